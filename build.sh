@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# One entry point for a new machine: installs what is missing, builds, then runs.
+#   ./build.sh run    build and run the program's main job
+#   ./build.sh test   build, then run every test (sanitized build in build/asan)
+set -euo pipefail
+cd "$(dirname "$0")"
+mode=${1:-run}
+
+PACKAGES=(
+  build-essential cmake pkg-config
+  libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev libpng-dev librsvg2-dev librsvg2-bin
+  libcurl4-openssl-dev ca-certificates libvorbis-dev libtheora-dev libogg-dev
+  nlohmann-json3-dev libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-fonttools
+  fonts-noto-core fonts-noto-cjk fonts-noto-cjk-extra fonts-noto-color-emoji
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc)
+
+build_release() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF >/dev/null
+  cmake --build build -j "$jobs"
+}
+
+build_tests() {
+  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCH=OFF >/dev/null
+  cmake --build build/asan -j "$jobs"
+}
+
+install_missing
+build_release
+case $mode in
+  run)
+    build/tools/sim_tuning quick
+    ;;
+  test)
+    build_tests
+    mkdir -p build/screenshots
+    ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
+    ;;
+  *)
+    echo "usage: ./build.sh run|test" >&2
+    exit 2
+    ;;
+esac
