@@ -1,0 +1,66 @@
+#pragma once
+// Operating-system queries: platform name, build feature tags, command line, environment,
+// system language, clocks, the user data folder, the system browser, the display's safe
+// area and the hosting web page. Process-wide; tests override what they need.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class WebPage;
+
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;  // screen pixels
+};
+
+class OS {
+public:
+    // "Linux" on desktop; a test may pretend to be "iOS", "Web" ...
+    static std::string platform_name();
+    static void set_platform_name(const std::string& name);
+
+    // Build feature tags ("release", "beta", "ios", "web", "market_ru"), set by the build
+    // (GAME_FEATURES) and replaceable by tests.
+    static bool has_feature(const std::string& tag);
+    static void set_features(const std::vector<std::string>& tags);
+    static std::vector<std::string> features();
+
+    static void set_cmdline_args(int argc, char** argv);
+    static void set_cmdline_args(const std::vector<std::string>& args);
+    static const std::vector<std::string>& cmdline_args();
+
+    static std::optional<std::string> get_env(const std::string& name);
+    // The system locale as "ll" or "ll_RR" (from LC_ALL, LC_MESSAGES, LANG); "en" when unset.
+    static std::string system_locale();
+    static void set_system_locale(const std::string& locale);  // tests
+
+    static uint64_t ticks_msec();  // monotonic, since the process started
+    static int64_t unix_time();    // wall clock, seconds
+
+    // $XDG_DATA_HOME/plimm (or ~/.local/share/plimm), created on first use; the
+    // environment variable PLIMM_USER_DATA or set_user_data_dir (tests) replace it.
+    static std::string user_data_dir();
+    static std::string user_data_path(const std::string& file_name);
+    static void set_user_data_dir(const std::string& dir);
+
+    // Opens an http or https address in the system browser, passed as one argument to
+    // the opener (no shell). False for any other scheme or when the opener cannot start.
+    static bool open_url(const std::string& url);
+    // The program that opens addresses ("xdg-open"); tests point it at a recorder.
+    static void set_url_opener(const std::string& program);
+    static bool is_openable_url(const std::string& url);
+
+    // The part of the screen not covered by notches or bars; zero size when the display
+    // reports none (desktop).
+    static ScreenRect display_safe_area();
+    static void set_display_safe_area(const ScreenRect& rect);  // tests
+
+    // The hosting web page of a browser build; null everywhere else.
+    static WebPage* web_page();
+    static void set_web_page(WebPage* page);  // tests (not owned)
+};
+
+}  // namespace engine
