@@ -37,6 +37,7 @@ struct State {
     std::vector<std::string> args;
     std::optional<std::string> system_locale;
     std::string user_data_dir;
+    std::optional<std::string> resource_dir;
     std::string url_opener = "xdg-open";
     ScreenRect safe_area;
     WebPage* web_page = nullptr;
@@ -120,6 +121,14 @@ std::string OS::user_data_dir() {
 
 std::string OS::user_data_path(const std::string& file_name) { return user_data_dir() + "/" + file_name; }
 void OS::set_user_data_dir(const std::string& dir) { state().user_data_dir = dir; }
+
+std::string OS::resource_path(const std::string& relative) {
+    std::optional<std::string>& dir = state().resource_dir;
+    if (!dir) dir = get_env("PLIMM_RESOURCES").value_or("");
+    return dir->empty() ? relative : *dir + "/" + relative;
+}
+
+void OS::set_resource_dir(const std::string& dir) { state().resource_dir = dir; }
 
 bool OS::is_openable_url(const std::string& url) {
     std::string lower = url.substr(0, 8);

@@ -46,6 +46,11 @@ public:
     static std::string user_data_path(const std::string& file_name);
     static void set_user_data_dir(const std::string& dir);
 
+    // Packaged data (assets/, locale/, server.cfg) lives under the resource folder: the
+    // environment variable PLIMM_RESOURCES, set_resource_dir, or the working folder.
+    static std::string resource_path(const std::string& relative);
+    static void set_resource_dir(const std::string& dir);
+
     // Opens an http or https address in the system browser, passed as one argument to
     // the opener (no shell). False for any other scheme or when the opener cannot start.
     static bool open_url(const std::string& url);

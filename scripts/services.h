@@ -1,0 +1,31 @@
+#pragma once
+// The long-lived services the application root hands to every screen and popup through
+// `configure`. Only the profiles and the settings are always present; every user checks
+// the other fields for null.
+
+#include <memory>
+
+class Accounts;
+class Settings;
+class MusicPlayer;
+class SfxPlayer;
+class Api;
+class IapService;
+class ProfileSync;
+class SessionStore;
+class PackCache;
+
+struct Services {
+    std::shared_ptr<Accounts> accounts;
+    std::shared_ptr<Settings> settings;
+    std::shared_ptr<MusicPlayer> music;
+    std::shared_ptr<SfxPlayer> sfx;
+    std::shared_ptr<Api> api;
+    std::shared_ptr<IapService> iap;  // iOS only
+    std::shared_ptr<ProfileSync> sync;
+    std::shared_ptr<SessionStore> session;
+    std::shared_ptr<PackCache> packs;
+
+    Services(std::shared_ptr<Accounts> accounts_, std::shared_ptr<Settings> settings_)
+        : accounts(std::move(accounts_)), settings(std::move(settings_)) {}
+};
