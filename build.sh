@@ -12,7 +12,7 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev libfontconfig-dev libpng-dev librsvg2-dev librsvg2-bin
   libcurl4-openssl-dev ca-certificates libvorbis-dev libtheora-dev libogg-dev
   nlohmann-json3-dev libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev openssl
   python3 python3-fonttools
   fonts-noto-core fonts-noto-cjk fonts-noto-cjk-extra fonts-noto-color-emoji
 )
