@@ -4,7 +4,7 @@
 //
 //     TranslationServer::add_catalogue("de", {{"PLAY", "Spielen"}});
 //     TranslationServer::set_language("de");
-//     label.set_text(tr("PLAY"));                        // "Spielen"
+//     std::string title = tr("PLAY");                    // "Spielen"
 //     fill(tr("OBJ2_ICE"), {12});                        // "Break 12 ice"
 //
 // A key missing from the current language's catalogue is looked up in the fallback
