@@ -195,7 +195,8 @@ Signal<Args...>::~Signal() {
     if (!_state) return;
     State& s = *_state;
     s.destroyed = true;
-    s.slots.clear();
+    // A running emit keeps the state, and the handler it is in, until it returns.
+    if (s.emitting == 0) s.slots.clear();
     // Cancelling one task may destroy other waiters, which then leave the list themselves.
     while (!s.waiters.empty()) {
         SignalAwaiter<Args...>* w = s.waiters.back();

@@ -66,26 +66,29 @@ void Waiter::cancel() {
     detail::cancel_chain(std::exchange(_promise, nullptr));
 }
 
-void resume_woken_tasks() {
+// Takes each woken waiter off the list, including those woken meanwhile, and hands it on.
+template <class F>
+void drain_woken(F&& each) {
     auto& list = woken();
     for (size_t i = 0; i < list.size(); ++i) {
         Waiter* w = std::exchange(list[i], nullptr);
-        if (!w) continue;
-        w->_queued = false;
-        w->_handle.resume();
+        if (w) each(*w);
     }
     list.clear();
 }
 
+void resume_woken_tasks() {
+    drain_woken([](Waiter& w) {
+        w._queued = false;
+        w._handle.resume();
+    });
+}
+
 void cancel_woken_tasks() {
-    auto& list = woken();
-    for (size_t i = 0; i < list.size(); ++i) {
-        Waiter* w = std::exchange(list[i], nullptr);
-        if (!w) continue;
-        w->_queued = false;
-        w->cancel();
-    }
-    list.clear();
+    drain_woken([](Waiter& w) {
+        w._queued = false;
+        w.cancel();
+    });
 }
 
 }  // namespace engine

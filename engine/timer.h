@@ -12,6 +12,9 @@ namespace engine {
 
 class Timer : public Tracked {
 public:
+    // Sums of frame times miss exact ends by rounding; this much short counts as there.
+    static constexpr double TIME_EPSILON = 1e-9;  // seconds
+
     explicit Timer(double seconds) : _time_left(seconds) {}
 
     Signal<> timeout;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/timer.h"
 
 namespace engine {
 
 namespace {
-// Sums of frame times miss exact step ends by rounding; this much short counts as there.
-constexpr double TIME_EPSILON = 1e-9;
+constexpr double TIME_EPSILON = Timer::TIME_EPSILON;
 }  // namespace
 
 Tween& Tween::tween_interval(double seconds) { return add_step(seconds, Ease::Linear, nullptr); }
