@@ -13,11 +13,13 @@ struct StepRecord {
     struct Fall {
         Cell from;  // cell before the fall
         Cell to;    // cell after it, same column, larger row
+        bool operator==(const Fall&) const = default;
     };
     // A refilled cell.
     struct Spawn {
         Cell pos;       // the refilled cell
         int color = 0;  // its suit, or Board::RAINBOW when the spawn became a rainbow
+        bool operator==(const Spawn&) const = default;
     };
     // One special that fired, in firing order.
     struct Detonation {
@@ -29,6 +31,7 @@ struct StepRecord {
         bool empowered = false;   // fired empowered (three lines wide, extra colour, radius + 1)
         int radius = 0;           // a sparkle's diamond radius; 0 for the other kinds
 
+        bool operator==(const Detonation&) const = default;
         // "sparkle", "nod", "shake" or "rainbow".
         static const char* kind_name(Kind k);
     };
@@ -36,6 +39,7 @@ struct StepRecord {
     struct VortexGroup {
         Cell center;     // the rainbow's cell (first group: the swap's first cell)
         int color = -1;  // the suit that rainbow wiped, -1 when it fizzled
+        bool operator==(const VortexGroup&) const = default;
     };
 
     std::vector<Cell> cleared;                // cells emptied: plain cats, fired specials, rainbows, in clear-set order
@@ -54,4 +58,6 @@ struct StepRecord {
     std::vector<Detonation> detonations;      // the specials fired, in firing order
     std::optional<Cell> vortex_center;        // a fired rainbow's cell, or the swapped rainbow's (first wave)
     std::vector<VortexGroup> vortex_groups;   // first wave of a double-rainbow swap only: both rainbows, swap order
+
+    bool operator==(const StepRecord&) const = default;
 };
