@@ -127,9 +127,11 @@ TEST(BoardCookies, QueriesFollowCreationOrder) {
     EXPECT_TRUE(board->cookies_in_column(4).empty());
     EXPECT_EQ(board->cookies_in_diamond({2, 4}, 1), (std::vector<Cell>{{2, 4}}));
     // An overlapping or overhanging block is refused.
+    engine::LogCapture log;
     board->set_cookie({1, 1}, 2);
     board->set_cookie({8, 3}, 2);
     EXPECT_EQ(board->cookies.count, 3);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Board.set_cookie: block at (1,1) overlaps another"));
 }
 
 TEST(BoardGeometry, BlastCellsSkipWalls) {
