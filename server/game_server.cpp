@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <regex>
 
 #include "server/api_handlers.h"
@@ -125,6 +126,16 @@ void GameServer::route() {
     });
     _http.Get("/privacy", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(LegalPages::privacy(), "text/html; charset=utf-8");
+    });
+    // A body announced larger than the limit is refused before it is read.
+    _http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (!req.has_header("Content-Length") ||
+            std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) <= _settings.max_body_bytes) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        res.set_header("Connection", "close");
+        ApiHandlers::refuse(res, 413, "payload_too_large");
+        return httplib::Server::HandlerResponse::Handled;
     });
     _http.set_error_handler(httplib::Server::HandlerWithResponse(
         [this](const httplib::Request& req, httplib::Response& res) {
