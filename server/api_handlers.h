@@ -1,0 +1,44 @@
+#pragma once
+// One handler per server call: reads the request (bearer token, JSON body), asks the account
+// or game service, and writes the JSON answer with its status and error code. Every refusal
+// is a 4xx (or 501/503) with a body {"code": ...}; nothing here throws.
+
+#include <httplib.h>
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "server/auth_service.h"
+#include "server/game_service.h"
+
+class ApiHandlers {
+public:
+    static constexpr const char* TOKEN_HEADER = "set-auth-token";
+
+    ApiHandlers(AuthService& auth, GameService& game) : _auth(auth), _game(game) {}
+
+    void login_or_register(const httplib::Request& req, httplib::Response& res);
+    void get_session(const httplib::Request& req, httplib::Response& res);
+    void sign_out(const httplib::Request& req, httplib::Response& res);
+    void profile(const httplib::Request& req, httplib::Response& res);
+    void progress(const httplib::Request& req, httplib::Response& res);
+    void spend(const httplib::Request& req, httplib::Response& res);
+    void leaderboard(const httplib::Request& req, httplib::Response& res);
+    void delete_account(const httplib::Request& req, httplib::Response& res);
+    // Packs, checkout, orders and App Store verification: no payment provider is connected.
+    void store_unavailable(const httplib::Request& req, httplib::Response& res);
+
+    static void reply(httplib::Response& res, int status, const nlohmann::json& body);
+    static void refuse(httplib::Response& res, int status, const char* code);
+
+private:
+    // The token of an "Authorization: Bearer" header; empty when there is none.
+    static std::optional<std::string> bearer(const httplib::Request& req);
+    // The caller's account; otherwise answers 401 "unauthorized" and gives empty.
+    std::optional<AuthUser> caller(const httplib::Request& req, httplib::Response& res);
+
+    AuthService& _auth;
+    GameService& _game;
+};

@@ -1,0 +1,238 @@
+#include "server/auth_service.h"
+
+#include <sodium.h>
+
+#include <array>
+#include <cstring>
+#include <ctime>
+
+#include "server/server_log.h"
+#include "server/utf8_text.h"
+#include "server/write_transaction.h"
+
+namespace {
+
+constexpr std::size_t TOKEN_BYTES = 32;
+constexpr std::size_t TOKEN_HEX = TOKEN_BYTES * 2;
+constexpr std::size_t MAX_LOCAL_PART = 64;
+
+using TokenHash = std::array<unsigned char, crypto_generichash_BYTES>;
+
+TokenHash hash_token(const std::string& token) {
+    TokenHash out{};
+    crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(token.data()), token.size(),
+                       nullptr, 0);
+    return out;
+}
+
+bool is_token_shape(const std::string& token) {
+    if (token.size() != TOKEN_HEX) return false;
+    for (char c : token) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+bool is_alnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool valid_dotted(const std::string& part, const char* extra) {
+    if (part.empty() || part.front() == '.' || part.back() == '.' || part.find("..") != std::string::npos) {
+        return false;
+    }
+    for (char c : part) {
+        if (!is_alnum(c) && c != '.' && std::strchr(extra, c) == nullptr) return false;
+    }
+    return true;
+}
+
+std::int64_t now_s() {
+    return std::int64_t(std::time(nullptr));
+}
+
+}  // namespace
+
+AuthService::AuthService(Database& db, const ServerSettings& settings)
+    : _db(db), _settings(settings),
+      _hasher(settings.hash_ops, settings.hash_mem_bytes, settings.max_parallel_hashes),
+      _throttle(settings.login_free_failures, settings.login_base_lock_s, settings.login_max_lock_s) {}
+
+std::optional<std::string> AuthService::normalize_email(const std::string& email) {
+    std::size_t begin = email.find_first_not_of(" \t\r\n");
+    std::size_t end = email.find_last_not_of(" \t\r\n");
+    if (begin == std::string::npos) return std::nullopt;
+    std::string out = email.substr(begin, end - begin + 1);
+    if (out.size() > MAX_EMAIL_BYTES) return std::nullopt;
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    std::size_t at = out.find('@');
+    if (at == std::string::npos || out.find('@', at + 1) != std::string::npos) return std::nullopt;
+    std::string local = out.substr(0, at);
+    std::string domain = out.substr(at + 1);
+    if (local.size() > MAX_LOCAL_PART || domain.find('.') == std::string::npos) return std::nullopt;
+    if (!valid_dotted(local, "!#$%&'*+/=?^_`{|}~-") || !valid_dotted(domain, "-")) return std::nullopt;
+    if (domain.front() == '-' || domain.back() == '-') return std::nullopt;
+    return out;
+}
+
+AuthService::SignIn AuthService::login_or_register(const std::string& email, const std::string& password) {
+    SignIn result;
+    std::optional<std::string> address = normalize_email(email);
+    if (!address) {
+        result.outcome = Outcome::BAD_EMAIL;
+        return result;
+    }
+    if (password.size() > MAX_PASSWORD_BYTES) {
+        result.outcome = Outcome::BAD_PASSWORD;
+        return result;
+    }
+    std::int64_t now = now_s();
+    if (std::optional<std::int64_t> wait = _throttle.locked_for(*address, now)) {
+        result.outcome = Outcome::LOCKED;
+        result.retry_after_s = *wait;
+        return result;
+    }
+    // A registration that loses a race for the address signs in to the winner's account.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        StoredUser user;
+        Lookup lookup = find_user(*address, user);
+        if (lookup == Lookup::FAILED) return result;
+        if (lookup == Lookup::FOUND) return sign_in(*address, user, password, now);
+        bool lost_race = false;
+        result = register_account(*address, password, now, lost_race);
+        if (!lost_race) return result;
+    }
+    result.outcome = Outcome::UNAVAILABLE;
+    return result;
+}
+
+AuthService::Lookup AuthService::find_user(const std::string& email, StoredUser& out) {
+    Database::Lease conn = _db.acquire();
+    if (!conn) return Lookup::FAILED;
+    Statement st = conn->prepare("SELECT id, password_hash FROM users WHERE email = ?");
+    st.bind(1, email);
+    if (st.step()) {
+        out.id = st.column_int(0);
+        out.password_hash = st.column_text(1);
+        return Lookup::FOUND;
+    }
+    return st.ok() ? Lookup::MISSING : Lookup::FAILED;
+}
+
+AuthService::SignIn AuthService::sign_in(const std::string& email, const StoredUser& user, const std::string& password,
+                                         std::int64_t now) {
+    SignIn result;
+    if (!_hasher.verify(user.password_hash, password)) {
+        _throttle.record_failure(email, now);
+        result.outcome = Outcome::WRONG_PASSWORD;
+        return result;
+    }
+    _throttle.clear(email);
+    std::optional<std::string> token = issue_token(user.id, now);
+    if (!token) return result;
+    result.outcome = Outcome::SIGNED_IN;
+    result.user = {.id = user.id, .email = email, .expires_at = now + _settings.token_ttl_s};
+    result.token = *token;
+    return result;
+}
+
+AuthService::SignIn AuthService::register_account(const std::string& email, const std::string& password,
+                                                  std::int64_t now, bool& lost_race) {
+    SignIn result;
+    if (Utf8Text::char_count(password) < std::size_t(MIN_PASSWORD_CHARS)) {
+        result.outcome = Outcome::PASSWORD_TOO_SHORT;
+        return result;
+    }
+    std::optional<std::string> hash = _hasher.hash(password);
+    if (!hash) return result;
+    std::string name = Utf8Text::truncate(email.substr(0, email.find('@')), MAX_NAME_CHARS);
+    std::int64_t user_id = 0;
+    {
+        Database::Lease conn = _db.acquire();
+        if (!conn) return result;
+        WriteTransaction tx(_db, *conn);
+        if (!tx.ok()) return result;
+        Statement st = conn->prepare(
+            "INSERT INTO users (email, password_hash, name, coins, created_at) VALUES (?, ?, ?, ?, ?) "
+            "ON CONFLICT (email) DO NOTHING RETURNING id");
+        st.bind(1, email).bind(2, *hash).bind(3, name).bind(4, std::int64_t(_settings.start_coins)).bind(5, now);
+        bool inserted = st.step();
+        if (!st.ok()) return result;
+        if (!inserted) {
+            lost_race = true;
+            return result;
+        }
+        user_id = st.column_int(0);
+        while (st.step()) {
+        }
+        if (!tx.commit()) return result;
+    }
+    std::optional<std::string> token = issue_token(user_id, now);
+    if (!token) return result;
+    ServerLog::info("AuthService.register_account: new account %lld", static_cast<long long>(user_id));
+    result.outcome = Outcome::SIGNED_IN;
+    result.registered = true;
+    result.user = {.id = user_id, .email = email, .expires_at = now + _settings.token_ttl_s};
+    result.token = *token;
+    return result;
+}
+
+std::optional<std::string> AuthService::issue_token(std::int64_t user_id, std::int64_t now) {
+    unsigned char raw[TOKEN_BYTES];
+    randombytes_buf(raw, sizeof(raw));
+    char hex[TOKEN_HEX + 1];
+    sodium_bin2hex(hex, sizeof(hex), raw, sizeof(raw));
+    std::string token(hex, TOKEN_HEX);
+    TokenHash hash = hash_token(token);
+
+    Database::Lease conn = _db.acquire();
+    if (!conn) return std::nullopt;
+    WriteTransaction tx(_db, *conn);
+    if (!tx.ok()) return std::nullopt;
+    Statement expired = conn->prepare("DELETE FROM sessions WHERE user_id = ? AND expires_at <= ?");
+    expired.bind(1, user_id).bind(2, now);
+    expired.step();
+    Statement insert = conn->prepare("INSERT INTO sessions (token_hash, user_id, expires_at) VALUES (?, ?, ?)");
+    insert.bind_blob(1, hash.data(), int(hash.size())).bind(2, user_id).bind(3, now + _settings.token_ttl_s);
+    insert.step();
+    if (!expired.ok() || !insert.ok() || !tx.commit()) return std::nullopt;
+    return token;
+}
+
+std::optional<AuthUser> AuthService::user_for_token(const std::string& token) {
+    if (!is_token_shape(token)) return std::nullopt;
+    TokenHash hash = hash_token(token);
+    Database::Lease conn = _db.acquire();
+    if (!conn) return std::nullopt;
+    Statement st = conn->prepare(
+        "SELECT users.id, users.email, sessions.expires_at FROM sessions JOIN users ON users.id = sessions.user_id "
+        "WHERE sessions.token_hash = ? AND sessions.expires_at > ?");
+    st.bind_blob(1, hash.data(), int(hash.size())).bind(2, now_s());
+    if (!st.step()) return std::nullopt;
+    return AuthUser{.id = st.column_int(0), .email = st.column_text(1), .expires_at = st.column_int(2)};
+}
+
+bool AuthService::sign_out(const std::string& token) {
+    if (!is_token_shape(token)) return false;
+    TokenHash hash = hash_token(token);
+    Database::Lease conn = _db.acquire();
+    if (!conn) return false;
+    std::lock_guard<std::mutex> lock(_db.write_mutex());
+    Statement st = conn->prepare("DELETE FROM sessions WHERE token_hash = ?");
+    st.bind_blob(1, hash.data(), int(hash.size()));
+    st.step();
+    return st.ok() && conn->changes() > 0;
+}
+
+bool AuthService::delete_account(std::int64_t user_id) {
+    Database::Lease conn = _db.acquire();
+    if (!conn) return false;
+    std::lock_guard<std::mutex> lock(_db.write_mutex());
+    Statement st = conn->prepare("DELETE FROM users WHERE id = ?");
+    st.bind(1, user_id);
+    st.step();
+    if (st.ok()) ServerLog::info("AuthService.delete_account: account %lld deleted", static_cast<long long>(user_id));
+    return st.ok();
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Accounts and sessions: the one call that signs in or registers, bearer tokens and their
+// expiry, sign-out and account deletion. Passwords are kept only as argon2id hashes and
+// tokens only as BLAKE2b hashes; a token is 32 random bytes written as 64 hex digits.
+//
+//   AuthService auth(db, settings);
+//   AuthService::SignIn r = auth.login_or_register(email, password);
+//   if (r.outcome == AuthService::Outcome::SIGNED_IN) send r.token;
+//   std::optional<AuthUser> who = auth.user_for_token(bearer);
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/database.h"
+#include "server/login_throttle.h"
+#include "server/password_hasher.h"
+#include "server/server_settings.h"
+
+struct AuthUser {
+    std::int64_t id = 0;
+    std::string email;
+    std::int64_t expires_at = 0;  // of the session that named the user, Unix seconds
+};
+
+class AuthService {
+public:
+    static constexpr int MIN_PASSWORD_CHARS = 8;
+    static constexpr std::size_t MAX_PASSWORD_BYTES = 512;
+    static constexpr std::size_t MAX_EMAIL_BYTES = 254;
+    static constexpr std::size_t MAX_NAME_CHARS = 32;
+
+    enum class Outcome {
+        SIGNED_IN,           // existing account, right password (or a new account: see registered)
+        BAD_EMAIL,           // not an e-mail address
+        BAD_PASSWORD,        // longer than MAX_PASSWORD_BYTES
+        PASSWORD_TOO_SHORT,  // a new account's password below MIN_PASSWORD_CHARS characters
+        WRONG_PASSWORD,
+        LOCKED,              // too many wrong passwords for this address; see retry_after_s
+        UNAVAILABLE,         // the database failed
+    };
+
+    struct SignIn {
+        Outcome outcome = Outcome::UNAVAILABLE;
+        bool registered = false;
+        AuthUser user;
+        std::string token;
+        std::int64_t retry_after_s = 0;
+    };
+
+    AuthService(Database& db, const ServerSettings& settings);
+
+    SignIn login_or_register(const std::string& email, const std::string& password);
+    // The user of a live token; empty for a malformed, unknown, revoked or expired one.
+    std::optional<AuthUser> user_for_token(const std::string& token);
+    // Revokes the token; false when it named no session.
+    bool sign_out(const std::string& token);
+    // Removes the account with its sessions and spend records; false when the database failed.
+    bool delete_account(std::int64_t user_id);
+
+    // The address trimmed and lower-cased; empty when it is not a plausible e-mail address.
+    static std::optional<std::string> normalize_email(const std::string& email);
+
+private:
+    struct StoredUser {
+        std::int64_t id = 0;
+        std::string password_hash;
+    };
+    enum class Lookup { FOUND, MISSING, FAILED };
+
+    Lookup find_user(const std::string& email, StoredUser& out);
+    SignIn sign_in(const std::string& email, const StoredUser& user, const std::string& password, std::int64_t now);
+    SignIn register_account(const std::string& email, const std::string& password, std::int64_t now, bool& lost_race);
+    std::optional<std::string> issue_token(std::int64_t user_id, std::int64_t now);
+
+    Database& _db;
+    const ServerSettings& _settings;
+    PasswordHasher _hasher;
+    LoginThrottle _throttle;
+};

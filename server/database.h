@@ -1,0 +1,52 @@
+#pragma once
+// The server's SQLite file: opened once at start (created with its schema on first start, WAL
+// journal), then a pool of connections that requests borrow one at a time. Writers go one by
+// one through the process-wide write lock (see WriteTransaction), so they never meet SQLite's
+// busy state inside this process.
+//
+//   auto db = Database::open("game.db");
+//   Database::Lease conn = db->acquire();
+//   if (!conn) ...;                       // no connection could be opened
+//   conn->prepare("SELECT ...")...
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/db_connection.h"
+
+class Database {
+public:
+    // A borrowed connection, given back to the pool when the lease goes.
+    class Lease {
+    public:
+        Lease(Database* owner, std::unique_ptr<DbConnection> conn) : _owner(owner), _conn(std::move(conn)) {}
+        ~Lease();
+        Lease(Lease&&) = default;
+        Lease& operator=(Lease&&) = delete;
+
+        explicit operator bool() const { return _conn != nullptr; }
+        DbConnection* operator->() { return _conn.get(); }
+        DbConnection& operator*() { return *_conn; }
+
+    private:
+        Database* _owner;
+        std::unique_ptr<DbConnection> _conn;
+    };
+
+    // Opens or creates the file and its schema; null (and a log line) on failure.
+    static std::unique_ptr<Database> open(const std::string& path);
+
+    Lease acquire();
+    std::mutex& write_mutex() { return _write_mutex; }
+
+private:
+    explicit Database(std::string path) : _path(std::move(path)) {}
+    void give_back(std::unique_ptr<DbConnection> conn);
+
+    std::string _path;
+    std::mutex _pool_mutex;
+    std::vector<std::unique_ptr<DbConnection>> _idle;
+    std::mutex _write_mutex;
+};

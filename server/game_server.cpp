@@ -1,0 +1,166 @@
+#include "server/game_server.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sodium.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+
+#include "server/api_handlers.h"
+#include "server/auth_service.h"
+#include "server/database.h"
+#include "server/game_service.h"
+#include "server/legal_pages.h"
+#include "server/server_log.h"
+
+namespace {
+
+constexpr std::size_t KEEP_ALIVE_MAX_REQUESTS = 1'000'000;  // per connection
+
+using Method = httplib::Server& (httplib::Server::*)(const std::string&, httplib::Server::Handler);
+using Call = void (ApiHandlers::*)(const httplib::Request&, httplib::Response&);
+
+struct ApiRoute {
+    const char* method;
+    const char* path;  // a regular expression over the whole path
+    Call call;
+};
+
+const ApiRoute API_ROUTES[] = {
+    {"POST", "/api/auth/login-or-register", &ApiHandlers::login_or_register},
+    {"GET", "/api/auth/get-session", &ApiHandlers::get_session},
+    {"POST", "/api/auth/sign-out", &ApiHandlers::sign_out},
+    {"GET", "/api/game/profile", &ApiHandlers::profile},
+    {"POST", "/api/game/progress", &ApiHandlers::progress},
+    {"POST", "/api/game/spend", &ApiHandlers::spend},
+    {"GET", "/api/game/leaderboard", &ApiHandlers::leaderboard},
+    {"POST", "/api/game/account/delete", &ApiHandlers::delete_account},
+    {"GET", "/api/game/packs", &ApiHandlers::store_unavailable},
+    {"POST", "/api/game/checkout", &ApiHandlers::store_unavailable},
+    {"GET", "/api/game/orders/[^/]+", &ApiHandlers::store_unavailable},
+    {"POST", "/api/game/iap/apple/verify", &ApiHandlers::store_unavailable},
+};
+
+// Replies on a keep-alive connection must not wait for the peer's delayed ACK; accepted
+// sockets inherit the option from the listening one. No SO_REUSEPORT: a second server on
+// the same port must fail to start rather than share it.
+void socket_options(socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+}
+
+bool is_known_path(const std::string& path) {
+    for (const ApiRoute& route : API_ROUTES) {
+        if (std::regex_match(path, std::regex(route.path))) return true;
+    }
+    return path == "/terms" || path == "/privacy";
+}
+
+}  // namespace
+
+GameServer::GameServer(ServerSettings settings) : _settings(std::move(settings)) {}
+
+GameServer::~GameServer() {
+    stop();
+}
+
+bool GameServer::start() {
+    if (sodium_init() < 0) {
+        ServerLog::error("GameServer.start: libsodium cannot start");
+        return false;
+    }
+    _db = Database::open(_settings.db_path);
+    if (!_db) return false;
+    _auth = std::make_unique<AuthService>(*_db, _settings);
+    _game = std::make_unique<GameService>(*_db, _settings);
+    _api = std::make_unique<ApiHandlers>(*_auth, *_game);
+    route();
+
+    int threads = _settings.threads < 1 ? 1 : _settings.threads;
+    _http.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
+    _http.set_tcp_nodelay(true);
+    _http.set_socket_options(socket_options);
+    _http.set_keep_alive_max_count(KEEP_ALIVE_MAX_REQUESTS);
+    _http.set_payload_max_length(_settings.max_body_bytes);
+
+    if (_settings.port == 0) {
+        _port = _http.bind_to_any_port(_settings.host);
+    } else if (_http.bind_to_port(_settings.host, _settings.port)) {
+        _port = _settings.port;
+    }
+    if (_port <= 0) {
+        ServerLog::error("GameServer.start: cannot listen on %s:%d", _settings.host.c_str(), _settings.port);
+        _port = 0;
+        return false;
+    }
+    _listener = std::thread([this] { _http.listen_after_bind(); });
+    // stop() only reaches a server that has entered its accept loop.
+    while (!_http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ServerLog::info("GameServer.start: listening on %s:%d, database %s", _settings.host.c_str(), _port,
+                    _settings.db_path.c_str());
+    return true;
+}
+
+void GameServer::stop() {
+    if (!_listener.joinable()) return;
+    _http.stop();
+    _listener.join();
+    ServerLog::info("GameServer.stop: stopped");
+}
+
+void GameServer::route() {
+    for (const ApiRoute& route : API_ROUTES) {
+        Method add = std::string(route.method) == "GET" ? static_cast<Method>(&httplib::Server::Get)
+                                                        : static_cast<Method>(&httplib::Server::Post);
+        Call call = route.call;
+        (_http.*add)(route.path, [this, call](const httplib::Request& req, httplib::Response& res) {
+            ((*_api).*call)(req, res);
+        });
+    }
+    _http.Get("/terms", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(LegalPages::terms(), "text/html; charset=utf-8");
+    });
+    _http.Get("/privacy", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(LegalPages::privacy(), "text/html; charset=utf-8");
+    });
+    // A body announced larger than the limit is refused before it is read.
+    _http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (!req.has_header("Content-Length") ||
+            std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) <= _settings.max_body_bytes) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        res.set_header("Connection", "close");
+        ApiHandlers::refuse(res, 413, "payload_too_large");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    _http.set_error_handler(httplib::Server::HandlerWithResponse(
+        [this](const httplib::Request& req, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            on_error(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    _http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+        ServerLog::error("GameServer.route: handler failed on %s %s", req.method.c_str(), req.path.c_str());
+        ApiHandlers::refuse(res, 500, "internal");
+    });
+}
+
+// Answers the refusals that cpp-httplib makes itself with the same JSON shape as the API's.
+void GameServer::on_error(const httplib::Request& req, httplib::Response& res) const {
+    switch (res.status) {
+    case 404:
+        if (is_known_path(req.path)) return ApiHandlers::refuse(res, 405, "method_not_allowed");
+        return ApiHandlers::refuse(res, 404, "not_found");
+    case 413:
+        return ApiHandlers::refuse(res, 413, "payload_too_large");
+    case 414:
+        return ApiHandlers::refuse(res, 414, "uri_too_long");
+    default:
+        if (res.status >= 500) return ApiHandlers::refuse(res, res.status, "internal");
+        return ApiHandlers::refuse(res, res.status, "invalid_input");
+    }
+}

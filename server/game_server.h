@@ -1,0 +1,50 @@
+#pragma once
+// The game server: the JSON API under /api/auth/ and /api/game/ plus the /terms and /privacy
+// pages, over cpp-httplib with a fixed pool of worker threads and one SQLite file. start()
+// returns once the port is bound and listening goes on in a thread of its own, so tests run a
+// real server in-process; main.cpp runs one until a signal.
+//
+//   GameServer server({.port = 0, .db_path = "test.db"});
+//   if (!server.start()) fail;
+//   httplib::Client client("127.0.0.1", server.port());
+//   server.stop();
+
+#include <httplib.h>
+
+#include <memory>
+#include <thread>
+
+#include "server/server_settings.h"
+
+class Database;
+class AuthService;
+class GameService;
+class ApiHandlers;
+
+class GameServer {
+public:
+    explicit GameServer(ServerSettings settings);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Opens the database, binds the port and starts serving; false (and a log line) on failure.
+    bool start();
+    // Stops serving and waits for the workers; safe to call twice.
+    void stop();
+    // The bound port (the chosen one when the settings asked for 0); 0 before start.
+    int port() const { return _port; }
+
+private:
+    void route();
+    void on_error(const httplib::Request& req, httplib::Response& res) const;
+
+    ServerSettings _settings;
+    std::unique_ptr<Database> _db;
+    std::unique_ptr<AuthService> _auth;
+    std::unique_ptr<GameService> _game;
+    std::unique_ptr<ApiHandlers> _api;
+    httplib::Server _http;
+    std::thread _listener;
+    int _port = 0;
+};

@@ -1,0 +1,148 @@
+#include "server/game_service.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "scripts/economy.h"
+#include "server/utf8_text.h"
+#include "server/write_transaction.h"
+
+namespace {
+
+struct SinkPrice {
+    const char* sink;
+    int cost;
+};
+
+constexpr SinkPrice SINKS[] = {
+    {Economy::SINK_CONTINUE, Economy::CONTINUE_COST},
+    {Economy::SINK_RAINBOW, Economy::RAINBOW_BOOSTER_COST},
+    {Economy::SINK_REROLL, Economy::REROLL_COST},
+};
+
+std::optional<Profile> read_profile(DbConnection& conn, std::int64_t user_id) {
+    Statement st = conn.prepare(
+        "SELECT name, avatar_index, current_level, total_fish, coins FROM users WHERE id = ?");
+    st.bind(1, user_id);
+    if (!st.step()) return std::nullopt;
+    return Profile{.name = st.column_text(0),
+                   .avatar_index = st.column_int(1),
+                   .current_level = st.column_int(2),
+                   .total_fish = st.column_int(3),
+                   .coins = st.column_int(4)};
+}
+
+}  // namespace
+
+GameService::GameService(Database& db, const ServerSettings& settings) : _db(db), _settings(settings) {}
+
+std::optional<int> GameService::sink_price(const std::string& sink) {
+    for (const SinkPrice& entry : SINKS) {
+        if (sink == entry.sink) return entry.cost;
+    }
+    return std::nullopt;
+}
+
+std::string GameService::mask_name(const std::string& name) {
+    std::size_t shown = Utf8Text::char_count(name) > 3 ? 2 : 1;
+    return Utf8Text::truncate(name, shown) + "***";
+}
+
+std::optional<Profile> GameService::profile(std::int64_t user_id) {
+    Database::Lease conn = _db.acquire();
+    if (!conn) return std::nullopt;
+    return read_profile(*conn, user_id);
+}
+
+std::optional<Profile> GameService::push_progress(std::int64_t user_id, const ProgressUpdate& update) {
+    Database::Lease conn = _db.acquire();
+    if (!conn) return std::nullopt;
+    WriteTransaction tx(_db, *conn);
+    if (!tx.ok()) return std::nullopt;
+    std::optional<Profile> stored = read_profile(*conn, user_id);
+    if (!stored) return std::nullopt;
+    Profile next = *stored;
+    next.current_level = std::max(stored->current_level, update.current_level.value_or(0));
+    next.total_fish = std::max(stored->total_fish, update.total_fish.value_or(0));
+    next.name = update.name.value_or(stored->name);
+    next.avatar_index = update.avatar_index.value_or(stored->avatar_index);
+    Statement st = conn->prepare(
+        "UPDATE users SET current_level = ?, total_fish = ?, name = ?, avatar_index = ? WHERE id = ?");
+    st.bind(1, next.current_level).bind(2, next.total_fish).bind(3, next.name).bind(4, next.avatar_index);
+    st.bind(5, user_id);
+    st.step();
+    if (!st.ok() || !tx.commit()) return std::nullopt;
+    return next;
+}
+
+GameService::Spend GameService::spend(std::int64_t user_id, const std::string& sink,
+                                      const std::string& idempotency_key) {
+    Spend result;
+    std::optional<int> price = sink_price(sink);
+    if (!price) {
+        result.outcome = SpendOutcome::UNKNOWN_SINK;
+        return result;
+    }
+    result.cost = *price;
+    Database::Lease conn = _db.acquire();
+    if (!conn) return result;
+    WriteTransaction tx(_db, *conn);
+    if (!tx.ok()) return result;
+
+    Statement previous = conn->prepare(
+        "SELECT sink, debited, balance_after FROM spends WHERE user_id = ? AND idempotency_key = ?");
+    previous.bind(1, user_id).bind(2, idempotency_key);
+    if (previous.step()) {
+        result.replayed = true;
+        result.balance = previous.column_int(2);
+        result.outcome = previous.column_text(0) != sink ? SpendOutcome::KEY_REUSED
+                         : previous.column_int(1)        ? SpendOutcome::DEBITED
+                                                         : SpendOutcome::INSUFFICIENT;
+        return result;
+    }
+    if (!previous.ok()) return result;
+
+    Statement debit = conn->prepare(
+        "UPDATE users SET coins = coins - ?1 WHERE id = ?2 AND coins >= ?1 RETURNING coins");
+    debit.bind(1, std::int64_t(*price)).bind(2, user_id);
+    bool debited = debit.step();
+    result.balance = debit.column_int(0);
+    while (debit.step()) {
+    }
+    if (!debit.ok()) return result;
+    if (!debited) {
+        std::optional<Profile> stored = read_profile(*conn, user_id);
+        if (!stored) return result;
+        result.balance = stored->coins;
+    }
+
+    Statement record = conn->prepare(
+        "INSERT INTO spends (user_id, idempotency_key, sink, cost, debited, balance_after, created_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    record.bind(1, user_id).bind(2, idempotency_key).bind(3, sink).bind(4, std::int64_t(*price));
+    record.bind(5, std::int64_t(debited ? 1 : 0)).bind(6, result.balance).bind(7, std::int64_t(std::time(nullptr)));
+    record.step();
+    if (!record.ok() || !tx.commit()) return result;
+    result.outcome = debited ? SpendOutcome::DEBITED : SpendOutcome::INSUFFICIENT;
+    return result;
+}
+
+std::optional<std::vector<LeaderEntry>> GameService::leaderboard(std::optional<std::int64_t> me) {
+    Database::Lease conn = _db.acquire();
+    if (!conn) return std::nullopt;
+    Statement st = conn->prepare(
+        "SELECT id, name, current_level, total_fish FROM users "
+        "ORDER BY total_fish DESC, current_level DESC, id LIMIT ?");
+    st.bind(1, std::int64_t(_settings.leaderboard_size));
+    std::vector<LeaderEntry> rows;
+    while (st.step()) {
+        bool is_me = me && *me == st.column_int(0);
+        std::string name = st.column_text(1);
+        rows.push_back({.name = is_me ? name : mask_name(name),
+                        .current_level = st.column_int(2),
+                        .total_fish = st.column_int(3),
+                        .is_me = is_me});
+    }
+    if (!st.ok()) return std::nullopt;
+    return rows;
+}

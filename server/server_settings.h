@@ -1,0 +1,32 @@
+#pragma once
+// Everything the game server can be tuned with: where it listens, its database, its thread
+// pool and the costs and limits of the account rules. The zero-argument value is the
+// production default; tests lower the password-hash cost and the sign-in delays.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct ServerSettings {
+    std::string host = "127.0.0.1";        // interface to listen on ("0.0.0.0": all)
+    int port = 3000;                       // 0: any free port (see GameServer::port)
+    std::string db_path = "game.db";       // SQLite file, created on first start
+    int threads = 256;                     // worker threads; a keep-alive connection holds one
+    std::size_t max_body_bytes = 16 * 1024;  // larger request bodies are refused (413)
+
+    // Password hashing (argon2id): CPU passes, memory in bytes, hashes run at once.
+    unsigned long long hash_ops = 2;
+    std::size_t hash_mem_bytes = 64u * 1024 * 1024;
+    int max_parallel_hashes = 8;
+
+    std::int64_t token_ttl_s = 30LL * 24 * 3600;  // lifetime of a bearer token, seconds
+
+    // Sign-in slowdown per e-mail: after `login_free_failures` wrong passwords the address is
+    // locked for `login_base_lock_s`, doubled for each further failure, at most `login_max_lock_s`.
+    int login_free_failures = 5;
+    std::int64_t login_base_lock_s = 2;
+    std::int64_t login_max_lock_s = 900;
+
+    int start_coins = 50;        // balance of a newly registered account
+    int leaderboard_size = 50;   // rows of the leaderboard
+};

@@ -1,0 +1,247 @@
+#include <thread>
+#include <vector>
+
+#include "server/auth_service.h"
+#include "server/server_log.h"
+#include "tests/server/server_harness.h"
+
+namespace {
+
+using nlohmann::json;
+
+httplib::Result login(const ServerHarness& h, const std::string& email, const std::string& password) {
+    return h.post("/api/auth/login-or-register", json{{"email", email}, {"password", password}}.dump());
+}
+
+}  // namespace
+
+TEST(Auth, RegisterGivesTokenAndFiftyCoins) {
+    ServerHarness h;
+    ASSERT_TRUE(h.started);
+    httplib::Result res = login(h, "new@example.com", "password1");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    std::string token = res->get_header_value("set-auth-token");
+    EXPECT_EQ(token.size(), 64u);
+    EXPECT_TRUE(ServerHarness::json_of(*res)["registered"].get<bool>());
+    EXPECT_EQ(h.coins(token), 50);
+
+    httplib::Result profile = h.get("/api/game/profile", token);
+    ASSERT_TRUE(profile);
+    json p = ServerHarness::json_of(*profile);
+    EXPECT_EQ(p["name"], "new");
+    EXPECT_EQ(p["currentLevel"], 0);
+    EXPECT_EQ(p["totalFish"], 0);
+    EXPECT_EQ(p["avatarIndex"], 0);
+}
+
+TEST(Auth, SignInAgainIsTheSameAccountWhateverTheCase) {
+    ServerHarness h;
+    std::string first = h.sign_in("Mixed.Case@Example.COM");
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(h.spend(first, "k1")->status, 200);
+
+    httplib::Result again = login(h, "  mixed.case@example.com ", "correct horse");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200);
+    EXPECT_FALSE(ServerHarness::json_of(*again)["registered"].get<bool>());
+    std::string second = again->get_header_value("set-auth-token");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(h.coins(second), 49);
+    EXPECT_EQ(h.coins(first), 49);  // the older session stays valid
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "1");
+}
+
+TEST(Auth, RefusedSignIns) {
+    ServerHarness h;
+    ASSERT_FALSE(h.sign_in("someone@example.com", "right password").empty());
+    struct Case {
+        const char* email;
+        const char* password;
+        int status;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"someone@example.com", "wrong password", 401, "INVALID_EMAIL_OR_PASSWORD"},
+        {"someone@example.com", "short", 401, "INVALID_EMAIL_OR_PASSWORD"},
+        {"fresh@example.com", "1234567", 422, "PASSWORD_TOO_SHORT"},
+        {"fresh@example.com", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 422, "PASSWORD_TOO_SHORT"},
+        {"not-an-address", "long enough", 400, "INVALID_EMAIL"},
+        {"two@@example.com", "long enough", 400, "INVALID_EMAIL"},
+        {"nodomain@", "long enough", 400, "INVALID_EMAIL"},
+        {"@example.com", "long enough", 400, "INVALID_EMAIL"},
+        {"dots..twice@example.com", "long enough", 400, "INVALID_EMAIL"},
+        {"space in@example.com", "long enough", 400, "INVALID_EMAIL"},
+        {"nodot@localhost", "long enough", 400, "INVALID_EMAIL"},
+        {"", "long enough", 400, "INVALID_EMAIL"},
+    };
+    for (const Case& c : cases) {
+        httplib::Result res = login(h, c.email, c.password);
+        ASSERT_TRUE(res) << c.email;
+        EXPECT_EQ(res->status, c.status) << c.email << " / " << c.password;
+        EXPECT_EQ(ServerHarness::code_of(*res), c.code) << c.email;
+        EXPECT_FALSE(res->has_header("set-auth-token")) << c.email;
+    }
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "1");
+    // Eight characters, counted as characters rather than bytes, are enough.
+    EXPECT_FALSE(h.sign_in("accent@example.com", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9").empty());
+}
+
+TEST(Auth, EmailNormalisation) {
+    struct Case {
+        const char* in;
+        const char* out;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"A.B+tag@Sub.Example.org", "a.b+tag@sub.example.org"},
+        {"\tme@example.com\n", "me@example.com"},
+        {"o'neil@example.ie", "o'neil@example.ie"},
+        {"a@-example.com", nullptr},
+        {"a@example.com-", nullptr},
+        {".a@example.com", nullptr},
+        {"a@example..com", nullptr},
+        {"a\"b@example.com", nullptr},
+        {"caf\xc3\xa9@example.com", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> got = AuthService::normalize_email(c.in);
+        if (c.out) {
+            EXPECT_EQ(got.value_or("<refused>"), c.out) << c.in;
+        } else {
+            EXPECT_FALSE(got) << c.in;
+        }
+    }
+    EXPECT_FALSE(AuthService::normalize_email(std::string(250, 'a') + "@example.com"));
+}
+
+TEST(Auth, SessionCheckAndSignOutRevokes) {
+    ServerHarness h;
+    std::string token = h.sign_in("me@example.com");
+    httplib::Result session = h.get("/api/auth/get-session", token);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->status, 200);
+    json user = ServerHarness::json_of(*session)["user"];
+    ASSERT_TRUE(user["id"].is_string());
+    EXPECT_FALSE(user["id"].get<std::string>().empty());
+    EXPECT_EQ(user["email"], "me@example.com");
+
+    httplib::Result out = h.post("/api/auth/sign-out", "{}", token);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->status, 200);
+    for (const char* path : {"/api/auth/get-session", "/api/game/profile"}) {
+        httplib::Result after = h.get(path, token);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->status, 401) << path;
+        EXPECT_EQ(ServerHarness::code_of(*after), "unauthorized") << path;
+    }
+    EXPECT_EQ(h.post("/api/auth/sign-out", "{}", token)->status, 401);
+}
+
+TEST(Auth, ExpiredTokenIsRefused) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.token_ttl_s = 0;
+    ServerHarness h(settings);
+    std::string token = h.sign_in("me@example.com");
+    ASSERT_FALSE(token.empty());
+    httplib::Result res = h.get("/api/auth/get-session", token);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 401);
+    EXPECT_EQ(ServerHarness::code_of(*res), "unauthorized");
+}
+
+TEST(Auth, DeleteAccountRemovesItAndItsSessions) {
+    ServerHarness h;
+    std::string token = h.sign_in("gone@example.com");
+    std::string other_device = h.sign_in("gone@example.com");
+    ASSERT_EQ(h.spend(token, "k")->status, 200);
+
+    httplib::Result unconfirmed = h.post("/api/game/account/delete", R"({"confirm":"yes"})", token);
+    ASSERT_TRUE(unconfirmed);
+    EXPECT_EQ(unconfirmed->status, 400);
+    EXPECT_EQ(ServerHarness::code_of(*unconfirmed), "confirm_required");
+    EXPECT_EQ(h.coins(token), 49);
+
+    httplib::Result deleted = h.post("/api/game/account/delete", R"({"confirm":"DELETE"})", token);
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->status, 200);
+    EXPECT_EQ(h.get("/api/game/profile", token)->status, 401);
+    EXPECT_EQ(h.get("/api/game/profile", other_device)->status, 401);
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM sessions"), "0");
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM spends"), "0");
+
+    // The address is free again: a new account with a fresh balance.
+    std::string fresh = h.sign_in("gone@example.com", "another password");
+    EXPECT_EQ(h.coins(fresh), 50);
+}
+
+TEST(Auth, SecretsAreStoredOnlyAsHashes) {
+    ServerHarness h;
+    std::string token = h.sign_in("me@example.com", "my secret words");
+    std::string stored = query_db(h.db_path(), "SELECT password_hash FROM users");
+    EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u);
+    EXPECT_EQ(stored.find("my secret words"), std::string::npos);
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM sessions WHERE lower(hex(token_hash)) = ?1 OR token_hash = ?1",
+                       token),
+              "0");
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM sessions"), "1");
+}
+
+TEST(Auth, LogsCarryNoPasswordOrToken) {
+    std::vector<std::string> lines;
+    std::mutex lines_mutex;
+    ServerLog::set_sink([&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(lines_mutex);
+        lines.push_back(line);
+    });
+    std::string token;
+    {
+        ServerHarness h;
+        token = h.sign_in("me@example.com", "hunter2hunter2");
+        login(h, "me@example.com", "guessing wrong");
+        h.spend(token, "k");
+        h.post("/api/auth/sign-out", "{}", token);
+    }
+    ServerLog::set_sink({});
+    ASSERT_FALSE(token.empty());
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+        EXPECT_EQ(line.find("guessing wrong"), std::string::npos) << line;
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+    }
+}
+
+TEST(Auth, RepeatedFailuresLockTheAddress) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.login_free_failures = 3;
+    settings.login_base_lock_s = 60;
+    ServerHarness h(settings);
+    ASSERT_FALSE(h.sign_in("target@example.com", "the real one").empty());
+    ASSERT_FALSE(h.sign_in("bystander@example.com", "the real one").empty());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(login(h, "target@example.com", "guess number " + std::to_string(i))->status, 401);
+    }
+    // Locked now: even the right password waits, and the answer says how long.
+    httplib::Result locked = login(h, "TARGET@example.com", "the real one");
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(locked->status, 429);
+    EXPECT_EQ(ServerHarness::code_of(*locked), "TOO_MANY_ATTEMPTS");
+    EXPECT_FALSE(locked->has_header("set-auth-token"));
+    int retry_after = std::stoi(locked->get_header_value("Retry-After"));
+    EXPECT_GT(retry_after, 0);
+    EXPECT_LE(retry_after, 60);
+    // Other addresses are not affected.
+    EXPECT_FALSE(h.sign_in("bystander@example.com", "the real one").empty());
+}
+
+TEST(Auth, ConcurrentFirstSignInsMakeOneAccount) {
+    ServerHarness h;
+    std::vector<std::string> tokens(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        threads.emplace_back([&, i] { tokens[i] = h.sign_in("race@example.com"); });
+    }
+    for (std::thread& t : threads) t.join();
+    for (const std::string& token : tokens) EXPECT_EQ(h.coins(token), 50);
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "1");
+}
