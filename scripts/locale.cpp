@@ -4,6 +4,7 @@
 
 #include "engine/base/csv_reader.h"
 #include "engine/base/log.h"
+#include "engine/base/os.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const engine::TranslationServer::Catalogue* Locale::Table::texts(std::string_vie
 
 const Locale::Table& Locale::load_table() {
     static Table kept;
-    if (kept.columns.empty()) kept = read_table(CSV_PATH);
+    if (kept.columns.empty()) kept = read_table(engine::OS::resource_path(CSV_PATH));
     return kept;
 }
 
@@ -89,6 +90,34 @@ std::vector<std::string> Locale::offered_for(bool is_ios) {
         if (is_ios || std::find(IOS_ONLY.begin(), IOS_ONLY.end(), code) == IOS_ONLY.end())
             codes.emplace_back(code);
     return codes;
+}
+
+std::vector<std::string> Locale::offered() { return offered_for(engine::OS::has_feature("ios")); }
+
+std::string Locale::offered_at(int index) {
+    std::vector<std::string> codes = offered();
+    return codes[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(codes.size()) - 1))];
+}
+
+bool Locale::is_offered(const std::string& code) {
+    std::vector<std::string> codes = offered();
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+std::string Locale::detect() {
+    std::string system = engine::OS::system_locale();
+    std::string language = system.substr(0, system.find_first_of("_-."));
+    std::transform(language.begin(), language.end(), language.begin(), [](unsigned char c) { return std::tolower(c); });
+    bool plausible = language.size() == 2 || language.size() == 3;
+    return plausible && is_offered(language) ? language : "en";
+}
+
+std::string Locale::coerce(const std::string& code) { return !code.empty() && is_offered(code) ? code : detect(); }
+
+std::string Locale::endonym(const std::string& code) {
+    for (size_t i = 0; i < LOCALES.size(); ++i)
+        if (LOCALES[i] == code) return std::string(ENDONYMS[i]);
+    return "";
 }
 
 void Locale::apply(const std::string& code) { engine::TranslationServer::set_language(code); }

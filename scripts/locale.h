@@ -48,8 +48,19 @@ public:
     // Registers one catalogue per language column; only the first call does anything.
     static void install();
 
+    // The languages this build offers (iOS builds: all eight).
+    static std::vector<std::string> offered();
     // LOCALES in order, without the IOS_ONLY codes unless is_ios.
     static std::vector<std::string> offered_for(bool is_ios);
+    // The offered code at the index clamped into the list.
+    static std::string offered_at(int index);
+    static bool is_offered(const std::string& code);
+    // The system language (no region) when offered, else "en".
+    static std::string detect();
+    // `code` when this build offers it, else detect().
+    static std::string coerce(const std::string& code);
+    // The own name of a language code; "" for an unknown code.
+    static std::string endonym(const std::string& code);
     // Makes code the current language of the translation facility.
     static void apply(const std::string& code);
 };

@@ -40,6 +40,7 @@ struct State {
     std::optional<std::string> resource_dir;
     std::string url_opener = "xdg-open";
     ScreenRect safe_area;
+    ScreenRect window;
     WebPage* web_page = nullptr;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
@@ -160,6 +161,9 @@ void OS::set_url_opener(const std::string& program) { state().url_opener = progr
 
 ScreenRect OS::display_safe_area() { return state().safe_area; }
 void OS::set_display_safe_area(const ScreenRect& rect) { state().safe_area = rect; }
+
+ScreenRect OS::window_rect() { return state().window; }
+void OS::set_window_rect(const ScreenRect& rect) { state().window = rect; }
 
 WebPage* OS::web_page() { return state().web_page; }
 void OS::set_web_page(WebPage* page) { state().web_page = page; }

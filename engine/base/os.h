@@ -62,6 +62,10 @@ public:
     // reports none (desktop).
     static ScreenRect display_safe_area();
     static void set_display_safe_area(const ScreenRect& rect);  // tests
+    // The game window's position and size on the screen; zero size without a window.
+    // The frame loop keeps it current.
+    static ScreenRect window_rect();
+    static void set_window_rect(const ScreenRect& rect);
 
     // The hosting web page of a browser build; null everywhere else.
     static WebPage* web_page();

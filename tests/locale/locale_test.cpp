@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/base/log.h"
+#include "engine/base/os.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -140,4 +141,55 @@ TEST(Locale, EveryLanguageHasItsOwnName) {
         EXPECT_NE(name.find_first_not_of(' '), std::string_view::npos);
     }
     EXPECT_EQ(Locale::ENDONYMS[1], "简体中文");
+}
+
+namespace {
+
+// Pretends to be another build and system for one test.
+struct BuildAs {
+    BuildAs(std::vector<std::string> features, std::string system_locale) : _saved(engine::OS::features()) {
+        engine::OS::set_features(std::move(features));
+        engine::OS::set_system_locale(std::move(system_locale));
+    }
+    ~BuildAs() {
+        engine::OS::set_features(_saved);
+        engine::OS::set_system_locale("en_US");
+    }
+    std::vector<std::string> _saved;
+};
+
+}  // namespace
+
+TEST(LocaleChoice, OfferedAtClamps) {
+    BuildAs build({}, "en_US");
+    EXPECT_EQ(Locale::offered().size(), 7u);
+    EXPECT_EQ(Locale::offered_at(99), "ru");
+    EXPECT_EQ(Locale::offered_at(-1), "en");
+    EXPECT_EQ(Locale::offered_at(1), "ja");
+}
+
+TEST(LocaleChoice, DetectAndCoerce) {
+    struct Case { std::vector<std::string> features; const char* system; const char* code; const char* coerced; };
+    const Case cases[] = {
+        {{}, "de_DE", "ru", "ru"},
+        {{}, "de_DE", "", "de"},
+        {{}, "de_DE", "kl", "de"},
+        {{}, "pt_BR", "zh", "pt"},    // no Chinese off iOS
+        {{"ios"}, "pt_BR", "zh", "zh"},
+        {{}, "ko_KR", "", "en"},      // system language not offered
+        {{}, "zh_CN", "", "en"},
+        {{"ios"}, "zh_CN", "", "zh"},
+        {{}, "fr-CA", "", "fr"},
+        {{}, "", "", "en"},
+    };
+    for (const Case& c : cases) {
+        BuildAs build(c.features, c.system);
+        EXPECT_EQ(Locale::coerce(c.code), c.coerced) << c.system << " " << c.code;
+    }
+}
+
+TEST(LocaleChoice, EveryLanguageHasItsOwnName) {
+    for (std::string_view code : Locale::LOCALES) EXPECT_FALSE(Locale::endonym(std::string(code)).empty());
+    EXPECT_EQ(Locale::endonym("ja"), "日本語");
+    EXPECT_EQ(Locale::endonym("xx"), "");
 }
