@@ -13,7 +13,7 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates libvorbis-dev libtheora-dev libogg-dev
   nlohmann-json3-dev libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev openssl
-  python3 python3-fonttools
+  python3 python3-fonttools nodejs npm
   fonts-noto-core fonts-noto-cjk fonts-noto-cjk-extra fonts-noto-color-emoji
   fonts-inter-variable
 )
@@ -44,6 +44,7 @@ build_tests() {
 }
 
 install_missing
+setup/fonts.sh
 build_release
 case $mode in
   run)
