@@ -1,6 +1,19 @@
 #pragma once
 // The 9 by 9 playing field of one round: a grid of cell codes and side tables keyed by
 // cell. Plain logic with its own seeded generator; no drawing, files or signals.
+// Build one with a seed, call setup_round at each round start, then let the rules
+// (GameLogic, Specials) compose the primitives below. Cells off the board are never read:
+// queries answer the empty value (false, 0, EMPTY, (-1, -1)) and changes ignore them.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "scripts/cell.h"
+#include "scripts/cell_set.h"
+#include "scripts/rng.h"
+#include "scripts/step_record.h"
 
 class Board {
 public:
@@ -28,4 +41,162 @@ public:
     static constexpr int GRID_SPARKLE = 20;
     static constexpr int COOKIE = 21;
     static constexpr int GRID_COOKIE = 22;
+
+    static constexpr int CELLS = WIDTH * HEIGHT;
+    static constexpr int NO_CLEARER = 0;           // clearers entry of a cell without a kind
+    static constexpr int MAX_COOKIES = 16;         // 2 by 2 blocks that fit on the board
+    static constexpr Cell NO_CELL = {-1, -1};
+    static constexpr int SCATTER_ATTEMPTS = WIDTH * HEIGHT * 4;
+
+    using Row = std::array<int, WIDTH>;
+
+    // The in-bounds neighbours of a cell: right, left, down, up. No allocation.
+    struct Neighbours {
+        std::array<Cell, 4> cells;
+        int count = 0;
+        const Cell* begin() const { return cells.data(); }
+        const Cell* end() const { return cells.data() + count; }
+    };
+    // What an ice break did: ice cleared, every layer lost, split into gone and remaining.
+    struct IceHits {
+        int count = 0;
+        std::vector<Cell> broken;
+        std::vector<Cell> cleared;
+        std::vector<Cell> peeled;
+    };
+    // What a cube or cookie break did (cookies by anchor).
+    struct LayerHits {
+        std::vector<Cell> cleared;
+        std::vector<Cell> peeled;
+    };
+    // Live cookie blocks: layers left by anchor, anchors in creation order.
+    struct CookieBlocks {
+        std::array<int, CELLS> layers{};  // 0: no live block anchored there
+        std::array<int8_t, MAX_COOKIES> order{};  // anchor indices, creation order
+        int count = 0;
+    };
+
+    // [Record] Read freely; change through the operations so the invariants hold.
+    std::array<Row, HEIGHT> grid;              // grid[y][x]: cell codes
+    std::array<int, CELLS> ice{};              // by index(): ice layers, 0 = not iced
+    std::array<int, CELLS> cube_layers{};      // by index(): cube levels, 0 = none recorded
+    std::array<int, CELLS> clearers{};         // by index(): NOD, SHAKE, SPARKLE or NO_CLEARER
+    CookieBlocks cookies;                      // live blocks
+    std::array<int8_t, CELLS> cookie_anchor{}; // by index(): member's anchor index, -1 = none
+    std::array<int, CELLS> _cookie_layers_authored{};  // by index(): initial layers, 0 = never created
+    int color_count = COLORS;                  // suits dealt and refilled: 0 .. color_count - 1
+    bool spawn_from_top = false;               // refill only cells the top edge reaches
+    Rng _rng;                                  // the board's own generator
+
+    explicit Board(uint64_t seed_value = 0);
+
+    static constexpr bool in_bounds(Cell c) { return CellSet::on_board(c); }
+    static constexpr int index(Cell c) { return c.y * WIDTH + c.x; }
+    static constexpr Cell cell_at(int i) { return {i % WIDTH, i / WIDTH}; }
+    static constexpr bool is_suit(int code) { return code >= 0 && code < COLORS; }
+
+    // [Grid and matching]
+    int get_cell(int x, int y) const;  // VOID off the board
+    void set_cell(int x, int y, int c);
+    void load_grid(const std::vector<Row>& rows);
+    void swap(Cell a, Cell b);
+    void clear(const std::vector<Cell>& cells);
+    std::vector<StepRecord::Fall> apply_gravity();
+    std::vector<StepRecord::Spawn> refill();
+    void init_board();
+    void reroll_no_match(const std::vector<Cell>& cells);
+    std::vector<Cell> find_matches() const;
+    // find_matches() is not empty, without building the list.
+    bool has_match() const;
+    // A run of 3 or more passes through `c` (in either direction).
+    bool has_match_at(Cell c) const;
+    int _match_color(int x, int y) const;
+    void setup_round(int ice_count, int cube_count = 0, const std::vector<Row>& start_grid = {},
+                     int color_count_arg = COLORS, int cat_suit = -1,
+                     const std::map<Cell, int>& cookie_layers_arg = {});
+    static Neighbours orthogonal(Cell c);
+
+    // [Obstacle setters]
+    void set_ice(Cell pos, int layers);
+    void set_cube(Cell pos, int levels);
+    void set_cookie(Cell anchor, int layers);
+    void set_clearer(Cell pos, int kind);
+    void set_line_clear(Cell pos, int kind, int suit);
+    void set_sparkle(Cell pos, int suit);
+    void clear_specials(const std::vector<Cell>& cells);
+
+    // [Cell queries]
+    bool is_void(Cell pos) const;  // true off the board, as get_cell says VOID there
+    bool is_rainbow(Cell pos) const;
+    bool is_ice(Cell pos) const;
+    int ice_layers(Cell pos) const;
+    bool is_cube(Cell pos) const;
+    int cube_level(Cell pos) const;
+    bool is_cookie(Cell pos) const;
+    bool is_cookie_anchor(Cell pos) const;
+    Cell cookie_anchor_of(Cell pos) const;
+    int cookie_layers(Cell anchor) const;
+    int cookie_layers_initial(Cell anchor) const;
+    static std::array<Cell, 4> cookie_cells(Cell anchor);
+    int suit_of(Cell pos) const;
+    bool is_nod(Cell pos) const;
+    bool is_shake(Cell pos) const;
+    bool is_sparkle(Cell pos) const;
+    bool is_special(Cell pos) const;
+    // Iced, a cube, void or a cookie cell: stops falls and top-edge refills.
+    bool is_wall(Cell pos) const;
+
+    // [Counters]
+    int ice_remaining() const;
+    int cube_remaining() const;
+    int cookie_remaining() const;
+    int count_line_clearers() const;
+    int count_sparkles() const;
+    int count_rainbows() const;
+    bool has_rainbow() const;
+
+    // [Blast geometry]
+    std::vector<Cell> column_cells(int x) const;
+    std::vector<Cell> row_cells(int y) const;
+    std::vector<Cell> diamond_cells(Cell center, int radius) const;
+    std::vector<Cell> cubes_in_column(int x) const;
+    std::vector<Cell> cubes_in_row(int y) const;
+    std::vector<Cell> ice_in_column(int x) const;
+    std::vector<Cell> ice_in_row(int y) const;
+    std::vector<Cell> cubes_in_diamond(Cell center, int radius) const;
+    std::vector<Cell> ice_in_diamond(Cell center, int radius) const;
+    std::vector<Cell> cookies_in_column(int x) const;
+    std::vector<Cell> cookies_in_row(int y) const;
+    std::vector<Cell> cookies_in_diamond(Cell center, int radius) const;
+
+    // [Layer loss]
+    IceHits peel_ice(const std::vector<Cell>& cells);
+    LayerHits peel_cubes(const std::vector<Cell>& cells);
+    LayerHits peel_cookies(const std::vector<Cell>& anchors);
+    IceHits break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude = {});
+    LayerHits break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude = {});
+    LayerHits break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude = {});
+
+private:
+    int& _at(Cell c) { return grid[c.y][c.x]; }
+    int _at(Cell c) const { return grid[c.y][c.x]; }
+    int _pick_no_match(int x, int y);
+    void _decode_tokens(int cat_suit);
+    void _decode_cookie(int x, int y);
+    void _scatter(int count, bool cubes);
+    bool _is_free_for_scatter(Cell c) const;
+    void _reset_tables();
+    void _lose_ice_layer(Cell c, IceHits& out);
+    void _lose_cube_level(Cell c, LayerHits& out);
+    void _lose_cookie_layer(Cell anchor, LayerHits& out);
+    void _remove_cookie(Cell anchor);
+    // Sources of an adjacency break, targets in first-found order.
+    template <typename IsSource, typename TargetOf>
+    std::vector<Cell> _adjacent_targets(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
+                                        IsSource is_source, TargetOf target_of) const;
+    template <typename Keep>
+    std::vector<Cell> _line_cells(bool column, int line, Keep keep) const;
+    template <typename Keep>
+    std::vector<Cell> _diamond(Cell center, int radius, Keep keep) const;
+    std::vector<Cell> _cookies_where(bool (*covers)(Cell anchor, int line), int line) const;
 };
