@@ -7,9 +7,11 @@
 //   engine::Task<> Intro::play() {
 //       engine::Ref<Intro> self{this};
 //       co_await engine::wait_seconds(0.5);   // timers, tweens: see scene_tree.h, tween.h
+//       if (!self) co_return;                 // the node may be gone: check after every wait
 //       co_await _skip_button.pressed;        // any Signal, yielding its arguments
-//       if (!self) co_return;                 // the node may be gone by now
 //       int coins = co_await count_coins();   // another Task<int>
+//       if (!self) co_return;
+//       _coins = coins;
 //   }
 //
 // Waiting is one mechanism: a Waiter parks the coroutine until its event source wakes it
@@ -19,8 +21,8 @@
 // destroyed without resuming, so their locals are released and nothing dangles.
 // New kinds of waits (HTTP answers) expose a Signal and need nothing more.
 //
-// A lambda coroutine keeps its captures in the lambda object, not in its frame: one that
-// outlives the statement that made it takes what it needs as parameters.
+// A lambda coroutine keeps its captures in the lambda object, not in its frame: if the
+// task can outlive the lambda, pass what it needs as parameters instead.
 
 #include <cstdlib>
 #include <optional>
