@@ -12,6 +12,7 @@
 #include "engine/app.h"
 #include "engine/canvas.h"
 #include "engine/control.h"
+#include "engine/material.h"
 #include "engine/renderer.h"
 
 namespace {
@@ -186,6 +187,12 @@ TEST(AppTest, DrawsTheTreeOffScreenWithTransformsModulateAndClip) {
     grey.set_modulate({2, 2, 2, 1});
     grey.set_self_modulate({1, 0, 1, 1});
     add(grey, {0, 150}, {100, 100}, {0.25f, 0.25f, 0.25f, 1});
+    // A material paints its item yellow, and only its item: the child draws as usual.
+    engine::Material yellow(engine::Shader::create("void main() { gl_FragColor = vec4(1.0, 1.0, 0.0, 1.0); }"));
+    ASSERT_TRUE(yellow.is_usable());
+    Swatch& shaded = add(root, {400, 300}, {100, 100}, {0, 0, 0, 1});
+    shaded.set_material(&yellow);
+    add(shaded, {0, 100}, {100, 50}, {0, 0, 0, 1});
     // Hidden: never drawn.
     add(root, {0, 0}, {540, 960}, {1, 1, 1, 1}).hide();
 
@@ -206,6 +213,8 @@ TEST(AppTest, DrawsTheTreeOffScreenWithTransformsModulateAndClip) {
     EXPECT_EQ(tinted.g, 0);
     EXPECT_NEAR(brighter.r, 128, 2);
     EXPECT_NEAR(brighter.g, 128, 2);
+    EXPECT_EQ(at({450, 350}), (engine::Rgba8{255, 255, 0, 255}));
+    EXPECT_EQ(at({450, 420}), (engine::Rgba8{0, 0, 0, 255}));
 }
 
 }  // namespace
