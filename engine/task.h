@@ -3,6 +3,7 @@
 // it starts at once, runs until its first co_await, and goes on when what it waits for
 // arrives. Nobody has to keep the Task: dropped, it runs on by itself (fire and forget);
 // awaited by another Task, the waiting one resumes when it returns (with its value).
+// A Task is awaited at most once.
 //
 //   engine::Task<> Intro::play() {
 //       engine::Ref<Intro> self{this};
