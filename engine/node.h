@@ -114,4 +114,8 @@ private:
     bool _queued_for_deletion = false;
 };
 
+// The checked handle to a node (Ref<T> under its usual name).
+template <class T = Node>
+using NodeRef = Ref<T>;
+
 }  // namespace engine

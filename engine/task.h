@@ -3,13 +3,16 @@
 // it starts at once, runs until its first co_await, and goes on when what it waits for
 // arrives. Nobody has to keep the Task: dropped, it runs on by itself (fire and forget);
 // awaited by another Task, the waiting one resumes when it returns (with its value).
+// A Task is awaited at most once.
 //
 //   engine::Task<> Intro::play() {
 //       engine::Ref<Intro> self{this};
 //       co_await engine::wait_seconds(0.5);   // timers, tweens: see scene_tree.h, tween.h
+//       if (!self) co_return;                 // the node may be gone: check after every wait
 //       co_await _skip_button.pressed;        // any Signal, yielding its arguments
-//       if (!self) co_return;                 // the node may be gone by now
 //       int coins = co_await count_coins();   // another Task<int>
+//       if (!self) co_return;
+//       _coins = coins;
 //   }
 //
 // Waiting is one mechanism: a Waiter parks the coroutine until its event source wakes it
@@ -18,11 +21,30 @@
 // those coroutines are cancelled: their frames, and those of the tasks awaiting them, are
 // destroyed without resuming, so their locals are released and nothing dangles.
 // New kinds of waits (HTTP answers) expose a Signal and need nothing more.
+//
+// A lambda coroutine keeps its captures in the lambda object, not in its frame: if the
+// task can outlive the lambda, pass what it needs as parameters instead.
 
-#include <coroutine>
 #include <cstdlib>
 #include <optional>
 #include <utility>
+
+// The one place that names the coroutine library; older toolchains ship it as experimental.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::noop_coroutine;
+using std::suspend_never;
+}  // namespace engine::coro
+#else
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_never;
+}  // namespace engine::coro
+#endif
 
 namespace engine {
 
@@ -35,20 +57,20 @@ class TaskBase;
 
 // The part of every task's promise that links chains of awaiting tasks.
 struct TaskPromiseBase {
-    std::coroutine_handle<> self;          // this frame
-    std::coroutine_handle<> continuation;  // the frame awaiting this one
+    coro::coroutine_handle<> self;          // this frame
+    coro::coroutine_handle<> continuation;  // the frame awaiting this one
     TaskPromiseBase* parent = nullptr;     // its promise
     TaskBase* owner = nullptr;             // the Task holding this frame; null when detached
 
-    std::suspend_never initial_suspend() noexcept { return {}; }
+    coro::suspend_never initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
         template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+        coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> h) noexcept {
             TaskPromiseBase& p = h.promise();
             if (p.continuation) return p.continuation;
             if (!p.owner) h.destroy();  // fire and forget: nobody will read the result
-            return std::noop_coroutine();
+            return coro::noop_coroutine();
         }
         void await_resume() noexcept {}
     };
@@ -111,7 +133,7 @@ template <class T>
 class Task : public detail::TaskBase {
 public:
     using promise_type = detail::TaskPromise<T>;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Task() = default;
     Task(Task&&) noexcept = default;
@@ -130,7 +152,7 @@ private:
         Task& task;
         bool await_ready() noexcept { return task._promise && task._promise->self.done(); }
         template <class P>
-        void await_suspend(std::coroutine_handle<P> waiting) noexcept {
+        void await_suspend(coro::coroutine_handle<P> waiting) noexcept {
             if (!task._promise) {  // cancelled earlier: whoever waits for it goes too
                 detail::cancel_chain(&waiting.promise());
                 return;
@@ -145,11 +167,11 @@ private:
 
 template <class T>
 Task<T> detail::TaskPromise<T>::get_return_object() {
-    return Task<T>(std::coroutine_handle<TaskPromise<T>>::from_promise(*this));
+    return Task<T>(coro::coroutine_handle<TaskPromise<T>>::from_promise(*this));
 }
 
 inline Task<void> detail::TaskPromise<void>::get_return_object() {
-    return Task<void>(std::coroutine_handle<TaskPromise<void>>::from_promise(*this));
+    return Task<void>(coro::coroutine_handle<TaskPromise<void>>::from_promise(*this));
 }
 
 // Parks one task until its event source calls wake() or cancel(). Event sources (see
@@ -163,7 +185,7 @@ public:
     ~Waiter();
 
     template <class P>
-    void park(std::coroutine_handle<P> h) {
+    void park(coro::coroutine_handle<P> h) {
         _handle = h;
         _promise = &h.promise();
     }
@@ -177,7 +199,7 @@ private:
     friend void cancel_woken_tasks();
 // Cancels every woken task that has not resumed yet (the tree they worked in is gone).
 void cancel_woken_tasks();
-    std::coroutine_handle<> _handle;
+    coro::coroutine_handle<> _handle;
     detail::TaskPromiseBase* _promise = nullptr;
     bool _queued = false;
 };

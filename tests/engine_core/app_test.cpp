@@ -12,6 +12,7 @@
 #include "engine/app.h"
 #include "engine/canvas.h"
 #include "engine/control.h"
+#include "engine/material.h"
 #include "engine/renderer.h"
 
 namespace {
@@ -181,6 +182,17 @@ TEST(AppTest, DrawsTheTreeOffScreenWithTransformsModulateAndClip) {
     Swatch& clipper = add(root, {0, 480}, {270, 480}, {0, 0, 0, 0});
     clipper.set_clip_children(engine::Rect2{{}, {270, 480}});
     add(clipper, {200, 100}, {140, 100}, {0, 0, 1, 1});
+    // A dark grey brightened twice over by its modulate; its self-modulate tints only it.
+    Swatch& grey = add(root, {300, 100}, {100, 100}, {0.25f, 0.25f, 0.25f, 1});
+    grey.set_modulate({2, 2, 2, 1});
+    grey.set_self_modulate({1, 0, 1, 1});
+    add(grey, {0, 150}, {100, 100}, {0.25f, 0.25f, 0.25f, 1});
+    // A material paints its item yellow, and only its item: the child draws as usual.
+    engine::Material yellow(engine::Shader::create("void main() { gl_FragColor = vec4(1.0, 1.0, 0.0, 1.0); }"));
+    ASSERT_TRUE(yellow.is_usable());
+    Swatch& shaded = add(root, {400, 300}, {100, 100}, {0, 0, 0, 1});
+    shaded.set_material(&yellow);
+    add(shaded, {0, 100}, {100, 50}, {0, 0, 0, 1});
     // Hidden: never drawn.
     add(root, {0, 0}, {540, 960}, {1, 1, 1, 1}).hide();
 
@@ -196,6 +208,13 @@ TEST(AppTest, DrawsTheTreeOffScreenWithTransformsModulateAndClip) {
     EXPECT_NEAR(green.g, 128, 2);
     EXPECT_EQ(at({230, 650}), (engine::Rgba8{0, 0, 255, 255}));  // inside the clip
     EXPECT_EQ(at({300, 650}), (engine::Rgba8{0, 0, 0, 255}));    // cut off
+    engine::Rgba8 tinted = at({350, 150}), brighter = at({350, 300});
+    EXPECT_NEAR(tinted.r, 128, 2);
+    EXPECT_EQ(tinted.g, 0);
+    EXPECT_NEAR(brighter.r, 128, 2);
+    EXPECT_NEAR(brighter.g, 128, 2);
+    EXPECT_EQ(at({450, 350}), (engine::Rgba8{255, 255, 0, 255}));
+    EXPECT_EQ(at({450, 420}), (engine::Rgba8{0, 0, 0, 255}));
 }
 
 }  // namespace
