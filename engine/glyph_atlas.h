@@ -24,7 +24,7 @@ namespace engine {
 struct GlyphQuad {
     int page = 0;              // atlas page index
     PixelRect source;          // px in the page
-    Rect2 dest;                // px, relative to the start of the layout's first baseline
+    Rect2 dest;                // layout units (px), relative to the start of the first baseline
     bool is_color = false;     // a colour glyph (emoji): drawn with its own colours
     bool is_outline = false;   // the stroke behind a glyph: drawn in the outline colour
 };
@@ -37,8 +37,9 @@ public:
 
     // Quads for every visible glyph of the layout. With outline > 0 (px, the stroke's total
     // width, half of it outside the glyph's edge) each glyph's outline quad comes first,
-    // so drawing in order puts every fill above every outline.
-    std::vector<GlyphQuad> quads(const TextLayout& layout, float outline = 0);
+    // so drawing in order puts every fill above every outline. `scale` rasterises at that
+    // many pixels per layout unit (a zoomed canvas) while the quads stay in layout units.
+    std::vector<GlyphQuad> quads(const TextLayout& layout, float outline = 0, float scale = 1);
 
     int page_count() const { return int(_pages.size()); }
     const Image& page(int index) const { return _pages[size_t(index)].image; }
@@ -68,7 +69,7 @@ private:
 
     const std::optional<Slot>& slot_for(const FontVariation& font, float size, uint32_t glyph, float outline);
     std::optional<Slot> pack(const Image& glyph);
-    void add_quad(const Slot& slot, Vec2 pen, bool is_outline, std::vector<GlyphQuad>& out) const;
+    void add_quad(const Slot& slot, Vec2 pen, float scale, bool is_outline, std::vector<GlyphQuad>& out) const;
 
     int _page_size;
     std::vector<Page> _pages;
