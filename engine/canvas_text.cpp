@@ -22,6 +22,7 @@ float raster_scale(float pixels_per_unit) {
 class TextPages {
 public:
     GlyphAtlas atlas;
+    std::vector<GlyphQuad> quads;  // reused by every draw
 
     // Brings the page textures up to date with the atlas.
     void upload() {
@@ -52,10 +53,10 @@ void Canvas::draw_text_layout(const TextLayout& layout, Vec2 position, const Col
                               const TextOutline& outline) {
     if (layout.glyphs.empty()) return;
     if (!_text) _text = std::make_shared<TextPages>();
-    std::vector<GlyphQuad> quads = _text->atlas.quads(layout, outline.size, raster_scale(1.f / pixel_size()));
+    _text->atlas.quads(layout, _text->quads, outline.size, raster_scale(1.f / pixel_size()));
     _text->upload();
     Vec2 origin = position + Vec2{0, layout.ascent};
-    for (const GlyphQuad& q : quads) {
+    for (const GlyphQuad& q : _text->quads) {
         const Texture* texture = _text->texture(q.page);
         if (!texture) continue;
         Color c = q.is_outline ? outline.color : q.is_color ? Color{1, 1, 1, color.a} : color;

@@ -15,8 +15,8 @@ constexpr int PADDING = 1;  // px kept clear around each glyph so filtering neve
 
 GlyphAtlas::GlyphAtlas(int page_size) : _page_size(std::max(page_size, 16)) {}
 
-std::vector<GlyphQuad> GlyphAtlas::quads(const TextLayout& layout, float outline, float scale) {
-    std::vector<GlyphQuad> out;
+void GlyphAtlas::quads(const TextLayout& layout, std::vector<GlyphQuad>& out, float outline, float scale) {
+    out.clear();
     if (!(scale > 0)) scale = 1;
     for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
         bool is_outline = pass == 0;
@@ -27,7 +27,6 @@ std::vector<GlyphQuad> GlyphAtlas::quads(const TextLayout& layout, float outline
             if (slot) add_quad(*slot, g.pen, scale, is_outline, out);
         }
     }
-    return out;
 }
 
 const std::optional<GlyphAtlas::Slot>& GlyphAtlas::slot_for(const FontVariation& font, float size, uint32_t glyph,

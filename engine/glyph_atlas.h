@@ -6,7 +6,8 @@
 //
 //   engine::GlyphAtlas atlas;
 //   engine::TextLayout text = font.layout(24, "Hello");
-//   for (const engine::GlyphQuad& q : atlas.quads(text, 4)) ...   // q.source in atlas.page(q.page)
+//   std::vector<engine::GlyphQuad> quads;
+//   atlas.quads(text, quads, 4);   // each q.source lies in atlas.page(q.page)
 //
 // Pages only grow; nothing is evicted. Mask glyphs are stored white with coverage as alpha.
 
@@ -35,11 +36,12 @@ public:
 
     explicit GlyphAtlas(int page_size = DEFAULT_PAGE_SIZE);
 
-    // Quads for every visible glyph of the layout. With outline > 0 (px, the stroke's total
+    // Replaces `out` with quads for every visible glyph of the layout (the vector's storage
+    // is reused, so a steady frame does not allocate). With outline > 0 (px, the stroke's total
     // width, half of it outside the glyph's edge) each glyph's outline quad comes first,
     // so drawing in order puts every fill above every outline. `scale` rasterises at that
     // many pixels per layout unit (a zoomed canvas) while the quads stay in layout units.
-    std::vector<GlyphQuad> quads(const TextLayout& layout, float outline = 0, float scale = 1);
+    void quads(const TextLayout& layout, std::vector<GlyphQuad>& out, float outline = 0, float scale = 1);
 
     int page_count() const { return int(_pages.size()); }
     const Image& page(int index) const { return _pages[size_t(index)].image; }
