@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
-#include "engine/backend.h"
-#include "engine/renderer.h"
+#include "../engine_render/driver_pin.cpp"  // NOLINT: the drawing tests' leak-check pin, built in here too
+#include "../engine_render/render_fixture.h"
 #include "test_fonts.h"
 
 using engine::Canvas;
@@ -51,50 +50,22 @@ bool colourful(Rgba8 p) {
     return p.a > 200 && std::max({std::abs(p.r - p.g), std::abs(p.g - p.b), std::abs(p.r - p.b)}) > 80;
 }
 
-// One window and GL context for the whole program, never closed: Mesa's driver frees its
-// memory only when unloaded, which the leak check would see as our leak.
-engine::Backend* shared_backend() {
-    static engine::Backend* backend = [] {
-        std::unique_ptr<engine::Backend> b = engine::make_sdl_backend();
-        return b->open({.width = 64, .height = 64, .offscreen = true, .vsync = false}) ? b.release() : nullptr;
-    }();
-    return backend;
-}
-
-class TextRender : public ::testing::Test {
+class TextRender : public engine::test::RenderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shared_backend());
-        ASSERT_TRUE(renderer.init());
+        RenderTest::SetUp();
         std::optional<Font> f = test_fonts::with_chain();
         ASSERT_TRUE(f);
         font.emplace(*f);
     }
 
-    // Draws into a transparent width x height target, saves it as text_<name>.png and
-    // returns its pixels.
-    Image render(const std::string& name, int width, int height, const std::function<void(Canvas&)>& draw,
-                 const engine::Transform2D& canvas_to_pixel = {}) {
-        auto target = engine::RenderTarget::create({.width = width, .height = height});
-        EXPECT_TRUE(target);
-        if (!target) return {};
-        renderer.begin_frame(*target, canvas_to_pixel);
-        draw(renderer.canvas());
-        renderer.end_frame();
-        Image image = target->read_pixels();
-        std::filesystem::create_directories(SCREENSHOT_DIR);
-        image.save_png(std::string(SCREENSHOT_DIR) + "/text_" + name + ".png");
-        return image;
-    }
-
-    engine::Renderer renderer;
     std::optional<Font> font;
 };
 
 }  // namespace
 
 TEST_F(TextRender, OutlineSurroundsTheGlyph) {
-    Image img = render("outline", 120, 90, [&](Canvas& c) {
+    Image img = render("text_outline", 120, 90, [&](Canvas& c) {
         c.draw_text(*font, 56, {20, 10}, "O", Color{1, 1, 1, 1}, {.size = 10, .color = Color{1, 0, 0, 1}});
     });
     Ink fill = find(img, [](Rgba8 p) { return p.a == 255 && p.r > 240 && p.g > 240 && p.b > 240; });
@@ -131,7 +102,7 @@ TEST_F(TextRender, OtherScriptsDrawThroughTheFallbackChain) {
     };
     for (const Case& c : cases) {
         Color blue{0, 0, 1, 1};
-        Image img = render(c.name, 160, 70, [&](Canvas& canvas) { canvas.draw_text(*font, 40, {8, 8}, c.text, blue); });
+        Image img = render(std::string("text_") + c.name, 160, 70, [&](Canvas& canvas) { canvas.draw_text(*font, 40, {8, 8}, c.text, blue); });
         Ink ink = find(img, opaque);
         EXPECT_GT(ink.count, 150) << c.name;
         Ink colour = find(img, [](Rgba8 p) { return colourful(p) && !(p.b > 200 && p.r < 60 && p.g < 60); });
@@ -144,7 +115,7 @@ TEST_F(TextRender, OtherScriptsDrawThroughTheFallbackChain) {
         // The same ink as the fallback font drawing the text itself: no missing-glyph boxes.
         std::optional<Font> direct = Font::system(c.direct);
         ASSERT_TRUE(direct);
-        Image alone = render(std::string(c.name) + "_direct", 160, 70,
+        Image alone = render(std::string("text_") + c.name + "_direct", 160, 70,
                              [&](Canvas& canvas) { canvas.draw_text(*direct, 40, {8, 8}, c.text, blue); });
         EXPECT_NEAR(find(alone, opaque).count, ink.count, ink.count / 50 + 2) << c.name;
     }
@@ -153,7 +124,7 @@ TEST_F(TextRender, OtherScriptsDrawThroughTheFallbackChain) {
 TEST_F(TextRender, MeasuredBoxHoldsTheInk) {
     const char* text = "Hello, Kitty";
     Vec2 size = font->measure(30, text);
-    Image img = render("measure", 240, 60, [&](Canvas& c) { c.draw_text(*font, 30, {10, 10}, text, {0, 0, 0, 1}); });
+    Image img = render("text_measure", 240, 60, [&](Canvas& c) { c.draw_text(*font, 30, {10, 10}, text, {0, 0, 0, 1}); });
     Ink ink = find(img, [](Rgba8 p) { return p.a > 20; });
     ASSERT_FALSE(ink.box.empty());
     EXPECT_GE(ink.box.x0, 10);
@@ -167,7 +138,7 @@ TEST_F(TextRender, WrappedLinesStayWithinTheWidth) {
     const char* text = "Match three cats of one colour to clear them from the board";
     engine::TextLayout layout = font->layout(20, text, {.max_width = 150, .align = engine::TextAlign::Center});
     ASSERT_GE(layout.lines.size(), 3u);
-    Image img = render("wrap", 200, 200, [&](Canvas& c) {
+    Image img = render("text_wrap", 200, 200, [&](Canvas& c) {
         c.draw_rect({{10, 10}, {150, layout.size.y}}, {0.9f, 0.9f, 0.8f, 1});
         c.draw_text_layout(layout, {10 + (150 - layout.size.x) / 2, 10}, {0.2f, 0.1f, 0.1f, 1});
     });
@@ -188,8 +159,11 @@ TEST_F(TextRender, WrappedLinesStayWithinTheWidth) {
 
 TEST_F(TextRender, ZoomedCanvasRasterisesAtItsPixelSize) {
     auto draw = [&](Canvas& c) { c.draw_text(*font, 20, {5, 5}, "Sharp", {0, 0, 0, 1}); };
-    Image one = render("zoom_1x", 200, 80, draw);
-    Image two = render("zoom_2x", 200, 80, draw, {{2, 0}, {0, 2}, {}});
+    Image one = render("text_zoom_1x", 200, 80, draw);
+    Image two = render("text_zoom_2x", 200, 80, [&](Canvas& c) {
+        c.set_transform(engine::Transform2D::make({}, 0, {2, 2}));
+        draw(c);
+    });
     Ink a = find(one, [](Rgba8 p) { return p.a > 128; });
     Ink b = find(two, [](Rgba8 p) { return p.a > 128; });
     EXPECT_NEAR(b.box.x1 - b.box.x0, 2 * (a.box.x1 - a.box.x0), 3);
