@@ -172,3 +172,27 @@ TEST_F(TextRender, ZoomedCanvasRasterisesAtItsPixelSize) {
     int solid = b.count;
     EXPECT_LT(soft, solid);
 }
+
+TEST_F(TextRender, MixedScriptLineStaysInsideItsMeasuredBox) {
+    const char* text = "Cat 猫 ねこ Кот 😺";
+    const float outline = 6;
+    Vec2 size = font->measure(34, text);
+    Vec2 at{12, 12};
+    Image img = render("text_mixed_line", 320, 70, [&](Canvas& c) {
+        c.draw_text(font->with_weight(900), 34, at, text, Color::hex(0xfff8f0),
+                    {.size = outline, .color = Color::hex(0x6b4a3f)});
+    });
+    Ink ink = find(img, [](Rgba8 p) { return p.a > 20; });
+    ASSERT_FALSE(ink.box.empty());
+    // The measured box, grown by the half of the stroke that lies outside the glyphs.
+    float pad = outline / 2 + 1;
+    EXPECT_GE(ink.box.x0, at.x - pad);
+    EXPECT_LE(ink.box.x1, at.x + size.x + pad);
+    EXPECT_GE(ink.box.y0, at.y - pad);
+    EXPECT_LE(ink.box.y1, at.y + size.y + pad);
+    EXPECT_GT(find(img, colourful).count, 100);  // the emoji
+    Ink brown = find(img, [](Rgba8 p) { return p.a > 240 && std::abs(p.r - 0x6b) < 8 && std::abs(p.b - 0x3f) < 8; });
+    Ink cream = find(img, [](Rgba8 p) { return p.a > 240 && p.r > 245 && p.g > 240 && p.b > 230; });
+    EXPECT_GT(brown.count, 300);
+    EXPECT_GT(cream.count, 300);
+}
