@@ -1,11 +1,7 @@
 #include "server/game_server.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sodium.h>
-#include <sys/socket.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <regex>
 
@@ -17,8 +13,6 @@
 #include "server/server_log.h"
 
 namespace {
-
-constexpr std::size_t KEEP_ALIVE_MAX_REQUESTS = 1'000'000;  // per connection
 
 using Method = httplib::Server& (httplib::Server::*)(const std::string&, httplib::Server::Handler);
 using Call = void (ApiHandlers::*)(const httplib::Request&, httplib::Response&);
@@ -44,15 +38,6 @@ const ApiRoute API_ROUTES[] = {
     {"POST", "/api/game/iap/apple/verify", &ApiHandlers::store_unavailable},
 };
 
-// Replies on a keep-alive connection must not wait for the peer's delayed ACK; accepted
-// sockets inherit the option from the listening one. No SO_REUSEPORT: a second server on
-// the same port must fail to start rather than share it.
-void socket_options(socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
-}
-
 bool is_known_path(const std::string& path) {
     for (const ApiRoute& route : API_ROUTES) {
         if (std::regex_match(path, std::regex(route.path))) return true;
@@ -62,7 +47,7 @@ bool is_known_path(const std::string& path) {
 
 }  // namespace
 
-GameServer::GameServer(ServerSettings settings) : _settings(std::move(settings)) {}
+GameServer::GameServer(ServerSettings settings) : _settings(std::move(settings)), _http(_settings.threads) {}
 
 GameServer::~GameServer() {
     stop();
@@ -80,35 +65,21 @@ bool GameServer::start() {
     _api = std::make_unique<ApiHandlers>(*_auth, *_game);
     route();
 
-    int threads = _settings.threads < 1 ? 1 : _settings.threads;
-    _http.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
-    _http.set_tcp_nodelay(true);
-    _http.set_socket_options(socket_options);
-    _http.set_keep_alive_max_count(KEEP_ALIVE_MAX_REQUESTS);
     _http.set_payload_max_length(_settings.max_body_bytes);
-
-    if (_settings.port == 0) {
-        _port = _http.bind_to_any_port(_settings.host);
-    } else if (_http.bind_to_port(_settings.host, _settings.port)) {
-        _port = _settings.port;
-    }
-    if (_port <= 0) {
+    _port = _http.start_listening(_settings.host, _settings.port);
+    if (_port == 0) {
         ServerLog::error("GameServer.start: cannot listen on %s:%d", _settings.host.c_str(), _settings.port);
-        _port = 0;
         return false;
     }
-    _listener = std::thread([this] { _http.listen_after_bind(); });
-    // stop() only reaches a server that has entered its accept loop.
-    while (!_http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ServerLog::info("GameServer.start: listening on %s:%d, database %s", _settings.host.c_str(), _port,
                     _settings.db_path.c_str());
     return true;
 }
 
 void GameServer::stop() {
-    if (!_listener.joinable()) return;
-    _http.stop();
-    _listener.join();
+    if (_port == 0) return;
+    _http.stop_listening();
+    _port = 0;
     ServerLog::info("GameServer.stop: stopped");
 }
 

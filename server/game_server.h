@@ -1,6 +1,6 @@
 #pragma once
 // The game server: the JSON API under /api/auth/ and /api/game/ plus the /terms and /privacy
-// pages, over cpp-httplib with a fixed pool of worker threads and one SQLite file. start()
+// pages, over HttpServer (cpp-httplib with a fixed pool of worker threads) and one SQLite file. start()
 // returns once the port is bound and listening goes on in a thread of its own, so tests run a
 // real server in-process; main.cpp runs one until a signal.
 //
@@ -9,11 +9,9 @@
 //   httplib::Client client("127.0.0.1", server.port());
 //   server.stop();
 
-#include <httplib.h>
-
 #include <memory>
-#include <thread>
 
+#include "server/http_server.h"
 #include "server/server_settings.h"
 
 class Database;
@@ -44,7 +42,6 @@ private:
     std::unique_ptr<AuthService> _auth;
     std::unique_ptr<GameService> _game;
     std::unique_ptr<ApiHandlers> _api;
-    httplib::Server _http;
-    std::thread _listener;
+    HttpServer _http;
     int _port = 0;
 };

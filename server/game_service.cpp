@@ -1,6 +1,5 @@
 #include "server/game_service.h"
 
-#include <algorithm>
 #include <ctime>
 
 #include "scripts/economy.h"
@@ -20,16 +19,21 @@ constexpr SinkPrice SINKS[] = {
     {Economy::SINK_REROLL, Economy::REROLL_COST},
 };
 
-std::optional<Profile> read_profile(DbConnection& conn, std::int64_t user_id) {
-    Statement st = conn.prepare(
-        "SELECT name, avatar_index, current_level, total_fish, coins FROM users WHERE id = ?");
-    st.bind(1, user_id);
-    if (!st.step()) return std::nullopt;
+// A row of the columns name, avatar_index, current_level, total_fish, coins.
+Profile profile_of_row(const Statement& st) {
     return Profile{.name = st.column_text(0),
                    .avatar_index = st.column_int(1),
                    .current_level = st.column_int(2),
                    .total_fish = st.column_int(3),
                    .coins = st.column_int(4)};
+}
+
+std::optional<Profile> read_profile(DbConnection& conn, std::int64_t user_id) {
+    Statement st = conn.prepare(
+        "SELECT name, avatar_index, current_level, total_fish, coins FROM users WHERE id = ?");
+    st.bind(1, user_id);
+    if (!st.step()) return std::nullopt;
+    return profile_of_row(st);
 }
 
 }  // namespace
@@ -57,22 +61,21 @@ std::optional<Profile> GameService::profile(std::int64_t user_id) {
 std::optional<Profile> GameService::push_progress(std::int64_t user_id, const ProgressUpdate& update) {
     Database::Lease conn = _db.acquire();
     if (!conn) return std::nullopt;
-    WriteTransaction tx(_db, *conn);
-    if (!tx.ok()) return std::nullopt;
-    std::optional<Profile> stored = read_profile(*conn, user_id);
-    if (!stored) return std::nullopt;
-    Profile next = *stored;
-    next.current_level = std::max(stored->current_level, update.current_level.value_or(0));
-    next.total_fish = std::max(stored->total_fish, update.total_fish.value_or(0));
-    next.name = update.name.value_or(stored->name);
-    next.avatar_index = update.avatar_index.value_or(stored->avatar_index);
+    std::lock_guard<std::mutex> lock(_db.write_mutex());
+    // One statement, so the forward-only rule holds against concurrent reports too.
     Statement st = conn->prepare(
-        "UPDATE users SET current_level = ?, total_fish = ?, name = ?, avatar_index = ? WHERE id = ?");
-    st.bind(1, next.current_level).bind(2, next.total_fish).bind(3, next.name).bind(4, next.avatar_index);
+        "UPDATE users SET current_level = max(current_level, coalesce(?1, 0)), "
+        "total_fish = max(total_fish, coalesce(?2, 0)), name = coalesce(?3, name), "
+        "avatar_index = coalesce(?4, avatar_index) WHERE id = ?5 "
+        "RETURNING name, avatar_index, current_level, total_fish, coins");
+    st.bind(1, update.current_level).bind(2, update.total_fish).bind(3, update.name).bind(4, update.avatar_index);
     st.bind(5, user_id);
-    st.step();
-    if (!st.ok() || !tx.commit()) return std::nullopt;
-    return next;
+    if (!st.step()) return std::nullopt;
+    Profile stored = profile_of_row(st);
+    while (st.step()) {
+    }
+    if (!st.ok()) return std::nullopt;
+    return stored;
 }
 
 GameService::Spend GameService::spend(std::int64_t user_id, const std::string& sink,

@@ -32,6 +32,18 @@ Statement& Statement::bind_blob(int index, const void* data, int size) {
     return *this;
 }
 
+Statement& Statement::bind(int index, const std::optional<std::int64_t>& value) {
+    if (value) return bind(index, *value);
+    if (_stmt) check(sqlite3_bind_null(_stmt, index), "bind");
+    return *this;
+}
+
+Statement& Statement::bind(int index, const std::optional<std::string>& text) {
+    if (text) return bind(index, *text);
+    if (_stmt) check(sqlite3_bind_null(_stmt, index), "bind");
+    return *this;
+}
+
 bool Statement::step() {
     if (!_ok) return false;
     int rc = sqlite3_step(_stmt);

@@ -8,6 +8,7 @@
 //   if (st.step()) coins = st.column_int(0);
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct sqlite3_stmt;
@@ -24,6 +25,9 @@ public:
     Statement& bind(int index, std::int64_t value);
     Statement& bind(int index, const std::string& text);
     Statement& bind_blob(int index, const void* data, int size);
+    // Binds NULL when the value is absent.
+    Statement& bind(int index, const std::optional<std::int64_t>& value);
+    Statement& bind(int index, const std::optional<std::string>& text);
 
     // Runs to the next row: true when a row is ready, false when done or failed (see ok()).
     bool step();

@@ -1,3 +1,6 @@
+#include <thread>
+#include <vector>
+
 #include "tests/server/server_harness.h"
 
 namespace {
@@ -172,4 +175,26 @@ TEST(Restart, SecondServerOnABusyPortFailsToStart) {
     GameServer second(settings);
     EXPECT_FALSE(second.start());
     EXPECT_EQ(second.port(), 0);
+}
+
+TEST(Progress, ConcurrentReportsKeepTheHighest) {
+    ServerHarness h;
+    std::string token = h.sign_in("busy@example.com");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                int level = (t * 37 + i * 11) % 100;  // reports arrive in no order
+                h.post("/api/game/progress", json{{"currentLevel", level}, {"totalFish", level * 10}}.dump(), token);
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    json p = profile(h, token);
+    int highest = 0;
+    for (int t = 0; t < 8; ++t) {
+        for (int i = 0; i < 10; ++i) highest = std::max(highest, (t * 37 + i * 11) % 100);
+    }
+    EXPECT_EQ(p["currentLevel"], highest);
+    EXPECT_EQ(p["totalFish"], highest * 10);
 }
