@@ -3,6 +3,8 @@
 # runs the art tools over the sources they read.
 #   art/bake_assets.sh TOOLS_DIR SCRATCH_DIR      (from the project root)
 set -euo pipefail
+# The GL driver keeps a few allocations past exit; a sanitized tool must not fail on them.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 tools=$1
 scratch=$2
 python3 art/draw_art.py "$scratch"
