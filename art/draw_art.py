@@ -67,7 +67,7 @@ def obstacles():
     glass = linear("ice", [(0, "#c4ecff"), (0.5, "#8fd3f5"), (1, "#6fb9e8")], 0, 0, 1, 1)
     hole = "M0,0 H300 V300 H0 Z M40,40 V260 H260 V40 Z"
     ice = (path(hole, "#ffffff", extra='fill-rule="evenodd"')
-           + rrect(40, 40, 220, 220, 34, "url(#ice)", extra='opacity="0.55"')
+           + rrect(40, 40, 220, 220, 34, "url(#ice)", extra='opacity="0.38"')
            + rrect(44, 44, 212, 212, 30, "none", "#e9f8ff", 6, 'opacity="0.9"')
            + rrect(40, 40, 220, 220, 34, "none", "#4f9fd1", 5)
            + path("M70,90 L110,60 M70,130 L150,60 M190,240 L236,196", "none", "#ffffff", 10, 'opacity="0.7"')
@@ -130,10 +130,10 @@ def topbar():
 
 
 def trays():
-    rope = path("M150,10 L190,120 M362,10 L322,120", "none", "#8a6a3a", 12)
-    knots = circle(150, 12, 14, WOOD_DARK) + circle(362, 12, 14, WOOD_DARK)
+    rope = path("M150,0 L150,124 M362,0 L362,124", "none", "#8a6a3a", 12)
+    knots = circle(150, 128, 16, GOLD, "#9a5d10", 6) + circle(362, 128, 16, GOLD, "#9a5d10", 6)
     plank = wood_panel(60, 110, 392, 360, 60, "tray", rim_w=10) + rrect(96, 170, 320, 260, 40, "#f3d9a8", darken(WOOD, 0.3), 6)
-    emit("step_tray_src", 512, 512, '<rect width="512" height="512" fill="#f0f0f0"/>' + rope + knots + plank,
+    emit("step_tray_src", 512, 512, '<rect width="512" height="512" fill="#f0f0f0"/>' + rope + plank + knots,
          "assets/ui/_step_tray_src.png")
     medal_rope = path("M256,0 L256,90", "none", "#8a6a3a", 14)
     medal = (circle(256, 290, 200, WOOD, WOOD_DARK, 12) + '<g clip-path="url(#gt)"><rect width="512" height="512" '
@@ -277,12 +277,13 @@ def path_tile():
 def node(color, rim, uid, star=False):
     g = radial("n" + uid, [(0, lighten(color, 0.45)), (0.6, color), (1, darken(color, 0.15))], 0.35, 0.3, 0.9)
     s = 62
-    out = ("<defs>%s</defs>" % g + '<g filter="url(#softshadow)">' + paw(100, 90, s, rim)
+    out = ("<defs>%s</defs>" % g + '<g transform="translate(100 96) scale(1.65 1.45) translate(-100 -90)">'
+           + '<g filter="url(#softshadow)">' + paw(100, 90, s, rim)
            + '<g transform="translate(100 90) scale(0.9) translate(-100 -90)">' + paw(100, 90, s, "url(#n%s)" % uid) + "</g>"
-           + ellipse(80, 92, 20, 9, "#fff", extra='opacity="0.45"') + "</g>")
+           + ellipse(88, 100, 15, 6, "#fff", extra='opacity="0.45"') + "</g>")
     if star:
         out += rounded_star(100, 110, 22, 10, "#fff7e8", rim, 4)
-    return out
+    return out + "</g>"
 
 
 def map_art():
@@ -307,7 +308,7 @@ def map_art():
     for (x, y, w, h), col, uid in (((32, 266, 200, 208), "#62c454", "g"), ((272, 266, 200, 206), "#4ea3ec", "b"),
                                    ((512, 264, 204, 212), HONEY, "o")):
         at(x, y, w, h, node(col, darken(col, 0.45), "s" + uid), 200, 180)
-    locked = node("#b9b2c4", "#6c6478", "l") + '<g transform="translate(52 46)">%s</g>' % lock_shape(48, 60, 0.8)
+    locked = node("#b9b2c4", "#6c6478", "l") + lock_shape(100, 126, 0.8)
     at(30, 532, 202, 210, locked, 200, 180)
     at(64, 1016, 112, 112, rounded_star(52, 54, 50, 24, GOLD, "#b06a10", 6), 104, 104)
     at(228, 1016, 114, 114, rounded_star(53, 55, 50, 24, "#a0785a", "#5c3a1f", 6), 106, 106)
