@@ -18,6 +18,5 @@ mkdir -p assets/ui
 cp "$scratch/ice_flower.svg" "$scratch/ice_flower_blue.svg" assets/ui/
 for tool in bake_cats bake_fish bake_ice bake_rainbow bake_avatar slice_map_ui bake_paw_glow \
             matte_intro_frame matte_topbar prep_step_tray bake_backing gen_cookie_art; do
-  [ -x "$tools/$tool" ] || continue
   "$tools/$tool" > /dev/null
 done

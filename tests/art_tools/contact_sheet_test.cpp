@@ -107,3 +107,48 @@ TEST(ArtReview, MockBoardWithEveryPiece) {
     place(screen, cookie, left + 6 * tile, top + 6 * tile, 2 * tile);
     EXPECT_TRUE(screen.save_png(screenshot("art_mock_board.png")));
 }
+
+namespace {
+
+// The image stretched to exactly w x h, blended at (x, y).
+void stretch(Image& canvas, const Image& img, int x, int y, int w, int h) {
+    if (!img.empty()) canvas.blend(img.resized(w, h), x, y);
+}
+
+}  // namespace
+
+TEST(ArtReview, MockStartMenuAndMap) {
+    Image menu = load("assets/start_bg.png").resized(540, 960);
+    ASSERT_FALSE(menu.empty());
+    const int bw = 497, bh = int(bw * 1426.0 / 997), bx = (540 - bw) / 2, by = int((960 - bh) * 0.42);
+    stretch(menu, load("assets/ui/start_board.png"), bx, by, bw, bh);
+    int tw = int(0.76 * bw), th = int(tw * 610.0 / 1120);
+    stretch(menu, load("assets/start_title.png"), (540 - tw) / 2, by + int(0.205 * bh) - th / 2, tw, th);
+    int cw = int(0.68 * bw), ch = int(cw * 327.0 / 880);
+    stretch(menu, load("assets/ui/start_cats.png"), (540 - cw) / 2, by + int(0.43 * bh) - ch / 2, cw, ch);
+    int pw = int(0.78 * bw), ph = int(0.138 * bh);
+    stretch(menu, load("assets/ui/start_btn_red.png"), (540 - pw) / 2, by + int(0.6 * bh) - ph / 2, pw, ph);
+    place(menu, load("assets/ui/start_paw.png"), (540 - pw) / 2 + 14, by + int(0.6 * bh) - 22, 44);
+    stretch(menu, load("assets/ui/start_btn_green.png"), (540 - pw) / 2, by + int(0.775 * bh) - ph / 2, pw, ph);
+    EXPECT_TRUE(menu.save_png(screenshot("art_mock_start_menu.png")));
+
+    Image map(540, 960, {154, 181, 57, 255});
+    Image tile = load("assets/levels_path_tile.png");
+    ASSERT_FALSE(tile.empty());
+    int tile_h = 540 * tile.height() / tile.width();
+    for (int y = 0; y < 960; y += tile_h) stretch(map, tile, 0, y, 540, tile_h);
+    Image nodes[3] = {load("assets/ui/node_red.png"), load("assets/ui/node_current.png"), load("assets/ui/node_locked.png")};
+    const float centre[] = {0.5432f, 0.5524f, 0.5531f, 0.5652f, 0.5926f, 0.6064f, 0.601f, 0.5877f};
+    for (int i = 0; i < 5; ++i) {
+        int y = 820 - i * 180, x = int(centre[(y * 64 / tile_h) % 8] * 540);
+        const Image& node = nodes[i < 2 ? 0 : (i == 2 ? 1 : 2)];
+        if (i == 2) place(map, load("assets/ui/node_glow.png"), x - 80, y - 80, 160);
+        place(map, node, x - 46, y - 46, 92);
+        stretch(map, load("assets/ui/level_pill.png"), x - 35, y + 46, 70, 34);
+    }
+    stretch(map, load("assets/ui/map_topbar.png"), 20, 20, 500, 175);
+    place(map, load("assets/ui/avatar.png"), 50, 50, 110);
+    place(map, load("assets/ui/map_gear.png"), 470, 880, 60);
+    place(map, load("assets/ui/crown.png"), 20, 880, 56);
+    EXPECT_TRUE(map.save_png(screenshot("art_mock_map.png")));
+}
