@@ -88,13 +88,23 @@ TEST_F(ToolRunTest, BakeCatsWritesFiveSquaresOfOneSide) {
     }
 }
 
+// Five cats of which the second stands below the first, sharing its columns.
+Image stacked_strip() {
+    Image img = strip(5);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 40; x < 60; ++x) img.set_pixel(x, y, WHITE);
+    for (int y = 32; y < 40; ++y)
+        for (int x = 12; x < 28; ++x) img.set_pixel(x, y, INK);
+    return img;
+}
+
 TEST_F(ToolRunTest, BakeCatsRefusesAStripWithoutFiveBandsAndWritesNothing) {
-    for (const Image& src : {strip(4), strip(5, 0)}) {
+    for (const Image& src : {strip(4), stacked_strip()}) {
         save("assets/cats/_strip_src.png", src);
         ToolResult r = run("bake_cats");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(lines(r.err), 1) << r.err;
-        EXPECT_NE(r.err.find("expected 5 cats, found"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("expected 5 cats, found 4 — adjust WHITE_T"), std::string::npos) << r.err;
         EXPECT_FALSE(exists("assets/cats/cat_0.png"));
     }
 }
@@ -179,4 +189,72 @@ TEST_F(ToolRunTest, BackingBakesAndPasses) {
     auto tile = Image::load((_root / "assets/cell_backing.png").string());
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->width(), 128);
+}
+
+TEST_F(ToolRunTest, IntroMatteWithoutBackgroundCornersKeepsTheWholeImage) {
+    save("assets/_intro_frame_src.png", Image(30, 20, INK));
+    ToolResult r = run("matte_intro_frame");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("cleared 0 px; trimmed to 30x20"), std::string::npos) << r.out;
+    EXPECT_EQ(Image::load((_root / "assets/ui/intro_frame.png").string())->width(), 30);
+}
+
+TEST_F(ToolRunTest, StepTrayWithTransparencyIsOnlyResized) {
+    Image src(32, 32, Rgba8{240, 240, 240, 255});
+    src.set_pixel(0, 0, {0, 0, 0, 0});
+    save("assets/ui/_step_tray_src.png", src);
+    ToolResult r = run("prep_step_tray");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("detect_alpha = 1"), std::string::npos);
+    EXPECT_EQ(r.out.find("keyed light background"), std::string::npos);
+    EXPECT_EQ(Image::load((_root / "assets/ui/step_tray.png").string())->pixel(128, 128).a, 255);
+}
+
+TEST_F(ToolRunTest, AvatarBakesBlueAndPinkTogether) {
+    Image src(40, 40);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 5; x < 35; ++x) src.set_pixel(x, y, {60, 120, 230, 255});
+    save("assets/ui/_avatar_src.png", src);
+    ToolResult r = run("bake_avatar");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("(600 px recoloured)"), std::string::npos) << r.out;
+    auto blue = Image::load((_root / "assets/ui/avatar.png").string());
+    auto pink = Image::load((_root / "assets/ui/avatar_pink.png").string());
+    ASSERT_TRUE(blue && pink);
+    EXPECT_EQ(blue->width(), 42);
+    Rgba8 p = pink->pixel(21, 21);
+    EXPECT_GT(p.r, p.b);
+}
+
+TEST_F(ToolRunTest, PawGlowAddsItsMargin) {
+    save("assets/ui/node_current.png", Image(20, 10, INK));
+    ToolResult r = run("bake_paw_glow");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto glow = Image::load((_root / "assets/ui/node_glow.png").string());
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->width(), 148);
+    EXPECT_EQ(glow->height(), 138);
+}
+
+TEST_F(ToolRunTest, CookieArtDrawsOffScreenWithClearEdges) {
+    ToolResult r = run("gen_cookie_art");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("edge check OK"), std::string::npos);
+    auto cookie = Image::load((_root / "assets/ui/cookie.png").string());
+    ASSERT_TRUE(cookie);
+    EXPECT_EQ(cookie->width(), 256);
+    EXPECT_EQ(cookie->pixel(1, 1).a, 0);
+    EXPECT_EQ(cookie->pixel(128, 128).a, 255);
+    Rgba8 body = cookie->pixel(200, 110);  // the body's honey colour d9a15e
+    EXPECT_NEAR(body.r, 0xd9, 8);
+    EXPECT_NEAR(body.g, 0xa1, 8);
+    EXPECT_NEAR(body.b, 0x5e, 8);
+}
+
+TEST_F(ToolRunTest, CookieVariantsWriteFourDesigns) {
+    ToolResult r = run("gen_cookie_variants");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* v : {"A", "B", "C", "D"})
+        EXPECT_TRUE(exists(std::string("build/cookie_variants/cookie_v") + v + ".png")) << v;
+    EXPECT_NE(r.out.find("done"), std::string::npos);
 }
