@@ -26,9 +26,10 @@ def _ears(kind, fill, stroke, sw):
             out.append(circle(CX + side * 66, 70, 32, fill, stroke, sw))
             out.append(circle(CX + side * 66, 72, 17, "#ffb7b0", None))
         elif kind == "folded":
-            out.append(path("M%s Q%s %s Q%s %s Q%s %s Z" % (p(28, 84), p(50, 30), p(84, 40), p(112, 52), p(96, 80),
-                                                        p(60, 100), p(28, 84)), fill, stroke, sw))
-            out.append(path("M%s Q%s %s" % (p(46, 70), p(64, 46), p(92, 56)), "none", darken(fill, 0.25), 6))
+            out.append(path("M%s L%s Q%s %s L%s Z" % (p(30, 92), p(52, 44), p(64, 34), p(80, 40), p(104, 66)),
+                            fill, stroke, sw))
+            out.append(path("M%s Q%s %s L%s Z" % (p(52, 44), p(84, 40), p(94, 60), p(70, 86)),
+                            darken(fill, 0.22), stroke, sw * 0.7))
         elif kind == "tufted":
             out.append(path("M%s L%s L%s Z" % (p(34, 98), p(70, 8), p(100, 70)), fill, stroke, sw))
             out.append(path("M%s L%s L%s Z" % (p(50, 86), p(69, 34), p(84, 72)), "#ffb7b0"))
@@ -101,7 +102,7 @@ def cat(suit, style, uid):
     """One cat as an SVG group in a 240 x 240 box."""
     s = SUITS[suit]
     base = s["color"]
-    ink = INK if style != "retro" else "#1d1412"
+    ink = {"classic": INK, "wood": "#3e2412", "retro": "#1d1412"}[style]
     sw = 7 if style != "retro" else 9
     defs = []
     if style == "classic":
@@ -117,15 +118,21 @@ def cat(suit, style, uid):
         fill = base
         ear_fill = base
     head = path(_head_path(), fill, ink, sw)
-    body = ['<g id="cat%s">' % uid, _ears(s["ears"], ear_fill, ink, sw), head]
+    body = ['<g id="cat%s">' % uid]
+    if style == "retro":
+        for colour, width in ((ink, 34), ("#fff4dc", 28)):
+            body.append(_ears(s["ears"], colour, colour, width) + path(_head_path(), colour, colour, width))
+    body += [_ears(s["ears"], ear_fill, ink, sw), head]
     clip = '<clipPath id="c%s"><path d="%s"/></clipPath>' % (uid, _head_path())
     defs.append(clip)
     if style == "wood":
+        rings = "".join(ellipse(196, 196, 26 + 22 * k, 14 + 13 * k, "none", darken(wood, 0.35), 3,
+                                'opacity="%.2f"' % (0.5 - 0.08 * k)) for k in range(5))
         body.append('<g clip-path="url(#c%s)"><rect x="0" y="40" width="240" height="200" fill="#000" '
-                    'filter="url(#grain)" opacity="0.5"/>'
-                    '<path d="M20,120 Q120,100 220,124 M20,170 Q120,150 220,176 M30,80 Q120,64 210,84" fill="none" '
-                    'stroke="%s" stroke-width="3" opacity="0.35"/></g>' % (uid, darken(base, 0.5)))
-        body.append(path(_head_path(), "none", lighten(base, 0.5), 3, 'transform="translate(120 136) scale(0.9) translate(-120 -136)" opacity="0.5"'))
+                    'filter="url(#grain)" opacity="0.6"/>%s%s</g>'
+                    % (uid, rings, ellipse(196, 196, 10, 6, darken(wood, 0.45))))
+        body.append(path(_head_path(), "none", "#000", 5, 'transform="translate(120 138) scale(0.9) translate(-120 -136)" opacity="0.18"'))
+        body.append(path(_head_path(), "none", lighten(wood, 0.55), 3, 'transform="translate(120 135) scale(0.9) translate(-120 -136)" opacity="0.55"'))
     if style == "retro":
         defs.append('<pattern id="dots%s" width="9" height="9" patternUnits="userSpaceOnUse">'
                     '<circle cx="4.5" cy="4.5" r="2.3" fill="%s"/></pattern>' % (uid, darken(base, 0.35)))

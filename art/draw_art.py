@@ -36,10 +36,11 @@ def cats():
     for i in range(5):
         strip.append('<g transform="translate(%d 34)">%s</g>' % (20 + i * 290, cat(i, "classic", "s%d" % i)))
     emit("cat_strip", 1450, 300, "".join(strip), "assets/cats/_strip_src.png")
-    for style, folder in (("wood", "v2"), ("retro", "retro")):
+    # The retro stickers carry a wide edge, so their view reaches further out.
+    for style, folder, view in (("wood", "v2", "-16 -20 272 272"), ("retro", "retro", "-26 -34 292 292")):
         for i in range(5):
             emit("cat_%s_%d" % (style, i), 272, 272, cat(i, style, "%s%d" % (style, i)),
-                 "assets/cats/%s/cat_%d.png" % (folder, i), (256, 256), view="-16 -20 272 272")
+                 "assets/cats/%s/cat_%d.png" % (folder, i), (256, 256), view=view)
     emit("rainbow_src", 300, 300, '<rect width="300" height="300" fill="#fff"/><g transform="translate(30 34)">%s</g>'
          % rainbow_cat(), "assets/cats/_rainbow_src.png")
 
