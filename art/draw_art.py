@@ -113,8 +113,10 @@ def frame():
     w, h = 960, 1000
     body = ['<rect width="1040" height="1080" fill="#e6e6e6"/><g transform="translate(40 40)">',
             wood_panel(0, 0, w, h, 46, "frame"),
-            rrect(49, 194, w - 97, h - 258, 20, CREAM, darken(WOOD, 0.35), 5),
-            rrect(49, 194, w - 97, 20, 10, "#000", extra='opacity="0.07"'),
+            # The rim stroke reaches 4 px outside the panel, so after trimming the cream
+            # starts at the nine-patch borders: 49 left, 48 right, 194 top, 64 bottom.
+            rrect(45, 190, w - 89, h - 250, 20, CREAM, darken(WOOD, 0.35), 5),
+            rrect(45, 190, w - 89, 20, 10, "#000", extra='opacity="0.07"'),
             wood_panel(110, 40, w - 220, 120, 40, "band", base=lighten(WOOD, 0.1), rim_w=6)]
     for x in (26, w - 26):
         for y in (26, h - 26):
