@@ -148,7 +148,7 @@ def trays():
 
 def input_frame():
     body = (rrect(4, 4, 592, 152, 76, darken(CREAM_BORDER, 0.1)) + rrect(10, 10, 580, 140, 70, "#fffdf8", TEXT_BROWN, 5)
-            + rrect(20, 16, 560, 26, 13, "#000", extra='opacity="0.05"'))
+            + path("M60,22 L540,22", "none", "#000", 8, 'opacity="0.05"'))
     emit("input_frame", 600, 160, body, "assets/ui/input_frame.png")
 
 
@@ -327,7 +327,21 @@ def backgrounds():
                    for i in range(10))
     floor = wood_panel(-20, 1500, 1120, 460, 0, "floor", rim_w=0)
     planks = "".join(path("M0,%d L1080,%d" % (1500 + k * 92, 1500 + k * 92), "none", WOOD_DARK, 4) for k in range(1, 5))
-    emit("bg", 1080, 1920, rrect(0, 0, 1080, 1920, 0, "url(#sky)") + dots + paws + floor + planks, "assets/bg.png", defs=sky)
+    stripes = "".join(rrect(x, 0, 46, 1500, 0, "#ffffff", extra='opacity="0.16"') for x in range(20, 1080, 120))
+    flags = []
+    for i in range(12):
+        x = 20 + i * 92
+        y = 18 + 26 * math.sin(i / 11 * math.pi)
+        colour = [CORAL, GOLD, "#62c454", "#4ea3ec", "#a974e6"][i % 5]
+        flags.append('<polygon points="%g,%g %g,%g %g,%g" fill="%s" stroke="%s" stroke-width="4" stroke-linejoin="round"/>'
+                     % (x, y, x + 70, y + 4, x + 36, y + 74, colour, darken(colour, 0.35)))
+    bunting = path("M0,14 Q540,110 1080,14", "none", TEXT_BROWN, 5) + "".join(flags)
+    rail = wood_panel(-20, 1460, 1120, 56, 0, "rail", rim_w=6)
+    yarn = (circle(930, 1760, 70, CORAL, darken(CORAL, 0.35), 6)
+            + path("M872,1730 Q930,1700 988,1750 M866,1770 Q930,1730 994,1790 M890,1812 Q950,1770 990,1720", "none",
+                   darken(CORAL, 0.25), 5) + path("M870,1800 Q820,1850 760,1830", "none", CORAL, 6))
+    emit("bg", 1080, 1920, rrect(0, 0, 1080, 1920, 0, "url(#sky)") + stripes + dots + paws + floor + planks + rail
+         + bunting + yarn, "assets/bg.png", defs=sky)
 
     night = linear("night", [(0, "#1a0f3d"), (0.6, "#3b2466"), (1, "#6b3d6e")])
     stars = "".join(circle((i * 277) % 1080, (i * 191) % 1100, 2 + i % 3, "#fff3c4", extra='opacity="%.2f"' % (0.5 + (i % 5) / 10))

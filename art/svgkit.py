@@ -59,7 +59,7 @@ DEFS = """
 <filter id="blur2"><feGaussianBlur stdDeviation="2"/></filter>
 <filter id="grain" x="0" y="0" width="100%" height="100%">
   <feTurbulence type="fractalNoise" baseFrequency="0.012 0.16" numOctaves="3" seed="4"/>
-  <feColorMatrix type="matrix" values="0 0 0 0 0.36  0 0 0 0 0.2  0 0 0 0 0.08  0 0 0 -2.2 1.25"/>
+  <feColorMatrix type="matrix" values="0 0 0 0 0.30  0 0 0 0 0.17  0 0 0 0 0.06  4.0 0 0 0 -1.8"/>
   <feComposite in2="SourceGraphic" operator="in"/>
 </filter>
 <linearGradient id="gloss" x1="0" y1="0" x2="0" y2="1">
@@ -120,6 +120,25 @@ def rounded_star(cx, cy, r_out, r_in, fill, stroke, sw, n=5):
         star_points(cx, cy, r_out, r_in, n), fill, stroke, sw)
 
 
+def grain_lines(x, y, w, h, uid, colour):
+    """A few long wavy strokes, the cartoon grain of a plank; placed by the uid."""
+    seed = sum(ord(c) * (i + 1) for i, c in enumerate(uid))
+    lines = []
+    count = max(2, int(h / 38))
+    for k in range(count):
+        yy = y + h * (k + 0.6) / (count + 0.4)
+        amp = 3 + (seed + k * 7) % 6
+        phase = (seed * 13 + k * 29) % 100 / 100.0
+        pts = ["M%g,%g" % (x - 10, yy)]
+        steps = max(4, int(w / 60))
+        for i in range(1, steps + 1):
+            px = x - 10 + (w + 20) * i / steps
+            py = yy + amp * math.sin(i * 1.7 + phase * 6.28)
+            pts.append("L%g,%g" % (px, py))
+        lines.append(path(" ".join(pts), "none", colour, 2.5 + (k % 2), 'opacity="%.2f"' % (0.22 + 0.1 * (k % 3))))
+    return "".join(lines)
+
+
 def wood_panel(x, y, w, h, r, uid, base=WOOD, rim=WOOD_DARK, rim_w=8):
     """A plank of wood: warm gradient, grain, dark rim, light top lip."""
     g = linear("wood_" + uid, [(0, lighten(base, 0.18)), (1, darken(base, 0.12))])
@@ -127,8 +146,8 @@ def wood_panel(x, y, w, h, r, uid, base=WOOD, rim=WOOD_DARK, rim_w=8):
         '<defs>%s<clipPath id="clip_%s"><rect x="%g" y="%g" width="%g" height="%g" rx="%g"/></clipPath></defs>'
         % (g, uid, x, y, w, h, r)
         + rrect(x, y, w, h, r, "url(#wood_%s)" % uid)
-        + '<g clip-path="url(#clip_%s)"><rect x="%g" y="%g" width="%g" height="%g" fill="#000" filter="url(#grain)" opacity="0.55"/></g>'
-        % (uid, x, y, w, h)
+        + '<g clip-path="url(#clip_%s)"><rect x="%g" y="%g" width="%g" height="%g" fill="#000" filter="url(#grain)" opacity="0.55"/>%s</g>'
+        % (uid, x, y, w, h, grain_lines(x, y, w, h, uid, darken(base, 0.4)))
         + rrect(x + rim_w * 0.9, y + rim_w * 0.7, w - rim_w * 1.8, h * 0.18, min(r, h * 0.09), "url(#gloss)", extra='opacity="0.35"')
         + rrect(x, y, w, h, r, "none", rim, rim_w)
     )
