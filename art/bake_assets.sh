@@ -7,7 +7,7 @@ set -euo pipefail
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 tools=$1
 scratch=$2
-python3 art/draw_art.py "$scratch"
+python3 -B art/draw_art.py "$scratch"
 while read -r svg png width height; do
   [ -n "$svg" ] || continue
   mkdir -p "$(dirname "$png")"

@@ -17,8 +17,27 @@ SUITS = [
 CX, CY, RX, RY = 120, 136, 98, 82   # head
 
 
+def _fluff(kind, fill, stroke, sw):
+    """Silhouette extras drawn behind the head: cheek tufts beside the notched ear, a
+    curl of fur between the folded ears."""
+    if kind == "notched":
+        out = []
+        for side in (-1, 1):
+            pts = []
+            for i, (dx, y) in enumerate(((-20, 118), (22, 128), (4, 146), (26, 158), (6, 176), (20, 192), (-30, 196))):
+                pts.append("%g,%g" % (CX + side * (RX + dx), y))
+            out.append('<polygon points="%s" fill="%s" stroke="%s" stroke-width="%g" stroke-linejoin="round"/>'
+                       % (" ".join(pts), fill, stroke, sw))
+        return "".join(out)
+    if kind == "folded":
+        return path("M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z"
+                    % (CX - 26, CY - RY + 14, CX - 30, CY - RY - 34, CX + 14, CY - RY - 50, CX + 22, CY - RY - 22,
+                       CX + 6, CY - RY - 36, CX - 6, CY - RY - 12, CX + 26, CY - RY + 14), fill, stroke, sw)
+    return ""
+
+
 def _ears(kind, fill, stroke, sw):
-    out = []
+    out = [_fluff(kind, fill, stroke, sw)]
     for side in (-1, 1):
         def p(x, y):
             return "%g,%g" % (CX + side * x, y)

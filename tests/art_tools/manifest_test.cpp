@@ -65,3 +65,23 @@ TEST(Manifest, CatSetsShareOneSizeAndTheFrameCarriesItsBorders) {
     EXPECT_EQ(bar->pixel(2, 2).a, 0);
     EXPECT_EQ(bar->pixel(bar->width() / 2, 12).a, 255);
 }
+
+// Colour-blind players tell the cats apart by shape: no two silhouettes of a set (alpha
+// masks) overlap almost entirely.
+TEST(Manifest, TheFiveCatsDifferInSilhouette) {
+    for (const char* set : {"assets/cats/cat_%d.png", "assets/cats/v2/cat_%d.png", "assets/cats/retro/cat_%d.png"}) {
+        std::vector<engine::Image> cats;
+        for (int i = 0; i < 5; ++i) cats.push_back(*engine::Image::load(PROJECT_DATA_DIR "/" + engine::format(set, i)));
+        for (int a = 0; a < 5; ++a)
+            for (int b = a + 1; b < 5; ++b) {
+                int both = 0, either = 0;
+                for (int y = 0; y < cats[a].height(); ++y)
+                    for (int x = 0; x < cats[a].width(); ++x) {
+                        bool in_a = cats[a].pixel(x, y).a > 127, in_b = cats[b].pixel(x, y).a > 127;
+                        both += in_a && in_b;
+                        either += in_a || in_b;
+                    }
+                EXPECT_LT(double(both) / either, 0.97) << set << " cats " << a << " and " << b << ": " << double(both) / either;
+            }
+    }
+}
