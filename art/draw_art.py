@@ -251,10 +251,19 @@ CENTERLINE = [
 def path_tile():
     w, h = 1080, 2160
 
+    # The traced centre line, lightly smoothed (a 3-tap average, wrapping round the tile)
+    # so the path's edges run smooth; it strays from the table by a few pixels only.
+    smooth = [(CENTERLINE[(i - 1) % 64] + 2 * CENTERLINE[i] + CENTERLINE[(i + 1) % 64]) / 4 for i in range(64)]
+
     def pt(i):
-        return (CENTERLINE[i % 64] * w, i * h / 64.0)
+        return (smooth[i % 64] * w, i * h / 64.0)
     pts = [pt(i) for i in range(-2, 67)]
-    d = "M%g,%g " % pts[0] + " ".join("L%g,%g" % p for p in pts[1:])
+    d = "M%g,%g " % pts[0]
+    for i in range(1, len(pts) - 2):  # Catmull-Rom through the points, as cubic Beziers
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += "%sC%g,%g %g,%g %g,%g " % ("L%g,%g " % p1 if i == 1 else "", c1[0], c1[1], c2[0], c2[1], p2[0], p2[1])
     grass = '<rect width="%d" height="%d" fill="#9ab539"/>' % (w, h)
     tufts = []
     for i in range(60):
@@ -268,13 +277,26 @@ def path_tile():
                               "none", c, 6))
             if i % 7 == 0:
                 tufts.append(circle(x + 30, y + dy - 10, 10, ["#fff", "#ffd34d", "#ff9fb2"][i % 3]) + circle(x + 30, y + dy - 10, 4, GOLD))
+    bushes = []
+    for i in range(9):
+        y = (i * 241 + 120) % h
+        cx = smooth[int(y / h * 64) % 64] * w
+        x = cx - 300 - (i * 37) % 120 if i % 2 else cx + 300 + (i * 53) % 120
+        x = min(max(x, 70), w - 70)
+        for dy in (0, h, -h):
+            bushes.append('<g filter="url(#softshadow)">' + "".join(
+                circle(x + bx, y + dy + by, br, "#6f9a2a", "#4e6e1a", 5) for bx, by, br in
+                ((-34, 6, 34), (34, 6, 34), (0, -14, 42))) + "</g>"
+                + circle(x - 12, y + dy - 26, 12, "#9cc544", extra='opacity="0.7"')
+                + "".join(circle(x + fx, y + dy + fy, 7, ["#ff9fb2", "#fff", "#ffd34d"][(i + k) % 3])
+                          for k, (fx, fy) in enumerate(((-30, -4), (18, -22), (30, 12)))))
     edge = path(d, "none", "#6f8a22", 236, 'opacity="0.55"')
     dirt = path(d, "none", "#e8c48a", 210) + path(d, "none", "#f3d9a8", 150)
     stones = []
     for i in range(0, 64, 2):
         x, y = pt(i)
         stones.append(ellipse(x + ((i * 37) % 80) - 40, y, 12, 8, "#d4ad72", extra='opacity="0.8"'))
-    emit("levels_path_tile", w, h, grass + "".join(tufts) + edge + dirt + "".join(stones), "assets/levels_path_tile.png")
+    emit("levels_path_tile", w, h, grass + "".join(tufts) + "".join(bushes) + edge + dirt + "".join(stones), "assets/levels_path_tile.png")
 
 
 def node(color, rim, uid, star=False):
