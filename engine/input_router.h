@@ -1,0 +1,46 @@
+#pragma once
+// Delivers input events to the items of a tree: a pointer press to the topmost visible
+// item under it that takes pointers (reverse drawing order), its drags and release to the
+// same item (capture) until the button goes up, keys and text to the focus owner.
+// The SceneTree owns one; items reach it through CanvasItem's focus and accept calls.
+
+#include <vector>
+
+#include "engine/canvas_item.h"
+#include "engine/input_event.h"
+
+namespace engine {
+
+class InputRouter {
+public:
+    // Positions of pointer events are in canvas units.
+    void route(Node& root, const InputEvent& event);
+
+    // The item a press at `point` would go to first, or nullptr.
+    CanvasItem* item_at(Node& root, Vec2 point) const;
+
+    CanvasItem* focus_owner() const;
+    // nullptr clears the focus. Emits focus_exited / focus_entered.
+    void set_focus(CanvasItem* item);
+
+    // Called by an item inside gui_input: the event goes no further.
+    void accept_event() { _accepted = true; }
+
+private:
+    struct Capture {
+        int pointer;
+        Ref<CanvasItem> item;
+    };
+
+    CanvasItem* hit(Node& node, const Transform2D& parent_to_canvas, Vec2 point) const;
+    void route_pointer(Node& root, const PointerEvent& event);
+    // Gives the event to `target`, then up its Pass chain of receiving ancestors.
+    void deliver(CanvasItem& target, const PointerEvent& event);
+    Capture* capture_of(int pointer);
+
+    std::vector<Capture> _captures;
+    Ref<CanvasItem> _focus;
+    bool _accepted = false;
+};
+
+}  // namespace engine
