@@ -95,21 +95,21 @@ Level frost() {
 }
 
 Level hourglass() {
-    return EndlessPack::slot("HOURGLASS", {Goal::CLEAR_CUBES, 27}, {Goal::COLLECT_COLOR, 24, 1}, 12, {
-        ".  C1 C1 C1 C1 C1 C1 C1 . ",
-        ".  .  C2 C2 C2 C2 C2 .  . ",
-        "V  .  .  C2 C2 C2 .  .  V ",
-        "V  V  .  .  C2 .  .  V  V ",
+    return EndlessPack::slot("HOURGLASS", {Goal::CLEAR_CUBES, 18}, {Goal::COLLECT_COLOR, 22, 1}, 12, {
+        ".  .  C1 C1 C1 C1 C1 .  . ",
+        ".  .  .  C2 C2 C2 .  .  . ",
+        "V  .  .  .  C2 .  .  .  V ",
+        "V  V  .  .  .  .  .  V  V ",
         "V  V  V  .  .  .  V  V  V ",
         "V  V  .  .  .  .  .  V  V ",
         "V  .  .  .  C1 .  .  .  V ",
         ".  .  .  C1 C1 C1 .  .  . ",
-        ".  C1 C1 C1 C1 C1 C1 C1 . ",
+        ".  .  C1 C1 C1 C1 C1 .  . ",
     });
 }
 
 Level rocket() {
-    return EndlessPack::slot("ROCKET", {Goal::CLEAR_CUBES, 18}, {Goal::COLLECT_COLOR, 22, 0}, 10, {
+    return EndlessPack::slot("ROCKET", {Goal::CLEAR_CUBES, 18}, {Goal::COLLECT_COLOR, 27, 0}, 10, {
         "V  V  V  .  C2 .  V  V  V ",
         "V  V  .  C1 C2 C1 .  V  V ",
         "V  V  .  C1 .  C1 .  V  V ",
@@ -139,14 +139,14 @@ Level lattice() {
 }
 
 Level jar() {
-    return EndlessPack::slot("JAR", {Goal::CLEAR_ICE, 20}, {Goal::COLLECT_COLOR, 24, 2}, 12, {
+    return EndlessPack::slot("JAR", {Goal::CLEAR_ICE, 10}, {Goal::COLLECT_COLOR, 22, 2}, 12, {
         "V  V  .  .  .  .  .  V  V ",
         "V  V  V  .  .  .  V  V  V ",
         "V  .  .  .  .  .  .  .  V ",
-        "V  .  I  I  I  I  I  .  V ",
+        "V  .  .  .  .  .  .  .  V ",
         "V  .  I  F  I  F  I  .  V ",
         "V  .  I  I  F  I  I  .  V ",
-        "V  .  I  I  I  I  I  .  V ",
+        "V  .  .  .  .  .  .  .  V ",
         "V  .  .  .  .  .  .  .  V ",
         "V  V  .  .  .  .  .  V  V ",
     });

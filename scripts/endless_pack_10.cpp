@@ -68,21 +68,21 @@ Level staircase() {
 }
 
 Level anchor() {
-    return EndlessPack::slot("ANCHOR", {Goal::CLEAR_CUBES, 23}, {Goal::COLLECT_COLOR, 24, 2}, 12, {
+    return EndlessPack::slot("ANCHOR", {Goal::CLEAR_CUBES, 15}, {Goal::COLLECT_COLOR, 22, 2}, 12, {
         "V  V  V  C2 C2 C2 V  V  V ",
-        "V  V  V  C2 .  C2 V  V  V ",
-        ".  .  C1 C1 C1 C1 C1 .  . ",
+        "V  V  V  .  .  .  V  V  V ",
+        ".  .  .  C1 C1 C1 .  .  . ",
         ".  .  .  .  C1 .  .  .  . ",
         ".  .  .  .  C1 .  .  .  . ",
-        "C1 .  .  .  C1 .  .  .  C1",
+        ".  .  .  .  C1 .  .  .  . ",
         ".  C1 .  .  C1 .  .  C1 . ",
-        "V  .  C1 C1 C1 C1 C1 .  V ",
+        "V  .  .  C1 C1 C1 .  .  V ",
         "V  V  .  .  .  .  .  V  V ",
     });
 }
 
 Level train() {
-    return EndlessPack::slot("TRAIN", {Goal::COLLECT_COLOR, 30, 0}, {Goal::CLEAR_CUBES, 13}, 12, {
+    return EndlessPack::slot("TRAIN", {Goal::COLLECT_COLOR, 38, 0}, {Goal::CLEAR_CUBES, 13}, 12, {
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
         ".  C1 .  .  .  .  .  .  . ",
@@ -96,15 +96,15 @@ Level train() {
 }
 
 Level volcano() {
-    return EndlessPack::slot("VOLCANO", {Goal::CLEAR_CUBES, 25}, {Goal::COLLECT_COLOR, 24, 4}, 12, {
+    return EndlessPack::slot("VOLCANO", {Goal::CLEAR_CUBES, 23}, {Goal::COLLECT_COLOR, 22, 4}, 12, {
         "V  V  V  .  S  .  V  V  V ",
         "V  V  V  .  .  .  V  V  V ",
         "V  V  .  C1 .  C1 .  V  V ",
         "V  .  .  C1 .  C1 .  .  V ",
-        "V  .  C1 C1 .  C1 C1 .  V ",
+        "V  .  .  C1 .  C1 .  .  V ",
         ".  .  C1 C2 .  C2 C1 .  . ",
-        ".  C1 C2 C2 .  C2 C2 C1 . ",
-        ".  C1 C2 C2 C2 C2 C2 C1 . ",
+        ".  C1 C2 C1 .  C1 C2 C1 . ",
+        ".  C1 C1 C1 C1 C1 C1 C1 . ",
         ".  .  .  .  .  .  .  .  . ",
     });
 }
@@ -138,7 +138,7 @@ Level bridge() {
 }
 
 Level balloon() {
-    return EndlessPack::slot("BALLOON", {Goal::COLLECT_COLOR, 30, 4}, {Goal::CLEAR_CUBES, 8}, 12, {
+    return EndlessPack::slot("BALLOON", {Goal::COLLECT_COLOR, 26, 4}, {Goal::CLEAR_CUBES, 5}, 12, {
         "V  V  .  .  .  .  .  V  V ",
         "V  .  .  .  .  .  .  .  V ",
         ".  .  .  .  .  .  .  .  . ",
@@ -147,7 +147,7 @@ Level balloon() {
         "V  V  .  .  .  .  .  V  V ",
         "V  V  V  C1 .  C1 V  V  V ",
         "V  V  V  C1 C1 C1 V  V  V ",
-        "V  V  V  C1 C1 C1 V  V  V ",
+        "V  V  V  .  .  .  V  V  V ",
     });
 }
 

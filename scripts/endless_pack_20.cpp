@@ -7,7 +7,7 @@
 namespace {
 
 Level windmill() {
-    return EndlessPack::slot("WINDMILL", {Goal::CLEAR_CUBES, 17}, {Goal::COLLECT_COLOR, 28, 0}, 12, {
+    return EndlessPack::slot("WINDMILL", {Goal::CLEAR_CUBES, 17}, {Goal::COLLECT_COLOR, 50, 0}, 12, {
         "C1 .  .  .  .  .  .  .  C1",
         ".  C1 .  .  .  .  .  C1 . ",
         ".  .  C1 .  .  .  C1 .  . ",
@@ -35,12 +35,12 @@ Level waterfall() {
 }
 
 Level crown() {
-    return EndlessPack::slot("CROWN", {Goal::CLEAR_CUBES, 19}, {Goal::COLLECT_COLOR, 26, 3}, 12, {
+    return EndlessPack::slot("CROWN", {Goal::CLEAR_CUBES, 12}, {Goal::COLLECT_COLOR, 22, 3}, 12, {
         "C1 V  V  V  C1 V  V  V  C1",
-        "C1 .  V  .  C1 .  V  .  C1",
-        "C1 .  .  .  .  .  .  .  C1",
-        "C1 .  .  .  S  .  .  .  C1",
-        "C1 C2 C2 C2 C2 C2 C2 C2 C1",
+        ".  .  V  .  .  .  V  .  . ",
+        ".  .  .  .  .  .  .  .  . ",
+        ".  .  .  .  S  .  .  .  . ",
+        "C1 C1 C2 C1 C2 C1 C2 C1 C1",
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
@@ -49,7 +49,7 @@ Level crown() {
 }
 
 Level beehive() {
-    Level level = EndlessPack::slot("BEEHIVE", {Goal::CLEAR_COOKIES, 18}, {Goal::COLLECT_COLOR, 30, 2}, 13, {
+    Level level = EndlessPack::slot("BEEHIVE", {Goal::CLEAR_COOKIES, 18}, {Goal::COLLECT_COLOR, 38, 2}, 13, {
         ".  .  .  .  .  .  .  .  . ",
         ".  .  K  K  .  K  K  .  . ",
         ".  .  K  K  .  K  K  .  . ",
@@ -80,7 +80,7 @@ Level bullseye() {
 }
 
 Level ship() {
-    return EndlessPack::slot("SHIP", {Goal::CLEAR_CUBES, 13}, {Goal::COLLECT_COLOR, 28, 0}, 12, {
+    return EndlessPack::slot("SHIP", {Goal::CLEAR_CUBES, 13}, {Goal::COLLECT_COLOR, 20, 0}, 12, {
         "V  V  V  V  .  V  V  V  V ",
         "V  V  V  .  C2 .  V  V  V ",
         "V  V  .  .  C2 .  .  V  V ",
@@ -110,12 +110,12 @@ Level maze() {
 }
 
 Level turtle() {
-    return EndlessPack::slot("TURTLE", {Goal::CLEAR_CUBES, 14}, {Goal::COLLECT_COLOR, 28, 2}, 12, {
+    return EndlessPack::slot("TURTLE", {Goal::CLEAR_CUBES, 11}, {Goal::COLLECT_COLOR, 24, 2}, 12, {
         "V  V  V  .  .  .  V  V  V ",
         "V  V  .  .  .  .  .  V  V ",
         "V  .  .  C2 C2 C2 .  .  V ",
         ".  .  C2 .  .  .  C2 .  . ",
-        ".  .  C2 .  C2 .  C2 .  C2",
+        ".  .  .  .  .  .  .  .  C2",
         ".  .  C2 .  .  .  C2 .  . ",
         "V  .  .  C2 C2 C2 .  .  V ",
         "V  .  .  .  .  .  .  .  V ",
@@ -124,7 +124,7 @@ Level turtle() {
 }
 
 Level lantern() {
-    return EndlessPack::slot("LANTERN", {Goal::COLLECT_COLOR, 26, 3}, {Goal::CLEAR_ICE, 10}, 12, {
+    return EndlessPack::slot("LANTERN", {Goal::COLLECT_COLOR, 21, 3}, {Goal::CLEAR_ICE, 10}, 12, {
         "V  V  V  .  .  .  V  V  V ",
         "V  V  V  .  V  .  V  V  V ",
         "V  V  .  .  .  .  .  V  V ",

@@ -7,7 +7,7 @@
 namespace {
 
 Level dice() {
-    Level level = EndlessPack::slot("DICE", {Goal::CLEAR_COOKIES, 12}, {Goal::CLEAR_CUBES, 9}, 14, {
+    Level level = EndlessPack::slot("DICE", {Goal::CLEAR_COOKIES, 16}, {Goal::CLEAR_CUBES, 9}, 14, {
         ".  .  .  .  .  .  .  .  . ",
         ".  K  K  .  .  .  K  K  . ",
         ".  K  K  .  .  .  K  K  . ",
@@ -18,30 +18,30 @@ Level dice() {
         ".  K  K  .  .  .  K  K  . ",
         ".  .  .  .  .  .  .  .  . ",
     });
-    level.cookie_layers = {{{1, 1}, 3}, {{6, 1}, 3}, {{1, 6}, 3}, {{6, 6}, 3}};
+    level.cookie_layers = {{{1, 1}, 4}, {{6, 1}, 4}, {{1, 6}, 4}, {{6, 6}, 4}};
     return level;
 }
 
 Level kite() {
-    return EndlessPack::slot("KITE", {Goal::CLEAR_ICE, 9}, {Goal::COLLECT_COLOR, 20, 1}, 10, {
-        "V  V  V  V  .  V  V  V  V ",
+    return EndlessPack::slot("KITE", {Goal::CLEAR_ICE, 4}, {Goal::COLLECT_COLOR, 20, 1}, 10, {
         "V  V  V  .  .  .  V  V  V ",
-        "V  V  .  .  I  .  .  V  V ",
-        "V  .  .  .  I  .  .  .  V ",
-        ".  .  I  I  I  I  I  .  . ",
-        "V  .  .  .  I  .  .  .  V ",
-        "V  V  .  .  I  .  .  V  V ",
+        "V  V  .  .  .  .  .  V  V ",
+        "V  .  .  .  .  .  .  .  V ",
+        ".  .  .  .  I  .  .  .  . ",
+        ".  .  .  I  .  I  .  .  . ",
+        ".  .  .  .  I  .  .  .  . ",
+        "V  .  .  .  .  .  .  .  V ",
+        "V  V  .  .  .  .  .  V  V ",
         "V  V  V  .  .  .  V  V  V ",
-        "V  V  V  V  .  V  V  V  V ",
     });
 }
 
 Level mushroom() {
-    return EndlessPack::slot("MUSHROOM", {Goal::CLEAR_CUBES, 14}, {Goal::COLLECT_COLOR, 26, 4}, 12, {
+    return EndlessPack::slot("MUSHROOM", {Goal::CLEAR_CUBES, 10}, {Goal::COLLECT_COLOR, 22, 4}, 12, {
         "V  V  .  .  .  .  .  V  V ",
-        "V  .  C1 .  C2 .  C1 .  V ",
-        ".  C2 .  .  .  .  .  C2 . ",
-        "C1 C1 C1 C1 C1 C1 C1 C1 C1",
+        "V  .  C1 .  C1 .  C1 .  V ",
+        ".  .  .  .  .  .  .  .  . ",
+        ".  C1 C1 C1 C1 C1 C1 C1 . ",
         "V  V  V  .  .  .  V  V  V ",
         "V  V  V  .  .  .  V  V  V ",
         "V  V  V  .  .  .  V  V  V ",
@@ -65,41 +65,41 @@ Level piano() {
 }
 
 Level glacier() {
-    return EndlessPack::slot("GLACIER", {Goal::CLEAR_ICE, 9}, {Goal::CLEAR_CUBES, 10}, 13, {
+    return EndlessPack::slot("GLACIER", {Goal::CLEAR_ICE, 15}, {Goal::CLEAR_CUBES, 14}, 13, {
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  I  .  .  .  . ",
-        ".  .  .  I  C1 I  .  .  . ",
-        ".  .  I  C1 C1 C1 I  .  . ",
-        ".  I  C1 C1 .  C1 C1 I  . ",
-        "I  C1 .  .  .  .  .  C1 I ",
-        ".  .  .  .  .  .  .  .  . ",
-        ".  .  .  .  .  .  .  .  . ",
+        ".  .  .  I  C2 I  .  .  . ",
+        ".  .  I  C1 C2 C1 I  .  . ",
+        "I  I  C1 C2 C1 C2 C1 I  I ",
+        "I  C1 C1 .  C1 .  C1 C1 I ",
+        "I  .  .  .  .  .  .  .  I ",
+        "I  .  .  .  .  .  .  .  I ",
         ".  .  .  .  .  .  .  .  . ",
     });
 }
 
 Level lighthouse() {
-    return EndlessPack::slot("LIGHTHOUSE", {Goal::CLEAR_ICE, 10}, {Goal::CLEAR_CUBES, 15}, 12, {
-        ".  .  .  .  .  .  .  .  . ",
-        ".  I  I  .  R  .  I  I  . ",
-        ".  .  .  C1 C1 C1 .  .  . ",
+    return EndlessPack::slot("LIGHTHOUSE", {Goal::CLEAR_ICE, 21}, {Goal::CLEAR_CUBES, 17}, 12, {
+        "I  .  .  .  .  .  .  .  I ",
+        "I  I  I  C1 R  C1 I  I  I ",
+        ".  .  .  C2 C2 C2 .  .  . ",
         ".  .  .  C1 .  C1 .  .  . ",
         ".  .  .  C1 .  C1 .  .  . ",
         ".  .  .  C1 .  C1 .  .  . ",
         ".  .  .  C1 .  C1 .  .  . ",
-        ".  .  C1 C1 .  C1 C1 .  . ",
-        "I  I  I  .  .  .  I  I  I ",
+        "I  I  C1 C1 .  C1 C1 I  I ",
+        "I  I  I  I  I  I  I  I  I ",
     });
 }
 
 Level cat() {
-    return EndlessPack::slot("CAT", {Goal::CLEAR_CUBES, 11}, {Goal::COLLECT_COLOR, 30, 0}, 13, {
+    return EndlessPack::slot("CAT", {Goal::CLEAR_CUBES, 11}, {Goal::COLLECT_COLOR, 37, 0}, 13, {
         ".  .  V  V  V  V  V  .  . ",
         ".  C1 .  V  V  V  .  C1 . ",
         ".  .  .  .  .  .  .  .  . ",
-        ".  .  C2 .  .  .  C2 .  . ",
+        ".  .  C1 .  .  .  C1 .  . ",
         ".  .  .  .  .  .  .  .  . ",
-        "C1 C1 .  .  C2 .  .  C1 C1",
+        "C1 C1 .  .  C1 .  .  C1 C1",
         ".  .  .  C1 .  C1 .  .  . ",
         "V  .  .  .  .  .  .  .  V ",
         "V  V  .  .  .  .  .  V  V ",
@@ -107,7 +107,7 @@ Level cat() {
 }
 
 Level abacus() {
-    Level level = EndlessPack::slot("ABACUS", {Goal::CLEAR_COOKIES, 15}, {Goal::CLEAR_CUBES, 18}, 14, {
+    Level level = EndlessPack::slot("ABACUS", {Goal::CLEAR_COOKIES, 16}, {Goal::CLEAR_CUBES, 18}, 14, {
         "C1 C1 C1 C1 C1 C1 C1 C1 C1",
         ".  .  .  .  .  .  .  .  . ",
         "K  K  .  .  .  .  K  K  . ",
@@ -118,12 +118,12 @@ Level abacus() {
         ".  .  .  .  .  .  .  .  . ",
         "C1 C1 C1 C1 C1 C1 C1 C1 C1",
     });
-    level.cookie_layers = {{{0, 2}, 5}, {{6, 2}, 5}, {{3, 4}, 5}};
+    level.cookie_layers = {{{0, 2}, 5}, {{6, 2}, 5}, {{3, 4}, 6}};
     return level;
 }
 
 Level whirlpool() {
-    return EndlessPack::slot("WHIRLPOOL", {Goal::CLEAR_ICE, 19}, {Goal::COLLECT_COLOR, 24, 2}, 12, {
+    return EndlessPack::slot("WHIRLPOOL", {Goal::CLEAR_ICE, 19}, {Goal::COLLECT_COLOR, 63, 2}, 12, {
         ".  .  .  .  .  .  .  .  . ",
         ".  .  I  I  I  I  .  .  . ",
         ".  I  .  .  .  .  I  .  . ",

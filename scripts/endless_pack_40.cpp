@@ -7,7 +7,7 @@
 namespace {
 
 Level ladder() {
-    return EndlessPack::slot("LADDER", {Goal::CLEAR_CUBES, 20}, {Goal::COLLECT_COLOR, 24, 2}, 11, {
+    return EndlessPack::slot("LADDER", {Goal::CLEAR_CUBES, 20}, {Goal::COLLECT_COLOR, 38, 2}, 11, {
         ".  .  .  .  .  .  .  .  . ",
         ".  .  C1 .  .  .  C1 .  . ",
         ".  .  C1 C1 C1 C1 C1 .  . ",
@@ -35,7 +35,7 @@ Level bicycle() {
 }
 
 Level nest() {
-    return EndlessPack::slot("NEST", {Goal::COLLECT_COLOR, 30, 1}, {Goal::CLEAR_CUBES, 13}, 12, {
+    return EndlessPack::slot("NEST", {Goal::COLLECT_COLOR, 42, 1}, {Goal::CLEAR_CUBES, 13}, 12, {
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
@@ -63,7 +63,7 @@ Level arc() {
 }
 
 Level compass() {
-    return EndlessPack::slot("COMPASS", {Goal::CLEAR_CUBES, 17}, {Goal::COLLECT_COLOR, 26, 0}, 12, {
+    return EndlessPack::slot("COMPASS", {Goal::CLEAR_CUBES, 17}, {Goal::COLLECT_COLOR, 47, 0}, 12, {
         ".  .  .  .  C2 .  .  .  . ",
         ".  .  .  .  C1 .  .  .  . ",
         ".  .  .  .  C1 .  .  .  . ",
@@ -91,7 +91,7 @@ Level chandelier() {
 }
 
 Level cablecar() {
-    return EndlessPack::slot("CABLECAR", {Goal::CLEAR_CUBES, 18}, {Goal::COLLECT_COLOR, 26, 1}, 12, {
+    return EndlessPack::slot("CABLECAR", {Goal::CLEAR_CUBES, 18}, {Goal::COLLECT_COLOR, 41, 1}, 12, {
         "C1 C1 .  .  .  .  .  .  . ",
         ".  .  C1 C1 .  .  .  .  . ",
         ".  .  .  .  C1 C1 .  .  . ",
@@ -105,16 +105,16 @@ Level cablecar() {
 }
 
 Level coral() {
-    return EndlessPack::slot("CORAL", {Goal::CLEAR_ICE, 5}, {Goal::CLEAR_CUBES, 17}, 12, {
-        ".  .  .  .  .  .  .  .  . ",
+    return EndlessPack::slot("CORAL", {Goal::CLEAR_ICE, 10}, {Goal::CLEAR_CUBES, 23}, 12, {
+        ".  I  .  .  I  .  .  I  . ",
         ".  I  .  .  I  .  .  I  . ",
         ".  C1 .  .  C1 .  .  C1 . ",
-        ".  C1 .  I  C1 .  I  C1 . ",
-        ".  .  C1 .  C1 .  C1 .  . ",
+        "I  C1 .  I  C1 .  I  C1 I ",
+        ".  C1 C1 .  C1 .  C1 C1 . ",
         ".  .  .  C1 C1 C1 .  .  . ",
         ".  .  .  .  C1 .  .  .  . ",
-        ".  .  .  .  C1 .  .  .  . ",
         ".  .  .  C1 C1 C1 .  .  . ",
+        ".  .  C1 C1 C1 C1 C1 .  . ",
     });
 }
 
@@ -135,7 +135,7 @@ Level mosaic() {
 }
 
 Level fountain() {
-    return EndlessPack::slot("FOUNTAIN", {Goal::CLEAR_ICE, 14}, {Goal::COLLECT_COLOR, 26, 0}, 12, {
+    return EndlessPack::slot("FOUNTAIN", {Goal::CLEAR_ICE, 14}, {Goal::COLLECT_COLOR, 55, 0}, 12, {
         ".  .  .  .  .  .  .  .  . ",
         ".  .  I  .  .  .  I  .  . ",
         ".  .  .  I  .  I  .  .  . ",

@@ -21,7 +21,7 @@ Level submarine() {
 }
 
 Level harp() {
-    return EndlessPack::slot("HARP", {Goal::CLEAR_ICE, 18}, {Goal::COLLECT_COLOR, 24, 3}, 12, {
+    return EndlessPack::slot("HARP", {Goal::CLEAR_ICE, 18}, {Goal::COLLECT_COLOR, 32, 3}, 12, {
         ".  .  .  .  .  .  .  .  . ",
         ".  I  .  .  .  .  .  .  . ",
         ".  I  .  I  .  .  .  .  . ",
@@ -35,7 +35,7 @@ Level harp() {
 }
 
 Level kaleidoscope() {
-    return EndlessPack::slot("KALEIDOSCOPE", {Goal::CLEAR_ICE, 12}, {Goal::COLLECT_COLOR, 26, 2}, 12, {
+    return EndlessPack::slot("KALEIDOSCOPE", {Goal::CLEAR_ICE, 12}, {Goal::COLLECT_COLOR, 38, 2}, 12, {
         "I  .  .  .  .  .  .  .  I ",
         ".  .  .  .  I  .  .  .  . ",
         ".  .  I  .  .  .  I  .  . ",
@@ -49,15 +49,15 @@ Level kaleidoscope() {
 }
 
 Level spider() {
-    return EndlessPack::slot("SPIDER", {Goal::CLEAR_CUBES, 16}, {Goal::COLLECT_COLOR, 24, 4}, 11, {
+    return EndlessPack::slot("SPIDER", {Goal::CLEAR_CUBES, 12}, {Goal::COLLECT_COLOR, 22, 4}, 11, {
         ".  .  .  .  .  .  .  .  . ",
-        "C2 .  .  .  .  .  .  .  C2",
+        ".  .  .  .  .  .  .  .  . ",
         ".  C2 .  .  .  .  .  C2 . ",
         ".  .  C2 .  C2 .  C2 .  . ",
         ".  .  .  C2 .  C2 .  .  . ",
         ".  .  C2 .  C2 .  C2 .  . ",
         ".  C2 .  .  .  .  .  C2 . ",
-        "C2 .  .  .  .  .  .  .  C2",
+        ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
     });
 }
@@ -91,21 +91,21 @@ Level tree() {
 }
 
 Level key() {
-    return EndlessPack::slot("KEY", {Goal::COLLECT_COLOR, 26, 2}, {Goal::CLEAR_CUBES, 20}, 12, {
+    return EndlessPack::slot("KEY", {Goal::COLLECT_COLOR, 22, 2}, {Goal::CLEAR_CUBES, 15}, 12, {
         "V  V  V  V  V  V  V  V  V ",
         ".  .  .  .  .  .  .  .  . ",
+        ".  .  .  .  .  .  .  .  . ",
         "C1 C1 C1 .  .  .  .  .  . ",
-        "C1 V  C1 .  .  .  .  .  . ",
         "C1 V  C1 C1 C1 C1 C1 C1 C1",
-        "C1 V  C1 .  .  .  C1 .  C1",
-        "C1 C1 C1 .  .  .  .  .  . ",
+        "C1 C1 C1 .  .  .  .  C1 . ",
+        ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
         "V  V  V  V  V  V  V  V  V ",
     });
 }
 
 Level wave() {
-    return EndlessPack::slot("WAVE", {Goal::CLEAR_ICE, 9}, {Goal::COLLECT_COLOR, 22, 3}, 11, {
+    return EndlessPack::slot("WAVE", {Goal::CLEAR_ICE, 9}, {Goal::COLLECT_COLOR, 36, 3}, 11, {
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
@@ -119,7 +119,7 @@ Level wave() {
 }
 
 Level gear() {
-    return EndlessPack::slot("GEAR", {Goal::CLEAR_CUBES, 17}, {Goal::COLLECT_COLOR, 24, 1}, 12, {
+    return EndlessPack::slot("GEAR", {Goal::CLEAR_CUBES, 17}, {Goal::COLLECT_COLOR, 20, 1}, 12, {
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  C2 .  .  .  . ",
         ".  .  C2 .  C2 .  C2 .  . ",
@@ -133,7 +133,7 @@ Level gear() {
 }
 
 Level portcullis() {
-    return EndlessPack::slot("PORTCULLIS", {Goal::CLEAR_CUBES, 21}, {Goal::COLLECT_COLOR, 24, 3}, 12, {
+    return EndlessPack::slot("PORTCULLIS", {Goal::CLEAR_CUBES, 21}, {Goal::COLLECT_COLOR, 53, 3}, 12, {
         ".  C1 .  .  C1 .  .  C1 . ",
         ".  C1 .  .  C1 .  .  C1 . ",
         "C1 C1 C1 C1 C1 C1 C1 C1 C1",

@@ -7,7 +7,7 @@
 namespace {
 
 Level catacombs() {
-    Level level = EndlessPack::slot("CATACOMBS", {Goal::CLEAR_CUBES, 19}, {Goal::COLLECT_COLOR, 30, 3}, 15, {
+    Level level = EndlessPack::slot("CATACOMBS", {Goal::CLEAR_CUBES, 19}, {Goal::COLLECT_COLOR, 67, 3}, 15, {
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
@@ -23,7 +23,7 @@ Level catacombs() {
 }
 
 Level chimes() {
-    return EndlessPack::slot("CHIMES", {Goal::CLEAR_ICE, 13}, {Goal::COLLECT_COLOR, 26, 4}, 12, {
+    return EndlessPack::slot("CHIMES", {Goal::CLEAR_ICE, 13}, {Goal::COLLECT_COLOR, 51, 4}, 12, {
         ".  .  .  .  .  .  .  .  . ",
         ".  I  I  I  I  I  I  I  . ",
         ".  I  .  I  .  I  .  I  . ",
@@ -67,21 +67,21 @@ Level quarry() {
 }
 
 Level sleigh() {
-    return EndlessPack::slot("SLEIGH", {Goal::CLEAR_ICE, 9}, {Goal::CLEAR_CUBES, 13}, 12, {
+    return EndlessPack::slot("SLEIGH", {Goal::CLEAR_ICE, 10}, {Goal::CLEAR_CUBES, 18}, 12, {
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
-        "C1 .  .  .  .  .  .  .  . ",
-        "C1 C1 .  .  .  .  .  C1 . ",
+        "C1 .  .  .  C1 .  .  C1 . ",
+        "C1 C1 .  C1 C1 C1 .  C1 . ",
         ".  C1 C1 C1 C1 C1 C1 C1 . ",
         ".  .  C1 .  .  .  C1 .  . ",
         "I  I  I  I  I  I  I  I  . ",
-        ".  .  .  .  .  .  .  .  I ",
+        "I  .  .  .  .  .  .  .  I ",
         ".  .  .  .  .  .  .  .  . ",
     });
 }
 
 Level igloo() {
-    return EndlessPack::slot("IGLOO", {Goal::CLEAR_ICE, 13}, {Goal::CLEAR_CUBES, 11}, 15, {
+    return EndlessPack::slot("IGLOO", {Goal::CLEAR_ICE, 22}, {Goal::CLEAR_CUBES, 11}, 15, {
         "V  V  V  V  V  V  V  V  V ",
         "V  V  V  I  I  I  V  V  V ",
         "V  V  I  .  .  .  I  V  V ",
@@ -90,12 +90,12 @@ Level igloo() {
         ".  I  .  .  C1 .  .  I  . ",
         ".  I  .  C1 .  C1 .  I  . ",
         "C1 C1 C1 C1 .  C1 C1 C1 C1",
-        ".  .  .  .  .  .  .  .  . ",
+        "I  I  I  I  I  I  I  I  I ",
     });
 }
 
 Level peacock() {
-    return EndlessPack::slot("PEACOCK", {Goal::CLEAR_ICE, 12}, {Goal::COLLECT_COLOR, 26, 1}, 12, {
+    return EndlessPack::slot("PEACOCK", {Goal::CLEAR_ICE, 12}, {Goal::COLLECT_COLOR, 41, 1}, 12, {
         "I  .  I  .  I  .  I  .  I ",
         ".  I  .  I  .  I  .  I  . ",
         ".  .  .  .  .  .  .  .  . ",
@@ -109,7 +109,7 @@ Level peacock() {
 }
 
 Level loom() {
-    return EndlessPack::slot("LOOM", {Goal::CLEAR_CUBES, 21}, {Goal::COLLECT_COLOR, 24, 0}, 12, {
+    return EndlessPack::slot("LOOM", {Goal::CLEAR_CUBES, 21}, {Goal::COLLECT_COLOR, 45, 0}, 12, {
         ".  C1 C1 C1 C1 C1 C1 C1 . ",
         ".  C1 .  .  .  C1 .  .  . ",
         ".  .  .  C1 .  .  .  C1 . ",
@@ -137,7 +137,7 @@ Level canyon() {
 }
 
 Level fan() {
-    return EndlessPack::slot("FAN", {Goal::COLLECT_COLOR, 22, 2}, {Goal::CLEAR_CUBES, 9}, 10, {
+    return EndlessPack::slot("FAN", {Goal::COLLECT_COLOR, 34, 2}, {Goal::CLEAR_CUBES, 9}, 10, {
         "C1 .  .  .  C1 .  .  .  C1",
         ".  C1 .  .  .  .  .  C1 . ",
         ".  .  C1 .  C1 .  C1 .  . ",

@@ -21,9 +21,9 @@ Level anthill() {
 }
 
 Level jellyfish() {
-    return EndlessPack::slot("JELLYFISH", {Goal::CLEAR_ICE, 6}, {Goal::COLLECT_COLOR, 22, 0}, 11, {
-        "V  V  .  .  .  .  .  V  V ",
-        "V  .  .  I  .  I  .  .  V ",
+    return EndlessPack::slot("JELLYFISH", {Goal::CLEAR_ICE, 4}, {Goal::COLLECT_COLOR, 22, 0}, 11, {
+        ".  .  .  .  .  .  .  .  . ",
+        ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
         ".  I  .  I  .  I  .  I  . ",
@@ -35,7 +35,7 @@ Level jellyfish() {
 }
 
 Level comet() {
-    return EndlessPack::slot("COMET", {Goal::CLEAR_ICE, 10}, {Goal::COLLECT_COLOR, 20, 3}, 10, {
+    return EndlessPack::slot("COMET", {Goal::CLEAR_ICE, 10}, {Goal::COLLECT_COLOR, 31, 3}, 10, {
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  .  I  S  I  . ",
@@ -49,21 +49,21 @@ Level comet() {
 }
 
 Level helix() {
-    return EndlessPack::slot("HELIX", {Goal::CLEAR_CUBES, 16}, {Goal::COLLECT_COLOR, 24, 2}, 12, {
-        ".  .  C3 .  .  .  C2 .  . ",
-        ".  .  .  C3 .  C2 .  .  . ",
+    return EndlessPack::slot("HELIX", {Goal::CLEAR_CUBES, 12}, {Goal::COLLECT_COLOR, 22, 2}, 12, {
+        ".  .  .  .  .  .  .  .  . ",
+        ".  .  .  C2 .  C2 .  .  . ",
         ".  .  .  .  C3 .  .  .  . ",
-        ".  .  .  C2 .  C3 .  .  . ",
-        ".  .  C2 .  .  .  C3 .  . ",
-        ".  .  .  C2 .  C3 .  .  . ",
-        ".  .  .  .  C2 .  .  .  . ",
-        ".  .  .  C3 .  C2 .  .  . ",
-        ".  .  C3 .  .  .  C2 .  . ",
+        ".  .  .  C2 .  C2 .  .  . ",
+        ".  .  C2 .  .  .  C2 .  . ",
+        ".  .  .  C2 .  C2 .  .  . ",
+        ".  .  .  .  C3 .  .  .  . ",
+        ".  .  .  C2 .  C2 .  .  . ",
+        ".  .  .  .  .  .  .  .  . ",
     });
 }
 
 Level plane() {
-    return EndlessPack::slot("PLANE", {Goal::CLEAR_CUBES, 18}, {Goal::COLLECT_COLOR, 22, 1}, 11, {
+    return EndlessPack::slot("PLANE", {Goal::CLEAR_CUBES, 18}, {Goal::COLLECT_COLOR, 20, 1}, 11, {
         "V  V  V  .  C1 .  V  V  V ",
         "V  V  V  .  C1 .  V  V  V ",
         ".  .  .  .  C1 .  .  .  . ",
@@ -77,21 +77,21 @@ Level plane() {
 }
 
 Level cathedral() {
-    return EndlessPack::slot("CATHEDRAL", {Goal::CLEAR_CUBES, 15}, {Goal::CLEAR_ICE, 4}, 14, {
-        ".  .  .  .  C1 .  .  .  . ",
-        ".  .  .  C1 .  C1 .  .  . ",
-        ".  .  C1 .  .  .  C1 .  . ",
-        ".  .  C1 .  I  .  C1 .  . ",
-        ".  .  C1 I  .  I  C1 .  . ",
-        ".  .  C1 .  I  .  C1 .  . ",
-        ".  .  C1 .  .  .  C1 .  . ",
-        ".  .  C1 .  .  .  C1 .  . ",
+    return EndlessPack::slot("CATHEDRAL", {Goal::CLEAR_CUBES, 31}, {Goal::CLEAR_ICE, 17}, 14, {
+        "C1 .  .  .  C1 .  .  .  C1",
+        "C1 .  .  C1 I  C1 .  .  C1",
+        "C1 .  C1 .  .  .  C1 .  C1",
+        "C1 I  C1 I  I  I  C1 I  C1",
+        "C1 .  C1 I  .  I  C1 .  C1",
+        "C1 I  C1 I  I  I  C1 I  C1",
+        "C1 .  C1 .  I  .  C1 .  C1",
+        "C1 I  C1 .  I  .  C1 I  C1",
         ".  .  .  .  .  .  .  .  . ",
     });
 }
 
 Level octopus() {
-    return EndlessPack::slot("OCTOPUS", {Goal::CLEAR_CUBES, 18}, {Goal::COLLECT_COLOR, 30, 3}, 16, {
+    return EndlessPack::slot("OCTOPUS", {Goal::CLEAR_CUBES, 18}, {Goal::COLLECT_COLOR, 70, 3}, 16, {
         "V  V  .  .  .  .  .  V  V ",
         "V  .  .  .  .  .  .  .  V ",
         "V  .  C1 .  .  .  C1 .  V ",
@@ -105,7 +105,7 @@ Level octopus() {
 }
 
 Level constellation() {
-    return EndlessPack::slot("CONSTELLATION", {Goal::CLEAR_ICE, 7}, {Goal::COLLECT_COLOR, 26, 4}, 12, {
+    return EndlessPack::slot("CONSTELLATION", {Goal::CLEAR_ICE, 7}, {Goal::COLLECT_COLOR, 61, 4}, 12, {
         ".  .  .  .  .  .  .  .  . ",
         ".  S  I  I  S  .  .  .  . ",
         ".  .  .  .  I  .  .  .  . ",
@@ -119,21 +119,21 @@ Level constellation() {
 }
 
 Level carousel() {
-    return EndlessPack::slot("CAROUSEL", {Goal::CLEAR_ICE, 9}, {Goal::CLEAR_CUBES, 16}, 13, {
+    return EndlessPack::slot("CAROUSEL", {Goal::CLEAR_ICE, 22}, {Goal::CLEAR_CUBES, 16}, 13, {
         ".  .  .  .  C1 .  .  .  . ",
         ".  .  .  C1 C1 C1 .  .  . ",
         ".  .  C1 C1 C1 C1 C1 .  . ",
         ".  .  I  .  I  .  I  .  . ",
         ".  .  I  .  I  .  I  .  . ",
-        ".  .  I  .  I  .  I  .  . ",
-        ".  C1 C1 C1 C1 C1 C1 C1 . ",
-        ".  .  .  .  .  .  .  .  . ",
+        "I  .  I  .  I  .  I  .  I ",
+        "I  C1 C1 C1 C1 C1 C1 C1 I ",
+        "I  I  I  I  I  I  I  I  I ",
         ".  .  .  .  .  .  .  .  . ",
     });
 }
 
 Level mandala() {
-    return EndlessPack::slot("MANDALA", {Goal::CLEAR_CUBES, 14}, {Goal::COLLECT_COLOR, 28, 2}, 13, {
+    return EndlessPack::slot("MANDALA", {Goal::CLEAR_CUBES, 14}, {Goal::COLLECT_COLOR, 42, 2}, 13, {
         ".  .  .  .  C2 .  .  .  . ",
         ".  C2 .  .  .  .  .  C2 . ",
         ".  .  .  C3 .  C3 .  .  . ",

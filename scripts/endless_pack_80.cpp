@@ -7,35 +7,35 @@
 namespace {
 
 Level citadel() {
-    return EndlessPack::slot("CITADEL", {Goal::CLEAR_CUBES, 25}, {Goal::COLLECT_COLOR, 28, 1}, 15, {
+    return EndlessPack::slot("CITADEL", {Goal::CLEAR_CUBES, 17}, {Goal::COLLECT_COLOR, 24, 1}, 15, {
         "C3 .  .  .  .  .  .  .  C3",
-        ".  C2 C2 C2 .  C2 C2 C2 . ",
+        ".  C2 C2 .  .  .  C2 C2 . ",
         ".  C2 .  .  .  .  .  C2 . ",
-        ".  C2 .  .  .  .  .  C2 . ",
+        ".  .  .  .  .  .  .  .  . ",
         ".  .  .  .  C3 .  .  .  . ",
+        ".  .  .  .  .  .  .  .  . ",
         ".  C2 .  .  .  .  .  C2 . ",
-        ".  C2 .  .  .  .  .  C2 . ",
-        ".  C2 C2 C2 .  C2 C2 C2 . ",
+        ".  C2 C2 .  .  .  C2 C2 . ",
         "C3 .  .  .  .  .  .  .  C3",
     });
 }
 
 Level dragon() {
-    return EndlessPack::slot("DRAGON", {Goal::CLEAR_CUBES, 18}, {Goal::COLLECT_COLOR, 28, 4}, 14, {
+    return EndlessPack::slot("DRAGON", {Goal::CLEAR_CUBES, 13}, {Goal::COLLECT_COLOR, 24, 4}, 14, {
         "V  V  V  V  V  V  C2 C2 V ",
         "V  V  V  V  V  .  C2 .  . ",
-        ".  .  .  .  .  .  C2 .  . ",
-        ".  C2 C2 C2 .  .  C2 .  . ",
+        ".  .  .  .  .  .  .  .  . ",
+        ".  C2 C2 .  .  .  C2 .  . ",
         "C2 .  .  .  C2 C2 .  .  . ",
-        "C2 .  .  .  .  .  .  .  . ",
+        ".  .  .  .  .  .  .  .  . ",
         ".  C2 C2 .  .  .  .  .  V ",
-        ".  .  .  C2 C2 C2 .  V  V ",
-        ".  .  .  .  .  .  C2 V  V ",
+        ".  .  .  C2 .  C2 .  V  V ",
+        ".  .  .  .  .  .  .  V  V ",
     });
 }
 
 Level aurora() {
-    return EndlessPack::slot("AURORA", {Goal::CLEAR_ICE, 18}, {Goal::COLLECT_COLOR, 30, 2}, 16, {
+    return EndlessPack::slot("AURORA", {Goal::CLEAR_ICE, 18}, {Goal::COLLECT_COLOR, 67, 2}, 16, {
         ".  .  .  .  .  .  .  .  . ",
         "I  I  .  .  .  .  .  I  I ",
         ".  .  I  .  .  .  I  .  . ",
@@ -49,16 +49,16 @@ Level aurora() {
 }
 
 Level orrery() {
-    return EndlessPack::slot("ORRERY", {Goal::CLEAR_CUBES, 15}, {Goal::COLLECT_COLOR, 30, 0}, 15, {
+    return EndlessPack::slot("ORRERY", {Goal::CLEAR_CUBES, 26}, {Goal::COLLECT_COLOR, 64, 0}, 15, {
         ".  .  .  .  C3 .  .  .  . ",
-        ".  .  .  .  .  .  .  .  . ",
+        ".  C1 .  .  .  .  .  C1 . ",
         ".  .  .  C1 C1 C1 .  .  . ",
-        ".  .  C1 .  .  .  C1 .  . ",
-        ".  C2 C1 .  R  .  C1 .  . ",
-        ".  .  C1 .  .  .  C1 .  . ",
+        ".  .  C1 .  C2 .  C1 .  . ",
+        "C1 C3 C1 C2 R  C2 C1 C3 C1",
+        ".  .  C1 .  C2 .  C1 .  . ",
         ".  .  .  C1 C1 C1 .  .  . ",
-        ".  .  .  .  .  .  .  .  . ",
-        ".  .  .  .  .  .  .  C3 . ",
+        ".  C1 .  .  .  .  .  C1 . ",
+        ".  .  .  .  C3 .  .  .  . ",
     });
 }
 
