@@ -51,7 +51,8 @@ void Board::swap(Cell a, Cell b) {
 
 void Board::clear(const std::vector<Cell>& cells) {
     for (Cell c : cells) {
-        if (!in_bounds(c) || is_ice(c)) continue;
+        // Walls keep their cells: cubes and cookies lose layers through the peels only.
+        if (!in_bounds(c) || is_wall(c)) continue;
         _at(c) = EMPTY;
         clearers[index(c)] = NO_CLEARER;
     }
@@ -461,6 +462,8 @@ std::vector<Cell> Board::_line_cells(bool column, int line, Keep keep) const {
 template <typename Keep>
 std::vector<Cell> Board::_diamond(Cell center, int radius, Keep keep) const {
     std::vector<Cell> out;
+    if (!in_bounds(center)) return out;
+    radius = std::min(radius, WIDTH + HEIGHT);
     for (int y = std::max(center.y - radius, 0); y <= std::min(center.y + radius, HEIGHT - 1); ++y) {
         int span = radius - std::abs(y - center.y);
         for (int x = std::max(center.x - span, 0); x <= std::min(center.x + span, WIDTH - 1); ++x)
@@ -521,6 +524,7 @@ std::vector<Cell> Board::cookies_in_row(int y) const { return _cookies_where(cov
 
 std::vector<Cell> Board::cookies_in_diamond(Cell center, int radius) const {
     std::vector<Cell> out;
+    if (!in_bounds(center)) return out;
     for (int k = 0; k < cookies.count; ++k) {
         Cell anchor = cell_at(cookies.order[k]);
         for (Cell c : cookie_cells(anchor)) {

@@ -1,6 +1,7 @@
 #include "scripts/game_logic.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/log.h"
 
@@ -55,7 +56,10 @@ void GameLogic::start_round(const Level& level) {
     _guarantee_at_start();
 }
 
-bool GameLogic::is_adjacent(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
+bool GameLogic::is_adjacent(Cell a, Cell b) {
+    int64_t dx = static_cast<int64_t>(a.x) - b.x, dy = static_cast<int64_t>(a.y) - b.y;
+    return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) == 1;
+}
 
 bool GameLogic::_is_blocked(Cell c) const {
     return !Board::in_bounds(c) || board->is_ice(c) || board->is_cube(c) || board->is_cookie(c) || board->is_void(c);

@@ -34,7 +34,7 @@ void Specials::charge_spawns(std::vector<StepRecord::Spawn>& spawns) {
     int rainbows = board.count_rainbows();
     bool script_sparkle_placed = false;
     for (StepRecord::Spawn& s : spawns) {
-        if (!Board::in_bounds(s.pos)) continue;
+        if (!Board::in_bounds(s.pos) || !Board::is_suit(board.get_cell(s.pos.x, s.pos.y))) continue;
         if (g.script_nod_sparkle && (s.pos == SCRIPT_NOD_CELL || s.pos == SCRIPT_SPARKLE_CELL)) {
             bool nod = s.pos == SCRIPT_NOD_CELL;
             board.set_clearer(s.pos, nod ? Board::NOD : Board::SPARKLE);
