@@ -3,7 +3,8 @@
 // cell. Plain logic with its own seeded generator; no drawing, files or signals.
 // Build one with a seed, call setup_round at each round start, then let the rules
 // (GameLogic, Specials) compose the primitives below. Cells off the board are never read:
-// queries answer the empty value (false, 0, EMPTY, (-1, -1)) and changes ignore them.
+// queries answer the empty value (false, 0, EMPTY, (-1, -1), an empty list) and changes
+// ignore them; get_cell answers VOID there, as off the board is not part of it.
 
 #include <array>
 #include <cstdint>
@@ -108,13 +109,23 @@ public:
     std::vector<Cell> find_matches() const;
     // find_matches() is not empty, without building the list.
     bool has_match() const;
+    // Every cell's _match_color by index(), for testing many swaps against one snapshot.
+    using MatchColors = std::array<int8_t, CELLS>;
+    MatchColors match_colors() const;
+    static bool any_run(const MatchColors& colors);
     // A run of 3 or more passes through `c` (in either direction).
-    bool has_match_at(Cell c) const;
+    static bool run_through(const MatchColors& colors, Cell c);
     int _match_color(int x, int y) const;
     void setup_round(int ice_count, int cube_count = 0, const std::vector<Row>& start_grid = {},
                      int color_count_arg = COLORS, int cat_suit = -1,
                      const std::map<Cell, int>& cookie_layers_arg = {});
-    static Neighbours orthogonal(Cell c);
+    static Neighbours orthogonal(Cell c) {
+        Neighbours n;
+        const Cell around[4] = {{c.x + 1, c.y}, {c.x - 1, c.y}, {c.x, c.y + 1}, {c.x, c.y - 1}};
+        for (Cell p : around)
+            if (in_bounds(p)) n.cells[n.count++] = p;
+        return n;
+    }
 
     // [Obstacle setters]
     void set_ice(Cell pos, int layers);
@@ -144,7 +155,11 @@ public:
     bool is_sparkle(Cell pos) const;
     bool is_special(Cell pos) const;
     // Iced, a cube, void or a cookie cell: stops falls and top-edge refills.
-    bool is_wall(Cell pos) const;
+    bool is_wall(Cell pos) const {
+        if (!in_bounds(pos)) return false;
+        int code = grid[pos.y][pos.x];
+        return ice[index(pos)] > 0 || code == CUBE || code == VOID || code == COOKIE;
+    }
 
     // [Counters]
     int ice_remaining() const;

@@ -93,11 +93,17 @@ private:
     bool _is_blocked(Cell c) const;
     // A sparkle cat with a special, or a rainbow: accepted without a match.
     bool _is_combo(Cell a, Cell b) const;
-    bool _swap_makes_match(Cell a, Cell b, bool board_has_match);
+    bool _swap_makes_match(Cell a, Cell b, Board::MatchColors& colors, bool board_has_match);
     bool _single_goal_met(Goal g, int target, int color_collected) const;
     int _single_goal_progress(Goal g, int target, int color_collected) const;
     void _count_and_clear(const Specials::FixedPoint& fp, StepRecord& step, int& points);
     void _hit_obstacles(const Specials::FixedPoint& fp, StepRecord& step, int& points);
+    void _hit_ice(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,
+                  StepRecord& step);
+    void _hit_cubes(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,
+                    StepRecord& step, int& points);
+    void _hit_cookies(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,
+                      StepRecord& step, int& points);
     void _guarantee_at_start();
     void _guarantee_after_cascade();
     void _repair_from_spawns();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/base/log.h"
 #include "scripts/economy.h"
 #include "tests/rules/round_fixture.h"
@@ -111,6 +113,7 @@ TEST(RoundSwaps, RefusedSwapsChangeNothing) {
         {"off the board left", {-1, 4}, {0, 4}, Status::PLAYING},
         {"off the board below", {8, 8}, {8, 9}, Status::PLAYING},
         {"far off", {1000, 1000}, {1000, 1001}, Status::PLAYING},
+        {"extreme", {std::numeric_limits<int>::min(), 0}, {std::numeric_limits<int>::max(), 0}, Status::PLAYING},
         {"no match", {0, 7}, {1, 7}, Status::PLAYING},
         {"sparkle with a plain cat", {7, 2}, {8, 2}, Status::PLAYING},
     };
