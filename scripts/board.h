@@ -4,7 +4,7 @@
 // Build one with a seed, call setup_round at each round start, then let the rules
 // (GameLogic, Specials) compose the primitives below. Cells off the board are never read:
 // queries answer the empty value (false, 0, EMPTY, (-1, -1), an empty list) and changes
-// ignore them; get_cell answers VOID there, as off the board is not part of it.
+// ignore them; get_cell and is_void answer VOID there, as off the board is not part of it.
 
 #include <array>
 #include <cstdint>
