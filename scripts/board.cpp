@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/base/log.h"
 
@@ -143,45 +144,82 @@ Board::MatchColors Board::match_colors() const {
 
 namespace {
 
-// One bit per cell, bit index() set: runs of one suit are found with a few shifts.
-__extension__ typedef unsigned __int128 Bits;
+// Runs are found 16 cells at a time: a byte per cell, -1 where true, in vector registers.
+typedef int8_t Lanes __attribute__((vector_size(16)));
+constexpr int LANES = 16;
+constexpr int CHUNKS = (Board::CELLS + LANES - 1) / LANES;
+constexpr int SPAN = CHUNKS * LANES;
+constexpr int PAD = 2 * Board::WIDTH;  // room to look two rows back or ahead
 
-constexpr Bits cells_where(bool (*keep)(int x, int y)) {
-    Bits out = 0;
-    for (int i = 0; i < Board::CELLS; ++i)
-        if (keep(i % Board::WIDTH, i / Board::WIDTH)) out |= Bits(1) << i;
+Lanes load(const int8_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void store(int8_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+constexpr std::array<int8_t, SPAN> cells_where(bool (*keep)(int x, int y)) {
+    std::array<int8_t, SPAN> out{};
+    for (int i = 0; i < Board::CELLS; ++i) out[i] = keep(i % Board::WIDTH, i / Board::WIDTH) ? -1 : 0;
     return out;
 }
-constexpr Bits ROW_RUN_STARTS = cells_where([](int x, int) { return x + 2 < Board::WIDTH; });
-constexpr Bits COLUMN_RUN_STARTS = cells_where([](int, int y) { return y + 2 < Board::HEIGHT; });
+constexpr auto ROW_RUN_STARTS = cells_where([](int x, int) { return x + 2 < Board::WIDTH; });
+constexpr auto COLUMN_RUN_STARTS = cells_where([](int, int y) { return y + 2 < Board::HEIGHT; });
 
-// The cells of every run of 3 or more, along rows and along columns.
-struct Runs {
-    Bits in_row = 0;
-    Bits in_column = 0;
+// Where a run of 3 starts, to the right and downward; both padded by PAD zero cells in front.
+struct RunStarts {
+    std::array<int8_t, PAD + SPAN> row{};
+    std::array<int8_t, PAD + SPAN> column{};
 };
 
-Runs find_runs(const Board::MatchColors& c) {
-    std::array<Bits, Board::COLORS> suits{};
-    for (int i = 0; i < Board::CELLS; ++i)
-        if (c[i] >= 0) suits[c[i]] |= Bits(1) << i;
+RunStarts run_starts(const Board::MatchColors& colors) {
+    std::array<int8_t, SPAN + PAD> c;
+    c.fill(Board::EMPTY);
+    std::copy(colors.begin(), colors.end(), c.begin());
+    RunStarts starts;
+    for (int k = 0; k < SPAN; k += LANES) {
+        Lanes a = load(&c[k]);
+        Lanes filled = a >= 0;
+        store(&starts.row[PAD + k], filled & (a == load(&c[k + 1])) & (a == load(&c[k + 2])) &
+                                        load(&ROW_RUN_STARTS[k]));
+        store(&starts.column[PAD + k], filled & (a == load(&c[k + Board::WIDTH])) &
+                                           (a == load(&c[k + 2 * Board::WIDTH])) & load(&COLUMN_RUN_STARTS[k]));
+    }
+    return starts;
+}
+
+// A flag per cell (index()): it lies in a run along its row, or along its column.
+struct Runs {
+    std::array<int8_t, SPAN> in_row{};
+    std::array<int8_t, SPAN> in_column{};
+};
+
+Runs find_runs(const Board::MatchColors& colors) {
+    RunStarts s = run_starts(colors);
     Runs runs;
-    for (Bits m : suits) {
-        Bits h = m & (m >> 1) & (m >> 2) & ROW_RUN_STARTS;
-        Bits v = m & (m >> Board::WIDTH) & (m >> (2 * Board::WIDTH)) & COLUMN_RUN_STARTS;
-        runs.in_row |= h | (h << 1) | (h << 2);
-        runs.in_column |= v | (v << Board::WIDTH) | (v << (2 * Board::WIDTH));
+    for (int k = 0; k < SPAN; k += LANES) {
+        const int8_t* row = &s.row[PAD + k];
+        const int8_t* column = &s.column[PAD + k];
+        store(&runs.in_row[k], load(row) | load(row - 1) | load(row - 2));
+        store(&runs.in_column[k],
+              load(column) | load(column - Board::WIDTH) | load(column - 2 * Board::WIDTH));
     }
     return runs;
 }
 
-bool has_bit(Bits bits, int i) { return (bits >> i) & 1; }
+bool any_set(const int8_t* a, const int8_t* b) {
+    Lanes any{};
+    for (int k = 0; k < SPAN; k += LANES) any |= load(a + k) | load(b + k);
+    uint64_t halves[2];
+    std::memcpy(halves, &any, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
 
 }  // namespace
 
 bool Board::any_run(const MatchColors& c) {
-    Runs runs = find_runs(c);
-    return (runs.in_row | runs.in_column) != 0;
+    RunStarts s = run_starts(c);
+    return any_set(&s.row[PAD], &s.column[PAD]);
 }
 
 bool Board::run_through(const MatchColors& c, Cell p) {
@@ -197,18 +235,14 @@ bool Board::run_through(const MatchColors& c, Cell p) {
 
 std::vector<Cell> Board::find_matches() const {
     Runs runs = find_runs(match_colors());
-    // Row runs' cells come in board order; then the column runs' new cells, column by column.
     std::vector<Cell> matched;
-    for (Bits rest = runs.in_row; rest != 0; rest &= rest - 1) {
-        auto low = static_cast<uint64_t>(rest);
-        int i = low ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<uint64_t>(rest >> 64));
-        matched.push_back(cell_at(i));
-    }
-    Bits column_only = runs.in_column & ~runs.in_row;
-    if (column_only != 0)
-        for (int x = 0; x < WIDTH; ++x)
-            for (int y = 0; y < HEIGHT; ++y)
-                if (has_bit(column_only, y * WIDTH + x)) matched.push_back({x, y});
+    if (!any_set(runs.in_row.data(), runs.in_column.data())) return matched;
+    // Row runs' cells come in board order; then the column runs' new cells, column by column.
+    for (int i = 0; i < CELLS; ++i)
+        if (runs.in_row[i]) matched.push_back(cell_at(i));
+    for (int x = 0; x < WIDTH; ++x)
+        for (int y = 0; y < HEIGHT; ++y)
+            if (runs.in_column[y * WIDTH + x] && !runs.in_row[y * WIDTH + x]) matched.push_back({x, y});
     return matched;
 }
 
