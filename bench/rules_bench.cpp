@@ -1,6 +1,7 @@
 // try_swap on mid-game boards of a cube level and of a cookie level: each iteration
 // restores one of 64 saved positions (board, counters, generator) and plays its move.
-// BM_Restore_* time the restore alone, to subtract.
+// BM_Restore_* time the restore alone, to subtract; the others time has_any_move and a
+// full legality scan on the same positions.
 
 #include <benchmark/benchmark.h>
 
@@ -134,6 +135,21 @@ void BM_HasAnyMove_CookieLevel(benchmark::State& state) {
     }
 }
 
+// The simulator's random-move scan: every right and down pair tested with _is_legal_swap.
+void BM_LegalScan_CubeLevel(benchmark::State& state) {
+    Bench bench(cube_level());
+    size_t i = 0;
+    for (auto _ : state) {
+        bench.restore(i++);
+        int legal = 0;
+        for (int k = 0; k < Board::CELLS; ++k) {
+            Cell p = Board::cell_at(k);
+            legal += bench.logic._is_legal_swap(p, {p.x + 1, p.y}) + bench.logic._is_legal_swap(p, {p.x, p.y + 1});
+        }
+        benchmark::DoNotOptimize(legal);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_TrySwap_CubeLevel)->Repetitions(7)->ReportAggregatesOnly(true);
@@ -141,3 +157,4 @@ BENCHMARK(BM_TrySwap_CookieLevel)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Restore_CubeLevel)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Restore_CookieLevel)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HasAnyMove_CookieLevel)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LegalScan_CubeLevel)->Repetitions(7)->ReportAggregatesOnly(true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/base/log.h"
 
@@ -51,7 +52,8 @@ void Board::swap(Cell a, Cell b) {
 
 void Board::clear(const std::vector<Cell>& cells) {
     for (Cell c : cells) {
-        if (!in_bounds(c) || is_ice(c)) continue;
+        // Walls keep their cells: cubes and cookies lose layers through the peels only.
+        if (!in_bounds(c) || is_wall(c)) continue;
         _at(c) = EMPTY;
         clearers[index(c)] = NO_CLEARER;
     }
@@ -60,29 +62,24 @@ void Board::clear(const std::vector<Cell>& cells) {
 std::vector<StepRecord::Fall> Board::apply_gravity() {
     std::vector<StepRecord::Fall> falls;
     for (int x = 0; x < WIDTH; ++x) {
-        int bottom = HEIGHT - 1;
-        while (bottom >= 0) {
-            if (is_wall({x, bottom})) {
-                --bottom;
+        // Walk up the column; a wall (or the top edge) closes the segment below it.
+        int write = HEIGHT - 1;
+        for (int y = HEIGHT - 1; y >= -1; --y) {
+            if (y < 0 || is_wall({x, y})) {
+                for (int k = write; k > y; --k) {
+                    grid[k][x] = EMPTY;
+                    clearers[index({x, k})] = NO_CLEARER;
+                }
+                write = y - 1;
                 continue;
             }
-            int top = bottom;
-            while (top > 0 && !is_wall({x, top - 1})) --top;
-            int write = bottom;
-            for (int y = bottom; y >= top; --y) {
-                if (grid[y][x] == EMPTY) continue;
-                if (y != write) {
-                    grid[write][x] = grid[y][x];
-                    clearers[index({x, write})] = clearers[index({x, y})];
-                    falls.push_back({{x, y}, {x, write}});
-                }
-                --write;
+            if (grid[y][x] == EMPTY) continue;
+            if (y != write) {
+                grid[write][x] = grid[y][x];
+                clearers[index({x, write})] = clearers[index({x, y})];
+                falls.push_back({{x, y}, {x, write}});
             }
-            for (int y = write; y >= top; --y) {
-                grid[y][x] = EMPTY;
-                clearers[index({x, y})] = NO_CLEARER;
-            }
-            bottom = top - 1;
+            --write;
         }
     }
     return falls;
@@ -90,6 +87,7 @@ std::vector<StepRecord::Fall> Board::apply_gravity() {
 
 std::vector<StepRecord::Spawn> Board::refill() {
     std::vector<StepRecord::Spawn> spawns;
+    spawns.reserve(16);
     std::array<bool, WIDTH> sealed{};
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
@@ -98,7 +96,7 @@ std::vector<StepRecord::Spawn> Board::refill() {
                 grid[y][x] = suit;
                 spawns.push_back({{x, y}, suit});
             }
-            if (is_wall({x, y})) sealed[x] = true;
+            if (spawn_from_top && is_wall({x, y})) sealed[x] = true;
         }
     }
     return spawns;
@@ -134,59 +132,121 @@ int Board::_match_color(int x, int y) const {
     return is_suit(code) ? code : EMPTY;
 }
 
-std::vector<Cell> Board::find_matches() const {
-    std::vector<Cell> matched;
-    CellSet marked;
-    auto scan = [&](bool columns) {
-        for (int line = 0; line < 9; ++line) {
-            int i = 0;
-            while (i < 9) {
-                auto at = [&](int k) { return columns ? Cell{line, k} : Cell{k, line}; };
-                int c = _match_color(at(i).x, at(i).y);
-                int run = 1;
-                while (i + run < 9 && _match_color(at(i + run).x, at(i + run).y) == c) ++run;
-                if (c != EMPTY && run >= 3)
-                    for (int k = i; k < i + run; ++k)
-                        if (marked.insert(at(k))) matched.push_back(at(k));
-                i += run;
-            }
-        }
+Board::MatchColors Board::match_colors() const {
+    MatchColors out;
+    const int* codes = grid[0].data();
+    for (int i = 0; i < CELLS; ++i) {
+        int code = codes[i];
+        out[i] = static_cast<int8_t>((ice[i] == 0 && is_suit(code)) ? code : EMPTY);
+    }
+    return out;
+}
+
+namespace {
+
+// Runs are found 16 cells at a time: a byte per cell, -1 where true, in vector registers.
+typedef int8_t Lanes __attribute__((vector_size(16)));
+constexpr int LANES = 16;
+constexpr int CHUNKS = (Board::CELLS + LANES - 1) / LANES;
+constexpr int SPAN = CHUNKS * LANES;
+constexpr int PAD = 2 * Board::WIDTH;  // room to look two rows back or ahead
+
+Lanes load(const int8_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void store(int8_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+constexpr std::array<int8_t, SPAN> cells_where(bool (*keep)(int x, int y)) {
+    std::array<int8_t, SPAN> out{};
+    for (int i = 0; i < Board::CELLS; ++i) out[i] = keep(i % Board::WIDTH, i / Board::WIDTH) ? -1 : 0;
+    return out;
+}
+constexpr auto ROW_RUN_STARTS = cells_where([](int x, int) { return x + 2 < Board::WIDTH; });
+constexpr auto COLUMN_RUN_STARTS = cells_where([](int, int y) { return y + 2 < Board::HEIGHT; });
+
+// Where a run of 3 starts, to the right and downward; both padded by PAD zero cells in front.
+struct RunStarts {
+    std::array<int8_t, PAD + SPAN> row{};
+    std::array<int8_t, PAD + SPAN> column{};
+};
+
+RunStarts run_starts(const Board::MatchColors& colors) {
+    std::array<int8_t, SPAN + PAD> c;
+    c.fill(Board::EMPTY);
+    std::copy(colors.begin(), colors.end(), c.begin());
+    RunStarts starts;
+    for (int k = 0; k < SPAN; k += LANES) {
+        Lanes a = load(&c[k]);
+        Lanes filled = a >= 0;
+        store(&starts.row[PAD + k], filled & (a == load(&c[k + 1])) & (a == load(&c[k + 2])) &
+                                        load(&ROW_RUN_STARTS[k]));
+        store(&starts.column[PAD + k], filled & (a == load(&c[k + Board::WIDTH])) &
+                                           (a == load(&c[k + 2 * Board::WIDTH])) & load(&COLUMN_RUN_STARTS[k]));
+    }
+    return starts;
+}
+
+// A flag per cell (index()): it lies in a run along its row, or along its column.
+struct Runs {
+    std::array<int8_t, SPAN> in_row{};
+    std::array<int8_t, SPAN> in_column{};
+};
+
+Runs find_runs(const Board::MatchColors& colors) {
+    RunStarts s = run_starts(colors);
+    Runs runs;
+    for (int k = 0; k < SPAN; k += LANES) {
+        const int8_t* row = &s.row[PAD + k];
+        const int8_t* column = &s.column[PAD + k];
+        store(&runs.in_row[k], load(row) | load(row - 1) | load(row - 2));
+        store(&runs.in_column[k],
+              load(column) | load(column - Board::WIDTH) | load(column - 2 * Board::WIDTH));
+    }
+    return runs;
+}
+
+bool any_set(const int8_t* a, const int8_t* b) {
+    Lanes any{};
+    for (int k = 0; k < SPAN; k += LANES) any |= load(a + k) | load(b + k);
+    uint64_t halves[2];
+    std::memcpy(halves, &any, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+}  // namespace
+
+bool Board::any_run(const MatchColors& c) {
+    RunStarts s = run_starts(c);
+    return any_set(&s.row[PAD], &s.column[PAD]);
+}
+
+bool Board::run_through(const MatchColors& c, Cell p) {
+    int color = c[index(p)];
+    if (color < 0) return false;
+    auto length = [&](int dx, int dy) {
+        int n = 0;
+        for (Cell q{p.x + dx, p.y + dy}; in_bounds(q) && c[index(q)] == color; q = {q.x + dx, q.y + dy}) ++n;
+        return n;
     };
-    scan(false);
-    scan(true);
+    return length(1, 0) + length(-1, 0) >= 2 || length(0, 1) + length(0, -1) >= 2;
+}
+
+std::vector<Cell> Board::find_matches() const {
+    Runs runs = find_runs(match_colors());
+    std::vector<Cell> matched;
+    if (!any_set(runs.in_row.data(), runs.in_column.data())) return matched;
+    // Row runs' cells come in board order; then the column runs' new cells, column by column.
+    for (int i = 0; i < CELLS; ++i)
+        if (runs.in_row[i]) matched.push_back(cell_at(i));
+    for (int x = 0; x < WIDTH; ++x)
+        for (int y = 0; y < HEIGHT; ++y)
+            if (runs.in_column[y * WIDTH + x] && !runs.in_row[y * WIDTH + x]) matched.push_back({x, y});
     return matched;
 }
 
-bool Board::has_match() const {
-    for (int y = 0; y < HEIGHT; ++y) {
-        int run = 1;
-        for (int x = 1; x < WIDTH; ++x) {
-            int c = _match_color(x, y);
-            run = (c != EMPTY && c == _match_color(x - 1, y)) ? run + 1 : 1;
-            if (run >= 3) return true;
-        }
-    }
-    for (int x = 0; x < WIDTH; ++x) {
-        int run = 1;
-        for (int y = 1; y < HEIGHT; ++y) {
-            int c = _match_color(x, y);
-            run = (c != EMPTY && c == _match_color(x, y - 1)) ? run + 1 : 1;
-            if (run >= 3) return true;
-        }
-    }
-    return false;
-}
-
-bool Board::has_match_at(Cell p) const {
-    int c = _match_color(p.x, p.y);
-    if (c == EMPTY) return false;
-    auto run = [&](int dx, int dy) {
-        int n = 0;
-        for (int k = 1; _match_color(p.x + dx * k, p.y + dy * k) == c; ++k) ++n;
-        return n;
-    };
-    return run(1, 0) + run(-1, 0) >= 2 || run(0, 1) + run(0, -1) >= 2;
-}
+bool Board::has_match() const { return any_run(match_colors()); }
 
 void Board::_reset_tables() {
     ice.fill(0);
@@ -277,16 +337,6 @@ void Board::_scatter(int count, bool cubes) {
             set_ice({x, y}, ICE_LAYERS);
         ++placed;
     }
-}
-
-Board::Neighbours Board::orthogonal(Cell c) {
-    Neighbours n;
-    const Cell steps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (Cell d : steps) {
-        Cell p{c.x + d.x, c.y + d.y};
-        if (in_bounds(p)) n.cells[n.count++] = p;
-    }
-    return n;
 }
 
 // [Obstacle setters]
@@ -387,11 +437,6 @@ bool Board::is_special(Cell pos) const {
     return in_bounds(pos) && (clearers[index(pos)] != NO_CLEARER || _at(pos) == RAINBOW);
 }
 
-bool Board::is_wall(Cell pos) const {
-    if (!in_bounds(pos)) return false;
-    int code = _at(pos);
-    return ice[index(pos)] > 0 || code == CUBE || code == VOID || code == COOKIE;
-}
 
 // [Counters]
 
@@ -451,6 +496,8 @@ std::vector<Cell> Board::_line_cells(bool column, int line, Keep keep) const {
 template <typename Keep>
 std::vector<Cell> Board::_diamond(Cell center, int radius, Keep keep) const {
     std::vector<Cell> out;
+    if (!in_bounds(center)) return out;
+    radius = std::min(radius, WIDTH + HEIGHT);
     for (int y = std::max(center.y - radius, 0); y <= std::min(center.y + radius, HEIGHT - 1); ++y) {
         int span = radius - std::abs(y - center.y);
         for (int x = std::max(center.x - span, 0); x <= std::min(center.x + span, WIDTH - 1); ++x)
@@ -511,6 +558,7 @@ std::vector<Cell> Board::cookies_in_row(int y) const { return _cookies_where(cov
 
 std::vector<Cell> Board::cookies_in_diamond(Cell center, int radius) const {
     std::vector<Cell> out;
+    if (!in_bounds(center)) return out;
     for (int k = 0; k < cookies.count; ++k) {
         Cell anchor = cell_at(cookies.order[k]);
         for (Cell c : cookie_cells(anchor)) {

@@ -3,7 +3,8 @@
 // cell. Plain logic with its own seeded generator; no drawing, files or signals.
 // Build one with a seed, call setup_round at each round start, then let the rules
 // (GameLogic, Specials) compose the primitives below. Cells off the board are never read:
-// queries answer the empty value (false, 0, EMPTY, (-1, -1)) and changes ignore them.
+// queries answer the empty value (false, 0, EMPTY, (-1, -1), an empty list) and changes
+// ignore them; get_cell and is_void answer VOID there, as off the board is not part of it.
 
 #include <array>
 #include <cstdint>
@@ -88,6 +89,7 @@ public:
     bool spawn_from_top = false;               // refill only cells the top edge reaches
     Rng _rng;                                  // the board's own generator
 
+    // An empty grid, empty side tables, the generator seeded with `seed_value`.
     explicit Board(uint64_t seed_value = 0);
 
     static constexpr bool in_bounds(Cell c) { return CellSet::on_board(c); }
@@ -97,32 +99,58 @@ public:
 
     // [Grid and matching]
     int get_cell(int x, int y) const;  // VOID off the board
+    // Writes the code only; side tables untouched.
     void set_cell(int x, int y, int c);
+    // Copies 9 rows as they stand, tokens undecoded.
     void load_grid(const std::vector<Row>& rows);
+    // Exchanges codes and clearer kinds; ice, cube levels and cookies stay with their cells.
     void swap(Cell a, Cell b);
+    // Empties the listed cells that are not walls; iced cells keep their content.
     void clear(const std::vector<Cell>& cells);
+    // Drops cats within the segments between walls; one fall per cat that moved.
     std::vector<StepRecord::Fall> apply_gravity();
+    // Fills empty cells (board order) with random plain cats.
     std::vector<StepRecord::Spawn> refill();
+    // Deals every cell without completing a run to the left or above.
     void init_board();
+    // Re-deals the listed cells, in board order.
     void reroll_no_match(const std::vector<Cell>& cells);
+    // Cells in runs of 3 or more: row runs first, then the new cells of column runs.
     std::vector<Cell> find_matches() const;
     // find_matches() is not empty, without building the list.
     bool has_match() const;
+    // Every cell's _match_color by index(), for testing many swaps against one snapshot.
+    using MatchColors = std::array<int8_t, CELLS>;
+    MatchColors match_colors() const;
+    static bool any_run(const MatchColors& colors);
     // A run of 3 or more passes through `c` (in either direction).
-    bool has_match_at(Cell c) const;
+    static bool run_through(const MatchColors& colors, Cell c);
+    // The suit a cell lines up with, EMPTY for ice, non-cats and off the board.
     int _match_color(int x, int y) const;
+    // Rebuilds grid and side tables for a round: deal or decode, then scatter ice and cubes.
     void setup_round(int ice_count, int cube_count = 0, const std::vector<Row>& start_grid = {},
                      int color_count_arg = COLORS, int cat_suit = -1,
                      const std::map<Cell, int>& cookie_layers_arg = {});
-    static Neighbours orthogonal(Cell c);
+    // In-bounds neighbours: right, left, down, up.
+    static Neighbours orthogonal(Cell c) {
+        Neighbours n;
+        const Cell around[4] = {{c.x + 1, c.y}, {c.x - 1, c.y}, {c.x, c.y + 1}, {c.x, c.y - 1}};
+        for (Cell p : around)
+            if (in_bounds(p)) n.cells[n.count++] = p;
+        return n;
+    }
 
     // [Obstacle setters]
     void set_ice(Cell pos, int layers);
+    // Makes the cell a cube of that many levels, dropping its kind.
     void set_cube(Cell pos, int levels);
+    // A 2 by 2 block anchored top-left; refused (logged) off the board or over another block.
     void set_cookie(Cell anchor, int layers);
+    // Adds NOD, SHAKE or SPARKLE to the cat at pos; refused (logged) elsewhere.
     void set_clearer(Cell pos, int kind);
     void set_line_clear(Cell pos, int kind, int suit);
     void set_sparkle(Cell pos, int suit);
+    // Drops the kinds of the listed cells; a rainbow among them becomes suit 0.
     void clear_specials(const std::vector<Cell>& cells);
 
     // [Cell queries]
@@ -136,15 +164,22 @@ public:
     bool is_cookie_anchor(Cell pos) const;
     Cell cookie_anchor_of(Cell pos) const;
     int cookie_layers(Cell anchor) const;
+    // The block's initial layers, else its layers left, else 0.
     int cookie_layers_initial(Cell anchor) const;
+    // Anchor, right, below, below right.
     static std::array<Cell, 4> cookie_cells(Cell anchor);
+    // The grid code, read as the suit of a line or sparkle cat.
     int suit_of(Cell pos) const;
     bool is_nod(Cell pos) const;
     bool is_shake(Cell pos) const;
     bool is_sparkle(Cell pos) const;
     bool is_special(Cell pos) const;
     // Iced, a cube, void or a cookie cell: stops falls and top-edge refills.
-    bool is_wall(Cell pos) const;
+    bool is_wall(Cell pos) const {
+        if (!in_bounds(pos)) return false;
+        int code = grid[pos.y][pos.x];
+        return ice[index(pos)] > 0 || code == CUBE || code == VOID || code == COOKIE;
+    }
 
     // [Counters]
     int ice_remaining() const;
@@ -155,7 +190,8 @@ public:
     int count_rainbows() const;
     bool has_rainbow() const;
 
-    // [Blast geometry]
+    // [Blast geometry] Blast cells are on the board and not void, cubes or cookie cells; the
+    // obstacle lists follow the same order; cookie queries list anchors in block order.
     std::vector<Cell> column_cells(int x) const;
     std::vector<Cell> row_cells(int y) const;
     std::vector<Cell> diamond_cells(Cell center, int radius) const;
@@ -169,7 +205,9 @@ public:
     std::vector<Cell> cookies_in_row(int y) const;
     std::vector<Cell> cookies_in_diamond(Cell center, int radius) const;
 
-    // [Layer loss]
+    // [Layer loss] Each target loses one layer. Adjacency breaks take as sources the listed cells
+    // that are not iced (for cubes not cubes, for cookies neither) and hit each neighbouring
+    // target once, skipping `exclude` (anchors for cookies).
     IceHits peel_ice(const std::vector<Cell>& cells);
     LayerHits peel_cubes(const std::vector<Cell>& cells);
     LayerHits peel_cookies(const std::vector<Cell>& anchors);

@@ -1,6 +1,7 @@
 #include "scripts/game_logic.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/log.h"
 
@@ -55,7 +56,10 @@ void GameLogic::start_round(const Level& level) {
     _guarantee_at_start();
 }
 
-bool GameLogic::is_adjacent(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
+bool GameLogic::is_adjacent(Cell a, Cell b) {
+    int64_t dx = static_cast<int64_t>(a.x) - b.x, dy = static_cast<int64_t>(a.y) - b.y;
+    return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) == 1;
+}
 
 bool GameLogic::_is_blocked(Cell c) const {
     return !Board::in_bounds(c) || board->is_ice(c) || board->is_cube(c) || board->is_cookie(c) || board->is_void(c);
@@ -74,7 +78,8 @@ bool GameLogic::try_swap(Cell a, Cell b) {
     } else if (bd.is_rainbow(a) || bd.is_rainbow(b)) {
         specials.activate_rainbow(a, b);
     } else {
-        if (!_swap_makes_match(a, b, bd.has_match())) return false;
+        Board::MatchColors colors = bd.match_colors();
+        if (!_swap_makes_match(a, b, colors, Board::any_run(colors))) return false;
         bd.swap(a, b);
         resolve();
     }
@@ -82,29 +87,32 @@ bool GameLogic::try_swap(Cell a, Cell b) {
     return true;
 }
 
-bool GameLogic::_swap_makes_match(Cell a, Cell b, bool board_has_match) {
-    Board& bd = *board;
-    bd.swap(a, b);
-    // Only a and b changed: without a match before, any match now runs through one of them.
-    bool match = bd.has_match_at(a) || bd.has_match_at(b) || (board_has_match && bd.has_match());
-    bd.swap(a, b);
+bool GameLogic::_swap_makes_match(Cell a, Cell b, Board::MatchColors& colors, bool board_has_match) {
+    // Neither cell is iced, so swapping their match colours is swapping the cells. Only a and
+    // b change: without a match before, any match after runs through one of them.
+    std::swap(colors[Board::index(a)], colors[Board::index(b)]);
+    bool match = Board::run_through(colors, a) || Board::run_through(colors, b) ||
+                 (board_has_match && Board::any_run(colors));
+    std::swap(colors[Board::index(a)], colors[Board::index(b)]);
     return match;
 }
 
 bool GameLogic::_is_legal_swap(Cell a, Cell b) {
     if (_is_blocked(a) || _is_blocked(b)) return false;
     if (_is_combo(a, b)) return true;
-    return _swap_makes_match(a, b, board->has_match());
+    Board::MatchColors colors = board->match_colors();
+    return _swap_makes_match(a, b, colors, Board::any_run(colors));
 }
 
 bool GameLogic::has_any_move() {
-    bool board_has_match = board->has_match();
+    Board::MatchColors colors = board->match_colors();
+    bool board_has_match = Board::any_run(colors);
     for (int i = 0; i < Board::CELLS; ++i) {
         Cell a = Board::cell_at(i);
         if (_is_blocked(a)) continue;
         for (Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}}) {
             if (_is_blocked(b)) continue;
-            if (_is_combo(a, b) || _swap_makes_match(a, b, board_has_match)) return true;
+            if (_is_combo(a, b) || _swap_makes_match(a, b, colors, board_has_match)) return true;
         }
     }
     return false;
@@ -269,19 +277,42 @@ void GameLogic::_hit_obstacles(const Specials::FixedPoint& fp, StepRecord& step,
             case Detonation::Kind::RAINBOW: break;
         }
     }
-    for (const Board::IceHits& hits : {bd.break_ice_adjacent_to(fp.cells, ice.set), bd.peel_ice(ice.list)}) {
+    _hit_ice(fp.cells, ice.set, ice.list, step);
+    _hit_cubes(fp.cells, cubes.set, cubes.list, step, points);
+    _hit_cookies(fp.cells, cookies.set, cookies.list, step, points);
+}
+
+// Each kind: adjacency hits of the clear set first, then the blasts' direct hits. A board
+// without that kind of obstacle skips the work.
+void GameLogic::_hit_ice(const std::vector<Cell>& sources, const CellSet& direct_set,
+                         const std::vector<Cell>& direct, StepRecord& step) {
+    Board& bd = *board;
+    if (bd.ice_remaining() == 0) return;
+    for (const Board::IceHits& hits : {bd.break_ice_adjacent_to(sources, direct_set), bd.peel_ice(direct)}) {
         append(step.ice_broken, hits.broken);
         append(step.ice_cleared, hits.cleared);
         append(step.ice_peeled, hits.peeled);
     }
-    for (const Board::LayerHits& hits : {bd.break_cubes_adjacent_to(fp.cells, cubes.set), bd.peel_cubes(cubes.list)}) {
+}
+
+void GameLogic::_hit_cubes(const std::vector<Cell>& sources, const CellSet& direct_set,
+                           const std::vector<Cell>& direct, StepRecord& step, int& points) {
+    Board& bd = *board;
+    if (bd.cube_remaining() == 0) return;
+    for (const Board::LayerHits& hits : {bd.break_cubes_adjacent_to(sources, direct_set), bd.peel_cubes(direct)}) {
         append(step.cubes_broken, hits.cleared);
         append(step.cubes_peeled, hits.peeled);
         if (cube_collect) cubes_collected += static_cast<int>(hits.cleared.size());
         points += static_cast<int>(hits.cleared.size() + hits.peeled.size());
     }
+}
+
+void GameLogic::_hit_cookies(const std::vector<Cell>& sources, const CellSet& direct_set,
+                             const std::vector<Cell>& direct, StepRecord& step, int& points) {
+    Board& bd = *board;
+    if (bd.cookies.count == 0) return;
     for (const Board::LayerHits& hits :
-         {bd.break_cookies_adjacent_to(fp.cells, cookies.set), bd.peel_cookies(cookies.list)}) {
+         {bd.break_cookies_adjacent_to(sources, direct_set), bd.peel_cookies(direct)}) {
         append(step.cookies_peeled, hits.peeled);
         cookies_collected += static_cast<int>(hits.cleared.size() + hits.peeled.size());
         for (Cell anchor : hits.cleared) {

@@ -61,31 +61,46 @@ public:
     GameLogic& operator=(const GameLogic&) = delete;
 
     // [Round]
+    // Sets the board up from the level, copies goals, budget and chances, places the initial
+    // specials and makes sure a legal swap exists.
     void start_round(const Level& level);
+    // The cells are orthogonal neighbours.
     static bool is_adjacent(Cell a, Cell b);
     // Plays one move; false (and nothing changed) when refused.
     bool try_swap(Cell a, Cell b);
+    // Whether try_swap would accept the swap; changes nothing.
     bool _is_legal_swap(Cell a, Cell b);
+    // Some legal swap exists (right and down neighbours, board order).
     bool has_any_move();
+    // Cells holding a cat or a rainbow that are not iced, cubes, void or cookie cells.
     std::vector<Cell> cat_cells() const;
+    // The reroll: re-deals every cat cell, leaving no match and a legal swap; returns those cells.
     std::vector<Cell> reroll_cats();
+    // The rainbow booster: up to n rainbows within MAX_RAINBOWS; returns the cells that got one.
     std::vector<Cell> spawn_rainbows(int n);
+    // The continue: n more moves, a lost round plays on, with a legal swap guaranteed.
     void grant_moves(int n);
+    // Developer switch: every refill may become a rainbow while on; `base` is the level's chance.
     void set_force_rainbow(bool on, double base);
+    // The board holds a rainbow.
     bool has_rainbow() const { return board->has_rainbow(); }
 
     // [Cascade] Runs one move's waves into last_steps; returns the points gained.
     int resolve(const std::vector<Cell>& initial_clear = {}, std::optional<Cell> vortex_center = std::nullopt,
                 const std::vector<Cell>& pre_fired = {}, const std::vector<Cell>& pre_empowered = {},
                 const std::map<Cell, int>& pre_boost = {});
+    // One point per cat.
     static int score_for_clear(int count) { return count; }
+    // The first goal and, when there is one, the second are met.
     bool goal_met() const;
     bool has_second_goal() const { return goal_target2 > 0; }
+    // The figure the HUD shows for each goal.
     int goal_progress() const;
     int goal_progress2() const;
 
     // [Guaranteed move] Writes one ready move into `writable`; false (cells re-dealt) when none fits.
     bool _plant_move(const std::vector<Cell>& writable);
+    // Playable cats without a kind, of a suit in play, board order.
     std::vector<Cell> _plain_cells() const;
 
 private:
@@ -93,11 +108,17 @@ private:
     bool _is_blocked(Cell c) const;
     // A sparkle cat with a special, or a rainbow: accepted without a match.
     bool _is_combo(Cell a, Cell b) const;
-    bool _swap_makes_match(Cell a, Cell b, bool board_has_match);
+    bool _swap_makes_match(Cell a, Cell b, Board::MatchColors& colors, bool board_has_match);
     bool _single_goal_met(Goal g, int target, int color_collected) const;
     int _single_goal_progress(Goal g, int target, int color_collected) const;
     void _count_and_clear(const Specials::FixedPoint& fp, StepRecord& step, int& points);
     void _hit_obstacles(const Specials::FixedPoint& fp, StepRecord& step, int& points);
+    void _hit_ice(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,
+                  StepRecord& step);
+    void _hit_cubes(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,
+                    StepRecord& step, int& points);
+    void _hit_cookies(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,
+                      StepRecord& step, int& points);
     void _guarantee_at_start();
     void _guarantee_after_cascade();
     void _repair_from_spawns();

@@ -34,7 +34,7 @@ void Specials::charge_spawns(std::vector<StepRecord::Spawn>& spawns) {
     int rainbows = board.count_rainbows();
     bool script_sparkle_placed = false;
     for (StepRecord::Spawn& s : spawns) {
-        if (!Board::in_bounds(s.pos)) continue;
+        if (!Board::in_bounds(s.pos) || !Board::is_suit(board.get_cell(s.pos.x, s.pos.y))) continue;
         if (g.script_nod_sparkle && (s.pos == SCRIPT_NOD_CELL || s.pos == SCRIPT_SPARKLE_CELL)) {
             bool nod = s.pos == SCRIPT_NOD_CELL;
             board.set_clearer(s.pos, nod ? Board::NOD : Board::SPARKLE);
@@ -85,25 +85,35 @@ Specials::FixedPoint Specials::detonate_fixed_point(const std::vector<Cell>& see
     for (const auto& [c, bonus] : pre_boost)
         if (Board::in_bounds(c)) w.boost[Board::index(c)] = bonus;
 
-    auto ready = [&](Cell c) { return w.in_set.contains(c) && !w.fired.contains(c) && !board.is_ice(c); };
+    // The board stands still during the fixed point, so the cells that can fire are known up
+    // front; scanning only them keeps board order.
+    std::array<Cell, Board::CELLS> sparkles, others;
+    int sparkle_count = 0, other_count = 0;
+    for (int i = 0; i < Board::CELLS; ++i) {
+        Cell c = Board::cell_at(i);
+        if (!board.is_special(c) || board.is_ice(c)) continue;
+        if (board.is_sparkle(c))
+            sparkles[sparkle_count++] = c;
+        else
+            others[other_count++] = c;
+    }
+    auto ready = [&](Cell c) { return w.in_set.contains(c) && !w.fired.contains(c); };
     bool fired_any = true;
     while (fired_any) {
         fired_any = false;
         bool fired_in_scan = true;
         while (fired_in_scan) {
             fired_in_scan = false;
-            for (int i = 0; i < Board::CELLS; ++i) {
-                Cell c = Board::cell_at(i);
-                if (ready(c) && board.is_sparkle(c)) {
-                    _fire_sparkle(w, c);
+            for (int k = 0; k < sparkle_count; ++k) {
+                if (ready(sparkles[k])) {
+                    _fire_sparkle(w, sparkles[k]);
                     fired_in_scan = fired_any = true;
                 }
             }
         }
-        for (int i = 0; i < Board::CELLS; ++i) {
-            Cell c = Board::cell_at(i);
-            if (ready(c) && board.is_special(c) && !board.is_sparkle(c)) {
-                _fire_other(w, c);
+        for (int k = 0; k < other_count; ++k) {
+            if (ready(others[k])) {
+                _fire_other(w, others[k]);
                 fired_any = true;
             }
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "engine/base/log.h"
@@ -292,6 +293,24 @@ TEST(BoardSetup, MalformedStartGridsFallBack) {
     EXPECT_TRUE(Board::is_suit(board.grid[3][4]));
 }
 
+TEST(BoardClear, LeavesWallsAlone) {
+    auto board = make_board(stripes_with({{0, "CV*******"}}));
+    board->set_cookie({4, 4}, 2);
+    board->set_ice({2, 0}, 1);
+    board->set_clearer({2, 0}, Board::NOD);
+    board->set_clearer({3, 0}, Board::SHAKE);
+    Board before = *board;
+    board->clear({{0, 0}, {1, 0}, {2, 0}, {4, 4}, {5, 5}, {3, 0}});
+    EXPECT_TRUE(board->is_cube({0, 0}));
+    EXPECT_TRUE(board->is_void({1, 0}));
+    EXPECT_EQ(board->grid[0][2], before.grid[0][2]);
+    EXPECT_TRUE(board->is_nod({2, 0}));
+    EXPECT_EQ(board->cookie_layers({4, 4}), 2);
+    EXPECT_TRUE(board->is_cookie({5, 5}));
+    EXPECT_EQ(board->grid[0][3], Board::EMPTY);
+    EXPECT_FALSE(board->is_special({3, 0}));
+}
+
 TEST(BoardRerollNoMatch, TouchesOnlyListedCells) {
     auto board = make_board(stripes());
     board->set_clearer({6, 6}, Board::NOD);
@@ -327,6 +346,9 @@ TEST(BoardBounds, OffBoardCellsAreNeverRead) {
     }
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Board.set_cell: (-1,0) is off the board"));
     EXPECT_TRUE(board.column_cells(9).empty());
+    EXPECT_EQ(board.diamond_cells({4, 4}, std::numeric_limits<int>::max()).size(), 81u);
+    EXPECT_TRUE(board.diamond_cells({-100, 4}, 200).empty());
+    EXPECT_TRUE(board.cookies_in_diamond({-100, 4}, 200).empty());
     EXPECT_TRUE(board.cubes_in_row(-1).empty());
     EXPECT_TRUE(board.cookies_in_column(12).empty());
     EXPECT_EQ(Board::orthogonal({0, 0}).count, 2);

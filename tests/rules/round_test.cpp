@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/base/log.h"
 #include "scripts/economy.h"
 #include "tests/rules/round_fixture.h"
@@ -111,6 +113,7 @@ TEST(RoundSwaps, RefusedSwapsChangeNothing) {
         {"off the board left", {-1, 4}, {0, 4}, Status::PLAYING},
         {"off the board below", {8, 8}, {8, 9}, Status::PLAYING},
         {"far off", {1000, 1000}, {1000, 1001}, Status::PLAYING},
+        {"extreme", {std::numeric_limits<int>::min(), 0}, {std::numeric_limits<int>::max(), 0}, Status::PLAYING},
         {"no match", {0, 7}, {1, 7}, Status::PLAYING},
         {"sparkle with a plain cat", {7, 2}, {8, 2}, Status::PLAYING},
     };
@@ -427,4 +430,28 @@ TEST(RoundRepair, ImpossibleRepairSaysSo) {
     log.clear();
     EXPECT_EQ(r->reroll_cats().size(), 3u);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "guaranteed-move: reroll left no legal swap"));
+}
+
+TEST(RoundSwaps, RandomSwapsNearTheEdgesNeverBreakTheBoard) {
+    engine::LogCapture log;
+    auto board = std::make_shared<Board>(11);
+    GameLogic logic(board);
+    logic._rng.seed(11);
+    Level level = cookie_level();
+    level.moves = 100000;
+    logic.start_round(level);
+    Rng pick(11);
+    for (int k = 0; k < 3000 && logic.status == Status::PLAYING; ++k) {
+        Cell a{pick.randi_range(-2, 10), pick.randi_range(-2, 10)};
+        Cell b{a.x + pick.randi_range(-1, 1), a.y + pick.randi_range(-1, 1)};
+        int moves = logic.moves_left;
+        bool legal = logic._is_legal_swap(a, b) && GameLogic::is_adjacent(a, b);
+        EXPECT_EQ(logic.try_swap(a, b), legal);
+        EXPECT_EQ(logic.moves_left, legal ? moves - 1 : moves);
+        for (int i = 0; i < Board::CELLS; ++i) {
+            Cell c = Board::cell_at(i);
+            EXPECT_EQ(board->is_cookie(c), board->is_cookie_anchor(board->cookie_anchor_of(c)));
+            EXPECT_EQ(board->is_cube(c), board->cube_layers[i] >= 1);
+        }
+    }
 }

@@ -294,6 +294,18 @@ TEST(SpecialsCharging, ScriptedCentreColumn) {
     EXPECT_FALSE(r.board->is_special({4, 7}) || r.board->is_special({4, 8}));
 }
 
+TEST(SpecialsCharging, OnlyCatsAreCharged) {
+    auto r = make_round(stripes_with({{0, "C.V******"}}));
+    r->rainbow_chance = 1.0;
+    r->line_clear_chance = 1.0;
+    std::vector<StepRecord::Spawn> odd = {{{0, 0}, 0}, {{1, 0}, 0}, {{2, 0}, 0}, {{-1, 0}, 0}};
+    r->specials.charge_spawns(odd);
+    EXPECT_TRUE(r.board->is_cube({0, 0}));
+    EXPECT_EQ(r.board->grid[0][1], Board::EMPTY);
+    EXPECT_TRUE(r.board->is_void({2, 0}));
+    EXPECT_EQ(r.board->count_line_clearers() + r.board->count_rainbows(), 0);
+}
+
 TEST(SpecialsCells, ColourListsSkipIceAndSpecials) {
     auto r = make_round(stripes_with({{0, "000******"}}));
     r.board->set_ice({1, 0}, 1);
