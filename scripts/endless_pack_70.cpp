@@ -77,10 +77,10 @@ Level plane() {
 }
 
 Level cathedral() {
-    return EndlessPack::slot("CATHEDRAL", {Goal::CLEAR_CUBES, 31}, {Goal::CLEAR_ICE, 17}, 14, {
+    return EndlessPack::slot("CATHEDRAL", {Goal::CLEAR_CUBES, 31}, {Goal::CLEAR_ICE, 18}, 14, {
         "C1 .  .  .  C1 .  .  .  C1",
         "C1 .  .  C1 I  C1 .  .  C1",
-        "C1 .  C1 .  .  .  C1 .  C1",
+        "C1 .  C1 .  I  .  C1 .  C1",
         "C1 I  C1 I  I  I  C1 I  C1",
         "C1 .  C1 I  .  I  C1 .  C1",
         "C1 I  C1 I  I  I  C1 I  C1",

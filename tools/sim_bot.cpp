@@ -12,6 +12,8 @@ namespace {
 
 constexpr double COLOR_BONUS = 1.5;
 constexpr double ADJACENCY_BONUS = 2.0;
+// Right, left, down, up, the order of Board::orthogonal, walked inline on the hot path.
+constexpr Cell STEPS[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 double color_bonus(const GameLogic& rules, int code) {
     double bonus = 0.0;
@@ -27,15 +29,30 @@ double adjacency_bonus(const GameLogic& rules, Cell p) {
     bool cubes = rules.goal == Goal::CLEAR_CUBES;
     bool ice = rules.goal == Goal::CLEAR_ICE;
     if (!cubes && !ice) return 0.0;
-    for (Cell n : Board::orthogonal(p)) {
+    for (Cell d : STEPS) {
+        Cell n{p.x + d.x, p.y + d.y};
+        if (!Board::in_bounds(n)) continue;
         if ((cubes && board.is_cube(n)) || (ice && board.is_ice(n))) return ADJACENCY_BONUS;
     }
     return 0.0;
 }
 
-bool is_wall_for_bot(const Board& board, Cell c) {
-    return board.is_void(c) || board.is_ice(c) || board.is_cube(c) || board.is_cookie(c);
-}
+// The match colour and the wall flag of every cell, read once per scan of the pairs: a
+// scan only swaps and swaps back, so the board it ends on is the board it started from.
+struct Snapshot {
+    std::array<int, Board::CELLS> color;
+    std::array<bool, Board::CELLS> wall;
+
+    explicit Snapshot(const Board& board) {
+        for (int i = 0; i < Board::CELLS; ++i) {
+            Cell c = Board::cell_at(i);
+            color[static_cast<size_t>(i)] = board._match_color(c.x, c.y);
+            wall[static_cast<size_t>(i)] = board.is_void(c) || board.is_ice(c) || board.is_cube(c) || board.is_cookie(c);
+        }
+    }
+    int color_at(Cell c) const { return color[static_cast<size_t>(Board::index(c))]; }
+    bool wall_at(Cell c) const { return wall[static_cast<size_t>(Board::index(c))]; }
+};
 
 // Cells of the runs through a and b, each once; no allocation, as a gain is measured for
 // every pair of every move.
@@ -70,6 +87,59 @@ void collect_runs(const Board& board, Cell p, RunCells& cells) {
     collect_axis(board, p, {0, 1}, color, cells);
 }
 
+// Whether p, after swapping with `other`, lies in a run, read from the colours as the swap
+// would leave them; most pairs are ruled out this way without touching the board.
+bool runs_at(const Snapshot& snap, Cell p, Cell other) {
+    int incoming = snap.color_at(other);
+    if (incoming == Board::EMPTY) return false;
+    int outgoing = snap.color_at(p);
+    auto same = [&](Cell q) {
+        if (!Board::in_bounds(q)) return false;
+        return (q == other ? outgoing : snap.color_at(q)) == incoming;
+    };
+    for (Cell d : {STEPS[0], STEPS[2]}) {
+        int length = 1;
+        for (Cell q{p.x + d.x, p.y + d.y}; length < 3 && same(q); q = {q.x + d.x, q.y + d.y}) ++length;
+        for (Cell q{p.x - d.x, p.y - d.y}; length < 3 && same(q); q = {q.x - d.x, q.y - d.y}) ++length;
+        if (length >= 3) return true;
+    }
+    return false;
+}
+
+bool makes_run(const Snapshot& snap, Cell a, Cell b) { return runs_at(snap, a, b) || runs_at(snap, b, a); }
+
+// A pair the rules may accept on a board without a match: a special takes part, or it runs.
+bool could_be_legal(const Board& board, const Snapshot& snap, Cell a, Cell b) {
+    if (snap.wall_at(a) || snap.wall_at(b)) return false;
+    return board.is_special(a) || board.is_special(b) || makes_run(snap, a, b);
+}
+
+double gain_of(GameLogic& rules, const Snapshot& snap, Cell a, Cell b) {
+    Board& board = *rules.board;
+    if (snap.wall_at(a) || snap.wall_at(b)) return 0.0;
+    bool rainbow_a = board.is_rainbow(a);
+    bool rainbow_b = board.is_rainbow(b);
+    if (rainbow_a && rainbow_b) return 0.0;
+    if (rainbow_a || rainbow_b) {
+        int c = rainbow_a ? board.get_cell(b.x, b.y) : board.get_cell(a.x, a.y);
+        if (c < 0 || c >= Board::COLORS) return 0.0;
+        double n = static_cast<double>(rules.specials.cells_of_color(c).size());
+        return n * (1.0 + color_bonus(rules, c));
+    }
+    if (!makes_run(snap, a, b)) return 0.0;
+    board.swap(a, b);
+    RunCells cells;
+    collect_runs(board, a, cells);
+    collect_runs(board, b, cells);
+    double gain = 0.0;
+    for (int i = 0; i < cells.count; ++i) {
+        Cell p = cells.list[static_cast<size_t>(i)];
+        gain += 1.0 + color_bonus(rules, board.get_cell(p.x, p.y)) + adjacency_bonus(rules, p);
+    }
+    board.swap(a, b);
+    return gain;
+}
+
 // Visits the bot's candidate pairs in scan order: each cell with its right, then its lower
 // neighbour.
 template <typename Visit>
@@ -96,33 +166,19 @@ SimBot::Combo SimBot::own_combo(const Level& level) {
 }
 
 double SimBot::_swap_gain(GameLogic& rules, Cell a, Cell b) {
-    Board& board = *rules.board;
-    if (is_wall_for_bot(board, a) || is_wall_for_bot(board, b)) return 0.0;
-    bool rainbow_a = board.is_rainbow(a);
-    bool rainbow_b = board.is_rainbow(b);
-    if (rainbow_a && rainbow_b) return 0.0;
-    if (rainbow_a || rainbow_b) {
-        int c = rainbow_a ? board.get_cell(b.x, b.y) : board.get_cell(a.x, a.y);
-        if (c < 0 || c >= Board::COLORS) return 0.0;
-        double n = static_cast<double>(rules.specials.cells_of_color(c).size());
-        return n * (1.0 + color_bonus(rules, c));
-    }
-    board.swap(a, b);
-    RunCells cells;
-    collect_runs(board, a, cells);
-    collect_runs(board, b, cells);
-    double gain = 0.0;
-    for (int i = 0; i < cells.count; ++i) {
-        Cell p = cells.list[static_cast<size_t>(i)];
-        gain += 1.0 + color_bonus(rules, board.get_cell(p.x, p.y)) + adjacency_bonus(rules, p);
-    }
-    board.swap(a, b);
-    return gain;
+    return gain_of(rules, Snapshot(*rules.board), a, b);
 }
 
 std::optional<SimBot::Move> SimBot::_random_legal_move(GameLogic& rules, Rng& bot) {
+    // On a board at rest without a match, a pair without a special is legal only when it
+    // makes a run through one of its cells; the rules' own test then confirms the few
+    // candidates. A board that holds a match leaves every pair to the rules.
+    const Board& board = *rules.board;
+    bool rest_has_match = board.has_match();
+    Snapshot snap(board);
     std::vector<Move> legal;
     for_each_pair([&](Cell a, Cell b) {
+        if (!rest_has_match && !could_be_legal(board, snap, a, b)) return;
         if (rules._is_legal_swap(a, b)) legal.push_back({a, b});
     });
     if (legal.empty()) return std::nullopt;
@@ -131,10 +187,11 @@ std::optional<SimBot::Move> SimBot::_random_legal_move(GameLogic& rules, Rng& bo
 
 std::optional<SimBot::Move> SimBot::_pick_move(GameLogic& rules, Rng& bot) {
     if (bot.randf() < EPSILON) return _random_legal_move(rules, bot);
+    Snapshot snap(*rules.board);
     std::optional<Move> best;
     double best_gain = 0.0;
     for_each_pair([&](Cell a, Cell b) {
-        double gain = _swap_gain(rules, a, b);
+        double gain = gain_of(rules, snap, a, b);
         if (gain > best_gain) {
             best_gain = gain;
             best = Move{a, b};

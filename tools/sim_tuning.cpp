@@ -2,9 +2,11 @@
 // under spawn chances and budgets. Switches: quick (combines with any), allscan, budget,
 // lv6probe, lv13probe, lv14probe, lv15probe, confirm10, budget10; none runs the tuning.
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 

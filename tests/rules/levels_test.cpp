@@ -90,6 +90,13 @@ TEST(Levels, CampaignRecordsAsAuthored) {
         EXPECT_EQ(level.target2, c.target2);
         EXPECT_EQ(level.moves, c.moves);
         EXPECT_EQ(level.color_count, c.colors);
+        if (level.goal == Goal::COLLECT_COLOR) {
+            EXPECT_LT(level.goal_color, level.color_count);
+        }
+        if (level.has_second() && level.goal2 == Goal::COLLECT_COLOR) {
+            EXPECT_LT(level.goal_color2, level.color_count);
+            EXPECT_NE(level.goal_color2, level.goal_color);
+        }
         EXPECT_EQ(level.rainbow_chance, c.rainbow);
         EXPECT_EQ(level.sparkle_chance, c.sparkle);
         EXPECT_EQ(level.line_clear_chance, Levels::LINE_CLEAR_CHANCE);

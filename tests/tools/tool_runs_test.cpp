@@ -1,0 +1,64 @@
+// The two difficulty tools run as programs: their switches, their output and their status.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    std::string out;
+    int status = -1;
+};
+
+ToolRun run(const std::string& args) {
+    ToolRun r;
+    std::string command = std::string(TOOLS_DIR) + "/" + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+int count(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(SimTuningTool, QuickRunIsReproducible) {
+    ToolRun first = run("sim_tuning quick");
+    ToolRun second = run("sim_tuning quick");
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(first.out.rfind("QUICK MODE (plumbing/determinism check only)\n", 0), 0u);
+    EXPECT_EQ(count(first.out, "=== LV0 moves=28 (med_left gate: <= 9.3) | base r=0.00 l=0.06 s=0.00 ==="), 1);
+    EXPECT_EQ(count(first.out, "=== LV4 moves=21"), 1);
+    EXPECT_EQ(count(first.out, "  scan: "), 2);
+    EXPECT_EQ(count(first.out, "/6 combos advance to finals"), 1);
+    EXPECT_EQ(count(first.out, "/36 combos advance to finals"), 1);
+}
+
+TEST(ProbeEndlessTool, SlotSwitch) {
+    ToolRun past = run("probe_endless slot=85");
+    EXPECT_EQ(past.status, 0);
+    EXPECT_EQ(past.out, "");
+    ToolRun last = run("probe_endless slot=3 slot=84 slotx=2");
+    EXPECT_EQ(last.status, 0);
+    EXPECT_EQ(count(last.out, "=== slot "), 1);
+    EXPECT_EQ(count(last.out, "=== slot 84 'ELV_SUMMIT' baked moves=15 (r=0.03 l=0.06 s=0.05, 200 trials/budget) ==="), 1);
+    EXPECT_EQ(count(last.out, "  moves="), 5);
+    EXPECT_EQ(count(last.out, "  moves=13 -> "), 1);
+    EXPECT_EQ(count(last.out, "  moves=17 -> "), 1);
+    EXPECT_EQ(count(last.out, "  <- baked: "), 1);
+    EXPECT_EQ(count(last.out, "  moves=15 -> "), 1);
+}
