@@ -9,7 +9,9 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/base/os.h"
 #include "scripts/endless_levels.h"
+#include "scripts/locale.h"
 #include "tools/sim_bot.h"
 
 namespace {
@@ -64,6 +66,9 @@ std::optional<long long> slot_switch(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Run from anywhere: packaged data comes from the source tree unless told otherwise.
+    if (!engine::OS::get_env("PLIMM_RESOURCES")) engine::OS::set_resource_dir(PROJECT_DATA_DIR);
+    Locale::install();
     EndlessProbe probe;
     std::optional<long long> slot = slot_switch(argc, argv);
     if (slot && *slot >= 0) {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/os.h"
 #include "scripts/levels.h"
+#include "scripts/locale.h"
 #include "tools/sim_bot.h"
 
 namespace {
@@ -228,6 +230,9 @@ bool has_switch(int argc, char** argv, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Run from anywhere: packaged data comes from the source tree unless told otherwise.
+    if (!engine::OS::get_env("PLIMM_RESOURCES")) engine::OS::set_resource_dir(PROJECT_DATA_DIR);
+    Locale::install();
     SimTuning sim;
     if (has_switch(argc, argv, "quick")) sim.quick();
     const std::pair<const char*, std::function<void()>> modes[] = {
