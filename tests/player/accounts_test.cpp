@@ -1,5 +1,8 @@
 #include "scripts/accounts.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <fstream>
 
 #include "engine/base/os.h"
@@ -139,4 +142,31 @@ TEST(Services, OnlyProfilesAndSettingsAreSet) {
     EXPECT_EQ(services.api, nullptr);
     EXPECT_EQ(services.music, nullptr);
     EXPECT_EQ(services.packs, nullptr);
+}
+
+// A crash in the middle of saving leaves the old profiles or the new ones, never a broken file.
+TEST_F(AccountsTest, KilledWriterLeavesAWholeProfileFile) {
+    {
+        Accounts accounts(file("accounts.cfg"));
+        for (int i = 0; i < 40; ++i) accounts.add({{"name", "Old " + std::to_string(i)}});
+    }
+    for (int round = 0; round < 10; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Accounts writer(file("accounts.cfg"));
+            writer.load();
+            for (long n = 0;; ++n) {
+                for (const auto& a : writer.list()) a->total_fish = n;
+                writer.save();
+            }
+        }
+        usleep(2000 + round * 1500);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        Accounts back(file("accounts.cfg"));
+        back.load();
+        ASSERT_EQ(back.list().size(), 40u) << "round " << round;
+        for (const auto& a : back.list()) EXPECT_EQ(a->total_fish, back.list()[0]->total_fish);
+    }
 }
