@@ -29,10 +29,12 @@ Batcher::~Batcher() {
 }
 
 bool Batcher::init() {
-    _default_shader = Shader::create(Shader::default_fragment());
-    if (!_default_shader->is_valid()) {
-        log_error("Batcher.init: the default shader does not compile");
-        return false;
+    for (int i = 0; i < 4; ++i) {
+        _default_shaders[i] = Shader::create(Shader::default_fragment(1 << i));
+        if (!_default_shaders[i]->is_valid()) {
+            log_error("Batcher.init: the default shader does not compile");
+            return false;
+        }
     }
     const uint8_t white[4] = {255, 255, 255, 255};
     _white = Texture::from_pixels(1, 1, white);
@@ -57,15 +59,16 @@ void Batcher::set_viewport(int width, int height, bool flip_y) {
 }
 
 int Batcher::use(const Texture* texture, const Material* material, const std::optional<PixelRect>& scissor) {
-    const Texture* t = texture ? texture : _white.get();
     BatchState state{.material = material && material->is_usable() ? material : nullptr,
                      .scissor = scissor,
-                     .premultiplied = t->is_premultiplied()};
+                     .premultiplied = texture && texture->is_premultiplied()};
     if (!(state == _state)) {
         flush();
         _state = state;
         _slot_count = 0;
     }
+    if (!texture && !_state.material) return -1;
+    const Texture* t = texture ? texture : _white.get();
     for (int i = 0; i < _slot_count; ++i)
         if (_slots[i] == t) return i;
     // A material's shader sees one texture only.
@@ -110,12 +113,13 @@ void Batcher::flush() {
         return;
     }
     const Material* material = _state.material;
-    bind_program(material ? *material->shader() : *_default_shader);
+    int variant = _slot_count <= 1 ? 0 : _slot_count <= 2 ? 1 : _slot_count <= 4 ? 2 : 3;
+    bind_program(material ? *material->shader() : *_default_shaders[variant]);
     if (material) material->apply();
 
-    for (int i = _slot_count - 1; i >= 0; --i) {
+    for (int i = std::max(1, _slot_count) - 1; i >= 0; --i) {
         glActiveTexture(GLenum(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, _slots[i]->gl_id());
+        glBindTexture(GL_TEXTURE_2D, i < _slot_count ? _slots[i]->gl_id() : _white->gl_id());
     }
     glEnable(GL_BLEND);
     // Straight-alpha sources; the destination keeps premultiplied colour, so render

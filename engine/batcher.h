@@ -19,7 +19,7 @@ struct Vertex {
     Vec2 uv;
     Vec2 local;     // item units, for custom shaders
     Color color;
-    float slot = 0; // texture unit of the run's texture table
+    float slot = 0; // texture unit in the run's table; -1: untextured (default shader only)
 };
 
 // What a run of triangles shares; a change starts a new draw call. The default shader
@@ -44,8 +44,9 @@ public:
     // (their row 0 is the picture's top).
     void set_viewport(int width, int height, bool flip_y);
     static constexpr int MAX_SLOTS = 8;
-    // Makes the texture (nullptr: white) drawable with that material and scissor, flushing
-    // when the run cannot take it; returns the texture's slot for the vertices.
+    // Makes the texture drawable with that material and scissor, flushing when the run
+    // cannot take it; returns the texture's slot for the vertices. nullptr is a plain
+    // shape: no slot with the default shader, the white texture with a material.
     int use(const Texture* texture, const Material* material, const std::optional<PixelRect>& scissor);
     // Forgets the run's state and textures (after a flush), so no pointer outlives a frame.
     void reset_state();
@@ -66,7 +67,8 @@ private:
     int _max_slots = 1;
     std::vector<Vertex> _vertices;
     std::vector<uint16_t> _indices;
-    ShaderRef _default_shader;  // samples the run's textures by slot
+    // Default shaders for runs of 1, 2, 4 and 8 textures: each samples only what it has.
+    ShaderRef _default_shaders[4];
     TextureRef _white;
     unsigned _vbo = 0, _ibo = 0;
     float _projection[9] = {};

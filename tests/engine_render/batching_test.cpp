@@ -38,6 +38,24 @@ TEST_F(Batching, ThreeHundredSpritesWithShapesAreOneDrawCall) {
     }
 }
 
+TEST_F(Batching, ShapesInARunWithTexturesStayUntextured) {
+    for (int textures : {1, 2, 3, 8}) {
+        auto solid = solid_textures(textures);
+        Image img = render("batch_mixed_" + std::to_string(textures), 100, 10, [&](Canvas& c) {
+            for (int i = 0; i < textures; ++i) {
+                c.draw_texture(*solid[size_t(i)], {{float(i) * 10, 0}, {5, 10}});
+                c.draw_rect({{float(i) * 10 + 5, 0}, {5, 10}}, {1, 1, 1, 1});
+            }
+        });
+        EXPECT_EQ(last_draw_calls, 1);
+        for (int i = 0; i < textures; ++i) {
+            Rgba8 expected{uint8_t(40 * i), uint8_t(255 - 30 * i), uint8_t(i % 2 ? 255 : 0), 255};
+            EXPECT_TRUE(near_pixel(img.pixel(i * 10 + 2, 5), expected)) << textures << " textures, #" << i;
+            EXPECT_TRUE(near_pixel(img.pixel(i * 10 + 7, 5), WHITE)) << textures << " textures, #" << i;
+        }
+    }
+}
+
 TEST_F(Batching, WhatStartsANewDrawCall) {
     auto textures = solid_textures(12);
     Material custom(Shader::create("void main() { gl_FragColor = v_color; }"));
