@@ -3,13 +3,14 @@
 //   board: 81 textured tiles, 20 of them with polylines and textured polygons redrawn
 //          every frame, 300 sprites flying on tweens, 40 outlined labels;
 //   burst: 5,000 tweened sprites of one picture.
-// Counters: update_ms (tree and tweens), draw_ms (canvas and batcher, GL calls issued
-// but not waited for), frame_ms (all of it), draw_calls.
+// Counters (CPU time of the main thread): update_ms (tree and tweens), draw_ms (canvas,
+// batcher and the GL calls that submit its draws); draw_calls; fps from the wall-clock
+// frame time, which includes llvmpipe rasterising on its worker threads.
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -174,8 +175,12 @@ struct Scene {
     }
 };
 
-double ms_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+// CPU time of this thread: our work and the driver's submission, not the rasteriser's
+// worker threads, and not inflated by other programs sharing the machine.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 // One frame as App::step runs it, timed in parts, with the GL work waited for.
@@ -185,14 +190,15 @@ void run_frames(benchmark::State& state, Scene& scene) {
     double update_ms = 0, draw_ms = 0;
     int draw_calls = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = thread_cpu_ms();
         scene.app.tree().update(App::FIXED_STEP);
-        auto t1 = std::chrono::steady_clock::now();
+        double t1 = thread_cpu_ms();
         renderer.begin_frame(backend.drawable_width(), backend.drawable_height());
         render_tree(scene.app.tree().root(), renderer.canvas());
         renderer.end_frame();
-        draw_ms += ms_since(t1);
-        update_ms += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        double t2 = thread_cpu_ms();
+        update_ms += t1 - t0;
+        draw_ms += t2 - t1;
         glFinish();
         draw_calls = renderer.draw_calls();
     }

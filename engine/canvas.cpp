@@ -340,7 +340,7 @@ void Canvas::draw_polyline(std::span<const Vec2> points, const Color& color, flo
 }
 
 void Canvas::draw_polygon(std::span<const Vec2> points, const Color& color) {
-    Tessellator::triangulate(points, _scratch_indices);
+    Tessellator::triangulate(points, _scratch_indices, _scratch_ring);
     use_texture(nullptr);
     emit_triangles(points, {}, _scratch_indices, color);
 }
@@ -348,7 +348,7 @@ void Canvas::draw_polygon(std::span<const Vec2> points, const Color& color) {
 void Canvas::draw_textured_polygon(std::span<const Vec2> points, std::span<const Vec2> uvs, const Texture& texture,
                                    const Color& color) {
     if (uvs.size() != points.size()) return;
-    Tessellator::triangulate(points, _scratch_indices);
+    Tessellator::triangulate(points, _scratch_indices, _scratch_ring);
     use_texture(&texture);
     emit_triangles(points, uvs, _scratch_indices, color);
 }

@@ -105,7 +105,7 @@ private:
     // Scratch buffers reused across calls so a steady frame does not allocate.
     std::vector<Vec2> _scratch_a, _scratch_b, _scratch_c, _scratch_d;
     std::vector<Vec2> _shape;  // outlines handed to emit_stroke, which uses the scratch buffers
-    std::vector<uint16_t> _scratch_indices;
+    std::vector<uint16_t> _scratch_indices, _scratch_ring;
 };
 
 }  // namespace engine
