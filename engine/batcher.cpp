@@ -68,16 +68,16 @@ int Batcher::use(const Texture* texture, const Material* material, const std::op
         _slot_count = 0;
     }
     if (!texture && !_state.material) return -1;
-    const Texture* t = texture ? texture : _white.get();
+    unsigned id = texture ? texture->gl_id() : _white ? _white->gl_id() : 0;
     for (int i = 0; i < _slot_count; ++i)
-        if (_slots[i] == t) return i;
+        if (_slots[i] == id) return i;
     // A material's shader sees one texture only.
     int capacity = _state.material ? 1 : _max_slots;
     if (_slot_count == capacity) {
         flush();
         _slot_count = 0;
     }
-    _slots[_slot_count] = t;
+    _slots[_slot_count] = id;
     return _slot_count++;
 }
 
@@ -108,7 +108,7 @@ void Batcher::bind_program(const Shader& shader) {
 }
 
 void Batcher::flush() {
-    if (_indices.empty()) {
+    if (_indices.empty() || !_white) {  // nothing to draw, or init() never ran
         _vertices.clear();
         return;
     }
@@ -119,7 +119,7 @@ void Batcher::flush() {
 
     for (int i = std::max(1, _slot_count) - 1; i >= 0; --i) {
         glActiveTexture(GLenum(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, i < _slot_count ? _slots[i]->gl_id() : _white->gl_id());
+        glBindTexture(GL_TEXTURE_2D, i < _slot_count ? _slots[i] : _white->gl_id());
     }
     glEnable(GL_BLEND);
     // Straight-alpha sources; the destination keeps premultiplied colour, so render

@@ -62,7 +62,7 @@ public:
 private:
     void bind_program(const Shader& shader);
     BatchState _state;
-    const Texture* _slots[MAX_SLOTS] = {};
+    unsigned _slots[MAX_SLOTS] = {};  // GL names, not pointers: a run never reaches a freed texture
     int _slot_count = 0;
     int _max_slots = 1;
     std::vector<Vertex> _vertices;

@@ -101,6 +101,17 @@ TEST_F(Batching, WhatStartsANewDrawCall) {
     }
 }
 
+TEST_F(Batching, TextureFreedBeforeTheFlushIsNotFollowed) {
+    auto target = RenderTarget::create({.width = 8, .height = 8});
+    renderer.begin_frame(*target);
+    {
+        TextureRef short_lived = make_texture(2, 2, [](int, int) { return RED; });
+        renderer.canvas().draw_texture(*short_lived, {{0, 0}, {8, 8}});
+    }
+    renderer.end_frame();  // the run names a deleted GL texture: harmless, and no dangling pointer
+    EXPECT_EQ(renderer.draw_calls(), 1);
+}
+
 TEST_F(Batching, SceneLargerThanSixteenBitIndicesStillDrawsEverything) {
     // 20,000 quads: 80,000 vertices overflow one 16-bit run, so the batcher splits it.
     Image img = render("batch_overflow", 200, 100, [&](Canvas& c) {
