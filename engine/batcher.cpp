@@ -29,8 +29,8 @@ Batcher::~Batcher() {
 }
 
 bool Batcher::init() {
-    for (int i = 0; i < 4; ++i) {
-        _default_shaders[i] = Shader::create(Shader::default_fragment(1 << i));
+    for (int i = 0; i < MAX_SLOTS; ++i) {
+        _default_shaders[i] = Shader::create(Shader::default_fragment(i + 1));
         if (!_default_shaders[i]->is_valid()) {
             log_error("Batcher.init: the default shader does not compile");
             return false;
@@ -113,8 +113,7 @@ void Batcher::flush() {
         return;
     }
     const Material* material = _state.material;
-    int variant = _slot_count <= 1 ? 0 : _slot_count <= 2 ? 1 : _slot_count <= 4 ? 2 : 3;
-    bind_program(material ? *material->shader() : *_default_shaders[variant]);
+    bind_program(material ? *material->shader() : *_default_shaders[std::max(1, _slot_count) - 1]);
     if (material) material->apply();
 
     for (int i = std::max(1, _slot_count) - 1; i >= 0; --i) {

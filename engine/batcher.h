@@ -67,8 +67,8 @@ private:
     int _max_slots = 1;
     std::vector<Vertex> _vertices;
     std::vector<uint16_t> _indices;
-    // Default shaders for runs of 1, 2, 4 and 8 textures: each samples only what it has.
-    ShaderRef _default_shaders[4];
+    // Default shaders for runs of 1 to MAX_SLOTS textures: each samples only what it has.
+    ShaderRef _default_shaders[MAX_SLOTS];
     TextureRef _white;
     unsigned _vbo = 0, _ibo = 0;
     float _projection[9] = {};
