@@ -1,7 +1,8 @@
 #pragma once
 // The sprite batcher behind Canvas: accumulates triangles (position in target pixels,
-// uv, item-local position, colour) and issues one GL draw for each run that shares a
-// texture, material, blend mode and scissor. Internal to the renderer; nodes use Canvas.
+// uv, item-local position, colour, texture slot) and issues one GL draw for each run that
+// shares a material, blend mode and scissor and uses at most eight textures. Internal to
+// the renderer; nodes use Canvas.
 
 #include <cstdint>
 #include <optional>
