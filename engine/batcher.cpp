@@ -88,6 +88,10 @@ void Batcher::reset_state() {
 }
 
 Vertex* Batcher::append(int vertices, int indices, uint16_t*& index_out, uint16_t& base) {
+    if (size_t(vertices) > MAX_VERTICES) {
+        log_error("Batcher.append: %d vertices in one shape, at most %zu", vertices, MAX_VERTICES);
+        return nullptr;
+    }
     if (_vertices.size() + size_t(vertices) > MAX_VERTICES) flush();
     base = uint16_t(_vertices.size());
     _vertices.resize(_vertices.size() + size_t(vertices));

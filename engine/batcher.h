@@ -52,7 +52,8 @@ public:
     // Forgets the run's state and textures (after a flush), so no pointer outlives a frame.
     void reset_state();
     // Room for `vertices` vertices and `indices` indices (relative to the returned base);
-    // flushes first when the run would overflow 16-bit indices.
+    // flushes first when the run would overflow 16-bit indices. nullptr (logged) for a
+    // shape of more than 65,536 vertices.
     Vertex* append(int vertices, int indices, uint16_t*& index_out, uint16_t& base);
     void flush();
 

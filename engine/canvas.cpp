@@ -92,6 +92,7 @@ void Canvas::emit_triangles(std::span<const Vec2> points, std::span<const Vec2> 
     uint16_t* out = nullptr;
     uint16_t base = 0;
     Vertex* v = _batcher.append(int(points.size()), int(indices.size()), out, base);
+    if (!v) return;
     Color c = tint(color);
     for (size_t i = 0; i < points.size(); ++i)
         v[i] = {_state.to_pixel.xform(points[i]), uvs.empty() ? Vec2{} : uvs[i], points[i], c, _slot};
@@ -119,6 +120,7 @@ void Canvas::emit_ring(std::span<const Vec2> inner, std::span<const Vec2> outer,
     uint16_t base = 0;
     size_t segments = closed ? n : n - 1;
     Vertex* v = _batcher.append(int(2 * n), int(6 * segments), out, base);
+    if (!v) return;
     Color ci = tint(inner_color), co = tint(outer_color);
     for (size_t i = 0; i < n; ++i) {
         v[2 * i] = {_state.to_pixel.xform(inner[i]), {}, inner[i], ci, _slot};

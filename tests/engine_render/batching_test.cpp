@@ -122,5 +122,17 @@ TEST_F(Batching, SceneLargerThanSixteenBitIndicesStillDrawsEverything) {
     EXPECT_TRUE(near_pixel(img.pixel(199, 99), BLUE));
 }
 
+TEST_F(Batching, ShapeTooLargeForOneRunIsRefused) {
+    std::vector<Vec2> ring;
+    for (int i = 0; i < 40000; ++i) ring.push_back(Vec2::from_angle(float(i) * 0.001f) * 10 + Vec2{20, 20});
+    LogCapture log;
+    Image img = render("batch_too_large", 40, 40, [&](Canvas& c) {
+        c.draw_polyline(ring, {1, 0, 0, 1}, 2, true, false);  // 80,000 vertices
+        c.draw_rect({{0, 0}, {4, 4}}, {0, 0, 1, 1});
+    });
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Batcher.append"));
+    EXPECT_TRUE(near_pixel(img.pixel(2, 2), BLUE));
+}
+
 }  // namespace
 }  // namespace engine::test
