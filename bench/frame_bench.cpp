@@ -19,7 +19,6 @@
 #include "engine/canvas.h"
 #include "engine/canvas_item.h"
 #include "engine/font.h"
-#include "engine/glyph_atlas.h"
 #include "engine/renderer.h"
 #include "engine/tree_renderer.h"
 #include "engine/tween.h"
@@ -94,35 +93,16 @@ private:
     TextureRef _texture;
 };
 
-// The glyph atlas of all labels with its one page texture.
-struct TextAtlas {
-    GlyphAtlas atlas;
-    std::vector<TextureRef> pages;
-    void upload() {
-        for (int i = 0; i < atlas.page_count(); ++i) pages.push_back(Texture::from_image(atlas.page(i)));
-    }
-};
-
+// A label laid out once and drawn with its outline every frame, as the HUD's are.
 class OutlinedLabel : public Node2D {
 public:
-    OutlinedLabel(TextAtlas& text, const Font& font, const std::string& s) : _text(text) {
-        TextLayout layout = font.layout(24, s);
-        _quads = text.atlas.quads(layout, 4);
-        _ascent = layout.ascent;
-    }
+    OutlinedLabel(const Font& font, const std::string& text) : _layout(font.layout(18, text)) {}
     void draw(Canvas& canvas) override {
-        for (const GlyphQuad& q : _quads) {
-            Rect2 dst{q.dest.position + Vec2{0, _ascent}, q.dest.size};
-            Rect2 src{{float(q.source.x), float(q.source.y)}, {float(q.source.width), float(q.source.height)}};
-            Color c = q.is_outline ? Color::hex(0x6b4a3f) : Color{1, 1, 1, 1};
-            canvas.draw_texture_region(*_text.pages[size_t(q.page)], dst, src, c);
-        }
+        canvas.draw_text_layout(_layout, {0, 0}, {1, 1, 1, 1}, {.size = 4, .color = Color::hex(0x6b4a3f)});
     }
 
 private:
-    TextAtlas& _text;
-    std::vector<GlyphQuad> _quads;
-    float _ascent = 0;
+    TextLayout _layout;
 };
 
 // A sprite flying back and forth between two random points, turning as it goes.
@@ -142,7 +122,6 @@ void fly(Sprite& sprite, std::mt19937& rng) {
 struct Scene {
     App app{make_sdl_backend()};
     std::vector<TextureRef> cats;
-    TextAtlas text;
     std::mt19937 rng{7};
 
     bool open() {
@@ -167,10 +146,9 @@ struct Scene {
         Font bold = font->with_weight(800);
         auto& layer = app.tree().root().add_child(std::make_unique<Node2D>());
         for (int i = 0; i < 40; ++i) {
-            auto& label = layer.add_child(std::make_unique<OutlinedLabel>(text, bold, "Level " + std::to_string(i + 1)));
-            label.set_position({float(i % 4) * 135 + 8, float(i / 4) * 18 + 2});
+            auto& label = layer.add_child(std::make_unique<OutlinedLabel>(bold, "Level " + std::to_string(i + 1)));
+            label.set_position({float(i % 4) * 135 + 8, float(i / 4) * 20 + 2});
         }
-        text.upload();
         return true;
     }
 };
@@ -184,28 +162,37 @@ double thread_cpu_ms() {
 }
 
 // One frame as App::step runs it, timed in parts, with the GL work waited for.
-void run_frames(benchmark::State& state, Scene& scene) {
+struct FrameTimes {
+    double update_ms = 0, draw_ms = 0;
+};
+
+FrameTimes frame(Scene& scene) {
     Renderer& renderer = *scene.app.renderer();
     Backend& backend = scene.app.backend();
-    double update_ms = 0, draw_ms = 0;
-    int draw_calls = 0;
+    double t0 = thread_cpu_ms();
+    scene.app.tree().update(App::FIXED_STEP);
+    double t1 = thread_cpu_ms();
+    renderer.begin_frame(backend.drawable_width(), backend.drawable_height());
+    render_tree(scene.app.tree().root(), renderer.canvas());
+    renderer.end_frame();
+    double t2 = thread_cpu_ms();
+    glFinish();
+    return {t1 - t0, t2 - t1};
+}
+
+void run_frames(benchmark::State& state, Scene& scene) {
+    // The first frames rasterise glyphs and upload atlas pages: steady state starts after.
+    for (int i = 0; i < 3; ++i) frame(scene);
+    FrameTimes sum;
     for (auto _ : state) {
-        double t0 = thread_cpu_ms();
-        scene.app.tree().update(App::FIXED_STEP);
-        double t1 = thread_cpu_ms();
-        renderer.begin_frame(backend.drawable_width(), backend.drawable_height());
-        render_tree(scene.app.tree().root(), renderer.canvas());
-        renderer.end_frame();
-        double t2 = thread_cpu_ms();
-        update_ms += t1 - t0;
-        draw_ms += t2 - t1;
-        glFinish();
-        draw_calls = renderer.draw_calls();
+        FrameTimes t = frame(scene);
+        sum.update_ms += t.update_ms;
+        sum.draw_ms += t.draw_ms;
     }
     double n = double(state.iterations());
-    state.counters["update_ms"] = update_ms / n;
-    state.counters["draw_ms"] = draw_ms / n;
-    state.counters["draw_calls"] = draw_calls;
+    state.counters["update_ms"] = sum.update_ms / n;
+    state.counters["draw_ms"] = sum.draw_ms / n;
+    state.counters["draw_calls"] = scene.app.renderer()->draw_calls();
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
 }
 
