@@ -182,16 +182,16 @@ void SdlBackend::convert_finger(const SDL_TouchFingerEvent& e, std::vector<Backe
         _finger_used[slot] = false;
     }
     _finger_pos[slot] = pos;
-    out.push_back(InputEvent{p});
+    out.emplace_back(std::in_place_type<InputEvent>, InputEvent{p});
 }
 
 void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
     switch (e.type) {
-    case SDL_QUIT: out.push_back(QuitEvent{}); break;
+    case SDL_QUIT: out.emplace_back(std::in_place_type<QuitEvent>); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             update_size();
-            out.push_back(ResizeEvent{_width, _height});
+            out.emplace_back(std::in_place_type<ResizeEvent>, ResizeEvent{_width, _height});
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -202,7 +202,7 @@ void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
         Vec2 pos = mouse_to_pixels(e.button.x, e.button.y);
         if (down) _buttons_down |= 1u << button;
         else _buttons_down &= ~(1u << button);
-        out.push_back(InputEvent{PointerEvent{.type = down ? PointerEvent::Type::Press : PointerEvent::Type::Release,
+        out.emplace_back(std::in_place_type<InputEvent>, InputEvent{PointerEvent{.type = down ? PointerEvent::Type::Press : PointerEvent::Type::Release,
                                               .position = pos, .relative = pos - _mouse, .pointer = 0,
                                               .button = button}});
         _mouse = pos;
@@ -214,7 +214,7 @@ void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
         // The pointer stream has no hover: motion counts only while a button is held.
         if (_buttons_down) {
             int button = (_buttons_down & 2u) ? 1 : (_buttons_down & 8u) ? 3 : 2;
-            out.push_back(InputEvent{PointerEvent{.type = PointerEvent::Type::Drag, .position = pos,
+            out.emplace_back(std::in_place_type<InputEvent>, InputEvent{PointerEvent{.type = PointerEvent::Type::Drag, .position = pos,
                                                   .relative = pos - _mouse, .pointer = 0, .button = button}});
         }
         _mouse = pos;
@@ -231,13 +231,13 @@ void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
 #else
         bool ctrl = (mod & KMOD_CTRL) != 0;
 #endif
-        out.push_back(InputEvent{KeyEvent{.key = key_of(e.key.keysym.sym), .pressed = e.type == SDL_KEYDOWN,
+        out.emplace_back(std::in_place_type<InputEvent>, InputEvent{KeyEvent{.key = key_of(e.key.keysym.sym), .pressed = e.type == SDL_KEYDOWN,
                                           .repeat = e.key.repeat != 0, .shift = (mod & KMOD_SHIFT) != 0,
                                           .ctrl = ctrl}});
         break;
     }
     case SDL_TEXTINPUT:
-        if (_text_input) out.push_back(InputEvent{TextEvent{e.text.text}});
+        if (_text_input) out.emplace_back(std::in_place_type<InputEvent>, InputEvent{TextEvent{e.text.text}});
         break;
     default: break;
     }
