@@ -251,4 +251,22 @@ TEST(StoreOff, WithoutTheSwitchThereIsNoTestPaymentPage) {
     EXPECT_EQ(h.post("/pay/test/" + std::string(32, 'a') + "/pay", "")->status, 404);
 }
 
+TEST(StoreKey, ACertificateServesAsTheAppStoreKeyToo) {
+    auto key = engine::Es256Key::generate();
+    std::filesystem::path pem = std::filesystem::temp_directory_path() / ("apple_cert_" + std::to_string(getpid()) + ".pem");
+    std::ofstream(pem) << key->certificate_pem("App Store signing (test)");
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.apple_key_path = pem.string();
+    ServerHarness h(settings);
+    ASSERT_TRUE(h.started);
+    std::string token = h.sign_in("buyer@example.com");
+    json payload = {{"transactionId", "3000000001"}, {"productId", "coins_100"}, {"bundleId", BUNDLE}};
+    httplib::Result res = h.post("/api/game/iap/apple/verify",
+                                 json{{"jws", key->sign_jws({{"alg", "ES256"}}, payload)}}.dump(), token);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+    EXPECT_EQ(h.coins(token), 50 + 100);
+    std::filesystem::remove(pem);
+}
+
 }  // namespace
