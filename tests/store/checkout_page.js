@@ -1,9 +1,10 @@
 // A stand-in browser page for the web checkout script: a window that opens tabs (or blocks
 // them), tabs with a document for the holding page, and a fetch that answers as told.
 //   node checkout_page.js scenario.json
-// scenario: {"scripts": [...], "answers": [{"status": 200, "body": "..."} | {"reject": true}],
+// scenario: {"scripts": [...], "answers": [{"status": 200, "body": "..."} | {"reject": true} | {"hang": true}],
 //            "block": "none" | "all" | "blank", "playerClosesTab": false}
-// Prints one JSON object: per run the result record, the request sent and every tab opened.
+// Prints one JSON object: per script the value it gave, the result record, the request sent
+// and every tab opened meanwhile. Only checkout scripts take an answer, in order.
 "use strict";
 const fs = require("fs");
 const vm = require("vm");
@@ -50,10 +51,12 @@ window.open = function (url) {
 };
 
 let run = null;
+let fetches = 0;
 window.fetch = function (url, options) {
   run.request = { url, method: options.method, headers: options.headers, body: options.body };
   if (scenario.playerClosesTab && window.__plimmPayWin) window.__plimmPayWin.close();
-  const answer = scenario.answers[run.index] || { reject: true };
+  const answer = scenario.answers[fetches++] || { reject: true };
+  if (answer.hang) return new Promise(() => {});
   if (answer.reject) return Promise.reject(new TypeError("Failed to fetch"));
   return Promise.resolve({ status: answer.status, text: () => Promise.resolve(answer.body) });
 };
@@ -75,14 +78,16 @@ async function main() {
   const context = vm.createContext({ window });
   const runs = [];
   for (let i = 0; i < scenario.scripts.length; i++) {
-    run = { index: i, request: null };
+    run = { request: null };
     const before = tabs.length;
-    vm.runInContext(scenario.scripts[i], context);
+    const value = vm.runInContext(scenario.scripts[i], context);
     for (let k = 0; k < 20; k++) await new Promise((resolve) => setImmediate(resolve));
     runs.push({
+      value: value === undefined ? null : value,
       result: JSON.parse(JSON.stringify(window.__plimmPayResult)),
       request: run.request,
       tabs: tabs.slice(before).map(describe),
+      allTabs: tabs.map(describe),
       noReserve: window.__plimmPayNoReserve === true,
     });
   }

@@ -140,6 +140,10 @@ protected:
     // Runs `runs` checkouts in one page with the scenario's answers; the page's report.
     json run_page(json scenario, int runs = 1) {
         for (int i = 0; i < runs; ++i) scenario["scripts"].push_back(script());
+        return run_scripts(scenario);
+    }
+    // Runs the scenario's scripts in one page.
+    json run_scripts(const json& scenario) {
         std::ofstream(scenario_path) << scenario.dump();
         std::string command = "'" + *node + "' '" PROJECT_DATA_DIR "/tests/store/checkout_page.js' '" +
                               scenario_path.string() + "'";
@@ -242,6 +246,21 @@ TEST_F(CheckoutScriptTest, ABlockedPopUpIsOkButNotNavigated) {
     EXPECT_EQ(runs[0]["result"], (json{{"done", true}, {"ok", true}, {"orderId", "o-1"}, {"url", "https://pay.test/o-1"},
                                       {"navigated", false}, {"error", ""}}));
     EXPECT_TRUE(runs[0]["tabs"].empty());
+}
+
+TEST_F(CheckoutScriptTest, CancelClosesTheReservedTabAndLeavesNoResult) {
+    std::string begin = script();
+    checkout.cancel();
+    std::string cancel = page.scripts.back();
+    checkout.poll_result();
+    std::string poll = page.scripts.back();
+    json runs = run_scripts({{"scripts", {begin, poll, cancel, poll}}, {"answers", {{{"hang", true}}}}});
+    ASSERT_EQ(runs.size(), 4u);
+    json pending = json::parse(runs[1]["value"].get<std::string>());
+    EXPECT_FALSE(pending["done"].get<bool>());
+    EXPECT_EQ(pending["error"], "network");
+    EXPECT_TRUE(runs[2]["allTabs"][0]["closed"].get<bool>());
+    EXPECT_EQ(runs[3]["value"], "");
 }
 
 }  // namespace
