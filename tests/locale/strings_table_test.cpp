@@ -40,9 +40,18 @@ const char* const GOAL_SUFFIXES[] = {"ICE", "SCORE", "COLOR", "TOTAL", "CUBES", 
 // Keys used as they stand.
 const char* const FIXED_KEYS[] = {"GEN_LEVEL_NAME", "GEN_BLURB_ICE"};
 
+// Error codes a player can meet, shown through "ERR_" + code.
+const char* const ERROR_CODES[] = {
+    "network", "unauthorized", "unknown", "store_purchase_failed", "insufficient_coins",
+    "INVALID_EMAIL_OR_PASSWORD", "USER_ALREADY_EXISTS_USE_ANOTHER_EMAIL", "PASSWORD_TOO_SHORT",
+    "invalid_input", "INVALID_EMAIL", "TOO_MANY_ATTEMPTS", "unavailable", "invalid_amount",
+    "unknown_pack", "transaction_already_used",
+};
+
 std::vector<std::string> required_keys() {
     std::vector<std::string> keys(std::begin(FIXED_KEYS), std::end(FIXED_KEYS));
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
+    for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)
         keys.push_back("BLURB_" + std::to_string(i));
     for (const char* suffix : GOAL_SUFFIXES) {
