@@ -21,9 +21,15 @@ SceneTree* tree_for(const Node& node, const char* what) {
 
 Node::Node() = default;
 
-Node::~Node() {
-    // Children go first, last child first, while this node is still whole.
-    while (!_children.empty()) _children.pop_back();
+// A node freed by its tree has lost its children already (free_children), while it was
+// still whole; one destroyed otherwise frees them here, after its derived parts.
+Node::~Node() { free_children(); }
+
+void Node::free_children() {
+    while (!_children.empty()) {
+        _children.back()->free_children();
+        _children.pop_back();
+    }
 }
 
 Node* Node::get_node(std::string_view path) const {

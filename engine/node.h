@@ -101,6 +101,8 @@ private:
     void propagate_ready();
     void propagate_exit();
     void advance_tweens(double delta);
+    // Destroys the subtree below this node, deepest nodes first.
+    void free_children();
 
     std::string _name;
     Node* _parent = nullptr;

@@ -9,6 +9,7 @@
 //   if (Popup* p = popup.get()) p->close();
 
 #include <cstdint>
+#include <type_traits>
 
 namespace engine {
 
@@ -40,6 +41,11 @@ public:
             _generation = object->slot_generation();
         }
     }
+
+    // A handle to a derived object is one to its base too.
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}  // NOLINT: implicit like pointers
 
     // The object, or nullptr once it was destroyed (or for an empty handle).
     T* get() const {

@@ -19,6 +19,7 @@ SceneTree::SceneTree(Vec2 visible_size) : _root(std::make_unique<Node>()), _visi
 
 SceneTree::~SceneTree() {
     _root->propagate_exit();
+    _root->free_children();
     _root.reset();
     _timers.clear();
     cancel_woken_tasks();
@@ -88,7 +89,8 @@ void SceneTree::flush_free_queue() {
         Node* node = _free_queue[i].get();
         if (!node) continue;  // gone with an ancestor freed before it
         if (Node* parent = node->parent()) {
-            parent->remove_child(*node);
+            std::unique_ptr<Node> freed = parent->remove_child(*node);
+            freed->free_children();
         } else {
             log_error("SceneTree.queue_free: \"%s\" has no parent to free it from", node->name().c_str());
             node->_queued_for_deletion = false;

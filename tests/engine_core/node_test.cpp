@@ -127,7 +127,8 @@ TEST(NodeTest, QueueFreeFreesTheSubtreeAfterTheFrameUpdate) {
     EXPECT_TRUE(a.is_queued_for_deletion());
     tree.update(FRAME);
     EXPECT_FALSE(ref.alive());
-    EXPECT_EQ(journal, (std::vector<std::string>{"exit B", "exit A", "free A", "free B"}));
+    // Children are freed first, while their parent is still whole.
+    EXPECT_EQ(journal, (std::vector<std::string>{"exit B", "exit A", "free B", "free A"}));
     EXPECT_EQ(tree.root().child_count(), 0);
 }
 

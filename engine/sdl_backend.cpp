@@ -1,0 +1,250 @@
+// The desktop backend: SDL2 window, GL ES 2 context through EGL, SDL events turned into
+// engine events. Mouse and touch become one pointer stream in drawable pixels.
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "engine/backend.h"
+#include "engine/base/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int MAX_FINGERS = 10;
+
+Key key_of(SDL_Keycode code) {
+    switch (code) {
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_a: return Key::A;
+    case SDLK_c: return Key::C;
+    case SDLK_v: return Key::V;
+    case SDLK_x: return Key::X;
+    case SDLK_z: return Key::Z;
+    default: return Key::Other;
+    }
+}
+
+int button_of(uint8_t sdl_button) {
+    switch (sdl_button) {
+    case SDL_BUTTON_MIDDLE: return 2;
+    case SDL_BUTTON_RIGHT: return 3;
+    default: return 1;
+    }
+}
+
+class SdlBackend final : public Backend {
+public:
+    ~SdlBackend() override;
+    bool open(const WindowConfig& config) override;
+    void poll(std::vector<BackendEvent>& out) override;
+    void present() override { SDL_GL_SwapWindow(_window); }
+    int drawable_width() const override { return _width; }
+    int drawable_height() const override { return _height; }
+    double ticks_seconds() const override;
+    std::string clipboard_text() const override;
+    void set_clipboard_text(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+    void set_text_input(bool on) override;
+
+private:
+    bool fail(const char* what);
+    void update_size();
+    Vec2 mouse_to_pixels(int x, int y) const;
+    void convert(const SDL_Event& e, std::vector<BackendEvent>& out);
+    void convert_finger(const SDL_TouchFingerEvent& e, std::vector<BackendEvent>& out);
+    int finger_slot(SDL_FingerID id, bool claim);
+
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    int _width = 0, _height = 0;  // drawable pixels
+    uint64_t _start = 0;
+    bool _text_input = false;
+    uint32_t _buttons_down = 0;   // mouse buttons held, bit per engine button
+    Vec2 _mouse;                  // last mouse position, pixels
+    std::array<SDL_FingerID, MAX_FINGERS> _fingers{};
+    std::array<bool, MAX_FINGERS> _finger_used{};
+    std::array<Vec2, MAX_FINGERS> _finger_pos{};
+};
+
+SdlBackend::~SdlBackend() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_start) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::fail(const char* what) {
+    log_error("SdlBackend.open: %s: %s", what, SDL_GetError());
+    return false;
+}
+
+bool SdlBackend::open(const WindowConfig& config) {
+    if (_window) return true;
+    // Must be chosen before the video subsystem starts.
+    if (config.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL_InitSubSystem");
+    _start = SDL_GetPerformanceCounter();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
+    if (!_window) return fail("SDL_CreateWindow");
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) return fail("SDL_GL_CreateContext");
+    SDL_GL_MakeCurrent(_window, _context);
+    SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+    SDL_StopTextInput();
+    update_size();
+    return true;
+}
+
+void SdlBackend::update_size() { SDL_GL_GetDrawableSize(_window, &_width, &_height); }
+
+Vec2 SdlBackend::mouse_to_pixels(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    float sx = w > 0 ? float(_width) / float(w) : 1, sy = h > 0 ? float(_height) / float(h) : 1;
+    return {float(x) * sx, float(y) * sy};
+}
+
+double SdlBackend::ticks_seconds() const {
+    return double(SDL_GetPerformanceCounter() - _start) / double(SDL_GetPerformanceFrequency());
+}
+
+std::string SdlBackend::clipboard_text() const {
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+void SdlBackend::set_text_input(bool on) {
+    _text_input = on;
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
+void SdlBackend::poll(std::vector<BackendEvent>& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) convert(e, out);
+}
+
+// The slot of a finger: its existing slot, or a free one when `claim`; -1 if none.
+int SdlBackend::finger_slot(SDL_FingerID id, bool claim) {
+    for (int i = 0; i < MAX_FINGERS; ++i)
+        if (_finger_used[i] && _fingers[i] == id) return i;
+    if (!claim) return -1;
+    for (int i = 0; i < MAX_FINGERS; ++i)
+        if (!_finger_used[i]) {
+            _finger_used[i] = true;
+            _fingers[i] = id;
+            return i;
+        }
+    return -1;
+}
+
+void SdlBackend::convert_finger(const SDL_TouchFingerEvent& e, std::vector<BackendEvent>& out) {
+    int slot = finger_slot(e.fingerId, e.type == SDL_FINGERDOWN);
+    if (slot < 0) return;
+    Vec2 pos{e.x * float(_width), e.y * float(_height)};
+    PointerEvent p{.position = pos, .relative = pos - _finger_pos[slot], .pointer = 1 + slot, .button = 1};
+    if (e.type == SDL_FINGERDOWN) {
+        p.type = PointerEvent::Type::Press;
+        p.relative = {};
+    } else if (e.type == SDL_FINGERMOTION) {
+        p.type = PointerEvent::Type::Drag;
+    } else {
+        p.type = PointerEvent::Type::Release;
+        _finger_used[slot] = false;
+    }
+    _finger_pos[slot] = pos;
+    out.push_back(InputEvent{p});
+}
+
+void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
+    switch (e.type) {
+    case SDL_QUIT: out.push_back(QuitEvent{}); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            update_size();
+            out.push_back(ResizeEvent{_width, _height});
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        int button = button_of(e.button.button);
+        Vec2 pos = mouse_to_pixels(e.button.x, e.button.y);
+        if (down) _buttons_down |= 1u << button;
+        else _buttons_down &= ~(1u << button);
+        out.push_back(InputEvent{PointerEvent{.type = down ? PointerEvent::Type::Press : PointerEvent::Type::Release,
+                                              .position = pos, .relative = pos - _mouse, .pointer = 0,
+                                              .button = button}});
+        _mouse = pos;
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Vec2 pos = mouse_to_pixels(e.motion.x, e.motion.y);
+        // The pointer stream has no hover: motion counts only while a button is held.
+        if (_buttons_down) {
+            int button = (_buttons_down & 2u) ? 1 : (_buttons_down & 8u) ? 3 : 2;
+            out.push_back(InputEvent{PointerEvent{.type = PointerEvent::Type::Drag, .position = pos,
+                                                  .relative = pos - _mouse, .pointer = 0, .button = button}});
+        }
+        _mouse = pos;
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: convert_finger(e.tfinger, out); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        SDL_Keymod mod = SDL_Keymod(e.key.keysym.mod);
+#ifdef __APPLE__
+        bool ctrl = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+#else
+        bool ctrl = (mod & KMOD_CTRL) != 0;
+#endif
+        out.push_back(InputEvent{KeyEvent{.key = key_of(e.key.keysym.sym), .pressed = e.type == SDL_KEYDOWN,
+                                          .repeat = e.key.repeat != 0, .shift = (mod & KMOD_SHIFT) != 0,
+                                          .ctrl = ctrl}});
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (_text_input) out.push_back(InputEvent{TextEvent{e.text.text}});
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl_backend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace engine
