@@ -1,5 +1,6 @@
 #include "engine/batcher.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/base/log.h"
@@ -19,7 +20,7 @@ bool same_scissor(const std::optional<PixelRect>& a, const std::optional<PixelRe
 }  // namespace
 
 bool BatchState::operator==(const BatchState& o) const {
-    return texture == o.texture && material == o.material && same_scissor(scissor, o.scissor);
+    return material == o.material && premultiplied == o.premultiplied && same_scissor(scissor, o.scissor);
 }
 
 Batcher::~Batcher() {
@@ -35,6 +36,9 @@ bool Batcher::init() {
     }
     const uint8_t white[4] = {255, 255, 255, 255};
     _white = Texture::from_pixels(1, 1, white);
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    _max_slots = std::clamp(int(units), 1, MAX_SLOTS);
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);
     _vertices.reserve(4096);
@@ -52,10 +56,32 @@ void Batcher::set_viewport(int width, int height, bool flip_y) {
     glViewport(0, 0, width, height);
 }
 
-void Batcher::set_state(const BatchState& state) {
-    if (state == _state) return;
+int Batcher::use(const Texture* texture, const Material* material, const std::optional<PixelRect>& scissor) {
+    const Texture* t = texture ? texture : _white.get();
+    BatchState state{.material = material && material->is_usable() ? material : nullptr,
+                     .scissor = scissor,
+                     .premultiplied = t->is_premultiplied()};
+    if (!(state == _state)) {
+        flush();
+        _state = state;
+        _slot_count = 0;
+    }
+    for (int i = 0; i < _slot_count; ++i)
+        if (_slots[i] == t) return i;
+    // A material's shader sees one texture only.
+    int capacity = _state.material ? 1 : _max_slots;
+    if (_slot_count == capacity) {
+        flush();
+        _slot_count = 0;
+    }
+    _slots[_slot_count] = t;
+    return _slot_count++;
+}
+
+void Batcher::reset_state() {
     flush();
-    _state = state;
+    _state = {};
+    _slot_count = 0;
 }
 
 Vertex* Batcher::append(int vertices, int indices, uint16_t*& index_out, uint16_t& base) {
@@ -70,7 +96,12 @@ Vertex* Batcher::append(int vertices, int indices, uint16_t*& index_out, uint16_
 void Batcher::bind_program(const Shader& shader) {
     glUseProgram(shader.program());
     glUniformMatrix3fv(shader.uniform_location("u_projection"), 1, GL_FALSE, _projection);
-    glUniform1i(shader.uniform_location("u_texture"), 0);
+    static const char* const SAMPLERS[MAX_SLOTS] = {"u_texture",  "u_texture1", "u_texture2", "u_texture3",
+                                                     "u_texture4", "u_texture5", "u_texture6", "u_texture7"};
+    for (int i = 0; i < MAX_SLOTS; ++i) {
+        int location = shader.uniform_location(SAMPLERS[i]);
+        if (location >= 0) glUniform1i(location, i);
+    }
 }
 
 void Batcher::flush() {
@@ -78,17 +109,18 @@ void Batcher::flush() {
         _vertices.clear();
         return;
     }
-    const Texture& texture = _state.texture ? *_state.texture : *_white;
-    const Material* material = _state.material && _state.material->is_usable() ? _state.material : nullptr;
+    const Material* material = _state.material;
     bind_program(material ? *material->shader() : *_default_shader);
     if (material) material->apply();
 
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture.gl_id());
+    for (int i = _slot_count - 1; i >= 0; --i) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, _slots[i]->gl_id());
+    }
     glEnable(GL_BLEND);
     // Straight-alpha sources; the destination keeps premultiplied colour, so render
     // targets composite correctly. Premultiplied textures come with premultiplied colours.
-    if (texture.is_premultiplied()) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (_state.premultiplied) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (_state.scissor) {
         glEnable(GL_SCISSOR_TEST);
@@ -110,6 +142,7 @@ void Batcher::flush() {
     attribute(1, 2, offsetof(Vertex, uv));
     attribute(2, 2, offsetof(Vertex, local));
     attribute(3, 4, offsetof(Vertex, color));
+    attribute(4, 1, offsetof(Vertex, slot));
     glDrawElements(GL_TRIANGLES, GLsizei(_indices.size()), GL_UNSIGNED_SHORT, nullptr);
     ++_draw_calls;
     _vertices.clear();

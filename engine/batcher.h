@@ -19,13 +19,15 @@ struct Vertex {
     Vec2 uv;
     Vec2 local;     // item units, for custom shaders
     Color color;
+    float slot = 0; // texture unit of the run's texture table
 };
 
-// What a run of triangles shares; a change starts a new draw call.
+// What a run of triangles shares; a change starts a new draw call. The default shader
+// samples up to MAX_SLOTS textures in one run, so textures alone rarely split a batch.
 struct BatchState {
-    const Texture* texture = nullptr;   // nullptr: the white texture
-    const Material* material = nullptr; // nullptr: the default shader
-    std::optional<PixelRect> scissor;   // GL scissor box (bottom-left origin), none = off
+    const Material* material = nullptr;  // nullptr (or a shader that failed): the default shader
+    std::optional<PixelRect> scissor{};  // GL scissor box (bottom-left origin), none = off
+    bool premultiplied = false;          // blend for render-target textures
     bool operator==(const BatchState& o) const;
 };
 
@@ -41,9 +43,12 @@ public:
     // Pixel-to-clip-space projection of the bound framebuffer; flip_y for render targets
     // (their row 0 is the picture's top).
     void set_viewport(int width, int height, bool flip_y);
-    // Flushes when the state differs from the current run's.
-    void set_state(const BatchState& state);
-    const BatchState& state() const { return _state; }
+    static constexpr int MAX_SLOTS = 8;
+    // Makes the texture (nullptr: white) drawable with that material and scissor, flushing
+    // when the run cannot take it; returns the texture's slot for the vertices.
+    int use(const Texture* texture, const Material* material, const std::optional<PixelRect>& scissor);
+    // Forgets the run's state and textures (after a flush), so no pointer outlives a frame.
+    void reset_state();
     // Room for `vertices` vertices and `indices` indices (relative to the returned base);
     // flushes first when the run would overflow 16-bit indices.
     Vertex* append(int vertices, int indices, uint16_t*& index_out, uint16_t& base);
@@ -56,9 +61,12 @@ public:
 private:
     void bind_program(const Shader& shader);
     BatchState _state;
+    const Texture* _slots[MAX_SLOTS] = {};
+    int _slot_count = 0;
+    int _max_slots = 1;
     std::vector<Vertex> _vertices;
     std::vector<uint16_t> _indices;
-    ShaderRef _default_shader;
+    ShaderRef _default_shader;  // samples the run's textures by slot
     TextureRef _white;
     unsigned _vbo = 0, _ibo = 0;
     float _projection[9] = {};

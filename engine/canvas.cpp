@@ -61,21 +61,21 @@ void Canvas::set_material(const Material* material) { _state.material = material
 int Canvas::draw_calls() const { return _batcher.draw_calls(); }
 
 void Canvas::use_texture(const Texture* texture) {
-    BatchState state{.texture = texture, .material = _state.material, .scissor = std::nullopt};
+    std::optional<PixelRect> scissor;
     if (!_state.clips.empty()) {
         const Rect2& c = _state.clips.back();
         int x0 = int(std::lround(c.position.x)), x1 = int(std::lround(c.end().x));
         int y0 = int(std::lround(c.position.y)), y1 = int(std::lround(c.end().y));
         int y = _state.flip_y ? y0 : _state.target_height - y1;
-        state.scissor = PixelRect{x0, y, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        scissor = PixelRect{x0, y, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
-    _batcher.set_state(state);
+    _slot = float(_batcher.use(texture, _state.material, scissor));
+    _premultiplied = texture && texture->is_premultiplied();
 }
 
 Color Canvas::tint(const Color& c) const {
     Color t = c * _state.modulate;
-    const Texture* texture = _batcher.state().texture;
-    if (texture && texture->is_premultiplied()) return {t.r * t.a, t.g * t.a, t.b * t.a, t.a};
+    if (_premultiplied) return {t.r * t.a, t.g * t.a, t.b * t.a, t.a};
     return t;
 }
 
@@ -94,7 +94,7 @@ void Canvas::emit_triangles(std::span<const Vec2> points, std::span<const Vec2> 
     Vertex* v = _batcher.append(int(points.size()), int(indices.size()), out, base);
     Color c = tint(color);
     for (size_t i = 0; i < points.size(); ++i)
-        v[i] = {_state.to_pixel.xform(points[i]), uvs.empty() ? Vec2{} : uvs[i], points[i], c};
+        v[i] = {_state.to_pixel.xform(points[i]), uvs.empty() ? Vec2{} : uvs[i], points[i], c, _slot};
     for (size_t i = 0; i < indices.size(); ++i) out[i] = uint16_t(base + indices[i]);
 }
 
@@ -121,8 +121,8 @@ void Canvas::emit_ring(std::span<const Vec2> inner, std::span<const Vec2> outer,
     Vertex* v = _batcher.append(int(2 * n), int(6 * segments), out, base);
     Color ci = tint(inner_color), co = tint(outer_color);
     for (size_t i = 0; i < n; ++i) {
-        v[2 * i] = {_state.to_pixel.xform(inner[i]), {}, inner[i], ci};
-        v[2 * i + 1] = {_state.to_pixel.xform(outer[i]), {}, outer[i], co};
+        v[2 * i] = {_state.to_pixel.xform(inner[i]), {}, inner[i], ci, _slot};
+        v[2 * i + 1] = {_state.to_pixel.xform(outer[i]), {}, outer[i], co, _slot};
     }
     for (size_t s = 0; s < segments; ++s) {
         auto a = uint16_t(base + 2 * s), b = uint16_t(base + 2 * ((s + 1) % n));

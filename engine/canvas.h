@@ -100,6 +100,8 @@ private:
 
     Batcher& _batcher;
     State _state;
+    float _slot = 0;              // batcher slot of the texture being drawn
+    bool _premultiplied = false;  // that texture holds premultiplied colour
     // Scratch buffers reused across calls so a steady frame does not allocate.
     std::vector<Vec2> _scratch_a, _scratch_b, _scratch_c, _scratch_d;
     std::vector<Vec2> _shape;  // outlines handed to emit_stroke, which uses the scratch buffers

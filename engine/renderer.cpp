@@ -102,8 +102,7 @@ void Renderer::resolve(RenderTarget& target) {
     _downsample->set_uniform("u_scale", target._scale);
     _canvas.set_material(_downsample.get());
     _canvas.draw_texture(big, {{}, {float(target.width()), float(target.height())}});
-    _batcher.flush();
-    _batcher.set_state({});
+    _batcher.reset_state();
 }
 
 void Renderer::end_frame() {
@@ -111,8 +110,7 @@ void Renderer::end_frame() {
         log_error("Renderer.end_frame: no frame begun");
         return;
     }
-    _batcher.flush();
-    _batcher.set_state({});
+    _batcher.reset_state();
     Frame frame = std::move(_frames.back());
     _frames.pop_back();
     if (frame.target && frame.target->_multisample == RenderTarget::Multisample::Supersample) resolve(*frame.target);

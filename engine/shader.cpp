@@ -18,10 +18,12 @@ attribute vec2 a_position;
 attribute vec2 a_uv;
 attribute vec2 a_local;
 attribute vec4 a_color;
+attribute float a_slot;
 uniform mat3 u_projection;
 varying vec2 v_uv;
 varying vec4 v_color;
 varying vec2 v_local;
+varying float v_slot;
 )";
 
 constexpr const char* FRAGMENT_HEADER = R"(precision mediump float;
@@ -29,18 +31,37 @@ uniform sampler2D u_texture;
 varying vec2 v_uv;
 varying vec4 v_color;
 varying vec2 v_local;
+varying float v_slot;
 )";
 
 constexpr const char* DEFAULT_VERTEX = R"(void main() {
     v_uv = a_uv;
     v_color = a_color;
     v_local = a_local;
+    v_slot = a_slot;
     gl_Position = vec4((u_projection * vec3(a_position, 1.0)).xy, 0.0, 1.0);
 }
 )";
 
-constexpr const char* DEFAULT_FRAGMENT = R"(void main() {
-    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+// One run of the batcher binds up to eight textures; each vertex names its slot.
+constexpr const char* DEFAULT_FRAGMENT = R"(uniform sampler2D u_texture1;
+uniform sampler2D u_texture2;
+uniform sampler2D u_texture3;
+uniform sampler2D u_texture4;
+uniform sampler2D u_texture5;
+uniform sampler2D u_texture6;
+uniform sampler2D u_texture7;
+void main() {
+    vec4 t;
+    if (v_slot < 0.5) t = texture2D(u_texture, v_uv);
+    else if (v_slot < 1.5) t = texture2D(u_texture1, v_uv);
+    else if (v_slot < 2.5) t = texture2D(u_texture2, v_uv);
+    else if (v_slot < 3.5) t = texture2D(u_texture3, v_uv);
+    else if (v_slot < 4.5) t = texture2D(u_texture4, v_uv);
+    else if (v_slot < 5.5) t = texture2D(u_texture5, v_uv);
+    else if (v_slot < 6.5) t = texture2D(u_texture6, v_uv);
+    else t = texture2D(u_texture7, v_uv);
+    gl_FragColor = t * v_color;
 }
 )";
 
@@ -97,6 +118,7 @@ std::shared_ptr<Shader> Shader::create(std::string_view fragment_main, std::stri
         glBindAttribLocation(program, 1, "a_uv");
         glBindAttribLocation(program, 2, "a_local");
         glBindAttribLocation(program, 3, "a_color");
+        glBindAttribLocation(program, 4, "a_slot");
         glLinkProgram(program);
         GLint ok = 0;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);

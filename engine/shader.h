@@ -10,7 +10,7 @@
 //
 // and, in the vertex shader, `attribute vec2 a_position` (target pixels), `a_uv`,
 // `a_local`, `attribute vec4 a_color` and `uniform mat3 u_projection`. gl_FragColor is
-// straight alpha. A shader that does not compile logs its error and is_valid() is false;
+// straight alpha (premultiplied, like v_color, when drawing a render target's texture). A shader that does not compile logs its error and is_valid() is false;
 // items using it are drawn with the default shader.
 //
 //   auto bite = engine::Shader::create(R"(void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color; })");
@@ -39,7 +39,7 @@ public:
     // Location of a uniform, -1 when the program has none of that name (cached).
     int uniform_location(const std::string& name) const;
 
-    // The engine's own default program (vertex colour times texture).
+    // The engine's own default program (vertex colour times the texture of the vertex's slot).
     static const char* default_fragment();
     static const char* default_vertex();
 
