@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev openssl
   python3 python3-fonttools
   fonts-noto-core fonts-noto-cjk fonts-noto-cjk-extra fonts-noto-color-emoji
+  fonts-inter-variable
 )
 
 install_missing() {
