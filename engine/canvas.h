@@ -8,14 +8,19 @@
 // [SECTION] Textures: draw_texture, draw_texture_region, draw_nine_patch
 // [SECTION] Shapes: draw_rect, draw_rect_outline, draw_style_box, draw_circle, draw_arc
 // [SECTION] Lines and polygons: draw_line, draw_polyline, draw_polygon, draw_textured_polygon
+// [SECTION] Text: draw_text, draw_text_layout (engine/canvas_text.cpp)
 //
 // The canvas is made and owned by the Renderer; use it between begin_frame and end_frame.
 // It keeps no pointer past end_frame: a material passed to set_material must live until
 // the next set_material or end_frame.
 
+#include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
+#include "engine/canvas_text.h"
+#include "engine/font.h"
 #include "engine/geometry.h"
 #include "engine/material.h"
 #include "engine/style_box_flat.h"
@@ -67,6 +72,14 @@ public:
     void draw_textured_polygon(std::span<const Vec2> points, std::span<const Vec2> uvs, const Texture& texture,
                                const Color& color = {});
 
+    // --- Text (colour glyphs keep their colours, taking only the colour's alpha)
+    // The text with its box's top-left corner at `position`, wrapped and aligned by options.
+    void draw_text(const Font& font, float size, Vec2 position, std::string_view text, const Color& color = {},
+                   const TextOutline& outline = {}, const TextOptions& options = {});
+    // Text laid out before by Font::layout, its box's top-left corner at `position`.
+    void draw_text_layout(const TextLayout& layout, Vec2 position, const Color& color = {},
+                          const TextOutline& outline = {});
+
     // GL draw calls issued since the renderer's begin_frame.
     int draw_calls() const;
 
@@ -106,6 +119,7 @@ private:
     std::vector<Vec2> _scratch_a, _scratch_b, _scratch_c, _scratch_d;
     std::vector<Vec2> _shape;  // outlines handed to emit_stroke, which uses the scratch buffers
     std::vector<uint16_t> _scratch_indices;
+    std::shared_ptr<TextPages> _text;  // made when text is first drawn
 };
 
 }  // namespace engine

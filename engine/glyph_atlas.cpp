@@ -15,17 +15,18 @@ constexpr int PADDING = 1;  // px kept clear around each glyph so filtering neve
 
 GlyphAtlas::GlyphAtlas(int page_size) : _page_size(std::max(page_size, 16)) {}
 
-std::vector<GlyphQuad> GlyphAtlas::quads(const TextLayout& layout, float outline) {
-    std::vector<GlyphQuad> out;
+void GlyphAtlas::quads(const TextLayout& layout, std::vector<GlyphQuad>& out, float outline, float scale) {
+    out.clear();
+    if (!(scale > 0)) scale = 1;
     for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
         bool is_outline = pass == 0;
         for (const PlacedGlyph& g : layout.glyphs) {
             const FontVariation& font = layout.fonts[size_t(g.font)].variation();
-            const std::optional<Slot>& slot = slot_for(font, layout.font_size, g.glyph, is_outline ? outline : 0);
-            if (slot) add_quad(*slot, g.pen, is_outline, out);
+            const std::optional<Slot>& slot =
+                slot_for(font, layout.font_size * scale, g.glyph, is_outline ? outline * scale : 0);
+            if (slot) add_quad(*slot, g.pen, scale, is_outline, out);
         }
     }
-    return out;
 }
 
 const std::optional<GlyphAtlas::Slot>& GlyphAtlas::slot_for(const FontVariation& font, float size, uint32_t glyph,
@@ -74,12 +75,13 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::pack(const Image& glyph) {
     return slot;
 }
 
-void GlyphAtlas::add_quad(const Slot& slot, Vec2 pen, bool is_outline, std::vector<GlyphQuad>& out) const {
+void GlyphAtlas::add_quad(const Slot& slot, Vec2 pen, float scale, bool is_outline,
+                          std::vector<GlyphQuad>& out) const {
     if (slot.rect.width == 0 || slot.rect.height == 0) return;
     // Whole pixels keep the glyphs as sharp as they were rendered.
-    Vec2 origin{std::round(pen.x) + float(slot.left), std::round(pen.y) - float(slot.top)};
-    out.push_back({slot.page, slot.rect, {origin, {float(slot.rect.width), float(slot.rect.height)}},
-                   slot.is_color && !is_outline, is_outline});
+    Vec2 origin{std::round(pen.x * scale) + float(slot.left), std::round(pen.y * scale) - float(slot.top)};
+    Vec2 size{float(slot.rect.width), float(slot.rect.height)};
+    out.push_back({slot.page, slot.rect, {origin / scale, size / scale}, slot.is_color && !is_outline, is_outline});
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 //
 //   engine::GlyphAtlas atlas;
 //   engine::TextLayout text = font.layout(24, "Hello");
-//   for (const engine::GlyphQuad& q : atlas.quads(text, 4)) ...   // q.source in atlas.page(q.page)
+//   std::vector<engine::GlyphQuad> quads;
+//   atlas.quads(text, quads, 4);   // each q.source lies in atlas.page(q.page)
 //
 // Pages only grow; nothing is evicted. Mask glyphs are stored white with coverage as alpha.
 
@@ -24,7 +25,7 @@ namespace engine {
 struct GlyphQuad {
     int page = 0;              // atlas page index
     PixelRect source;          // px in the page
-    Rect2 dest;                // px, relative to the start of the layout's first baseline
+    Rect2 dest;                // layout units (px), relative to the start of the first baseline
     bool is_color = false;     // a colour glyph (emoji): drawn with its own colours
     bool is_outline = false;   // the stroke behind a glyph: drawn in the outline colour
 };
@@ -35,10 +36,12 @@ public:
 
     explicit GlyphAtlas(int page_size = DEFAULT_PAGE_SIZE);
 
-    // Quads for every visible glyph of the layout. With outline > 0 (px, the stroke's total
+    // Replaces `out` with quads for every visible glyph of the layout (the vector's storage
+    // is reused, so a steady frame does not allocate). With outline > 0 (px, the stroke's total
     // width, half of it outside the glyph's edge) each glyph's outline quad comes first,
-    // so drawing in order puts every fill above every outline.
-    std::vector<GlyphQuad> quads(const TextLayout& layout, float outline = 0);
+    // so drawing in order puts every fill above every outline. `scale` rasterises at that
+    // many pixels per layout unit (a zoomed canvas) while the quads stay in layout units.
+    void quads(const TextLayout& layout, std::vector<GlyphQuad>& out, float outline = 0, float scale = 1);
 
     int page_count() const { return int(_pages.size()); }
     const Image& page(int index) const { return _pages[size_t(index)].image; }
@@ -68,7 +71,7 @@ private:
 
     const std::optional<Slot>& slot_for(const FontVariation& font, float size, uint32_t glyph, float outline);
     std::optional<Slot> pack(const Image& glyph);
-    void add_quad(const Slot& slot, Vec2 pen, bool is_outline, std::vector<GlyphQuad>& out) const;
+    void add_quad(const Slot& slot, Vec2 pen, float scale, bool is_outline, std::vector<GlyphQuad>& out) const;
 
     int _page_size;
     std::vector<Page> _pages;

@@ -163,7 +163,7 @@ public:
 
     bool await_ready() const noexcept { return _signal == nullptr; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
+    void await_suspend(coro::coroutine_handle<P> h) {
         _waiter.park(h);
         _state = &_signal->state();
         _state->waiters.push_back(this);

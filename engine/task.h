@@ -18,11 +18,30 @@
 // those coroutines are cancelled: their frames, and those of the tasks awaiting them, are
 // destroyed without resuming, so their locals are released and nothing dangles.
 // New kinds of waits (HTTP answers) expose a Signal and need nothing more.
+//
+// A lambda coroutine keeps its captures in the lambda object, not in its frame: one that
+// outlives the statement that made it takes what it needs as parameters.
 
-#include <coroutine>
 #include <cstdlib>
 #include <optional>
 #include <utility>
+
+// The one place that names the coroutine library; older toolchains ship it as experimental.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::noop_coroutine;
+using std::suspend_never;
+}  // namespace engine::coro
+#else
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_never;
+}  // namespace engine::coro
+#endif
 
 namespace engine {
 
@@ -35,20 +54,20 @@ class TaskBase;
 
 // The part of every task's promise that links chains of awaiting tasks.
 struct TaskPromiseBase {
-    std::coroutine_handle<> self;          // this frame
-    std::coroutine_handle<> continuation;  // the frame awaiting this one
+    coro::coroutine_handle<> self;          // this frame
+    coro::coroutine_handle<> continuation;  // the frame awaiting this one
     TaskPromiseBase* parent = nullptr;     // its promise
     TaskBase* owner = nullptr;             // the Task holding this frame; null when detached
 
-    std::suspend_never initial_suspend() noexcept { return {}; }
+    coro::suspend_never initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
         template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+        coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> h) noexcept {
             TaskPromiseBase& p = h.promise();
             if (p.continuation) return p.continuation;
             if (!p.owner) h.destroy();  // fire and forget: nobody will read the result
-            return std::noop_coroutine();
+            return coro::noop_coroutine();
         }
         void await_resume() noexcept {}
     };
@@ -111,7 +130,7 @@ template <class T>
 class Task : public detail::TaskBase {
 public:
     using promise_type = detail::TaskPromise<T>;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Task() = default;
     Task(Task&&) noexcept = default;
@@ -130,7 +149,7 @@ private:
         Task& task;
         bool await_ready() noexcept { return task._promise && task._promise->self.done(); }
         template <class P>
-        void await_suspend(std::coroutine_handle<P> waiting) noexcept {
+        void await_suspend(coro::coroutine_handle<P> waiting) noexcept {
             if (!task._promise) {  // cancelled earlier: whoever waits for it goes too
                 detail::cancel_chain(&waiting.promise());
                 return;
@@ -145,11 +164,11 @@ private:
 
 template <class T>
 Task<T> detail::TaskPromise<T>::get_return_object() {
-    return Task<T>(std::coroutine_handle<TaskPromise<T>>::from_promise(*this));
+    return Task<T>(coro::coroutine_handle<TaskPromise<T>>::from_promise(*this));
 }
 
 inline Task<void> detail::TaskPromise<void>::get_return_object() {
-    return Task<void>(std::coroutine_handle<TaskPromise<void>>::from_promise(*this));
+    return Task<void>(coro::coroutine_handle<TaskPromise<void>>::from_promise(*this));
 }
 
 // Parks one task until its event source calls wake() or cancel(). Event sources (see
@@ -163,7 +182,7 @@ public:
     ~Waiter();
 
     template <class P>
-    void park(std::coroutine_handle<P> h) {
+    void park(coro::coroutine_handle<P> h) {
         _handle = h;
         _promise = &h.promise();
     }
@@ -177,7 +196,7 @@ private:
     friend void cancel_woken_tasks();
 // Cancels every woken task that has not resumed yet (the tree they worked in is gone).
 void cancel_woken_tasks();
-    std::coroutine_handle<> _handle;
+    coro::coroutine_handle<> _handle;
     detail::TaskPromiseBase* _promise = nullptr;
     bool _queued = false;
 };

@@ -26,7 +26,7 @@ public:
     // A segment count that keeps chords about 4 pixels long for a radius in pixels.
     static int segments_for(float radius_px, float angle);
     // Triangle indices (three per triangle) of a simple polygon by ear clipping.
-    // Collinear points are skipped; returns false for fewer than 3 points or when the
+    // Collinear points are allowed; returns false for fewer than 3 points or when the
     // outline self-intersects (the triangles found so far are kept).
     static bool triangulate(std::span<const Vec2> polygon, std::vector<uint16_t>& indices);
 };

@@ -84,7 +84,11 @@ bool may_break_before(char32_t previous, char32_t c) {
 }
 
 // Index into `fonts` of the first font that has the character; the primary when none does.
-int pick_font(const std::vector<Font>& fonts, char32_t c) {
+// A character asking for emoji presentation (followed by U+FE0F) tries colour fonts first.
+int pick_font(const std::vector<Font>& fonts, char32_t c, bool as_emoji) {
+    if (as_emoji)
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (FT_HAS_COLOR(fonts[i].variation().face->ft) && fonts[i].has_glyph(c)) return int(i);
     for (size_t i = 0; i < fonts.size(); ++i)
         if (fonts[i].has_glyph(c)) return int(i);
     return 0;
@@ -106,9 +110,12 @@ std::vector<Run> itemise(const std::vector<Codepoint>& cps, size_t length, const
         }
     std::vector<Run> runs;
     char32_t previous = 0;
-    for (const Codepoint& cp : cps) {
+    for (size_t i = 0; i < cps.size(); ++i) {
+        const Codepoint& cp = cps[i];
         if (!is_neutral(script_of(cp.value))) script = script_of(cp.value);
-        int font = !runs.empty() && joins_previous(cp.value, previous) ? runs.back().font : pick_font(fonts, cp.value);
+        bool as_emoji = i + 1 < cps.size() && cps[i + 1].value == 0xFE0F;
+        int font = !runs.empty() && joins_previous(cp.value, previous) ? runs.back().font
+                                                                         : pick_font(fonts, cp.value, as_emoji);
         if (runs.empty() || runs.back().font != font || runs.back().script != script) {
             if (!runs.empty()) runs.back().end = cp.offset;
             runs.push_back({cp.offset, length, font, script});

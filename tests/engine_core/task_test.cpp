@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,45 @@ TEST(TaskTest, ATaskAwaitingASignalOfAFreedNodeIsCancelledWithItsWholeChain) {
     EXPECT_EQ(destroyed, 4);  // both chains' frames released
     EXPECT_TRUE(held.is_done());
     EXPECT_TRUE(held.is_cancelled());
+}
+
+TEST(TaskTest, AwaitingACancelledTaskCancelsTheAwaiter) {
+    SceneTree tree;
+    auto button = std::make_unique<Button>();
+    int destroyed = 0;
+    bool resumed = false;
+    auto waits = [](Button& b) -> Task<int> {
+        co_await b.pressed;
+        co_return 1;
+    };
+    Task<int> held = waits(*button);
+    button.reset();  // cancels `held`
+    ASSERT_TRUE(held.is_cancelled());
+    auto later = [&](Task<int>& t) -> Task<> {
+        Sentinel s{destroyed};
+        co_await t;
+        resumed = true;
+    };
+    later(held);
+    tree.update(FRAME);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(TaskTest, MoveOnlyResultsAreHandedOver) {
+    SceneTree tree;
+    auto make = []() -> Task<std::unique_ptr<int>> {
+        co_await engine::next_frame();
+        co_return std::make_unique<int>(42);
+    };
+    int got = 0;
+    auto use = [&]() -> Task<> {
+        std::unique_ptr<int> p = co_await make();
+        got = *p;
+    };
+    use();
+    tree.update(FRAME);
+    EXPECT_EQ(got, 42);
 }
 
 TEST(TaskTest, FreeingAWokenTaskBeforeItResumesIsSafe) {

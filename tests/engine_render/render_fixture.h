@@ -3,25 +3,31 @@
 // renderer, and a helper that draws a scene into a render target, saves the picture to
 // SCREENSHOT_DIR and hands it back for pixel checks.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "engine/backend.h"
+#include "engine/base/log.h"
 #include "engine/renderer.h"
 
 namespace engine::test {
 
+// A width x height texture filled by fill(x, y).
+inline TextureRef make_texture(int width, int height, const std::function<Rgba8(int, int)>& fill,
+                               const TextureOptions& options = {}) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.set_pixel(x, y, fill(x, y));
+    return Texture::from_image(image, options);
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Mesa's driver leaks a few blocks and is unloaded before the leak check runs,
-        // which leaves them unattributable; keeping it loaded lets LeakSanitizer see
-        // they are the driver's. A missing file is harmless.
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         backend = make_sdl_backend();
         ASSERT_TRUE(backend->open({.width = 64, .height = 64, .offscreen = true, .vsync = false}));
         ASSERT_TRUE(renderer.init());
@@ -35,21 +41,12 @@ protected:
         if (!target) return {};
         renderer.begin_frame(*target);
         draw(renderer.canvas());
-        last_draw_calls = renderer.draw_calls();
         renderer.end_frame();
+        last_draw_calls = renderer.draw_calls();
         Image image = target->read_pixels();
         std::filesystem::create_directories(SCREENSHOT_DIR);
         image.save_png(std::string(SCREENSHOT_DIR) + "/render_" + name + ".png");
         return image;
-    }
-
-    // A width x height texture filled by fill(x, y).
-    static TextureRef make_texture(int width, int height, const std::function<Rgba8(int, int)>& fill,
-                                   const TextureOptions& options = {}) {
-        Image image(width, height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) image.set_pixel(x, y, fill(x, y));
-        return Texture::from_image(image, options);
     }
 
     std::unique_ptr<Backend> backend;  // declared first: the renderer's GL objects go first

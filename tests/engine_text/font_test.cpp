@@ -115,6 +115,8 @@ TEST_F(Fonts, FallbackIsChosenPerCluster) {
         {"👍🏽", {1}},                    // a skin tone modifier stays with its emoji, one glyph
         {"👨‍👩‍👧", {1}},                    // a ZWJ family: one ligature in the emoji font
         {"é", {0}},                      // e + combining acute stays in the primary
+        {"1", {0}},                       // a digit the emoji font also has: the primary's
+        {"1️⃣", {1}},                      // ... unless asked for as an emoji: a keycap
     };
     for (const Case& c : cases) {
         TextLayout text = font->layout(24, c.text);

@@ -35,6 +35,12 @@ int colourfulness(const GlyphAtlas& atlas, const GlyphQuad& q) {
     return best;
 }
 
+std::vector<GlyphQuad> quads_of(GlyphAtlas& atlas, const engine::TextLayout& layout, float outline = 0) {
+    std::vector<GlyphQuad> out;
+    atlas.quads(layout, out, outline);
+    return out;
+}
+
 bool overlaps(const engine::PixelRect& a, const engine::PixelRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -54,7 +60,7 @@ protected:
 TEST_F(Atlas, GlyphsSitOnTheBaselineAndAreCachedOnce) {
     GlyphAtlas atlas;
     engine::TextLayout text = font->layout(32, "Hi g");
-    std::vector<GlyphQuad> quads = atlas.quads(text);
+    std::vector<GlyphQuad> quads = quads_of(atlas, text);
     ASSERT_EQ(quads.size(), 3u);  // the space has no ink
     const GlyphQuad& h = quads[0];
     EXPECT_NEAR(h.dest.position.y + h.dest.size.y, 0, 1);  // H stands on the baseline
@@ -67,11 +73,11 @@ TEST_F(Atlas, GlyphsSitOnTheBaselineAndAreCachedOnce) {
         EXPECT_EQ(atlas.page(q.page).pixel(q.source.x + q.source.width / 2, q.source.y + q.source.height / 2).r, 255);
     }
     uint64_t version = atlas.page_version(0);
-    std::vector<GlyphQuad> again = atlas.quads(font->layout(32, "iH"));
+    std::vector<GlyphQuad> again = quads_of(atlas, font->layout(32, "iH"));
     EXPECT_EQ(atlas.page_version(0), version);  // nothing new rasterised
     EXPECT_EQ(again[1].source.x, quads[0].source.x);
     std::filesystem::create_directories(SCREENSHOT_DIR);
-    atlas.quads(font->layout(28, "Outline 描边 😺 Привет", {}), 4);
+    quads_of(atlas, font->layout(28, "Outline 描边 😺 Привет", {}), 4);
     Image shot(512, 160, {40, 40, 60, 255});  // white masks show on a dark ground
     shot.blend(atlas.page(0), 0, 0);
     shot.save_png(SCREENSHOT_DIR "/glyph_atlas_page.png");
@@ -79,7 +85,7 @@ TEST_F(Atlas, GlyphsSitOnTheBaselineAndAreCachedOnce) {
 
 TEST_F(Atlas, OutlinesComeFirstAndSurroundTheirGlyph) {
     GlyphAtlas atlas;
-    std::vector<GlyphQuad> quads = atlas.quads(font->layout(40, "oo"), 6);
+    std::vector<GlyphQuad> quads = quads_of(atlas, font->layout(40, "oo"), 6);
     ASSERT_EQ(quads.size(), 4u);
     EXPECT_TRUE(quads[0].is_outline);
     EXPECT_TRUE(quads[1].is_outline);
@@ -96,13 +102,13 @@ TEST_F(Atlas, OutlinesComeFirstAndSurroundTheirGlyph) {
 TEST_F(Atlas, EmojiAreColourBitmapsScaledToTheSize) {
     GlyphAtlas atlas;
     for (float size : {16.f, 32.f, 64.f}) {
-        std::vector<GlyphQuad> quads = atlas.quads(font->layout(size, "😺"));
+        std::vector<GlyphQuad> quads = quads_of(atlas, font->layout(size, "😺"));
         ASSERT_EQ(quads.size(), 1u);
         EXPECT_TRUE(quads[0].is_color);
         EXPECT_NEAR(quads[0].dest.size.y, size * 1.17f, size * 0.15f) << size;
         EXPECT_GT(colourfulness(atlas, quads[0]), 100);
     }
-    std::vector<GlyphQuad> outlined = atlas.quads(font->layout(32, "😺"), 4);
+    std::vector<GlyphQuad> outlined = quads_of(atlas, font->layout(32, "😺"), 4);
     ASSERT_EQ(outlined.size(), 2u);
     EXPECT_TRUE(outlined[0].is_outline);
     EXPECT_FALSE(outlined[0].is_color);  // the outline is drawn in the outline colour
@@ -111,14 +117,14 @@ TEST_F(Atlas, EmojiAreColourBitmapsScaledToTheSize) {
 
 TEST_F(Atlas, WeightsAreCachedApart) {
     GlyphAtlas atlas;
-    long regular = ink(atlas, atlas.quads(font->layout(40, "l"))[0]);
-    long heavy = ink(atlas, atlas.quads(font->with_weight(900).layout(40, "l"))[0]);
+    long regular = ink(atlas, quads_of(atlas, font->layout(40, "l"))[0]);
+    long heavy = ink(atlas, quads_of(atlas, font->with_weight(900).layout(40, "l"))[0]);
     EXPECT_GT(heavy, regular * 3 / 2);
 }
 
 TEST_F(Atlas, FullPagesOpenNewOnesWithoutOverlap) {
     GlyphAtlas atlas(64);
-    std::vector<GlyphQuad> quads = atlas.quads(font->layout(20, "abcdefghijklmnopqrstuvwxyz0123456789"));
+    std::vector<GlyphQuad> quads = quads_of(atlas, font->layout(20, "abcdefghijklmnopqrstuvwxyz0123456789"));
     EXPECT_EQ(quads.size(), 36u);
     EXPECT_GT(atlas.page_count(), 1);
     for (size_t i = 0; i < quads.size(); ++i) {
@@ -135,7 +141,23 @@ TEST_F(Atlas, FullPagesOpenNewOnesWithoutOverlap) {
 TEST_F(Atlas, GlyphsBiggerThanAPageAreSkippedAndLogged) {
     GlyphAtlas atlas(32);
     engine::LogCapture log;
-    EXPECT_TRUE(atlas.quads(font->layout(120, "WW")).empty());
+    EXPECT_TRUE(quads_of(atlas, font->layout(120, "WW")).empty());
     EXPECT_EQ(log.entries().size(), 1u);  // once: the failure is cached too
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "does not fit"));
+}
+
+TEST_F(Atlas, ScaleRasterisesFinerInTheSameLayoutUnits) {
+    GlyphAtlas atlas;
+    engine::TextLayout text = font->layout(30, "Ag");
+    std::vector<GlyphQuad> one, two;
+    atlas.quads(text, one);
+    atlas.quads(text, two, 0, 2);
+    ASSERT_EQ(one.size(), 2u);
+    ASSERT_EQ(two.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(two[i].source.height, 2 * one[i].source.height, 2);
+        EXPECT_NEAR(two[i].dest.size.y, one[i].dest.size.y, 1);
+        EXPECT_NEAR(two[i].dest.position.x, one[i].dest.position.x, 1);
+        EXPECT_NEAR(two[i].dest.position.y, one[i].dest.position.y, 1);
+    }
 }
