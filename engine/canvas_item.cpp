@@ -44,6 +44,11 @@ void CanvasItem::accept_event() {
     if (SceneTree* t = tree()) t->input_router().accept_event();
 }
 
+bool CanvasItem::is_hovered() const {
+    SceneTree* t = tree();
+    return t && t->input_router().hovered() == this;
+}
+
 void CanvasItem::grab_focus() {
     if (SceneTree* t = tree()) t->input_router().set_focus(this);
     else log_error("CanvasItem.grab_focus: \"%s\" is not inside a tree", name().c_str());

@@ -87,6 +87,10 @@ public:
     virtual void gui_input(const InputEvent& event) { (void)event; }
     // Stops a Pass item's event from going on to its ancestors.
     void accept_event();
+    // The mouse (not a touch) moved onto / off this item, as the topmost item under it.
+    Signal<> mouse_entered;
+    Signal<> mouse_exited;
+    bool is_hovered() const;
 
     // --- Focus: the one item that receives key and text events
     void grab_focus();

@@ -45,22 +45,22 @@ CanvasItem* InputRouter::hit(Node& node, const Transform2D& parent_to_canvas, Ve
 }
 
 void InputRouter::route_pointer(Node& root, const PointerEvent& event) {
+    constexpr int MOUSE = 0;
+    Ref<CanvasItem> under{hit(root, {}, event.position)};
+    if (event.pointer == MOUSE) hover(under.get());  // its handlers may free things: hence the Ref
     Capture* capture = capture_of(event.pointer);
-    CanvasItem* target = nullptr;
-    if (event.type == PointerEvent::Type::Press || !capture) {
-        target = hit(root, {}, event.position);
-        if (event.type == PointerEvent::Type::Press) {
-            if (focus_owner() && focus_owner() != target) set_focus(nullptr);
-            if (capture) capture->item = target;
-            else if (target) _captures.push_back({event.pointer, target});
-        }
-    } else {
-        target = capture->item.get();
-        if (target && !target->is_inside_tree()) target = nullptr;
+    Ref<CanvasItem> target = under;
+    if (event.type == PointerEvent::Type::Press) {
+        if (focus_owner() && focus_owner() != under.get()) set_focus(nullptr);
+        if (capture) capture->item = under;
+        else if (under) _captures.push_back({event.pointer, under});
+    } else if (capture) {
+        target = capture->item;
     }
     if (event.type == PointerEvent::Type::Release)
         std::erase_if(_captures, [&](const Capture& c) { return c.pointer == event.pointer; });
-    if (target) deliver(*target, event);
+    CanvasItem* item = target.get();
+    if (item && item->is_inside_tree()) deliver(*item, event);
 }
 
 void InputRouter::deliver(CanvasItem& target, const PointerEvent& event) {
@@ -80,6 +80,19 @@ void InputRouter::deliver(CanvasItem& target, const PointerEvent& event) {
 InputRouter::Capture* InputRouter::capture_of(int pointer) {
     auto it = std::find_if(_captures.begin(), _captures.end(), [&](const Capture& c) { return c.pointer == pointer; });
     return it == _captures.end() ? nullptr : &*it;
+}
+
+void InputRouter::hover(CanvasItem* item) {
+    CanvasItem* old = hovered();
+    if (old == item) return;
+    _hovered = item;
+    if (old) old->mouse_exited.emit();
+    if (item) item->mouse_entered.emit();
+}
+
+CanvasItem* InputRouter::hovered() const {
+    CanvasItem* item = _hovered.get();
+    return item && item->is_inside_tree() ? item : nullptr;
 }
 
 CanvasItem* InputRouter::focus_owner() const {

@@ -1,7 +1,8 @@
 #pragma once
 // Delivers input events to the items of a tree: a pointer press to the topmost visible
 // item under it that takes pointers (reverse drawing order), its drags and release to the
-// same item (capture) until the button goes up, keys and text to the focus owner.
+// same item (capture) until the button goes up, keys and text to the focus owner. The
+// mouse's events also move the hover from item to item.
 // The SceneTree owns one; items reach it through CanvasItem's focus and accept calls.
 
 #include <vector>
@@ -18,6 +19,9 @@ public:
 
     // The item a press at `point` would go to first, or nullptr.
     CanvasItem* item_at(Node& root, Vec2 point) const;
+
+    // The topmost item under the mouse at its last event, or nullptr.
+    CanvasItem* hovered() const;
 
     CanvasItem* focus_owner() const;
     // nullptr clears the focus. Emits focus_exited / focus_entered.
@@ -37,9 +41,11 @@ private:
     // Gives the event to `target`, then up its Pass chain of receiving ancestors.
     void deliver(CanvasItem& target, const PointerEvent& event);
     Capture* capture_of(int pointer);
+    void hover(CanvasItem* item);
 
     std::vector<Capture> _captures;
     Ref<CanvasItem> _focus;
+    Ref<CanvasItem> _hovered;
     bool _accepted = false;
 };
 

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "engine/ref.h"
+#include "engine/tween.h"
 
 namespace engine {
 
 class SceneTree;
-class Tween;
 
 class Node : public Tracked {
 public:
@@ -113,5 +113,9 @@ private:
     bool _ready_done = false;
     bool _queued_for_deletion = false;
 };
+
+// The checked handle to a node (Ref<T> under its usual name).
+template <class T = Node>
+using NodeRef = Ref<T>;
 
 }  // namespace engine

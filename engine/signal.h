@@ -9,7 +9,8 @@
 //   int s = co_await score_changed;                         // inside an engine::Task
 //
 // A connection ends when the signal is destroyed, when it is disconnected, or when the
-// receiver given to connect (any Tracked object, such as a Node) is destroyed. Connecting
+// receiver given to connect (any Tracked object, such as a Node) is destroyed. Objects
+// outside the tree keep a ScopedConnection, which disconnects when it goes. Connecting
 // and disconnecting from inside a handler is safe: handlers added during an emit run from
 // the next emit on. A signal is neither copied nor moved; it lives in its sender.
 // Awaiting yields nothing, the one argument, or a tuple of them (copied), and resumes the
@@ -21,6 +22,7 @@
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/ref.h"
@@ -57,6 +59,28 @@ public:
 private:
     std::weak_ptr<detail::SignalStateBase> _state;
     uint64_t _id = 0;
+};
+
+// A Connection that disconnects when it is destroyed: for receivers outside the node tree.
+class ScopedConnection {
+public:
+    ScopedConnection() = default;
+    ScopedConnection(Connection connection) : _connection(std::move(connection)) {}  // NOLINT: implicit
+    ScopedConnection(ScopedConnection&&) = default;
+    ScopedConnection& operator=(ScopedConnection&& o) noexcept {
+        if (this != &o) {
+            _connection.disconnect();
+            _connection = std::exchange(o._connection, {});
+        }
+        return *this;
+    }
+    ~ScopedConnection() { _connection.disconnect(); }
+
+    void disconnect() { _connection.disconnect(); }
+    bool is_connected() const { return _connection.is_connected(); }
+
+private:
+    Connection _connection;
 };
 
 template <class... Args>

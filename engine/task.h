@@ -3,13 +3,16 @@
 // it starts at once, runs until its first co_await, and goes on when what it waits for
 // arrives. Nobody has to keep the Task: dropped, it runs on by itself (fire and forget);
 // awaited by another Task, the waiting one resumes when it returns (with its value).
+// A Task is awaited at most once.
 //
 //   engine::Task<> Intro::play() {
 //       engine::Ref<Intro> self{this};
 //       co_await engine::wait_seconds(0.5);   // timers, tweens: see scene_tree.h, tween.h
+//       if (!self) co_return;                 // the node may be gone: check after every wait
 //       co_await _skip_button.pressed;        // any Signal, yielding its arguments
-//       if (!self) co_return;                 // the node may be gone by now
 //       int coins = co_await count_coins();   // another Task<int>
+//       if (!self) co_return;
+//       _coins = coins;
 //   }
 //
 // Waiting is one mechanism: a Waiter parks the coroutine until its event source wakes it
@@ -19,8 +22,8 @@
 // destroyed without resuming, so their locals are released and nothing dangles.
 // New kinds of waits (HTTP answers) expose a Signal and need nothing more.
 //
-// A lambda coroutine keeps its captures in the lambda object, not in its frame: one that
-// outlives the statement that made it takes what it needs as parameters.
+// A lambda coroutine keeps its captures in the lambda object, not in its frame: if the
+// task can outlive the lambda, pass what it needs as parameters instead.
 
 #include <cstdlib>
 #include <optional>

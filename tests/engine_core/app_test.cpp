@@ -12,6 +12,7 @@
 #include "engine/app.h"
 #include "engine/canvas.h"
 #include "engine/control.h"
+#include "engine/material.h"
 #include "engine/renderer.h"
 
 namespace {
@@ -147,6 +148,64 @@ TEST(AppTest, TextInputIsOnWhileSomethingHasFocus) {
     EXPECT_FALSE(h.backend->text_input);
 }
 
+// A button as widgets will build it: pressed when released over itself.
+struct PressButton : engine::Control {
+    engine::Signal<> pressed;
+    void gui_input(const engine::InputEvent& e) override {
+        auto* p = std::get_if<PointerEvent>(&e);
+        if (p && p->type == PointerEvent::Type::Release && has_point(p->position)) pressed.emit();
+    }
+};
+
+// A popup that waits for its button, fades out and reports `closed`.
+struct FadePopup : engine::Control {
+    engine::Signal<> closed;
+    PressButton* button = nullptr;
+    void ready() override {
+        set_size({540, 960});
+        button = &add_child(std::make_unique<PressButton>());
+        button->set_position({200, 400});
+        button->set_size({140, 60});
+        run();
+    }
+    engine::Task<> run() {
+        engine::Ref<FadePopup> self{this};
+        co_await button->pressed;
+        auto& fade = create_tween();
+        fade.tween_property(*this, &FadePopup::set_modulate, engine::Color{}, engine::Color{1, 1, 1, 0}, 0.5);
+        co_await fade.finished;
+        if (!self) co_return;
+        closed.emit();
+    }
+};
+
+TEST(AppTest, APopupFlowFromWindowClicksToItsOwnerFreeingIt) {
+    Harness h(1080, 1920);  // two pixels a unit
+    auto& popup = h.app.tree().root().add_child(std::make_unique<FadePopup>());
+    engine::Ref<FadePopup> ref{&popup};
+    int64_t closed_at = 0;
+    popup.closed.connect(&popup, [&] {
+        closed_at = h.app.tree().frame_count();
+        ref->queue_free();  // the owner frees it
+    });
+    auto click = [](Vec2 px, PointerEvent::Type type) -> BackendEvent {
+        return engine::InputEvent{PointerEvent{.type = type, .position = px, .relative = {}, .pointer = 0}};
+    };
+    h.backend->frames = {{},
+                         {click({300, 300}, PointerEvent::Type::Press),  // outside the button
+                          click({300, 300}, PointerEvent::Type::Release)},
+                         {click({500, 850}, PointerEvent::Type::Press)},
+                         {click({520, 860}, PointerEvent::Type::Release)}};  // frame 4
+    h.app.run_frames(3);
+    EXPECT_EQ(popup.modulate(), engine::Color{});
+    h.app.run_frames(20);
+    ASSERT_TRUE(ref.alive());
+    EXPECT_LT(popup.modulate().a, 1.f);
+    h.app.run_frames(20);
+    EXPECT_EQ(closed_at, 34);  // the press's frame, then 0.5 s of fade
+    EXPECT_FALSE(ref.alive());
+}
+
 // Fills its rectangle with a colour.
 struct Swatch : engine::Control {
     engine::Color color;
@@ -181,6 +240,17 @@ TEST(AppTest, DrawsTheTreeOffScreenWithTransformsModulateAndClip) {
     Swatch& clipper = add(root, {0, 480}, {270, 480}, {0, 0, 0, 0});
     clipper.set_clip_children(engine::Rect2{{}, {270, 480}});
     add(clipper, {200, 100}, {140, 100}, {0, 0, 1, 1});
+    // A dark grey brightened twice over by its modulate; its self-modulate tints only it.
+    Swatch& grey = add(root, {300, 100}, {100, 100}, {0.25f, 0.25f, 0.25f, 1});
+    grey.set_modulate({2, 2, 2, 1});
+    grey.set_self_modulate({1, 0, 1, 1});
+    add(grey, {0, 150}, {100, 100}, {0.25f, 0.25f, 0.25f, 1});
+    // A material paints its item yellow, and only its item: the child draws as usual.
+    engine::Material yellow(engine::Shader::create("void main() { gl_FragColor = vec4(1.0, 1.0, 0.0, 1.0); }"));
+    ASSERT_TRUE(yellow.is_usable());
+    Swatch& shaded = add(root, {400, 300}, {100, 100}, {0, 0, 0, 1});
+    shaded.set_material(&yellow);
+    add(shaded, {0, 100}, {100, 50}, {0, 0, 0, 1});
     // Hidden: never drawn.
     add(root, {0, 0}, {540, 960}, {1, 1, 1, 1}).hide();
 
@@ -196,6 +266,13 @@ TEST(AppTest, DrawsTheTreeOffScreenWithTransformsModulateAndClip) {
     EXPECT_NEAR(green.g, 128, 2);
     EXPECT_EQ(at({230, 650}), (engine::Rgba8{0, 0, 255, 255}));  // inside the clip
     EXPECT_EQ(at({300, 650}), (engine::Rgba8{0, 0, 0, 255}));    // cut off
+    engine::Rgba8 tinted = at({350, 150}), brighter = at({350, 300});
+    EXPECT_NEAR(tinted.r, 128, 2);
+    EXPECT_EQ(tinted.g, 0);
+    EXPECT_NEAR(brighter.r, 128, 2);
+    EXPECT_NEAR(brighter.g, 128, 2);
+    EXPECT_EQ(at({450, 350}), (engine::Rgba8{255, 255, 0, 255}));
+    EXPECT_EQ(at({450, 420}), (engine::Rgba8{0, 0, 0, 255}));
 }
 
 }  // namespace

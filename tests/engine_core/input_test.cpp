@@ -198,4 +198,22 @@ TEST_F(InputTest, AFocusOwnerLeavingTheTreeLosesTheFocus) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(InputTest, TheMouseHoverMovesFromItemToItem) {
+    Box& a = box(tree.root(), "a", {{0, 0}, {100, 100}});
+    Box& b = box(tree.root(), "b", {{100, 0}, {100, 100}});
+    std::vector<std::string> hover;
+    for (Box* item : {&a, &b}) {
+        item->mouse_entered.connect([&hover, item] { hover.push_back("enter " + item->name()); });
+        item->mouse_exited.connect([&hover, item] { hover.push_back("exit " + item->name()); });
+    }
+    tree.input(drag({10, 10}));
+    tree.input(drag({20, 10}));
+    EXPECT_TRUE(a.is_hovered());
+    tree.input(drag({150, 10}));
+    tree.input(press({150, 10}, 1));  // touches do not hover
+    tree.input(drag({300, 10}));
+    EXPECT_EQ(hover, (std::vector<std::string>{"enter a", "exit a", "enter b", "exit b"}));
+    EXPECT_EQ(tree.input_router().hovered(), nullptr);
+}
+
 }  // namespace

@@ -81,6 +81,26 @@ TEST(SignalTest, DisconnectStopsOneHandler) {
     EXPECT_EQ(s.connection_count(), 1);
 }
 
+TEST(SignalTest, AScopedConnectionDisconnectsWhenItGoes) {
+    Signal<> s;
+    int calls = 0;
+    {
+        engine::ScopedConnection kept = s.connect([&] { ++calls; });
+        engine::ScopedConnection moved = std::move(kept);  // the move hands the connection on
+        s.emit();
+        EXPECT_TRUE(moved.is_connected());
+        EXPECT_FALSE(kept.is_connected());
+    }
+    s.emit();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(s.connection_count(), 0);
+
+    engine::ScopedConnection a = s.connect([&] { calls += 10; });
+    a = s.connect([&] { calls += 100; });  // replacing one disconnects it
+    s.emit();
+    EXPECT_EQ(calls, 101);
+}
+
 TEST(SignalTest, ChangesDuringAnEmitAreSafe) {
     Signal<> s;
     std::vector<std::string> calls;
