@@ -146,6 +146,13 @@ TEST_F(LineEditTest, MousePlacesTheCaretAndDragSelects) {
     EXPECT_FALSE(field->has_selection());
 }
 
+TEST_F(LineEditTest, TrailingSpacesTakeRoomForTheCaret) {
+    field->set_text("a    ");
+    frame();
+    click({20 + 150, 40});  // right of the text: the caret goes past every space
+    EXPECT_EQ(field->caret_column(), 5u);
+}
+
 TEST_F(LineEditTest, SetTextEmitsNothingAndPutsTheCaretAtTheEnd) {
     field->set_text("a\nb");
     EXPECT_EQ(field->text(), "ab");
