@@ -1,11 +1,8 @@
 // An idle frame of a screen of controls allocates nothing: layout, theme lookups,
-// translated texts and text layouts are all cached. Counted by replacing operator new in
-// this program of its own.
+// translated texts and text layouts are all cached. Counted by this program's operator
+// new (idle_frame_test.cpp).
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "engine/base/translation_server.h"
 #include "engine/box_container.h"
@@ -20,17 +17,7 @@
 #include "engine/scroll_container.h"
 #include "engine/spin_box.h"
 
-namespace {
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+extern long g_allocations;
 
 namespace engine {
 namespace {
