@@ -48,10 +48,7 @@ std::string one_line(std::string_view s) {
 
 }  // namespace
 
-LineEdit::LineEdit() {
-    set_focus_mode(FocusMode::All);
-    set_auto_translate(true);
-}
+LineEdit::LineEdit() { set_focus_mode(FocusMode::All); }
 
 std::span<const std::string_view> LineEdit::theme_classes() const {
     static constexpr std::string_view TYPES[] = {"LineEdit", "Control"};

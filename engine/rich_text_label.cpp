@@ -100,7 +100,7 @@ void RichTextLabel::split_glyphs(const TextLayout& layout) const {
 }
 
 Vec2 RichTextLabel::origin(const TextLayout& layout) const {
-    return align_in({{}, size()}, layout.size, _autowrap ? 0 : fraction(_alignment), 0);
+    return align_in({{}, size()}, layout.size, fraction(_alignment), 0);
 }
 
 std::vector<Rect2> RichTextLabel::link_rects(int link) const {

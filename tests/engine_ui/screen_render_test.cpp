@@ -18,6 +18,7 @@
 #include "engine/scene_tree.h"
 #include "engine/scroll_container.h"
 #include "engine/spin_box.h"
+#include "engine/texture_button.h"
 #include "engine/texture_rect.h"
 #include "engine/tree_renderer.h"
 
@@ -245,6 +246,66 @@ TEST_F(ScreenRenderTest, ScrolledListIsClippedToItsView) {
     Rect2 grab = scroll.v_scroll_bar().grabber_rect();
     Vec2 g = scroll.v_scroll_bar().to_global(grab.center());
     EXPECT_TRUE(near_pixel(image.pixel(int(g.x), int(g.y)), rgba8(Color::hex(0xc88854)), 3)) << "the grabber";
+}
+
+TEST_F(ScreenRenderTest, AlignedLabelsOnANinePatchPanelAndATextureButton) {
+    Control& root = screen();
+    // A 24 x 24 frame: an 8-unit brown border around a gold middle.
+    TextureRef frame = make_texture(24, 24, [](int x, int y) {
+        bool border = x < 8 || y < 8 || x >= 16 || y >= 16;
+        return border ? Rgba8{107, 74, 63, 255} : Rgba8{246, 185, 59, 255};
+    }, {.filter = false});
+    auto& panel = root.add_child(std::make_unique<PanelContainer>());
+    panel.add_theme_stylebox_override("panel", StyleBoxTexture{.patch = {.texture = frame, .margin = Sides::all(8),
+                                                                          .content_margin = Sides::all(12)}});
+    panel.set_position({20, 20});
+    panel.set_size({320, 200});
+    auto& label = panel.add_child(std::make_unique<Label>("Centred"));
+    label.set_auto_translate(false);
+    label.set_horizontal_alignment(Label::HAlign::Center);
+    label.set_vertical_alignment(Label::VAlign::Center);
+    label.add_theme_color_override("font_color", Color{1, 1, 1, 1});
+    label.add_theme_color_override("font_outline_color", BROWN);
+    label.add_theme_constant_override("outline_size", 4);
+    label.add_theme_font_size_override("font_size", 32);
+    auto& right = root.add_child(std::make_unique<Label>("Right"));
+    right.set_auto_translate(false);
+    right.set_horizontal_alignment(Label::HAlign::Right);
+    right.set_position({20, 240});
+    right.set_size({320, 40});
+    TextureRef up = make_texture(4, 4, [](int, int) { return Rgba8{0, 160, 0, 255}; });
+    TextureRef over = make_texture(4, 4, [](int, int) { return Rgba8{0, 0, 200, 255}; });
+    auto& tb = root.add_child(std::make_unique<TextureButton>());
+    tb.set_texture_normal(up);
+    tb.set_texture_hover(over);
+    tb.set_ignore_texture_size(true);
+    tb.set_position({20, 300});
+    tb.set_size({80, 80});
+    tree.update(1.0 / 60);
+    EXPECT_EQ(tb.current_texture(), up);
+    input(PointerEvent::Type::Drag, {60, 340}, 0);
+    EXPECT_EQ(tb.current_texture(), over);
+    Image image = draw("labels_nine_patch");
+
+    EXPECT_TRUE(near_pixel(image.pixel(22, 22), {107, 74, 63, 255})) << "the frame's corner, kept at its size";
+    EXPECT_TRUE(near_pixel(image.pixel(30, 120), {246, 185, 59, 255})) << "the middle stretched";
+    EXPECT_TRUE(near_pixel(image.pixel(60, 340), {0, 0, 200, 255})) << "the hover texture";
+    // The white text's ink is centred in the panel's content box both ways.
+    int x0 = W, x1 = 0, y0 = H, y1 = 0;
+    for (int y = 20; y < 220; ++y)
+        for (int x = 20; x < 340; ++x) {
+            Rgba8 p = image.pixel(x, y);
+            if (p.r > 240 && p.g > 240 && p.b > 240) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    ASSERT_LT(x0, x1);
+    EXPECT_NEAR((x0 + x1) / 2.0, 180, 4);
+    EXPECT_NEAR((y0 + y1) / 2.0, 120, 6);
+    int right_ink = 0;
+    for (int x = 20; x < 180; ++x)
+        for (int y = 240; y < 280; ++y) right_ink += image.pixel(x, y).r < 150 ? 1 : 0;
+    EXPECT_EQ(right_ink, 0) << "a right-aligned label leaves its left half empty";
 }
 
 }  // namespace
