@@ -6,6 +6,7 @@
 
 #include "engine/box_container.h"
 #include "engine/button.h"
+#include "engine/line_edit.h"
 #include "engine/scroll_container.h"
 #include "tests/engine_ui/ui_fixture.h"
 
@@ -59,6 +60,23 @@ TEST_F(ScrollTest, WheelScrollsWithinTheContent) {
     EXPECT_FLOAT_EQ(scroll->scroll_vertical(), 1600 - ScrollContainer::WHEEL_STEP);
     press({600, 600}, 0, 4);  // not over the container
     EXPECT_FLOAT_EQ(scroll->scroll_vertical(), 1600 - ScrollContainer::WHEEL_STEP);
+}
+
+TEST_F(ScrollTest, TheWheelNeitherTakesTheFocusNorBreaksAHeldPress) {
+    auto& field = add(std::make_unique<LineEdit>());
+    field.set_position({400, 10});
+    field.set_size({100, 40});
+    frame();
+    field.grab_focus();
+    press({100, 150}, 0, 5);
+    release({100, 150}, 0, 5);
+    EXPECT_TRUE(field.has_focus()) << "wheeling is not a click";
+    EXPECT_FLOAT_EQ(scroll->scroll_vertical(), ScrollContainer::WHEEL_STEP);
+    press({100, 150});  // a press on row 0, held while the wheel turns
+    press({100, 150}, 0, 5);
+    release({100, 150}, 0, 5);
+    release({100, 150});
+    EXPECT_EQ(pressed, std::vector<int>{0}) << "the held press still ends normally";
 }
 
 TEST_F(ScrollTest, ADragThatBeginsOnAButtonScrollsAndDoesNotPressIt) {
