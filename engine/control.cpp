@@ -1,5 +1,7 @@
 #include "engine/control.h"
 
+#include <algorithm>
+
 #include "engine/container.h"
 #include "engine/scene_tree.h"
 
@@ -184,7 +186,36 @@ void Control::gui_input(const InputEvent& event) {
     const auto* pointer = std::get_if<PointerEvent>(&event);
     bool press = pointer && pointer->type == PointerEvent::Type::Press && pointer->button <= 3;
     if (press && _focus_mode != FocusMode::None && !has_focus()) grab_focus();
+    const auto* key = std::get_if<KeyEvent>(&event);
+    if (key && key->key == Key::Tab && has_focus()) {
+        if (!key->pressed) return;
+        accept_event();
+        if (Control* next = find_next_focus(key->shift)) next->grab_focus();
+        return;
+    }
     handle_input(event);
+}
+
+namespace {
+
+void collect_focusable(Node& node, std::vector<Control*>& out) {
+    if (!node.is_visible()) return;
+    if (auto* c = dynamic_cast<Control*>(&node); c && c->focus_mode() == Control::FocusMode::All) out.push_back(c);
+    for (const auto& child : node.children()) collect_focusable(*child, out);
+}
+
+}  // namespace
+
+Control* Control::find_next_focus(bool backward) const {
+    if (!tree()) return nullptr;
+    std::vector<Control*> order;  // a key press, not a frame: allocating is fine
+    collect_focusable(tree()->root(), order);
+    auto self = std::find(order.begin(), order.end(), this);
+    if (order.empty()) return nullptr;
+    // Not in the order itself (hidden, or not All): from the start, or from the end backward.
+    long n = long(order.size()), at = self == order.end() ? (backward ? 0 : -1) : long(self - order.begin());
+    Control* next = order[size_t(((at + (backward ? -1 : 1)) % n + n) % n)];
+    return next == this ? nullptr : next;
 }
 
 // --- Theme

@@ -96,8 +96,11 @@ public:
 
     // --- Focus and clipping
     FocusMode focus_mode() const { return _focus_mode; }
-    // A press on a control with Click or All takes the keyboard focus.
+    // A press on a control with Click or All takes the keyboard focus; Tab and Shift+Tab
+    // move it between visible controls with All, in tree order.
     void set_focus_mode(FocusMode mode) { _focus_mode = mode; }
+    // The control Tab (or Shift+Tab: backward) moves the focus to; nullptr when none.
+    Control* find_next_focus(bool backward) const;
     bool is_clipping_contents() const { return _clip_contents; }
     // Children are drawn and hit only inside this control's rectangle.
     void set_clip_contents(bool clip);

@@ -153,6 +153,24 @@ TEST_F(LineEditTest, TrailingSpacesTakeRoomForTheCaret) {
     EXPECT_EQ(field->caret_column(), 5u);
 }
 
+TEST_F(LineEditTest, TabMovesTheFocusToTheNextFieldAndShiftTabBack) {
+    auto& second = add(std::make_unique<LineEdit>());
+    auto& hidden = add(std::make_unique<LineEdit>());
+    hidden.hide();
+    auto& off = add(std::make_unique<LineEdit>());
+    off.set_focus_mode(Control::FocusMode::Click);  // reachable by pointer only
+    focus();
+    key(Key::Tab);
+    EXPECT_TRUE(second.has_focus());
+    type("x");
+    EXPECT_EQ(second.text(), "x");
+    EXPECT_EQ(field->text(), "");
+    key(Key::Tab);
+    EXPECT_TRUE(field->has_focus()) << "past the hidden and pointer-only fields, round to the first";
+    key(Key::Tab, true);
+    EXPECT_TRUE(second.has_focus());
+}
+
 TEST_F(LineEditTest, SetTextEmitsNothingAndPutsTheCaretAtTheEnd) {
     field->set_text("a\nb");
     EXPECT_EQ(field->text(), "ab");
