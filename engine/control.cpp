@@ -74,6 +74,9 @@ void grow_to(float& begin, float& end, float minimum, Control::Grow grow) {
     }
 }
 
+// The frame whose layout pass is running or ran last: minimum sizes are kept within it.
+int64_t s_layout_pass = -1;
+
 }  // namespace
 
 Control* control_of(Node* node) {
@@ -166,6 +169,7 @@ void Control::apply_anchors() {
 }
 
 void Control::update_layout() {
+    if (SceneTree* t = tree()) s_layout_pass = t->frame_count();
     if (!placed_by_container()) apply_anchors();
     sort_children();
 }
@@ -173,8 +177,18 @@ void Control::update_layout() {
 // --- Minimum size, focus, clipping
 
 Vec2 Control::get_combined_minimum_size() const {
+    // Containers ask for their children's minimum sizes several times in a pass (their
+    // own minimum, their parent's, their sorting): each is worked out once.
+    int64_t pass = tree() ? tree()->frame_count() : -1;
+    bool cached = pass >= 0 && pass == s_layout_pass && pass == _minimum_frame;
+    if (cached) return _minimum_cache;
     Vec2 content = get_minimum_size();
-    return {std::max(content.x, _custom_minimum_size.x), std::max(content.y, _custom_minimum_size.y)};
+    Vec2 combined{std::max(content.x, _custom_minimum_size.x), std::max(content.y, _custom_minimum_size.y)};
+    if (pass >= 0 && pass == s_layout_pass) {
+        _minimum_cache = combined;
+        _minimum_frame = pass;
+    }
+    return combined;
 }
 
 void Control::set_clip_contents(bool clip) {

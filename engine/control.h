@@ -84,7 +84,9 @@ public:
     void set_custom_minimum_size(Vec2 size) { _custom_minimum_size = size; }
     // What the content needs (text, style box margins, children); overridden by controls.
     virtual Vec2 get_minimum_size() const { return {}; }
-    // The larger of the custom and the content minimum, per axis.
+    // The larger of the custom and the content minimum, per axis. Worked out once per
+    // control in a frame's layout pass and kept until the next pass, so a change made
+    // after this frame's layout shows from the next frame on.
     Vec2 get_combined_minimum_size() const;
     int size_flags_horizontal() const { return _size_flags_h; }
     void set_size_flags_horizontal(int flags) { _size_flags_h = flags; }
@@ -189,6 +191,8 @@ private:
     std::unique_ptr<Theme> _overrides;  // made on the first override, filed under type ""
     std::string _type_variation;
     Ref<Control> _theme_owner;
+    mutable Vec2 _minimum_cache;
+    mutable int64_t _minimum_frame = -1;  // the layout pass _minimum_cache belongs to
 };
 
 // The nearest Control at or above `node`, or nullptr.
