@@ -112,6 +112,9 @@ TEST_F(ScrollTest, DraggingTheBarsGrabberScrollsProportionally) {
     release(at + Vec2{0, 32});
     EXPECT_NEAR(scroll->scroll_vertical(), 32 * 1600 / (400 - grab.size.y), 0.5f);
     EXPECT_TRUE(pressed.empty());
+    bar.add_theme_stylebox_override("scroll", StyleBox::empty({3, 0, 2, 0}));
+    EXPECT_FLOAT_EQ(bar.grabber_rect().position.x, 3) << "inside the track's margins across the bar";
+    EXPECT_FLOAT_EQ(bar.grabber_rect().size.x, bar.size().x - 5);
 }
 
 TEST_F(ScrollTest, EnsureControlVisibleScrollsTheLeastNeeded) {
