@@ -44,6 +44,16 @@ TEST_F(LineEditTest, TypesOnlyWhileFocused) {
     EXPECT_EQ(field->text(), "abc");
 }
 
+TEST_F(LineEditTest, LosingTheFocusDropsTheSelection) {
+    focus();
+    type("abc");
+    key(Key::A, false, true);
+    EXPECT_TRUE(field->has_selection());
+    click({500, 900});
+    EXPECT_FALSE(field->has_selection());
+    EXPECT_EQ(field->caret_column(), 3u);
+}
+
 TEST_F(LineEditTest, CaretMovesAndShiftSelects) {
     focus();
     type("héllo");  // a two-byte character: the caret moves by characters
