@@ -45,9 +45,15 @@ CanvasItem* InputRouter::hit(Node& node, const Transform2D& parent_to_canvas, Ve
 }
 
 void InputRouter::route_pointer(Node& root, const PointerEvent& event) {
+    pointer_input.emit(event);
     constexpr int MOUSE = 0;
     Ref<CanvasItem> under{hit(root, {}, event.position)};
     if (event.pointer == MOUSE) hover(under.get());  // its handlers may free things: hence the Ref
+    constexpr int FIRST_WHEEL_BUTTON = 4;
+    if (event.button >= FIRST_WHEEL_BUTTON) {  // a wheel notch goes where the mouse is, holding nothing
+        if (CanvasItem* item = under.get()) deliver(*item, event);
+        return;
+    }
     Capture* capture = capture_of(event.pointer);
     Ref<CanvasItem> target = under;
     if (event.type == PointerEvent::Type::Press) {
@@ -75,6 +81,16 @@ void InputRouter::deliver(CanvasItem& target, const PointerEvent& event) {
         while (up && !takes_pointer(*up)) up = canvas_item_of(up->parent());
         next = up;
     }
+}
+
+void InputRouter::take_capture(int pointer, CanvasItem& item) {
+    Capture* capture = capture_of(pointer);
+    CanvasItem* old = capture ? capture->item.get() : nullptr;
+    if (old == &item) return;
+    if (capture) capture->item = &item;
+    else _captures.push_back({pointer, &item});
+    constexpr float FAR_AWAY = -1e9f;
+    if (old) deliver(*old, {.type = PointerEvent::Type::Release, .position = {FAR_AWAY, FAR_AWAY}, .pointer = pointer});
 }
 
 InputRouter::Capture* InputRouter::capture_of(int pointer) {
