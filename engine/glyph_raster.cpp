@@ -24,6 +24,7 @@ std::optional<float> prepare_face(const FontVariation& font, float size) {
         coords[face.weight_axis] = FT_Fixed(std::lround(font.weight * 65536.f));
         if (FT_Set_Var_Design_Coordinates(face.ft, FT_UInt(coords.size()), coords.data()) != 0) return std::nullopt;
         face.ft_weight = font.weight;
+        face.ft_size = 0;  // new coordinates: set the size again so its metrics follow
     }
     FT_F26Dot6 size26 = std::lround(size * 64.f);
     if (face.ft_size != size26) {

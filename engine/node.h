@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "engine/ref.h"
+#include "engine/tween.h"
 
 namespace engine {
 
 class SceneTree;
-class Tween;
 
 class Node : public Tracked {
 public:

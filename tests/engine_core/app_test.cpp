@@ -148,6 +148,64 @@ TEST(AppTest, TextInputIsOnWhileSomethingHasFocus) {
     EXPECT_FALSE(h.backend->text_input);
 }
 
+// A button as widgets will build it: pressed when released over itself.
+struct PressButton : engine::Control {
+    engine::Signal<> pressed;
+    void gui_input(const engine::InputEvent& e) override {
+        auto* p = std::get_if<PointerEvent>(&e);
+        if (p && p->type == PointerEvent::Type::Release && has_point(p->position)) pressed.emit();
+    }
+};
+
+// A popup that waits for its button, fades out and reports `closed`.
+struct FadePopup : engine::Control {
+    engine::Signal<> closed;
+    PressButton* button = nullptr;
+    void ready() override {
+        set_size({540, 960});
+        button = &add_child(std::make_unique<PressButton>());
+        button->set_position({200, 400});
+        button->set_size({140, 60});
+        run();
+    }
+    engine::Task<> run() {
+        engine::Ref<FadePopup> self{this};
+        co_await button->pressed;
+        auto& fade = create_tween();
+        fade.tween_property(*this, &FadePopup::set_modulate, engine::Color{}, engine::Color{1, 1, 1, 0}, 0.5);
+        co_await fade.finished;
+        if (!self) co_return;
+        closed.emit();
+    }
+};
+
+TEST(AppTest, APopupFlowFromWindowClicksToItsOwnerFreeingIt) {
+    Harness h(1080, 1920);  // two pixels a unit
+    auto& popup = h.app.tree().root().add_child(std::make_unique<FadePopup>());
+    engine::Ref<FadePopup> ref{&popup};
+    int64_t closed_at = 0;
+    popup.closed.connect(&popup, [&] {
+        closed_at = h.app.tree().frame_count();
+        ref->queue_free();  // the owner frees it
+    });
+    auto click = [](Vec2 px, PointerEvent::Type type) -> BackendEvent {
+        return engine::InputEvent{PointerEvent{.type = type, .position = px, .relative = {}, .pointer = 0}};
+    };
+    h.backend->frames = {{},
+                         {click({300, 300}, PointerEvent::Type::Press),  // outside the button
+                          click({300, 300}, PointerEvent::Type::Release)},
+                         {click({500, 850}, PointerEvent::Type::Press)},
+                         {click({520, 860}, PointerEvent::Type::Release)}};  // frame 4
+    h.app.run_frames(3);
+    EXPECT_EQ(popup.modulate(), engine::Color{});
+    h.app.run_frames(20);
+    ASSERT_TRUE(ref.alive());
+    EXPECT_LT(popup.modulate().a, 1.f);
+    h.app.run_frames(20);
+    EXPECT_EQ(closed_at, 34);  // the press's frame, then 0.5 s of fade
+    EXPECT_FALSE(ref.alive());
+}
+
 // Fills its rectangle with a colour.
 struct Swatch : engine::Control {
     engine::Color color;

@@ -1,6 +1,7 @@
 #include "engine/image.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -72,6 +73,21 @@ TEST_F(ImageFiles, PngRoundTripKeepsEveryPixel) {
     std::optional<Image> from_bytes = Image::load_png_bytes(img.encode_png());
     ASSERT_TRUE(from_bytes);
     EXPECT_EQ(*from_bytes, img);
+}
+
+TEST_F(ImageFiles, GreyPngsLoadAsOpaqueRgba) {
+    const uint8_t grey[6] = {0, 51, 102, 153, 204, 255};
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = 3;
+    png.height = 2;
+    png.format = PNG_FORMAT_GRAY;
+    ASSERT_TRUE(png_image_write_to_file(&png, path("grey.png").c_str(), 0, grey, 0, nullptr));
+    std::optional<Image> img = Image::load(path("grey.png"));
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixel(1, 0), (Rgba8{51, 51, 51, 255}));
+    EXPECT_EQ(img->pixel(2, 1), (Rgba8{255, 255, 255, 255}));
+    EXPECT_FALSE(img->has_transparency());
 }
 
 TEST_F(ImageFiles, SaveReplacesAnExistingFileWhole) {
