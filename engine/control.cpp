@@ -1,6 +1,5 @@
 #include "engine/control.h"
 
-#include "engine/base/translation_server.h"
 #include "engine/container.h"
 #include "engine/scene_tree.h"
 
@@ -304,12 +303,6 @@ const TextureRef& Control::get_theme_icon(std::string_view name) const {
     static const TextureRef NONE;
     const TextureRef* icon = find_theme_item<Theme::Kind::Icon>(name);
     return icon ? *icon : NONE;
-}
-
-// --- Translation
-
-std::string Control::translated(std::string_view text) const {
-    return _auto_translate ? tr(text) : std::string(text);
 }
 
 }  // namespace engine

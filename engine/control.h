@@ -8,7 +8,7 @@
 // [SECTION] Minimum size and size flags: the container's view of the control
 // [SECTION] Focus and clipping
 // [SECTION] Theme: set_theme, type variation, add_theme_*_override, get_theme_*
-// [SECTION] Translation: set_auto_translate, translated
+// [SECTION] Translation: set_auto_translate (ShownText does the work)
 //
 //   auto& panel = add_child(std::make_unique<engine::PanelContainer>());
 //   panel.set_anchors_and_offsets_preset(engine::Control::Preset::Center);
@@ -141,8 +141,6 @@ public:
     // in the current language, following later changes of language.
     bool is_auto_translating() const { return _auto_translate; }
     void set_auto_translate(bool on) { _auto_translate = on; }
-    // The text as this control shows it (its translation when auto-translating).
-    std::string translated(std::string_view text) const;
 
     // --- Layout
     // Called once a frame, before drawing, while inside the tree: anchors, then sort_children.
