@@ -177,3 +177,21 @@ TEST_F(PopupTest, EmptyTitleMakesNoLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopupTest, LongTitleShrinksClearOfTheCloseButton) {
+    auto made = std::make_unique<ConfirmPopup>();
+    made->configure("Herzen verwenden?", "?", "Ja", "Nein");
+    ConfirmPopup& popup = open(std::move(made));
+    engine::Label& title = *popup.title_label;
+    int size = title.get_theme_font_size();
+    EXPECT_LT(size, BasePopup::TITLE_FONT);
+    EXPECT_GE(size, BasePopup::TITLE_MIN);
+    float r = popup.panel()->get_theme_stylebox("panel").content_margin().right;
+    float room = popup.panel()->size().x - 2 * (r + BasePopup::CLOSE_SIZE - 4);
+    float text_w = title.get_theme_font()->measure(float(size), title.text()).x;
+    EXPECT_LE(text_w + 2 * 10, room + 0.5f);
+}
+
+}  // namespace
