@@ -1,12 +1,10 @@
 // An idle frame of a screen built from the kit allocates nothing: a confirmation popup
 // over a busy pill, a toggle, a picker and a loading spinner, with their tweens, layout
-// and overlay placement. Counted by replacing operator new in this program of its own;
-// without a window (the textures stay empty), as drawing has the engine's own idle tests.
+// and overlay placement. Counted through the sanitizer's allocation hook (every new and
+// malloc), so only sanitized builds run it; without a window (the textures stay empty),
+// as drawing has the engine's own idle tests.
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "engine/box_container.h"
 #include "engine/scene_tree.h"
@@ -15,19 +13,25 @@
 #include "scripts/segmented_picker.h"
 #include "scripts/ui_theme.h"
 
-long g_allocations = 0;
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (its allocator_interface.h is not installed with g++ 12).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
 
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+namespace {
+long g_allocations = 0;
+void count_malloc(const volatile void*, size_t) { ++g_allocations; }
+void ignore_free(const volatile void*) {}
+}  // namespace
+#endif
 
 namespace {
 
 TEST(KitIdleFrame, AnIdleKitScreenDoesNotAllocate) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "counts allocations through the sanitizer";
+#else
+    __sanitizer_install_malloc_and_free_hooks(count_malloc, ignore_free);
     {
         engine::SceneTree tree;
         auto& screen = tree.root().add_child(std::make_unique<engine::Control>());
@@ -52,6 +56,7 @@ TEST(KitIdleFrame, AnIdleKitScreenDoesNotAllocate) {
         for (int i = 0; i < 60; ++i) frame();
         EXPECT_EQ(g_allocations - before, 0);
     }
+#endif
 }
 
 }  // namespace
