@@ -48,7 +48,13 @@ std::string one_line(std::string_view s) {
 
 }  // namespace
 
-LineEdit::LineEdit() { set_focus_mode(FocusMode::All); }
+LineEdit::LineEdit() {
+    set_focus_mode(FocusMode::All);
+    focus_exited.connect(this, [this] {  // a field left behind shows no selection
+        deselect();
+        _selecting = false;
+    });
+}
 
 std::span<const std::string_view> LineEdit::theme_classes() const {
     static constexpr std::string_view TYPES[] = {"LineEdit", "Control"};

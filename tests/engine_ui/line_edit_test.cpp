@@ -44,6 +44,16 @@ TEST_F(LineEditTest, TypesOnlyWhileFocused) {
     EXPECT_EQ(field->text(), "abc");
 }
 
+TEST_F(LineEditTest, LosingTheFocusDropsTheSelection) {
+    focus();
+    type("abc");
+    key(Key::A, false, true);
+    EXPECT_TRUE(field->has_selection());
+    click({500, 900});
+    EXPECT_FALSE(field->has_selection());
+    EXPECT_EQ(field->caret_column(), 3u);
+}
+
 TEST_F(LineEditTest, CaretMovesAndShiftSelects) {
     focus();
     type("héllo");  // a two-byte character: the caret moves by characters
@@ -151,6 +161,24 @@ TEST_F(LineEditTest, TrailingSpacesTakeRoomForTheCaret) {
     frame();
     click({20 + 150, 40});  // right of the text: the caret goes past every space
     EXPECT_EQ(field->caret_column(), 5u);
+}
+
+TEST_F(LineEditTest, TabMovesTheFocusToTheNextFieldAndShiftTabBack) {
+    auto& second = add(std::make_unique<LineEdit>());
+    auto& hidden = add(std::make_unique<LineEdit>());
+    hidden.hide();
+    auto& off = add(std::make_unique<LineEdit>());
+    off.set_focus_mode(Control::FocusMode::Click);  // reachable by pointer only
+    focus();
+    key(Key::Tab);
+    EXPECT_TRUE(second.has_focus());
+    type("x");
+    EXPECT_EQ(second.text(), "x");
+    EXPECT_EQ(field->text(), "");
+    key(Key::Tab);
+    EXPECT_TRUE(field->has_focus()) << "past the hidden and pointer-only fields, round to the first";
+    key(Key::Tab, true);
+    EXPECT_TRUE(second.has_focus());
 }
 
 TEST_F(LineEditTest, SetTextEmitsNothingAndPutsTheCaretAtTheEnd) {

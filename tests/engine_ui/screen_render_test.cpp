@@ -193,14 +193,8 @@ TEST_F(ScreenRenderTest, FormWithFieldsChecksAndADropDown) {
     auto& option = column.add_child(std::make_unique<OptionButton>());
     for (const char* name : {"English", "Deutsch", "Español"}) option.add_item(name);
     tree.update(1.0 / 60);
-    input(PointerEvent::Type::Press, option.global_rect().center());
-    input(PointerEvent::Type::Release, option.global_rect().center());
-    tree.update(1.0 / 60);
-    ASSERT_TRUE(option.popup());
-    PopupMenu& menu = *option.popup();
     email.grab_focus();
     email.select_all();
-    input(PointerEvent::Type::Drag, menu.to_global(menu.item_rect(1).center()), 0);
     Image image = draw("form");
 
     Vec2 sel = email.global_rect().position + Vec2{18, email.size().y / 2};
@@ -208,19 +202,30 @@ TEST_F(ScreenRenderTest, FormWithFieldsChecksAndADropDown) {
     EXPECT_GT(selected.r, selected.b + 40) << "the selection tints the focused field coral";
     Vec2 edge = email.global_rect().position + Vec2{email.size().x / 2, 1};
     EXPECT_TRUE(near_pixel(image.pixel(int(edge.x), int(edge.y)), rgba8(CORAL), 40)) << "the focus border";
-    std::vector<Rect2> link = rich.link_rects(1);  // "policy", on the line below the open menu
-    ASSERT_FALSE(link.empty());
-    Rect2 box{rich.to_global(link.back().position), link.back().size};
-    int coral_ink = 0;
-    for (int y = int(box.position.y); y < int(box.end().y); ++y)
-        for (int x = int(box.position.x); x < int(box.end().x); ++x) {
-            Rgba8 p = image.pixel(x, y);
-            coral_ink += p.r > 200 && p.g < 140 && p.b < 120 ? 1 : 0;
-        }
-    EXPECT_GT(coral_ink, 20) << "the link text is drawn in the link colour";
+    for (int link = 0; link < 2; ++link) {
+        std::vector<Rect2> rects = rich.link_rects(link);
+        ASSERT_FALSE(rects.empty());
+        Rect2 box{rich.to_global(rects.back().position), rects.back().size};
+        int coral_ink = 0;
+        for (int y = int(box.position.y); y < int(box.end().y); ++y)
+            for (int x = int(box.position.x); x < int(box.end().x); ++x) {
+                Rgba8 p = image.pixel(x, y);
+                coral_ink += p.r > 200 && p.g < 140 && p.b < 120 ? 1 : 0;
+            }
+        EXPECT_GT(coral_ink, 20) << "link " << link << " is drawn in the link colour";
+    }
+
+    input(PointerEvent::Type::Press, option.global_rect().center());
+    input(PointerEvent::Type::Release, option.global_rect().center());
+    tree.update(1.0 / 60);
+    ASSERT_TRUE(option.popup());
+    PopupMenu& menu = *option.popup();
+    input(PointerEvent::Type::Drag, menu.to_global(menu.item_rect(1).center()), 0);
+    Image open = draw("form_menu");
     Vec2 hovered = menu.to_global(menu.item_rect(1).position + Vec2{3, 3});
-    EXPECT_GT(image.pixel(int(hovered.x), int(hovered.y)).r, image.pixel(int(hovered.x), int(hovered.y)).b)
-        << "the hovered menu item";
+    Vec2 plain = menu.to_global(menu.item_rect(0).position + Vec2{3, 3});
+    EXPECT_LT(open.pixel(int(hovered.x), int(hovered.y)).b, open.pixel(int(plain.x), int(plain.y)).b)
+        << "the hovered item is tinted coral over the cream panel";
 }
 
 TEST_F(ScreenRenderTest, ScrolledListIsClippedToItsView) {

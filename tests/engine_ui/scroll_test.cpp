@@ -6,6 +6,7 @@
 
 #include "engine/box_container.h"
 #include "engine/button.h"
+#include "engine/line_edit.h"
 #include "engine/scroll_container.h"
 #include "tests/engine_ui/ui_fixture.h"
 
@@ -61,6 +62,23 @@ TEST_F(ScrollTest, WheelScrollsWithinTheContent) {
     EXPECT_FLOAT_EQ(scroll->scroll_vertical(), 1600 - ScrollContainer::WHEEL_STEP);
 }
 
+TEST_F(ScrollTest, TheWheelNeitherTakesTheFocusNorBreaksAHeldPress) {
+    auto& field = add(std::make_unique<LineEdit>());
+    field.set_position({400, 10});
+    field.set_size({100, 40});
+    frame();
+    field.grab_focus();
+    press({100, 150}, 0, 5);
+    release({100, 150}, 0, 5);
+    EXPECT_TRUE(field.has_focus()) << "wheeling is not a click";
+    EXPECT_FLOAT_EQ(scroll->scroll_vertical(), ScrollContainer::WHEEL_STEP);
+    press({100, 150});  // a press on row 0, held while the wheel turns
+    press({100, 150}, 0, 5);
+    release({100, 150}, 0, 5);
+    release({100, 150});
+    EXPECT_EQ(pressed, std::vector<int>{0}) << "the held press still ends normally";
+}
+
 TEST_F(ScrollTest, ADragThatBeginsOnAButtonScrollsAndDoesNotPressIt) {
     press({100, 350});
     drag({100, 346}, {0, -4});  // inside the dead zone: still a press
@@ -94,6 +112,9 @@ TEST_F(ScrollTest, DraggingTheBarsGrabberScrollsProportionally) {
     release(at + Vec2{0, 32});
     EXPECT_NEAR(scroll->scroll_vertical(), 32 * 1600 / (400 - grab.size.y), 0.5f);
     EXPECT_TRUE(pressed.empty());
+    bar.add_theme_stylebox_override("scroll", StyleBox::empty({3, 0, 2, 0}));
+    EXPECT_FLOAT_EQ(bar.grabber_rect().position.x, 3) << "inside the track's margins across the bar";
+    EXPECT_FLOAT_EQ(bar.grabber_rect().size.x, bar.size().x - 5);
 }
 
 TEST_F(ScrollTest, EnsureControlVisibleScrollsTheLeastNeeded) {
