@@ -163,6 +163,8 @@ TEST_F(PopupTest, ConfirmPopupButtons) {
     click(center_of(*popup.confirm_button()));
     EXPECT_EQ(confirmed, 1);
     EXPECT_EQ(closed, 0);
+    click(center_of(*popup.confirm_button()));  // a second click before the owner frees it
+    EXPECT_EQ(confirmed, 1);
     click(center_of(*popup.cancel_button()));
     EXPECT_EQ(confirmed, 1);
     EXPECT_EQ(closed, 1);
