@@ -59,6 +59,7 @@ public:
     Signal<const std::string&> text_changed;    // after every edit by the user
     Signal<const std::string&> text_submitted;  // Enter
 
+    bool accepts_text_input() const override { return _editable; }
     Vec2 get_minimum_size() const override;
     void draw(Canvas& canvas) override;
 

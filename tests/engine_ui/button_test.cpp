@@ -83,6 +83,17 @@ TEST_F(ButtonTest, DrawModeFollowsHoverAndHold) {
     EXPECT_EQ(b.current_stylebox().flat()->bg_color, red.bg_color);
 }
 
+TEST_F(ButtonTest, APressCutShortByLeavingTheTreeDoesNotStickTheButton) {
+    Button& b = make_button();
+    press({150, 120});
+    std::unique_ptr<Node> taken = tree.root().remove_child(b);
+    release({150, 120});  // goes nowhere: the button left
+    tree.root().add_child(std::move(taken));
+    frame();
+    click({150, 120});
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(ButtonTest, TouchPressesWorkLikeTheMouse) {
     make_button();
     press({150, 120}, 1);

@@ -132,6 +132,13 @@ TEST_F(SpinBoxTest, ButtonsStepAndTypedNumbersAreTakenOnEnter) {
     key(Key::Enter);
     EXPECT_EQ(spin.value(), 10);
     EXPECT_EQ(spin.line_edit().text(), "10") << "not a number: the value is shown again";
+    key(Key::Down);
+    key(Key::Down);
+    EXPECT_EQ(spin.value(), 8) << "Down in the field steps down";
+    key(Key::A, false, true);
+    type("3");
+    key(Key::Up);
+    EXPECT_EQ(spin.value(), 4) << "a typed number counts before the step";
 }
 
 using RichTextTest = UiTest;
