@@ -1,4 +1,5 @@
 // The art tools' image methods on small synthetic images.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -241,7 +242,7 @@ TEST(SimplexNoise, SeededRepeatableAndBounded) {
 
 TEST(OutputSet, WritesAllOrNone) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "art_output_set";
+    fs::path dir = fs::temp_directory_path() / ("art_output_set_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::string first = (dir / "a.png").string();

@@ -1,5 +1,6 @@
 #include "engine/font.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,7 +47,7 @@ protected:
 }  // namespace
 
 TEST(FontLoading, MissingOrCorruptFilesGiveNulloptAndLog) {
-    std::string corrupt = (std::filesystem::temp_directory_path() / "engine_text_corrupt.ttf").string();
+    std::string corrupt = (std::filesystem::temp_directory_path() / ("engine_text_corrupt_" + std::to_string(::getpid()) + ".ttf")).string();
     std::ofstream(corrupt) << "not a font at all";
     LogCapture log;
     EXPECT_FALSE(Font::load("/no/such/font.ttf"));

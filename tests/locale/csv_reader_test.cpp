@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -79,7 +81,7 @@ TEST(CsvReader, LineOfEachRecord) {
 }
 
 TEST(CsvReader, FromFile) {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "csv_reader_test.csv";
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("csv_reader_test_" + std::to_string(::getpid()) + ".csv");
     {
         std::ofstream out(path, std::ios::binary);
         out << "\xEF\xBB\xBFkey,en\r\nHELLO,\"Hi, you\"\r\n";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -19,7 +21,9 @@ namespace {
 class TableFile {
 public:
     explicit TableFile(const std::string& text)
-        : _path(std::filesystem::temp_directory_path() / "locale_test_strings.csv") {
+        // One name per process: tests run in parallel processes.
+        : _path(std::filesystem::temp_directory_path() /
+                ("locale_test_strings_" + std::to_string(::getpid()) + ".csv")) {
         std::ofstream(_path, std::ios::binary) << text;
     }
     ~TableFile() { std::filesystem::remove(_path); }
