@@ -1,20 +1,17 @@
 #include "engine/image.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include "engine/base/file_util.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -27,36 +24,6 @@ bool ends_with_ci(const std::string& s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
     return std::equal(suffix.begin(), suffix.end(), s.end() - static_cast<long>(suffix.size()),
                       [](char a, char b) { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); });
-}
-
-std::optional<std::string> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Writes the whole buffer to a temporary file beside `path`, syncs it and renames it over
-// `path`, so a crash never leaves a half-written file under the real name.
-bool write_atomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log_error("Image.save_png: cannot create %s: %s", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
-    log_error("Image.save_png: cannot write %s: %s", path.c_str(), std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
 }
 
 std::optional<Image> finish_png_read(png_image& png, const char* what) {
@@ -229,7 +196,7 @@ void Image::set_pixel(int x, int y, Rgba8 p) {
 
 std::optional<Image> Image::load(const std::string& path) {
     if (ends_with_ci(path, ".svg")) {
-        std::optional<std::string> text = read_file(path);
+        std::optional<std::string> text = read_text_file(path);
         if (!text) {
             log_error("Image.load: cannot open %s", path.c_str());
             return std::nullopt;
@@ -313,7 +280,10 @@ bool Image::save_png(const std::string& path) const {
         return false;
     }
     std::vector<uint8_t> bytes = encode_png();
-    return !bytes.empty() && write_atomically(path, bytes);
+    if (bytes.empty()) return false;
+    if (write_file_atomic(path, bytes)) return true;
+    log_error("Image.save_png: cannot write %s", path.c_str());
+    return false;
 }
 
 Image Image::resized(int width, int height) const {

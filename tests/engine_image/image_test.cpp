@@ -101,7 +101,7 @@ TEST_F(ImageFiles, SaveReplacesAnExistingFileWhole) {
 
 TEST_F(ImageFiles, SaveFailuresReturnFalseAndLog) {
     LogCapture log;
-    EXPECT_FALSE(Image(2, 2).save_png(path("no/such/folder/x.png")));
+    EXPECT_FALSE(Image(2, 2).save_png("/proc/no/such/folder/x.png"));  // folders are made, but not here
     EXPECT_TRUE(log.contains(LogLevel::Error, "Image.save_png"));
     log.clear();
     EXPECT_FALSE(Image().save_png(path("empty.png")));
