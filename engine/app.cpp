@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/clipboard.h"
 #include "engine/renderer.h"
 #include "engine/tree_renderer.h"
 
@@ -10,7 +11,9 @@ namespace engine {
 
 App::App(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) {}
 
-App::~App() = default;
+App::~App() {
+    if (Clipboard::backend() == _backend.get()) Clipboard::set_backend(nullptr);
+}
 
 bool App::open() { return open(Config{}); }
 
@@ -30,6 +33,7 @@ bool App::open(const Config& config) {
     }
     fit(_backend->drawable_width(), _backend->drawable_height());
     _last_ticks = _backend->ticks_seconds();
+    Clipboard::set_backend(_backend.get());  // text fields copy and paste through it
     _open = true;
     return true;
 }

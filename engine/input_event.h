@@ -16,7 +16,8 @@ struct PointerEvent {
     Vec2 position;   // canvas units (window pixels when it leaves the backend)
     Vec2 relative;   // movement since the last event of this pointer, same units
     int pointer = 0; // 0 for the mouse, 1 + finger index for touches
-    int button = 1;  // 1 left, 2 middle, 3 right; 1 for touches
+    int button = 1;  // 1 left, 2 middle, 3 right; 1 for touches; 0 for a mouse moving with none held;
+                     // 4/5 wheel up/down, 6/7 wheel left/right (a press and a release)
 };
 
 // The keys that text fields and shortcuts need; everything else is Other.

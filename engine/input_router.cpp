@@ -45,6 +45,7 @@ CanvasItem* InputRouter::hit(Node& node, const Transform2D& parent_to_canvas, Ve
 }
 
 void InputRouter::route_pointer(Node& root, const PointerEvent& event) {
+    pointer_input.emit(event);
     constexpr int MOUSE = 0;
     Ref<CanvasItem> under{hit(root, {}, event.position)};
     if (event.pointer == MOUSE) hover(under.get());  // its handlers may free things: hence the Ref
@@ -75,6 +76,16 @@ void InputRouter::deliver(CanvasItem& target, const PointerEvent& event) {
         while (up && !takes_pointer(*up)) up = canvas_item_of(up->parent());
         next = up;
     }
+}
+
+void InputRouter::take_capture(int pointer, CanvasItem& item) {
+    Capture* capture = capture_of(pointer);
+    CanvasItem* old = capture ? capture->item.get() : nullptr;
+    if (old == &item) return;
+    if (capture) capture->item = &item;
+    else _captures.push_back({pointer, &item});
+    constexpr float FAR_AWAY = -1e9f;
+    if (old) deliver(*old, {.type = PointerEvent::Type::Release, .position = {FAR_AWAY, FAR_AWAY}, .pointer = pointer});
 }
 
 InputRouter::Capture* InputRouter::capture_of(int pointer) {

@@ -27,6 +27,13 @@ public:
     // nullptr clears the focus. Emits focus_exited / focus_entered.
     void set_focus(CanvasItem* item);
 
+    // Every pointer event, in canvas units, before it is delivered: a scroll container
+    // watches drags that begin on its children here.
+    Signal<const PointerEvent&> pointer_input;
+    // Sends the pointer's further events to `item`; the item that had them gets a release
+    // far outside itself, so it drops its press without acting on it.
+    void take_capture(int pointer, CanvasItem& item);
+
     // Called by an item inside gui_input: the event goes no further.
     void accept_event() { _accepted = true; }
 

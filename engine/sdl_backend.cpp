@@ -65,6 +65,7 @@ private:
     Vec2 mouse_to_pixels(int x, int y) const;
     void convert(const SDL_Event& e, std::vector<BackendEvent>& out);
     void convert_finger(const SDL_TouchFingerEvent& e, std::vector<BackendEvent>& out);
+    void convert_wheel(const SDL_MouseWheelEvent& e, std::vector<BackendEvent>& out);
     int finger_slot(SDL_FingerID id, bool claim);
 
     SDL_Window* _window = nullptr;
@@ -185,6 +186,17 @@ void SdlBackend::convert_finger(const SDL_TouchFingerEvent& e, std::vector<Backe
     out.push_back(InputEvent{p});
 }
 
+// A wheel notch is a press and release of buttons 4-7 where the mouse is.
+void SdlBackend::convert_wheel(const SDL_MouseWheelEvent& e, std::vector<BackendEvent>& out) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    int flip = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    int y = e.y * flip, x = e.x * flip;
+    int button = y > 0 ? 4 : y < 0 ? 5 : x < 0 ? 6 : x > 0 ? 7 : 0;
+    if (button == 0) return;
+    for (auto type : {PointerEvent::Type::Press, PointerEvent::Type::Release})
+        out.push_back(InputEvent{PointerEvent{.type = type, .position = _mouse, .pointer = 0, .button = button}});
+}
+
 void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
     switch (e.type) {
     case SDL_QUIT: out.push_back(QuitEvent{}); break;
@@ -211,15 +223,14 @@ void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
     case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         Vec2 pos = mouse_to_pixels(e.motion.x, e.motion.y);
-        // The pointer stream has no hover: motion counts only while a button is held.
-        if (_buttons_down) {
-            int button = (_buttons_down & 2u) ? 1 : (_buttons_down & 8u) ? 3 : 2;
-            out.push_back(InputEvent{PointerEvent{.type = PointerEvent::Type::Drag, .position = pos,
-                                                  .relative = pos - _mouse, .pointer = 0, .button = button}});
-        }
+        // Motion with no button held is button 0: it moves the hover.
+        int button = !_buttons_down ? 0 : (_buttons_down & 2u) ? 1 : (_buttons_down & 8u) ? 3 : 2;
+        out.push_back(InputEvent{PointerEvent{.type = PointerEvent::Type::Drag, .position = pos,
+                                              .relative = pos - _mouse, .pointer = 0, .button = button}});
         _mouse = pos;
         break;
     }
+    case SDL_MOUSEWHEEL: convert_wheel(e.wheel, out); break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: convert_finger(e.tfinger, out); break;

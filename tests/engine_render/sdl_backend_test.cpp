@@ -80,18 +80,41 @@ TEST_F(SdlBackendTest, OpensAPortraitWindowWithAGlEsContext) {
     EXPECT_GE(backend->ticks_seconds(), t0);
 }
 
-TEST_F(SdlBackendTest, MouseIsPointerZeroAndDragsOnlyWhileHeld) {
+TEST_F(SdlBackendTest, MouseIsPointerZeroAndMovesWithoutAButtonAsButtonZero) {
     auto events = push_and_poll({mouse_motion(5, 5), mouse_button(SDL_MOUSEBUTTONDOWN, 10, 20), mouse_motion(15, 26),
                                  mouse_button(SDL_MOUSEBUTTONUP, 15, 26), mouse_motion(30, 30),
                                  mouse_button(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT)});
-    ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(pointer(events[0]).type, PointerEvent::Type::Press);
-    EXPECT_EQ(pointer(events[0]).position, (Vec2{10, 20}));
-    EXPECT_EQ(pointer(events[0]).pointer, 0);
-    EXPECT_EQ(pointer(events[1]).type, PointerEvent::Type::Drag);
-    EXPECT_EQ(pointer(events[1]).relative, (Vec2{5, 6}));
-    EXPECT_EQ(pointer(events[2]).type, PointerEvent::Type::Release);
-    EXPECT_EQ(pointer(events[3]).button, 3);
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(pointer(events[0]).type, PointerEvent::Type::Drag);
+    EXPECT_EQ(pointer(events[0]).button, 0) << "a hover move";
+    EXPECT_EQ(pointer(events[1]).type, PointerEvent::Type::Press);
+    EXPECT_EQ(pointer(events[1]).position, (Vec2{10, 20}));
+    EXPECT_EQ(pointer(events[1]).pointer, 0);
+    EXPECT_EQ(pointer(events[2]).type, PointerEvent::Type::Drag);
+    EXPECT_EQ(pointer(events[2]).button, 1);
+    EXPECT_EQ(pointer(events[2]).relative, (Vec2{5, 6}));
+    EXPECT_EQ(pointer(events[3]).type, PointerEvent::Type::Release);
+    EXPECT_EQ(pointer(events[4]).button, 0);
+    EXPECT_EQ(pointer(events[5]).button, 3);
+}
+
+TEST_F(SdlBackendTest, WheelNotchesAreButtonsFourToSevenWhereTheMouseIs) {
+    auto wheel = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.x = x;
+        e.wheel.y = y;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    };
+    auto events = push_and_poll({mouse_motion(40, 50), wheel(0, 1), wheel(0, -1), wheel(1, 0)});
+    ASSERT_EQ(events.size(), 7u);
+    const int expected[] = {4, 4, 5, 5, 7, 7};
+    for (size_t i = 1; i < events.size(); ++i) {
+        EXPECT_EQ(pointer(events[i]).button, expected[i - 1]);
+        EXPECT_EQ(pointer(events[i]).type, i % 2 ? PointerEvent::Type::Press : PointerEvent::Type::Release);
+        EXPECT_EQ(pointer(events[i]).position, (Vec2{40, 50}));
+    }
 }
 
 TEST_F(SdlBackendTest, TouchesAreNumberedPointersInPixels) {
