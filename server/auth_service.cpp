@@ -8,7 +8,6 @@
 
 #include "server/server_log.h"
 #include "server/utf8_text.h"
-#include "server/write_transaction.h"
 
 namespace {
 
@@ -130,11 +129,11 @@ AuthService::SignIn AuthService::sign_in(const std::string& email, const StoredU
         return result;
     }
     _throttle.clear(email);
-    std::optional<std::string> token = issue_token(user.id, now);
-    if (!token) return result;
+    std::string token = new_token();
+    if (!_db.write([&](DbConnection& conn) { return store_session(conn, token, user.id, now); })) return result;
     result.outcome = Outcome::SIGNED_IN;
     result.user = {.id = user.id, .email = email, .expires_at = now + _settings.token_ttl_s};
-    result.token = *token;
+    result.token = token;
     return result;
 }
 
@@ -148,57 +147,48 @@ AuthService::SignIn AuthService::register_account(const std::string& email, cons
     std::optional<std::string> hash = _hasher.hash(password);
     if (!hash) return result;
     std::string name = Utf8Text::truncate(email.substr(0, email.find('@')), MAX_NAME_CHARS);
+    std::string token = new_token();
     std::int64_t user_id = 0;
-    {
-        Database::Lease conn = _db.acquire();
-        if (!conn) return result;
-        WriteTransaction tx(_db, *conn);
-        if (!tx.ok()) return result;
-        Statement st = conn->prepare(
+    // The account and its first session are stored together or not at all.
+    bool written = _db.write([&](DbConnection& conn) {
+        Statement st = conn.prepare(
             "INSERT INTO users (email, password_hash, name, coins, created_at) VALUES (?, ?, ?, ?, ?) "
             "ON CONFLICT (email) DO NOTHING RETURNING id");
         st.bind(1, email).bind(2, *hash).bind(3, name).bind(4, std::int64_t(_settings.start_coins)).bind(5, now);
-        bool inserted = st.step();
-        if (!st.ok()) return result;
-        if (!inserted) {
-            lost_race = true;
-            return result;
-        }
+        lost_race = !st.step();
         user_id = st.column_int(0);
         while (st.step()) {
         }
-        if (!tx.commit()) return result;
-    }
-    std::optional<std::string> token = issue_token(user_id, now);
-    if (!token) return result;
+        return st.ok() && (lost_race || store_session(conn, token, user_id, now));
+    });
+    if (!written || lost_race) return result;
     ServerLog::info("AuthService.register_account: new account %lld", static_cast<long long>(user_id));
     result.outcome = Outcome::SIGNED_IN;
     result.registered = true;
     result.user = {.id = user_id, .email = email, .expires_at = now + _settings.token_ttl_s};
-    result.token = *token;
+    result.token = token;
     return result;
 }
 
-std::optional<std::string> AuthService::issue_token(std::int64_t user_id, std::int64_t now) {
+std::string AuthService::new_token() {
     unsigned char raw[TOKEN_BYTES];
     randombytes_buf(raw, sizeof(raw));
     char hex[TOKEN_HEX + 1];
     sodium_bin2hex(hex, sizeof(hex), raw, sizeof(raw));
-    std::string token(hex, TOKEN_HEX);
-    TokenHash hash = hash_token(token);
+    return std::string(hex, TOKEN_HEX);
+}
 
-    Database::Lease conn = _db.acquire();
-    if (!conn) return std::nullopt;
-    WriteTransaction tx(_db, *conn);
-    if (!tx.ok()) return std::nullopt;
-    Statement expired = conn->prepare("DELETE FROM sessions WHERE user_id = ? AND expires_at <= ?");
+// Stores the token's hash as a session of the user, dropping the user's expired sessions.
+bool AuthService::store_session(DbConnection& conn, const std::string& token, std::int64_t user_id,
+                                std::int64_t now) {
+    TokenHash hash = hash_token(token);
+    Statement expired = conn.prepare("DELETE FROM sessions WHERE user_id = ? AND expires_at <= ?");
     expired.bind(1, user_id).bind(2, now);
     expired.step();
-    Statement insert = conn->prepare("INSERT INTO sessions (token_hash, user_id, expires_at) VALUES (?, ?, ?)");
+    Statement insert = conn.prepare("INSERT INTO sessions (token_hash, user_id, expires_at) VALUES (?, ?, ?)");
     insert.bind_blob(1, hash.data(), int(hash.size())).bind(2, user_id).bind(3, now + _settings.token_ttl_s);
     insert.step();
-    if (!expired.ok() || !insert.ok() || !tx.commit()) return std::nullopt;
-    return token;
+    return expired.ok() && insert.ok();
 }
 
 std::optional<AuthUser> AuthService::user_for_token(const std::string& token) {
@@ -217,22 +207,24 @@ std::optional<AuthUser> AuthService::user_for_token(const std::string& token) {
 bool AuthService::sign_out(const std::string& token) {
     if (!is_token_shape(token)) return false;
     TokenHash hash = hash_token(token);
-    Database::Lease conn = _db.acquire();
-    if (!conn) return false;
-    std::lock_guard<std::mutex> lock(_db.write_mutex());
-    Statement st = conn->prepare("DELETE FROM sessions WHERE token_hash = ?");
-    st.bind_blob(1, hash.data(), int(hash.size()));
-    st.step();
-    return st.ok() && conn->changes() > 0;
+    bool removed = false;
+    bool written = _db.write([&](DbConnection& conn) {
+        Statement st = conn.prepare("DELETE FROM sessions WHERE token_hash = ?");
+        st.bind_blob(1, hash.data(), int(hash.size()));
+        st.step();
+        removed = conn.changes() > 0;
+        return st.ok();
+    });
+    return written && removed;
 }
 
 bool AuthService::delete_account(std::int64_t user_id) {
-    Database::Lease conn = _db.acquire();
-    if (!conn) return false;
-    std::lock_guard<std::mutex> lock(_db.write_mutex());
-    Statement st = conn->prepare("DELETE FROM users WHERE id = ?");
-    st.bind(1, user_id);
-    st.step();
-    if (st.ok()) ServerLog::info("AuthService.delete_account: account %lld deleted", static_cast<long long>(user_id));
-    return st.ok();
+    bool written = _db.write([&](DbConnection& conn) {
+        Statement st = conn.prepare("DELETE FROM users WHERE id = ?");
+        st.bind(1, user_id);
+        st.step();
+        return st.ok();
+    });
+    if (written) ServerLog::info("AuthService.delete_account: account %lld deleted", static_cast<long long>(user_id));
+    return written;
 }

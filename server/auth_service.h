@@ -71,7 +71,8 @@ private:
     Lookup find_user(const std::string& email, StoredUser& out);
     SignIn sign_in(const std::string& email, const StoredUser& user, const std::string& password, std::int64_t now);
     SignIn register_account(const std::string& email, const std::string& password, std::int64_t now, bool& lost_race);
-    std::optional<std::string> issue_token(std::int64_t user_id, std::int64_t now);
+    static std::string new_token();
+    bool store_session(DbConnection& conn, const std::string& token, std::int64_t user_id, std::int64_t now);
 
     Database& _db;
     const ServerSettings& _settings;

@@ -49,8 +49,11 @@ std::unique_ptr<Database> Database::open(const std::string& path) {
         ServerLog::error("Database.open: cannot set up %s", path.c_str());
         return nullptr;
     }
+    std::unique_ptr<DbConnection> writer = DbConnection::open(path);
+    if (!writer) return nullptr;
     std::unique_ptr<Database> db(new Database(path));
     db->give_back(std::move(conn));
+    db->_writes = std::make_unique<WriteQueue>(std::move(writer));
     return db;
 }
 

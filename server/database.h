@@ -1,13 +1,13 @@
 #pragma once
 // The server's SQLite file: opened once at start (created with its schema on first start, WAL
-// journal), then a pool of connections that requests borrow one at a time. Writers go one by
-// one through the process-wide write lock (see WriteTransaction), so they never meet SQLite's
-// busy state inside this process.
+// journal), then a pool of connections that readers borrow one at a time, and one writer
+// that runs every write (see WriteQueue), so writes never meet SQLite's busy state.
 //
 //   auto db = Database::open("game.db");
 //   Database::Lease conn = db->acquire();
 //   if (!conn) ...;                       // no connection could be opened
 //   conn->prepare("SELECT ...")...
+//   bool ok = db->write([&](DbConnection& w) { ...; return st.ok(); });
 
 #include <memory>
 #include <mutex>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "server/db_connection.h"
+#include "server/write_queue.h"
 
 class Database {
 public:
@@ -39,7 +40,11 @@ public:
     static std::unique_ptr<Database> open(const std::string& path);
 
     Lease acquire();
-    std::mutex& write_mutex() { return _write_mutex; }
+    // Runs a write job on the writer (see WriteQueue::run).
+    template <class Job>
+    bool write(Job&& job) {
+        return _writes->run(std::forward<Job>(job));
+    }
 
 private:
     explicit Database(std::string path) : _path(std::move(path)) {}
@@ -48,5 +53,5 @@ private:
     std::string _path;
     std::mutex _pool_mutex;
     std::vector<std::unique_ptr<DbConnection>> _idle;
-    std::mutex _write_mutex;
+    std::unique_ptr<WriteQueue> _writes;
 };

@@ -52,3 +52,7 @@ bool DbConnection::exec(const char* sql) {
 int DbConnection::changes() const {
     return sqlite3_changes(_db);
 }
+
+bool DbConnection::in_transaction() const {
+    return sqlite3_get_autocommit(_db) == 0;
+}

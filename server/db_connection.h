@@ -24,6 +24,8 @@ public:
     bool exec(const char* sql);
     // Rows changed by the last statement.
     int changes() const;
+    // A transaction is open (not in autocommit mode).
+    bool in_transaction() const;
 
 private:
     explicit DbConnection(sqlite3* db) : _db(db) {}

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <regex>
+#include <vector>
 
 #include "server/api_handlers.h"
 #include "server/auth_service.h"
@@ -39,8 +40,13 @@ const ApiRoute API_ROUTES[] = {
 };
 
 bool is_known_path(const std::string& path) {
-    for (const ApiRoute& route : API_ROUTES) {
-        if (std::regex_match(path, std::regex(route.path))) return true;
+    static const std::vector<std::regex> patterns = [] {
+        std::vector<std::regex> out;
+        for (const ApiRoute& route : API_ROUTES) out.emplace_back(route.path);
+        return out;
+    }();
+    for (const std::regex& pattern : patterns) {
+        if (std::regex_match(path, pattern)) return true;
     }
     return path == "/terms" || path == "/privacy";
 }

@@ -4,7 +4,6 @@
 
 #include "scripts/economy.h"
 #include "server/utf8_text.h"
-#include "server/write_transaction.h"
 
 namespace {
 
@@ -59,23 +58,22 @@ std::optional<Profile> GameService::profile(std::int64_t user_id) {
 }
 
 std::optional<Profile> GameService::push_progress(std::int64_t user_id, const ProgressUpdate& update) {
-    Database::Lease conn = _db.acquire();
-    if (!conn) return std::nullopt;
-    std::lock_guard<std::mutex> lock(_db.write_mutex());
+    std::optional<Profile> stored;
     // One statement, so the forward-only rule holds against concurrent reports too.
-    Statement st = conn->prepare(
-        "UPDATE users SET current_level = max(current_level, coalesce(?1, 0)), "
-        "total_fish = max(total_fish, coalesce(?2, 0)), name = coalesce(?3, name), "
-        "avatar_index = coalesce(?4, avatar_index) WHERE id = ?5 "
-        "RETURNING name, avatar_index, current_level, total_fish, coins");
-    st.bind(1, update.current_level).bind(2, update.total_fish).bind(3, update.name).bind(4, update.avatar_index);
-    st.bind(5, user_id);
-    if (!st.step()) return std::nullopt;
-    Profile stored = profile_of_row(st);
-    while (st.step()) {
-    }
-    if (!st.ok()) return std::nullopt;
-    return stored;
+    bool written = _db.write([&](DbConnection& conn) {
+        Statement st = conn.prepare(
+            "UPDATE users SET current_level = max(current_level, coalesce(?1, 0)), "
+            "total_fish = max(total_fish, coalesce(?2, 0)), name = coalesce(?3, name), "
+            "avatar_index = coalesce(?4, avatar_index) WHERE id = ?5 "
+            "RETURNING name, avatar_index, current_level, total_fish, coins");
+        st.bind(1, update.current_level).bind(2, update.total_fish).bind(3, update.name).bind(4, update.avatar_index);
+        st.bind(5, user_id);
+        if (st.step()) stored = profile_of_row(st);
+        while (st.step()) {
+        }
+        return st.ok() && stored.has_value();
+    });
+    return written ? stored : std::nullopt;
 }
 
 GameService::Spend GameService::spend(std::int64_t user_id, const std::string& sink,
@@ -87,12 +85,15 @@ GameService::Spend GameService::spend(std::int64_t user_id, const std::string& s
         return result;
     }
     result.cost = *price;
-    Database::Lease conn = _db.acquire();
-    if (!conn) return result;
-    WriteTransaction tx(_db, *conn);
-    if (!tx.ok()) return result;
+    // The debit and the record of its key are one job: both are committed or neither.
+    bool written = _db.write([&](DbConnection& conn) { return spend_once(conn, user_id, sink, idempotency_key, result); });
+    if (!written) result.outcome = SpendOutcome::UNAVAILABLE;
+    return result;
+}
 
-    Statement previous = conn->prepare(
+bool GameService::spend_once(DbConnection& conn, std::int64_t user_id, const std::string& sink,
+                             const std::string& idempotency_key, Spend& result) {
+    Statement previous = conn.prepare(
         "SELECT sink, debited, balance_after FROM spends WHERE user_id = ? AND idempotency_key = ?");
     previous.bind(1, user_id).bind(2, idempotency_key);
     if (previous.step()) {
@@ -101,33 +102,32 @@ GameService::Spend GameService::spend(std::int64_t user_id, const std::string& s
         result.outcome = previous.column_text(0) != sink ? SpendOutcome::KEY_REUSED
                          : previous.column_int(1)        ? SpendOutcome::DEBITED
                                                          : SpendOutcome::INSUFFICIENT;
-        return result;
+        return true;
     }
-    if (!previous.ok()) return result;
+    if (!previous.ok()) return false;
 
-    Statement debit = conn->prepare(
+    Statement debit = conn.prepare(
         "UPDATE users SET coins = coins - ?1 WHERE id = ?2 AND coins >= ?1 RETURNING coins");
-    debit.bind(1, std::int64_t(*price)).bind(2, user_id);
+    debit.bind(1, result.cost).bind(2, user_id);
     bool debited = debit.step();
     result.balance = debit.column_int(0);
     while (debit.step()) {
     }
-    if (!debit.ok()) return result;
+    if (!debit.ok()) return false;
     if (!debited) {
-        std::optional<Profile> stored = read_profile(*conn, user_id);
-        if (!stored) return result;
+        std::optional<Profile> stored = read_profile(conn, user_id);
+        if (!stored) return false;
         result.balance = stored->coins;
     }
 
-    Statement record = conn->prepare(
+    Statement record = conn.prepare(
         "INSERT INTO spends (user_id, idempotency_key, sink, cost, debited, balance_after, created_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    record.bind(1, user_id).bind(2, idempotency_key).bind(3, sink).bind(4, std::int64_t(*price));
+    record.bind(1, user_id).bind(2, idempotency_key).bind(3, sink).bind(4, result.cost);
     record.bind(5, std::int64_t(debited ? 1 : 0)).bind(6, result.balance).bind(7, std::int64_t(std::time(nullptr)));
     record.step();
-    if (!record.ok() || !tx.commit()) return result;
     result.outcome = debited ? SpendOutcome::DEBITED : SpendOutcome::INSUFFICIENT;
-    return result;
+    return record.ok();
 }
 
 std::optional<std::vector<LeaderEntry>> GameService::leaderboard(std::optional<std::int64_t> me) {

@@ -70,6 +70,10 @@ public:
     static std::string mask_name(const std::string& name);
 
 private:
+    // The spend inside the writer's transaction; false when a statement failed.
+    static bool spend_once(DbConnection& conn, std::int64_t user_id, const std::string& sink,
+                           const std::string& idempotency_key, Spend& result);
+
     Database& _db;
     const ServerSettings& _settings;
 };

@@ -59,6 +59,8 @@ TEST(BadInput, EveryRefusalIsA4xxWithACodeAndChangesNothing) {
     const std::string spend_ok = R"({"sinkKey":"reroll","idempotencyKey":"k1"})";
     const Case cases[] = {
         {"malformed json", "POST", "/api/game/spend", "{\"sinkKey\":", Token::VALID, 400, "invalid_input"},
+        {"deep nesting", "POST", "/api/game/spend", std::string(8000, '[') + std::string(8000, ']'), Token::VALID,
+         400, "invalid_input"},
         {"json array", "POST", "/api/game/spend", "[1,2]", Token::VALID, 400, "invalid_input"},
         {"json string", "POST", "/api/game/spend", "\"reroll\"", Token::VALID, 400, "invalid_input"},
         {"empty body", "POST", "/api/game/spend", "", Token::VALID, 400, "invalid_input"},

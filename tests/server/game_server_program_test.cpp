@@ -1,0 +1,84 @@
+// The game_server program itself: its command line, its first start on a new file, its stop.
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "tests/server/server_harness.h"
+
+extern char** environ;
+
+namespace {
+
+// Starts the program with the arguments; its process id, or -1.
+pid_t spawn_server(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string path = GAME_SERVER_PATH;
+    argv.push_back(path.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+int exit_status(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A port that was free a moment ago.
+int free_port() {
+    int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    socklen_t len = sizeof(addr);
+    getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(sock);
+    return ntohs(addr.sin_port);
+}
+
+}  // namespace
+
+TEST(GameServerProgram, CreatesItsDatabaseServesAndStopsOnSignal) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "game_server_bin_XXXXXX").string();
+    std::string dir = mkdtemp(pattern.data());
+    std::string db = dir + "/fresh.db";
+    int port = free_port();
+    pid_t pid = spawn_server({"--port=" + std::to_string(port), "--db=" + db});
+    ASSERT_GT(pid, 0);
+
+    httplib::Client client("127.0.0.1", port);
+    // The program needs a moment to start listening.
+    for (int i = 0; i < 200 && !client.Get("/terms"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    httplib::Result res = client.Post("/api/auth/login-or-register",
+                                      R"({"email":"bin@example.com","password":"long enough"})", "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_FALSE(res->get_header_value("set-auth-token").empty());
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(exit_status(pid), 0);
+    EXPECT_EQ(query_db(db, "SELECT email FROM users"), "bin@example.com");
+    EXPECT_EQ(query_db(db, "PRAGMA journal_mode"), "wal");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GameServerProgram, BadArgumentsExitWithStatusOne) {
+    const std::vector<std::string> bad[] = {{"--port=abc"}, {"--port=70000"}, {"--db="}, {"--verbose"}};
+    for (const std::vector<std::string>& args : bad) {
+        pid_t pid = spawn_server(args);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(exit_status(pid), 1) << args[0];
+    }
+}

@@ -1,0 +1,74 @@
+#include "server/database.h"
+
+#include <stdlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WriteQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "write_queue_XXXXXX").string();
+        _dir = mkdtemp(pattern.data());
+        db = Database::open(_dir + "/q.db");
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->write([](DbConnection& conn) { return conn.exec("CREATE TABLE t (v INTEGER UNIQUE)"); }));
+    }
+    void TearDown() override {
+        db.reset();
+        std::filesystem::remove_all(_dir);
+    }
+
+    bool insert(std::int64_t v, bool keep) {
+        return db->write([&](DbConnection& conn) {
+            Statement st = conn.prepare("INSERT INTO t (v) VALUES (?)");
+            st.bind(1, v);
+            st.step();
+            return st.ok() && keep;
+        });
+    }
+
+    std::int64_t count() {
+        Database::Lease conn = db->acquire();
+        Statement st = conn->prepare("SELECT count(*) FROM t");
+        return st.step() ? st.column_int(0) : -1;
+    }
+
+    std::unique_ptr<Database> db;
+
+private:
+    std::string _dir;
+};
+
+}  // namespace
+
+TEST_F(WriteQueueTest, FailedJobsRollBackAloneAndTheRestCommit) {
+    constexpr int THREADS = 16;
+    constexpr int PER_THREAD = 50;
+    std::atomic<int> kept{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < PER_THREAD; ++i) {
+                int v = t * PER_THREAD + i;
+                bool keep = v % 3 != 0;
+                EXPECT_EQ(insert(v, keep), keep);
+                if (keep) ++kept;
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(count(), kept.load());
+    // A job whose statement fails (the value exists) reports failure and changes nothing.
+    EXPECT_FALSE(insert(1, true));
+    EXPECT_EQ(count(), kept.load());
+    // What a job wrote is visible to readers once run() has returned.
+    EXPECT_TRUE(insert(100000, true));
+    EXPECT_EQ(count(), kept.load() + 1);
+}
