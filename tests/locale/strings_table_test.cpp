@@ -38,7 +38,7 @@ const char* const CAMPAIGN_NAMES[] = {
 const char* const GOAL_SUFFIXES[] = {"ICE", "SCORE", "COLOR", "TOTAL", "CUBES", "COOKIES"};
 
 // Keys used as they stand.
-const char* const FIXED_KEYS[] = {"GEN_LEVEL_NAME", "GEN_BLURB_ICE"};
+const char* const FIXED_KEYS[] = {"GEN_LEVEL_NAME", "GEN_BLURB_ICE", "AUTH_START_SUBMIT", "INTRO_START"};
 
 // The coin store, the player banner and the order-failed page.
 const char* const STORE_KEYS[] = {
