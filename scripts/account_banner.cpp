@@ -121,7 +121,6 @@ engine::Label& AccountBanner::add_counter(engine::HBoxContainer& row, const char
 
 void AccountBanner::add_buy_button(engine::HBoxContainer& row) {
     auto& buy = row.add_child(std::make_unique<engine::TextureButton>());
-    buy.set_name("BuyButton");
     buy.set_texture_normal(load_texture(BUY_PLUS_PATH));
     buy.set_stretch_mode(Stretch::KeepAspectCentered);
     buy.set_ignore_texture_size(true);

@@ -25,6 +25,7 @@ using nlohmann::json;
 constexpr int STATUS_FONT = 13;
 constexpr int COUNT_FONT = 40;
 constexpr int COUNT_OUTLINE = 6;
+constexpr int CUSTOM_FIELD_FONT = 26;
 
 engine::TextureRef load_texture(const char* path) {
     auto image = engine::Image::load(path);
@@ -117,6 +118,9 @@ void StorePopup::add_list() {
     auto& margin = scroll.add_child(std::make_unique<engine::MarginContainer>());
     margin.set_size_flags_horizontal(SIZE_EXPAND_FILL);
     margin.add_theme_constant_override("margin_top", int(BADGE_CLEARANCE));
+    // The medallion overhangs a card's left edge too: keep it inside the clipped list.
+    margin.add_theme_constant_override("margin_left", int(BADGE_CLEARANCE));
+    margin.add_theme_constant_override("margin_right", int(BADGE_CLEARANCE));
     auto& list = margin.add_child(std::make_unique<engine::VBoxContainer>());
     list.add_theme_constant_override("separation", int(LIST_GAP));
     _scroll = &scroll;
@@ -370,6 +374,7 @@ void StorePopup::add_custom_row() {
     field.add_theme_color_override("font_color", UITheme::TEXT_BROWN);
     field.add_theme_color_override("caret_color", UITheme::TEXT_BROWN);
     field.add_theme_color_override("font_placeholder_color", UITheme::CHIP_MUTED);
+    field.add_theme_font_size_override("font_size", CUSTOM_FIELD_FONT);
     field.set_placeholder("STORE_CUSTOM_AMOUNT");
     field.set_max_length(6);
     field.text_changed.connect(this, [this](const std::string& text) { on_custom_typed(text); });
