@@ -41,8 +41,8 @@ constexpr int REPLAY_EVERY = 10;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
-enum Kind { READ, PROGRESS, SPEND, SIGN_IN, KINDS };
-const char* const KIND_NAMES[KINDS] = {"profile", "progress", "spend", "sign_in"};
+enum Kind { ROW, READ, PROGRESS, SPEND, SIGN_IN, KINDS };
+const char* const KIND_NAMES[KINDS] = {"row", "profile", "progress", "spend", "sign_in"};
 
 struct Recorder {
     std::vector<std::uint32_t> latency_us[KINDS];
@@ -153,11 +153,11 @@ void BM_Ceiling(benchmark::State& state) {
     });
     int port = http.start_listening("127.0.0.1", 0);
 
-    auto get_row = [](int, httplib::Client& c, Recorder& r) { r.time(READ, [&] { return c.Get("/row"); }); };
+    auto get_row = [](int, httplib::Client& c, Recorder& r) { r.time(ROW, [&] { return c.Get("/row"); }); };
     for (auto _ : state) {
         LoadResult result = run_load(port, SHORT_PHASE_S, get_row, get_row);
-        report(state, result, {READ});
-        ceiling_req_per_s = double(result.total.latency_us[READ].size()) / result.seconds;
+        report(state, result, {ROW});
+        ceiling_req_per_s = double(result.total.latency_us[ROW].size()) / result.seconds;
     }
     http.stop_listening();
     std::filesystem::remove_all(dir);

@@ -5,6 +5,7 @@
 #include <openssl/ec.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include "engine/base/log.h"
 
@@ -85,6 +86,32 @@ std::string Es256Key::public_key_pem() const {
         pem.assign(data, size_t(size));
     }
     BIO_free(bio);
+    return pem;
+}
+
+std::string Es256Key::certificate_pem(const std::string& common_name) const {
+    constexpr long ONE_DAY_S = 24 * 3600;
+    X509* cert = X509_new();
+    BIO* bio = BIO_new(BIO_s_mem());
+    std::string pem;
+    if (cert && bio) {
+        X509_set_version(cert, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert), ONE_DAY_S);
+        X509_set_pubkey(cert, _key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(common_name.c_str()),
+                                   -1, -1, 0);
+        X509_set_issuer_name(cert, name);
+        if (X509_sign(cert, _key, EVP_sha256()) > 0 && PEM_write_bio_X509(bio, cert) == 1) {
+            char* data = nullptr;
+            long size = BIO_get_mem_data(bio, &data);
+            pem.assign(data, size_t(size));
+        }
+    }
+    BIO_free(bio);
+    X509_free(cert);
     return pem;
 }
 

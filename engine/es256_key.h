@@ -28,6 +28,8 @@ public:
     std::string sign_jws(const nlohmann::json& header, const nlohmann::json& payload) const;
     // The public key as a PEM "PUBLIC KEY" block.
     std::string public_key_pem() const;
+    // The public key in a self-signed certificate (PEM), valid for a day from now.
+    std::string certificate_pem(const std::string& common_name) const;
 
     static std::string base64url(const std::string& bytes);
 

@@ -192,8 +192,3 @@ void ApiHandlers::delete_account(const httplib::Request& req, httplib::Response&
     if (!_auth.delete_account(user->id)) return refuse(res, 503, "unavailable");
     reply(res, 200, {{"deleted", true}});
 }
-
-void ApiHandlers::store_unavailable(const httplib::Request& req, httplib::Response& res) {
-    if (!caller(req, res)) return;
-    refuse(res, 501, "store_unavailable");
-}

@@ -50,10 +50,15 @@ std::unique_ptr<Database> Database::open(const std::string& path) {
         return nullptr;
     }
     std::unique_ptr<DbConnection> writer = DbConnection::open(path);
-    if (!writer) return nullptr;
+    std::unique_ptr<DbConnection> checkpoints = DbConnection::open(path);
+    if (!writer || !checkpoints || !writer->exec("PRAGMA wal_autocheckpoint = 0") ||
+        !writer->exec("PRAGMA journal_size_limit = 67108864")) {
+        return nullptr;
+    }
     std::unique_ptr<Database> db(new Database(path));
     db->give_back(std::move(conn));
     db->_writes = std::make_unique<WriteQueue>(std::move(writer));
+    db->_checkpoints = std::make_unique<Checkpointer>(std::move(checkpoints));
     return db;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The server's SQLite file: opened once at start (created with its schema on first start, WAL
-// journal), then a pool of connections that readers borrow one at a time, and one writer
-// that runs every write (see WriteQueue), so writes never meet SQLite's busy state.
+// journal), then a pool of connections that readers borrow one at a time, one writer that
+// runs every write (see WriteQueue), so writes never meet SQLite's busy state, and a
+// background checkpointer (see Checkpointer).
 //
 //   auto db = Database::open("game.db");
 //   Database::Lease conn = db->acquire();
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "server/checkpointer.h"
 #include "server/db_connection.h"
 #include "server/write_queue.h"
 
@@ -54,4 +56,5 @@ private:
     std::mutex _pool_mutex;
     std::vector<std::unique_ptr<DbConnection>> _idle;
     std::unique_ptr<WriteQueue> _writes;
+    std::unique_ptr<Checkpointer> _checkpoints;
 };

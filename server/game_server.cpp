@@ -12,6 +12,9 @@
 #include "server/game_service.h"
 #include "server/legal_pages.h"
 #include "server/server_log.h"
+#include "server/store_handlers.h"
+#include "server/store_service.h"
+#include "server/test_payment_provider.h"
 
 namespace {
 
@@ -33,10 +36,6 @@ const ApiRoute API_ROUTES[] = {
     {"POST", "/api/game/spend", &ApiHandlers::spend},
     {"GET", "/api/game/leaderboard", &ApiHandlers::leaderboard},
     {"POST", "/api/game/account/delete", &ApiHandlers::delete_account},
-    {"GET", "/api/game/packs", &ApiHandlers::store_unavailable},
-    {"POST", "/api/game/checkout", &ApiHandlers::store_unavailable},
-    {"GET", "/api/game/orders/[^/]+", &ApiHandlers::store_unavailable},
-    {"POST", "/api/game/iap/apple/verify", &ApiHandlers::store_unavailable},
 };
 
 bool is_known_path(const std::string& path) {
@@ -48,7 +47,7 @@ bool is_known_path(const std::string& path) {
     for (const std::regex& pattern : patterns) {
         if (std::regex_match(path, pattern)) return true;
     }
-    return path == "/terms" || path == "/privacy";
+    return path == "/terms" || path == "/privacy" || StoreHandlers::is_store_path(path);
 }
 
 }  // namespace
@@ -69,6 +68,7 @@ bool GameServer::start() {
     _auth = std::make_unique<AuthService>(*_db, _settings);
     _game = std::make_unique<GameService>(*_db, _settings);
     _api = std::make_unique<ApiHandlers>(*_auth, *_game);
+    if (!start_store()) return false;
     route();
 
     _http.set_payload_max_length(_settings.max_body_bytes);
@@ -89,7 +89,25 @@ void GameServer::stop() {
     ServerLog::info("GameServer.stop: stopped");
 }
 
+bool GameServer::start_store() {
+    _store = std::make_unique<StoreService>(*_db);
+    if (!_store->ready()) return false;
+    std::unique_ptr<PaymentProvider> provider;
+    if (_settings.test_payments) {
+        ServerLog::info("GameServer.start: TEST PAYMENTS are on: orders are paid on a test page, no money moves");
+        provider = std::make_unique<TestPaymentProvider>(*_store);
+    }
+    std::unique_ptr<AppleJwsVerifier> verifier;
+    if (!_settings.apple_key_path.empty()) {
+        verifier = AppleJwsVerifier::load(_settings.apple_key_path);
+        if (!verifier) return false;
+    }
+    _store_api = std::make_unique<StoreHandlers>(*_api, *_store, _settings, std::move(provider), std::move(verifier));
+    return true;
+}
+
 void GameServer::route() {
+    _store_api->route(_http);
     for (const ApiRoute& route : API_ROUTES) {
         Method add = std::string(route.method) == "GET" ? static_cast<Method>(&httplib::Server::Get)
                                                         : static_cast<Method>(&httplib::Server::Post);

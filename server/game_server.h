@@ -18,6 +18,8 @@ class Database;
 class AuthService;
 class GameService;
 class ApiHandlers;
+class StoreService;
+class StoreHandlers;
 
 class GameServer {
 public:
@@ -34,6 +36,8 @@ public:
     int port() const { return _port; }
 
 private:
+    // The coin store with its payment provider and App Store key, as the settings ask.
+    bool start_store();
     void route();
     void on_error(const httplib::Request& req, httplib::Response& res) const;
 
@@ -42,6 +46,8 @@ private:
     std::unique_ptr<AuthService> _auth;
     std::unique_ptr<GameService> _game;
     std::unique_ptr<ApiHandlers> _api;
+    std::unique_ptr<StoreService> _store;
+    std::unique_ptr<StoreHandlers> _store_api;
     HttpServer _http;
     int _port = 0;
 };

@@ -1,5 +1,7 @@
 // game_server: the game's HTTP JSON server for local play and for hosting.
 //   game_server [--port=3000] [--db=game.db] [--host=127.0.0.1] [--threads=256]
+//               [--test-payments] [--apple-key=signing.pem] [--apple-bundle=ID] [--public-url=URL]
+//   --test-payments offers the test payment page (no money moves): never on a public server.
 // Runs until SIGINT or SIGTERM; exit status 1 when it cannot start.
 
 #include <csignal>
@@ -41,6 +43,18 @@ bool parse_args(int argc, char** argv, ServerSettings& settings) {
         } else if (starts_with(arg, "--host=", value)) {
             ok = !value.empty();
             settings.host = value;
+        } else if (arg == "--test-payments") {
+            settings.test_payments = true;
+        } else if (starts_with(arg, "--apple-key=", value)) {
+            ok = !value.empty();
+            settings.apple_key_path = value;
+        } else if (starts_with(arg, "--apple-bundle=", value)) {
+            ok = !value.empty();
+            settings.apple_bundle_id = value;
+        } else if (starts_with(arg, "--public-url=", value)) {
+            ok = value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0;
+            while (value.size() > 1 && value.back() == '/') value.pop_back();
+            settings.public_url = value;
         } else {
             ok = false;
         }

@@ -29,4 +29,13 @@ struct ServerSettings {
 
     int start_coins = 50;        // balance of a newly registered account
     int leaderboard_size = 50;   // rows of the leaderboard
+
+    // Buying coins. Checkout orders need a payment provider: the test payment page is offered
+    // only when switched on. App Store purchases are verified against the public key (or the
+    // certificate) in the PEM file at apple_key_path; without one they are refused.
+    bool test_payments = false;
+    std::string apple_key_path;
+    std::string apple_bundle_id = "com.brambleway.plimm";
+    std::string checkout_currency = "RUB";  // currency of orders for a chosen amount
+    std::string public_url;  // the server's address in payment links; "" = from the request's Host
 };

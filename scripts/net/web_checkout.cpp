@@ -98,7 +98,7 @@ const char* const CHECKOUT_SCRIPT = R"js((function (endpoint, bearer, bodyText, 
   } catch (e) {
     fail();
   }
-})()js";
+}))js";
 
 const char* const POLL_SCRIPT =
     "(function () { var r = window.__plimmPayResult; return r ? JSON.stringify(r) : \"\"; })()";
@@ -121,9 +121,7 @@ bool WebCheckout::available() const { return engine::OS::has_feature("web"); }
 
 std::string WebCheckout::checkout_script(const std::string& endpoint, const std::string& bearer,
                                          const std::string& body_json, const std::string& wait_text) {
-    std::string script = CHECKOUT_SCRIPT;
-    script.resize(script.size() - 2);  // the closing "()" takes the arguments
-    return script + "(" + literal(endpoint) + ", " + literal(bearer) + ", " + literal(body_json) + ", " +
+    return std::string(CHECKOUT_SCRIPT) + "(" + literal(endpoint) + ", " + literal(bearer) + ", " + literal(body_json) + ", " +
            literal(wait_text) + ")";
 }
 

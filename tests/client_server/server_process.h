@@ -1,6 +1,6 @@
 #pragma once
 // The real game server as a child process on a free loopback port, with its own SQLite
-// file; stopped (and restartable on the same file) by the test.
+// file and any extra switches; stopped (and restartable on the same file) by the test.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,17 +12,25 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 class ServerProcess {
 public:
-    explicit ServerProcess(std::string db_path) : _db(std::move(db_path)), _port(free_port()) {}
+    explicit ServerProcess(std::string db_path, std::vector<std::string> extra_args = {})
+        : _db(std::move(db_path)), _extra(std::move(extra_args)), _port(free_port()) {}
     ~ServerProcess() { stop(); }
 
     bool start() {
+        // Built before fork: the child only calls exec.
+        std::vector<std::string> args = {GAME_SERVER_BIN, "--port=" + std::to_string(_port), "--db=" + _db,
+                                         "--threads=16"};
+        args.insert(args.end(), _extra.begin(), _extra.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
         _pid = fork();
         if (_pid == 0) {
-            std::string port = "--port=" + std::to_string(_port), db = "--db=" + _db;
-            execl(GAME_SERVER_BIN, GAME_SERVER_BIN, port.c_str(), db.c_str(), "--threads=16", nullptr);
+            execv(GAME_SERVER_BIN, argv.data());
             _exit(127);
         }
         for (int i = 0; i < 500; ++i) {
@@ -66,6 +74,7 @@ private:
     }
 
     std::string _db;
+    std::vector<std::string> _extra;
     int _port;
     pid_t _pid = -1;
 };

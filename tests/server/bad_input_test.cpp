@@ -106,12 +106,14 @@ TEST(BadInput, EveryRefusalIsA4xxWithACodeAndChangesNothing) {
         {"unknown root", "GET", "/", "", Token::NONE, 404, "not_found"},
         {"wrong method", "GET", "/api/game/spend", "", Token::VALID, 405, "method_not_allowed"},
         {"wrong method login", "GET", "/api/auth/login-or-register", "", Token::NONE, 405, "method_not_allowed"},
-        {"packs", "GET", "/api/game/packs?currency=USD", "", Token::VALID, 501, "store_unavailable"},
-        {"packs no token", "GET", "/api/game/packs", "", Token::NONE, 401, "unauthorized"},
-        {"checkout", "POST", "/api/game/checkout", R"({"packId":"s"})", Token::VALID, 501, "store_unavailable"},
+        {"checkout", "POST", "/api/game/checkout", R"({"packId":"rub_100"})", Token::VALID, 501, "store_unavailable"},
         {"checkout amount", "POST", "/api/game/checkout", R"({"amountMinor":35000})", Token::VALID, 501,
          "store_unavailable"},
-        {"order", "GET", "/api/game/orders/ord_123", "", Token::VALID, 501, "store_unavailable"},
+        {"checkout both", "POST", "/api/game/checkout", R"({"packId":"rub_100","amountMinor":35000})", Token::VALID,
+         400, "invalid_input"},
+        {"checkout no token", "POST", "/api/game/checkout", R"({"packId":"rub_100"})", Token::NONE, 401,
+         "unauthorized"},
+        {"order", "GET", "/api/game/orders/ord_123", "", Token::VALID, 404, "not_found"},
         {"apple", "POST", "/api/game/iap/apple/verify", R"({"jws":"abc"})", Token::VALID, 501, "store_unavailable"},
     };
     auto client = h.client();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -75,10 +76,23 @@ TEST(GameServerProgram, CreatesItsDatabaseServesAndStopsOnSignal) {
 }
 
 TEST(GameServerProgram, BadArgumentsExitWithStatusOne) {
-    const std::vector<std::string> bad[] = {{"--port=abc"}, {"--port=70000"}, {"--db="}, {"--verbose"}};
+    const std::vector<std::string> bad[] = {{"--port=abc"}, {"--port=70000"}, {"--db="}, {"--verbose"},
+                                             {"--apple-key="}, {"--public-url=ftp://x"}};
     for (const std::vector<std::string>& args : bad) {
         pid_t pid = spawn_server(args);
         ASSERT_GT(pid, 0);
         EXPECT_EQ(exit_status(pid), 1) << args[0];
     }
+}
+
+TEST(GameServerProgram, AnAppStoreKeyThatCannotBeReadStopsTheStart) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "game_server_key_XXXXXX").string();
+    std::string dir = mkdtemp(pattern.data());
+    std::ofstream(dir + "/not_a_key.pem") << "-----BEGIN PUBLIC KEY-----\nnonsense\n-----END PUBLIC KEY-----\n";
+    for (const std::string& key : {dir + "/missing.pem", dir + "/not_a_key.pem"}) {
+        pid_t pid = spawn_server({"--port=" + std::to_string(free_port()), "--db=" + dir + "/game.db", "--apple-key=" + key});
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(exit_status(pid), 1) << key;
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,42 @@
+#pragma once
+// The server calls for buying coins: the pack list per currency, checkout orders by pack or
+// by amount (paid through the payment provider, when one is enabled), the order's status,
+// and the verification of App Store purchases (when a signing key is configured). Refusals
+// have the API's shape: a 4xx or 501/503 with {"code": ...}.
+
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+
+#include "server/api_handlers.h"
+#include "server/apple_jws_verifier.h"
+#include "server/payment_provider.h"
+#include "server/server_settings.h"
+#include "server/store_service.h"
+
+class StoreHandlers {
+public:
+    StoreHandlers(ApiHandlers& api, StoreService& store, const ServerSettings& settings,
+                  std::unique_ptr<PaymentProvider> provider, std::unique_ptr<AppleJwsVerifier> verifier);
+
+    // Adds the store's calls and the provider's pages to the server.
+    void route(httplib::Server& http);
+    // The store's API paths (for telling a wrong method from an unknown path).
+    static bool is_store_path(const std::string& path);
+
+    void packs(const httplib::Request& req, httplib::Response& res);
+    void checkout(const httplib::Request& req, httplib::Response& res);
+    void order(const httplib::Request& req, httplib::Response& res);
+    void verify_apple(const httplib::Request& req, httplib::Response& res);
+
+private:
+    // The server's address for payment pages: the configured one, else the request's host.
+    std::string public_base(const httplib::Request& req) const;
+
+    ApiHandlers& _api;
+    StoreService& _store;
+    const ServerSettings& _settings;
+    std::unique_ptr<PaymentProvider> _provider;
+    std::unique_ptr<AppleJwsVerifier> _verifier;
+};
