@@ -4,7 +4,6 @@
 
 #include "engine/base/os.h"
 #include "engine/base/translation_server.h"
-#include "engine/center_container.h"
 #include "engine/image.h"
 #include "engine/margin_container.h"
 #include "engine/scene_tree.h"
@@ -14,6 +13,7 @@
 #include "scripts/net/api_shape.h"
 #include "scripts/net/iap_service.h"
 #include "scripts/pack_cache.h"
+#include "scripts/pack_row.h"
 #include "scripts/services.h"
 #include "scripts/ui_theme.h"
 
@@ -118,7 +118,8 @@ void StorePopup::add_list() {
     auto& margin = scroll.add_child(std::make_unique<engine::MarginContainer>());
     margin.set_size_flags_horizontal(SIZE_EXPAND_FILL);
     margin.add_theme_constant_override("margin_top", int(BADGE_CLEARANCE));
-    // The medallion overhangs a card's left edge too: keep it inside the clipped list.
+    // The medallion overhangs a card's left edge too: keep it inside the clipped list,
+    // and the rows centred.
     margin.add_theme_constant_override("margin_left", int(BADGE_CLEARANCE));
     margin.add_theme_constant_override("margin_right", int(BADGE_CLEARANCE));
     auto& list = margin.add_child(std::make_unique<engine::VBoxContainer>());
@@ -265,7 +266,6 @@ void StorePopup::clear_rows() {
         while (_list->child_count() > 0) _list->remove_child(*_list->children().back());
     pack_buttons.clear();
     popular_badge = nullptr;
-    _badge_row = _badge_card = nullptr;
     custom_amount_input = nullptr;
     custom_amount_button = nullptr;
 }
@@ -284,24 +284,18 @@ void StorePopup::remove_spinner() {
     loading_spinner = nullptr;
 }
 
-Control& StorePopup::add_card_row(Control*& card_out) {
-    auto& row = _list->add_child(std::make_unique<Control>());
-    row.set_mouse_filter(MouseFilter::Ignore);
-    row.set_custom_minimum_size({0, CARD_H});
-    auto& center = row.add_child(std::make_unique<engine::CenterContainer>());
-    center.set_mouse_filter(MouseFilter::Ignore);
-    center.set_anchors_and_offsets_preset(Preset::FullRect);
-    auto& card = center.add_child(std::make_unique<engine::PanelContainer>());
+PackRow& StorePopup::add_card_row() {
+    auto& row = _list->add_child(std::make_unique<PackRow>(CARD_H));
+    auto& card = row.add_child(std::make_unique<engine::PanelContainer>());
     card.add_theme_stylebox_override("panel", UITheme::pack_card_style());
-    card_out = &card;
+    row.set_card(card);
     return row;
 }
 
 void StorePopup::add_pack_row(size_t index) {
     const json& pack = packs[index];
-    Control* card = nullptr;
-    Control& row = add_card_row(card);
-    auto& items = card->add_child(std::make_unique<engine::HBoxContainer>());
+    PackRow& row = add_card_row();
+    auto& items = row.card()->add_child(std::make_unique<engine::HBoxContainer>());
     items.add_theme_constant_override("separation", int(ROW_GAP));
 
     auto& count = items.add_child(std::make_unique<engine::Label>(
@@ -342,26 +336,13 @@ void StorePopup::add_pack_row(size_t index) {
         const auto& tex = badge.texture();
         const float h = tex && tex->size().x > 0 ? std::floor(BADGE_W * tex->size().y / tex->size().x) : BADGE_W;
         badge.set_custom_minimum_size({BADGE_W, h});
-        badge.set_size({BADGE_W, h});
+        row.set_badge(badge);
         popular_badge = &badge;
-        _badge_row = &row;
-        _badge_card = card;
-        row.resized.connect(this, [this] { place_badge(); });
-        card->resized.connect(this, [this] { place_badge(); });
     }
 }
 
-void StorePopup::place_badge() {
-    if (!popular_badge || !_badge_card) return;
-    // The card is centred in its row, so its place follows from the two sizes.
-    const engine::Vec2 card_at = (_badge_row->size() - _badge_card->size()) * 0.5f;
-    popular_badge->set_position(card_at - popular_badge->size() * 0.5f + engine::Vec2{4, 12});
-}
-
 void StorePopup::add_custom_row() {
-    Control* card = nullptr;
-    add_card_row(card);
-    auto& items = card->add_child(std::make_unique<engine::HBoxContainer>());
+    auto& items = add_card_row().card()->add_child(std::make_unique<engine::HBoxContainer>());
     items.add_theme_constant_override("separation", int(ROW_GAP));
     items.set_custom_minimum_size({CUSTOM_ROW_W, 0});
 

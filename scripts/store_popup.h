@@ -38,6 +38,7 @@ class Account;
 class Api;
 class IapService;
 class PackCache;
+class PackRow;
 struct Services;
 
 class StorePopup : public BasePopup {
@@ -128,10 +129,10 @@ private:
     void clear_rows();
     void show_spinner();
     void remove_spinner();
-    engine::Control& add_card_row(engine::Control*& card_out);
+    // A list row holding an empty card.
+    PackRow& add_card_row();
     void add_pack_row(size_t index);
     void add_custom_row();
-    void place_badge();
     void on_custom_typed(const std::string& text);
     void on_custom_pressed();
     std::string price_text(const nlohmann::json& pack) const;
@@ -153,7 +154,5 @@ private:
     StorePurchase* _purchase = nullptr;  // a child: lives as long as the popup
     engine::ScrollContainer* _scroll = nullptr;
     engine::VBoxContainer* _list = nullptr;
-    engine::Control* _badge_row = nullptr;   // the popular row and its card, for the medallion
-    engine::Control* _badge_card = nullptr;
     int _load_seq = 0;
 };

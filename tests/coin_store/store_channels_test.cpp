@@ -7,6 +7,7 @@
 #include "engine/apple_iap_stand_in.h"
 #include "engine/base/os.h"
 #include "engine/base/recording_web_page.h"
+#include "pretend_ios.h"
 #include "purchase_fixture.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/net/iap_service.h"
@@ -188,28 +189,19 @@ class IosPurchaseTest : public PurchaseFixture {
 protected:
     void SetUp() override {
         PurchaseFixture::SetUp();
-        saved_platform = engine::OS::platform_name();
-        saved_features = engine::OS::features();
-        engine::PlatformSingletons::clear();
-        engine::OS::set_platform_name("iOS");
-        engine::OS::set_features({"ios"});
+        ios.emplace();
         iap = &tree.root().add_child(std::make_unique<IapService>());
         ASSERT_TRUE(iap->is_supported());
         purchase->configure(account, api, iap, Market::Kind::APPLE);
     }
     void TearDown() override {
-        engine::PlatformSingletons::clear();
-        engine::OS::set_platform_name(saved_platform);
-        engine::OS::set_features(saved_features);
         PurchaseFixture::TearDown();
+        ios.reset();
     }
-    engine::AppleIapStandIn& store() {
-        return *engine::PlatformSingletons::get_as<engine::AppleIapStandIn>(engine::AppleIap::NAME);
-    }
+    static engine::AppleIapStandIn& store() { return PretendIos::app_store(); }
 
+    std::optional<PretendIos> ios;
     IapService* iap = nullptr;
-    std::string saved_platform;
-    std::vector<std::string> saved_features;
 };
 
 TEST_F(IosPurchaseTest, AVerifiedPurchaseTakesTheServersBalanceAndFinishesTheTransaction) {

@@ -1,7 +1,9 @@
 // The coin store's list: opening rows, refreshes, currencies, tiers, the popular pack, the
 // any-amount row and the list's height, on a real themed tree.
 
+#include "pretend_ios.h"
 #include "scripts/coin_cluster.h"
+#include "scripts/net/iap_service.h"
 #include "store_ui_fixture.h"
 
 namespace {
@@ -110,7 +112,9 @@ TEST_F(StorePopupTest, RowsInACurrencyTheMarketDoesNotOfferAreNeverShown) {
         EXPECT_EQ(store.popular_pack_index, -1);
         EXPECT_EQ(store.status_label->text(), engine::tr("STORE_LOAD_FAIL"));
         EXPECT_EQ(store.requested_currency(), c.asked);
-        if (store.currency_option) EXPECT_FALSE(store.currency_option->is_disabled());
+        if (store.currency_option) {
+            EXPECT_FALSE(store.currency_option->is_disabled());
+        }
         store.queue_free();
         frame();
     }
@@ -199,7 +203,9 @@ TEST_F(StorePopupTest, TheAnyAmountRowFiltersTypingAndPricesTheButton) {
         field.select_all();
         field.insert_text_at_caret(c.typed);
         EXPECT_EQ(store.custom_amount_button->is_visible(), c.shown) << c.typed;
-        if (c.shown) EXPECT_EQ(label_of(*store.custom_amount_button), c.label);
+        if (c.shown) {
+            EXPECT_EQ(label_of(*store.custom_amount_button), c.label);
+        }
     }
 }
 
@@ -249,6 +255,63 @@ TEST_F(StorePopupTest, FreedWhileALoadIsInFlight) {
     store.queue_free();
     frame(10);
     EXPECT_EQ(done, false);
+}
+
+// An iOS build: prices come from the App Store stand-in.
+class IosStorePopupTest : public StoreUiTest {
+protected:
+    void SetUp() override {
+        StoreUiTest::SetUp();
+        ios.emplace();
+        iap = &tree->root().add_child(std::make_unique<IapService>());
+        services.iap = std::shared_ptr<IapService>(std::shared_ptr<IapService>{}, iap);  // the tree owns it
+    }
+    void TearDown() override {
+        StoreUiTest::TearDown();
+        ios.reset();
+    }
+    static json ios_packs() {
+        return json::parse(R"({"packs":[{"id":"usd_100","coins":100,"priceMinor":199,"currency":"USD","productId":"coins_100"},
+            {"id":"usd_x","coins":300,"priceMinor":499,"currency":"USD"},
+            {"id":"usd_550","coins":550,"priceMinor":999,"currency":"USD","productId":"coins_550"}]})");
+    }
+    std::optional<PretendIos> ios;
+    IapService* iap = nullptr;
+};
+
+TEST_F(IosStorePopupTest, RowsShowTheAppStorePricesAndPacksWithoutAProductAreLeftOut) {
+    StorePopup& store = open_store([](StorePopup& s) { s.market = Market::Kind::APPLE; });
+    ASSERT_TRUE(store.is_ios_mode());
+    EXPECT_NE(store.loading_spinner, nullptr);
+    transport->answer(200, ios_packs().dump());
+    ASSERT_TRUE(load(store));
+    ASSERT_EQ(store.pack_buttons.size(), 2u);
+    EXPECT_EQ(label_of(*store.pack_buttons[0]), "$1.99");
+    EXPECT_EQ(label_of(*store.pack_buttons[1]), "$9.99");
+}
+
+TEST_F(IosStorePopupTest, SeededPricesSkipThePriceFetch) {
+    int fetches = 0;
+    iap->products_fetched.connect([&](std::vector<IapService::Product>) { ++fetches; });
+    StorePopup& store = open_store([](StorePopup& s) { s.market = Market::Kind::APPLE; }, json::array(),
+                                   {{"coins_100", "1,99 €"}, {"coins_550", "9,99 €"}});
+    transport->answer(200, ios_packs().dump());
+    ASSERT_TRUE(load(store));
+    EXPECT_EQ(fetches, 0);
+    ASSERT_EQ(store.pack_buttons.size(), 2u);
+    EXPECT_EQ(label_of(*store.pack_buttons[0]), "1,99 €");
+}
+
+TEST_F(IosStorePopupTest, NoPricesInTimeIsAFailedLoad) {
+    PretendIos::app_store().set_products({});
+    StorePopup& store = open_store([](StorePopup& s) {
+        s.market = Market::Kind::APPLE;
+        s.ios_prices_timeout_s = 0.2;
+    });
+    transport->answer(200, ios_packs().dump());
+    EXPECT_FALSE(load(store));
+    EXPECT_TRUE(store.pack_buttons.empty());
+    EXPECT_EQ(store.status_label->text(), engine::tr("STORE_LOAD_FAIL"));
 }
 
 }  // namespace

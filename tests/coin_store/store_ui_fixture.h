@@ -29,12 +29,13 @@ protected:
     }
     // A store configured by `setup` (market, rows ...) and added under the screen.
     template <class F>
-    StorePopup& open_store(F setup, nlohmann::json seed = nlohmann::json::array()) {
+    StorePopup& open_store(F setup, nlohmann::json seed = nlohmann::json::array(),
+                           std::map<std::string, std::string> ios_prices = {}) {
         auto popup = std::make_unique<StorePopup>();
         popup->custom_amount_enabled = false;
         popup->market = Market::Kind::RU;
         setup(*popup);
-        popup->configure(account, services, std::move(seed));
+        popup->configure(account, services, std::move(seed), std::move(ios_prices));
         StorePopup& store = root->add_child(std::move(popup));
         store.purchase().open_url_hook = [this](const std::string& url) {
             opened.push_back(url);
