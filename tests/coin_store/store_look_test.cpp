@@ -2,6 +2,7 @@
 // with a few checks that the drawing put something where the controls are.
 
 #include "scripts/account_banner.h"
+#include "scripts/avatar_art.h"
 #include "scripts/order_failed_screen.h"
 #include "scripts/ui_theme.h"
 #include "store_ui_fixture.h"
@@ -48,6 +49,20 @@ TEST_F(StoreLookTest, BannersInBothLayouts) {
     frame(3);
     EXPECT_FLOAT_EQ(a.size().y, 175);
     shoot_store("banners");
+}
+
+TEST_F(StoreLookTest, ThreePortraits) {
+    const engine::TextureRef portraits[] = {AvatarArt::portrait(), AvatarArt::portrait(true), AvatarArt::portrait_green()};
+    float x = 30;
+    for (const engine::TextureRef& portrait : portraits) {
+        ASSERT_TRUE(portrait);
+        auto rect = std::make_unique<engine::TextureRect>(portrait);
+        rect->set_ignore_texture_size(true);
+        rect->set_stretch_mode(engine::TextureRect::Stretch::KeepAspectCentered);
+        add(std::move(rect), {x, 60}, {150, 150});
+        x += 170;
+    }
+    shoot_store("portraits");
 }
 
 TEST_F(StoreLookTest, OrderFailedPageInTwoLanguages) {
