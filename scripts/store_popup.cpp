@@ -66,7 +66,6 @@ void StorePopup::configure(std::shared_ptr<Account> account, const Services& ser
     _iap = services.iap;
     _seed_rows = initial_packs.is_array() ? std::move(initial_packs) : json::array();
     _ios_prices = std::move(ios_prices);
-    _purchase->configure(_account, services.api.get(), services.iap.get(), market);
 }
 
 std::string StorePopup::requested_currency() const {
@@ -80,6 +79,7 @@ std::string StorePopup::_popup_title() const { return engine::tr("STORE_TITLE");
 // ---- Building
 
 void StorePopup::_populate() {
+    // The market is final once the popup builds.
     _purchase->configure(_account, _api.get(), _iap.get(), market);
     if (Market::switches_currency(market)) add_currency_picker();
     add_list();
