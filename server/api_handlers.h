@@ -27,16 +27,15 @@ public:
     void spend(const httplib::Request& req, httplib::Response& res);
     void leaderboard(const httplib::Request& req, httplib::Response& res);
     void delete_account(const httplib::Request& req, httplib::Response& res);
+
     static void reply(httplib::Response& res, int status, const nlohmann::json& body);
     static void refuse(httplib::Response& res, int status, const char* code);
-
     // The token of an "Authorization: Bearer" header; empty when there is none.
     static std::optional<std::string> bearer(const httplib::Request& req);
     // The caller's account; otherwise answers 401 "unauthorized" and gives empty.
     std::optional<AuthUser> caller(const httplib::Request& req, httplib::Response& res);
 
 private:
-
     AuthService& _auth;
     GameService& _game;
 };
