@@ -60,7 +60,8 @@ bool App::step() {
 
     _tree.update(next_delta());
 
-    bool want_text = _tree.focus_owner() != nullptr;
+    CanvasItem* focus = _tree.focus_owner();
+    bool want_text = focus && focus->accepts_text_input();
     if (want_text != _text_input) {
         _text_input = want_text;
         _backend->set_text_input(want_text);

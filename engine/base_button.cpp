@@ -22,6 +22,8 @@ BaseButton::DrawMode BaseButton::draw_mode() const {
     return is_hovered() ? DrawMode::Hover : DrawMode::Normal;
 }
 
+void BaseButton::exit_tree() { _held = false; }  // its release will not come here
+
 void BaseButton::on_pressed() {
     if (_toggle_mode) {
         _pressed = !_pressed;

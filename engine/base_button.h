@@ -43,6 +43,7 @@ protected:
     // A completed press: toggles in toggle mode, then emits. Buttons with their own action
     // (a drop-down) override it.
     virtual void on_pressed();
+    void exit_tree() override;
 
 private:
     void handle_pointer(const PointerEvent& p);

@@ -29,10 +29,12 @@ Batcher::~Batcher() {
 }
 
 bool Batcher::init() {
-    _default_shader = Shader::create(Shader::default_fragment());
-    if (!_default_shader->is_valid()) {
-        log_error("Batcher.init: the default shader does not compile");
-        return false;
+    for (int i = 0; i < MAX_SLOTS; ++i) {
+        _default_shaders[i] = Shader::create(Shader::default_fragment(i + 1));
+        if (!_default_shaders[i]->is_valid()) {
+            log_error("Batcher.init: the default shader does not compile");
+            return false;
+        }
     }
     const uint8_t white[4] = {255, 255, 255, 255};
     _white = Texture::from_pixels(1, 1, white);
@@ -57,24 +59,25 @@ void Batcher::set_viewport(int width, int height, bool flip_y) {
 }
 
 int Batcher::use(const Texture* texture, const Material* material, const std::optional<PixelRect>& scissor) {
-    const Texture* t = texture ? texture : _white.get();
     BatchState state{.material = material && material->is_usable() ? material : nullptr,
                      .scissor = scissor,
-                     .premultiplied = t->is_premultiplied()};
+                     .premultiplied = texture && texture->is_premultiplied()};
     if (!(state == _state)) {
         flush();
         _state = state;
         _slot_count = 0;
     }
+    if (!texture && !_state.material) return -1;
+    unsigned id = texture ? texture->gl_id() : _white ? _white->gl_id() : 0;
     for (int i = 0; i < _slot_count; ++i)
-        if (_slots[i] == t) return i;
+        if (_slots[i] == id) return i;
     // A material's shader sees one texture only.
     int capacity = _state.material ? 1 : _max_slots;
     if (_slot_count == capacity) {
         flush();
         _slot_count = 0;
     }
-    _slots[_slot_count] = t;
+    _slots[_slot_count] = id;
     return _slot_count++;
 }
 
@@ -85,6 +88,10 @@ void Batcher::reset_state() {
 }
 
 Vertex* Batcher::append(int vertices, int indices, uint16_t*& index_out, uint16_t& base) {
+    if (size_t(vertices) > MAX_VERTICES) {
+        log_error("Batcher.append: %d vertices in one shape, at most %zu", vertices, MAX_VERTICES);
+        return nullptr;
+    }
     if (_vertices.size() + size_t(vertices) > MAX_VERTICES) flush();
     base = uint16_t(_vertices.size());
     _vertices.resize(_vertices.size() + size_t(vertices));
@@ -105,17 +112,17 @@ void Batcher::bind_program(const Shader& shader) {
 }
 
 void Batcher::flush() {
-    if (_indices.empty()) {
+    if (_indices.empty() || !_white) {  // nothing to draw, or init() never ran
         _vertices.clear();
         return;
     }
     const Material* material = _state.material;
-    bind_program(material ? *material->shader() : *_default_shader);
+    bind_program(material ? *material->shader() : *_default_shaders[std::max(1, _slot_count) - 1]);
     if (material) material->apply();
 
-    for (int i = _slot_count - 1; i >= 0; --i) {
+    for (int i = std::max(1, _slot_count) - 1; i >= 0; --i) {
         glActiveTexture(GLenum(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, _slots[i]->gl_id());
+        glBindTexture(GL_TEXTURE_2D, i < _slot_count ? _slots[i] : _white->gl_id());
     }
     glEnable(GL_BLEND);
     // Straight-alpha sources; the destination keeps premultiplied colour, so render

@@ -1,7 +1,8 @@
 #pragma once
 // The sprite batcher behind Canvas: accumulates triangles (position in target pixels,
-// uv, item-local position, colour) and issues one GL draw for each run that shares a
-// texture, material, blend mode and scissor. Internal to the renderer; nodes use Canvas.
+// uv, item-local position, colour, texture slot) and issues one GL draw for each run that
+// shares a material, blend mode and scissor and uses at most eight textures. Internal to
+// the renderer; nodes use Canvas.
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +20,7 @@ struct Vertex {
     Vec2 uv;
     Vec2 local;     // item units, for custom shaders
     Color color;
-    float slot = 0; // texture unit of the run's texture table
+    float slot = 0; // texture unit in the run's table; -1: untextured (default shader only)
 };
 
 // What a run of triangles shares; a change starts a new draw call. The default shader
@@ -44,13 +45,15 @@ public:
     // (their row 0 is the picture's top).
     void set_viewport(int width, int height, bool flip_y);
     static constexpr int MAX_SLOTS = 8;
-    // Makes the texture (nullptr: white) drawable with that material and scissor, flushing
-    // when the run cannot take it; returns the texture's slot for the vertices.
+    // Makes the texture drawable with that material and scissor, flushing when the run
+    // cannot take it; returns the texture's slot for the vertices. nullptr is a plain
+    // shape: no slot with the default shader, the white texture with a material.
     int use(const Texture* texture, const Material* material, const std::optional<PixelRect>& scissor);
     // Forgets the run's state and textures (after a flush), so no pointer outlives a frame.
     void reset_state();
     // Room for `vertices` vertices and `indices` indices (relative to the returned base);
-    // flushes first when the run would overflow 16-bit indices.
+    // flushes first when the run would overflow 16-bit indices. nullptr (logged) for a
+    // shape of more than 65,536 vertices.
     Vertex* append(int vertices, int indices, uint16_t*& index_out, uint16_t& base);
     void flush();
 
@@ -61,12 +64,13 @@ public:
 private:
     void bind_program(const Shader& shader);
     BatchState _state;
-    const Texture* _slots[MAX_SLOTS] = {};
+    unsigned _slots[MAX_SLOTS] = {};  // GL names, not pointers: a run never reaches a freed texture
     int _slot_count = 0;
     int _max_slots = 1;
     std::vector<Vertex> _vertices;
     std::vector<uint16_t> _indices;
-    ShaderRef _default_shader;  // samples the run's textures by slot
+    // Default shaders for runs of 1 to MAX_SLOTS textures: each samples only what it has.
+    ShaderRef _default_shaders[MAX_SLOTS];
     TextureRef _white;
     unsigned _vbo = 0, _ibo = 0;
     float _projection[9] = {};

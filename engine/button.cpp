@@ -69,7 +69,8 @@ void Button::draw(Canvas& canvas) {
     Rect2 whole{{}, size()};
     const StyleBox& box = current_stylebox();
     if (!_flat) box.draw(canvas, whole);
-    if (has_focus() && !_flat) get_theme_stylebox("focus").draw(canvas, whole);
+    // Only over the normal look: a focused button still shows its hover and pressed looks.
+    if (has_focus() && !_flat && draw_mode() == DrawMode::Normal) get_theme_stylebox("focus").draw(canvas, whole);
     Rect2 content = box.content_rect(whole);
     content.size.x = std::max(0.f, content.size.x - right_reserve());
     if (Vec2 icon = icon_size(); icon.x > 0) {

@@ -1,7 +1,7 @@
 #pragma once
 // A push button with a text (a translation key while it auto-translates) and an optional
 // icon left of it. Theme type "Button": style boxes "normal", "hover", "pressed",
-// "hover_pressed", "disabled" and "focus" (drawn over the others while focused); colours
+// "hover_pressed", "disabled" and "focus" (drawn over "normal" while focused); colours
 // "font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color",
 // "font_focus_color", "font_disabled_color", "font_outline_color", and "icon_*_color" tints
 // of the same states; constants "h_separation" (icon to text) and "outline_size"; "font",

@@ -92,6 +92,7 @@ void Canvas::emit_triangles(std::span<const Vec2> points, std::span<const Vec2> 
     uint16_t* out = nullptr;
     uint16_t base = 0;
     Vertex* v = _batcher.append(int(points.size()), int(indices.size()), out, base);
+    if (!v) return;
     Color c = tint(color);
     for (size_t i = 0; i < points.size(); ++i)
         v[i] = {_state.to_pixel.xform(points[i]), uvs.empty() ? Vec2{} : uvs[i], points[i], c, _slot};
@@ -119,6 +120,7 @@ void Canvas::emit_ring(std::span<const Vec2> inner, std::span<const Vec2> outer,
     uint16_t base = 0;
     size_t segments = closed ? n : n - 1;
     Vertex* v = _batcher.append(int(2 * n), int(6 * segments), out, base);
+    if (!v) return;
     Color ci = tint(inner_color), co = tint(outer_color);
     for (size_t i = 0; i < n; ++i) {
         v[2 * i] = {_state.to_pixel.xform(inner[i]), {}, inner[i], ci, _slot};
@@ -340,7 +342,7 @@ void Canvas::draw_polyline(std::span<const Vec2> points, const Color& color, flo
 }
 
 void Canvas::draw_polygon(std::span<const Vec2> points, const Color& color) {
-    Tessellator::triangulate(points, _scratch_indices);
+    Tessellator::triangulate(points, _scratch_indices, _scratch_ring);
     use_texture(nullptr);
     emit_triangles(points, {}, _scratch_indices, color);
 }
@@ -348,7 +350,7 @@ void Canvas::draw_polygon(std::span<const Vec2> points, const Color& color) {
 void Canvas::draw_textured_polygon(std::span<const Vec2> points, std::span<const Vec2> uvs, const Texture& texture,
                                    const Color& color) {
     if (uvs.size() != points.size()) return;
-    Tessellator::triangulate(points, _scratch_indices);
+    Tessellator::triangulate(points, _scratch_indices, _scratch_ring);
     use_texture(&texture);
     emit_triangles(points, uvs, _scratch_indices, color);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The immediate drawing API a node's draw(Canvas&) uses. Every call turns into triangles
-// for the renderer's one sprite batcher, which issues a GL draw only when the texture,
-// material, blend or clip changes. Coordinates are canvas units in the space of the
+// for the renderer's one sprite batcher, which issues a GL draw only when the material,
+// the clip or the blend changes, or a run would need a ninth texture. Coordinates are canvas units in the space of the
 // current transform; colours are straight alpha and multiplied by the modulate.
 //
 // [SECTION] State: set_transform, set_modulate, push_clip/pop_clip, set_material
@@ -12,7 +12,7 @@
 //
 // The canvas is made and owned by the Renderer; use it between begin_frame and end_frame.
 // It keeps no pointer past end_frame: a material passed to set_material must live until
-// the next set_material or end_frame.
+// the next set_material or end_frame. Draw calls with a material sample one texture only.
 
 #include <memory>
 #include <span>
@@ -118,7 +118,7 @@ private:
     // Scratch buffers reused across calls so a steady frame does not allocate.
     std::vector<Vec2> _scratch_a, _scratch_b, _scratch_c, _scratch_d;
     std::vector<Vec2> _shape;  // outlines handed to emit_stroke, which uses the scratch buffers
-    std::vector<uint16_t> _scratch_indices;
+    std::vector<uint16_t> _scratch_indices, _scratch_ring;
     std::shared_ptr<TextPages> _text;  // made when text is first drawn
 };
 

@@ -96,6 +96,9 @@ public:
     void grab_focus();
     void release_focus();
     bool has_focus() const;
+    // Whether this item takes typed text while focused (a text field): the App turns the
+    // platform's text input (an on-screen keyboard) on only for such an item.
+    virtual bool accepts_text_input() const { return false; }
     Signal<> focus_entered;
     Signal<> focus_exited;
 

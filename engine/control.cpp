@@ -1,6 +1,7 @@
 #include "engine/control.h"
 
-#include "engine/base/translation_server.h"
+#include <algorithm>
+
 #include "engine/container.h"
 #include "engine/scene_tree.h"
 
@@ -72,6 +73,9 @@ void grow_to(float& begin, float& end, float minimum, Control::Grow grow) {
         end += lack / 2;
     }
 }
+
+// The frame whose layout pass is running or ran last: minimum sizes are kept within it.
+int64_t s_layout_pass = -1;
 
 }  // namespace
 
@@ -165,6 +169,7 @@ void Control::apply_anchors() {
 }
 
 void Control::update_layout() {
+    if (SceneTree* t = tree()) s_layout_pass = t->frame_count();
     if (!placed_by_container()) apply_anchors();
     sort_children();
 }
@@ -172,8 +177,18 @@ void Control::update_layout() {
 // --- Minimum size, focus, clipping
 
 Vec2 Control::get_combined_minimum_size() const {
+    // Containers ask for their children's minimum sizes several times in a pass (their
+    // own minimum, their parent's, their sorting): each is worked out once.
+    int64_t pass = tree() ? tree()->frame_count() : -1;
+    bool cached = pass >= 0 && pass == s_layout_pass && pass == _minimum_frame;
+    if (cached) return _minimum_cache;
     Vec2 content = get_minimum_size();
-    return {std::max(content.x, _custom_minimum_size.x), std::max(content.y, _custom_minimum_size.y)};
+    Vec2 combined{std::max(content.x, _custom_minimum_size.x), std::max(content.y, _custom_minimum_size.y)};
+    if (pass >= 0 && pass == s_layout_pass) {
+        _minimum_cache = combined;
+        _minimum_frame = pass;
+    }
+    return combined;
 }
 
 void Control::set_clip_contents(bool clip) {
@@ -185,7 +200,36 @@ void Control::gui_input(const InputEvent& event) {
     const auto* pointer = std::get_if<PointerEvent>(&event);
     bool press = pointer && pointer->type == PointerEvent::Type::Press && pointer->button <= 3;
     if (press && _focus_mode != FocusMode::None && !has_focus()) grab_focus();
+    const auto* key = std::get_if<KeyEvent>(&event);
+    if (key && key->key == Key::Tab && has_focus()) {
+        if (!key->pressed) return;
+        accept_event();
+        if (Control* next = find_next_focus(key->shift)) next->grab_focus();
+        return;
+    }
     handle_input(event);
+}
+
+namespace {
+
+void collect_focusable(Node& node, std::vector<Control*>& out) {
+    if (!node.is_visible()) return;
+    if (auto* c = dynamic_cast<Control*>(&node); c && c->focus_mode() == Control::FocusMode::All) out.push_back(c);
+    for (const auto& child : node.children()) collect_focusable(*child, out);
+}
+
+}  // namespace
+
+Control* Control::find_next_focus(bool backward) const {
+    if (!tree()) return nullptr;
+    std::vector<Control*> order;  // a key press, not a frame: allocating is fine
+    collect_focusable(tree()->root(), order);
+    auto self = std::find(order.begin(), order.end(), this);
+    if (order.empty()) return nullptr;
+    // Not in the order itself (hidden, or not All): from the start, or from the end backward.
+    long n = long(order.size()), at = self == order.end() ? (backward ? 0 : -1) : long(self - order.begin());
+    Control* next = order[size_t(((at + (backward ? -1 : 1)) % n + n) % n)];
+    return next == this ? nullptr : next;
 }
 
 // --- Theme
@@ -304,12 +348,6 @@ const TextureRef& Control::get_theme_icon(std::string_view name) const {
     static const TextureRef NONE;
     const TextureRef* icon = find_theme_item<Theme::Kind::Icon>(name);
     return icon ? *icon : NONE;
-}
-
-// --- Translation
-
-std::string Control::translated(std::string_view text) const {
-    return _auto_translate ? tr(text) : std::string(text);
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 // [SECTION] Minimum size and size flags: the container's view of the control
 // [SECTION] Focus and clipping
 // [SECTION] Theme: set_theme, type variation, add_theme_*_override, get_theme_*
-// [SECTION] Translation: set_auto_translate, translated
+// [SECTION] Translation: set_auto_translate (ShownText does the work)
 //
 //   auto& panel = add_child(std::make_unique<engine::PanelContainer>());
 //   panel.set_anchors_and_offsets_preset(engine::Control::Preset::Center);
@@ -84,7 +84,9 @@ public:
     void set_custom_minimum_size(Vec2 size) { _custom_minimum_size = size; }
     // What the content needs (text, style box margins, children); overridden by controls.
     virtual Vec2 get_minimum_size() const { return {}; }
-    // The larger of the custom and the content minimum, per axis.
+    // The larger of the custom and the content minimum, per axis. Worked out once per
+    // control in a frame's layout pass and kept until the next pass, so a change made
+    // after this frame's layout shows from the next frame on.
     Vec2 get_combined_minimum_size() const;
     int size_flags_horizontal() const { return _size_flags_h; }
     void set_size_flags_horizontal(int flags) { _size_flags_h = flags; }
@@ -96,8 +98,11 @@ public:
 
     // --- Focus and clipping
     FocusMode focus_mode() const { return _focus_mode; }
-    // A press on a control with Click or All takes the keyboard focus.
+    // A press on a control with Click or All takes the keyboard focus; Tab and Shift+Tab
+    // move it between visible controls with All, in tree order.
     void set_focus_mode(FocusMode mode) { _focus_mode = mode; }
+    // The control Tab (or Shift+Tab: backward) moves the focus to; nullptr when none.
+    Control* find_next_focus(bool backward) const;
     bool is_clipping_contents() const { return _clip_contents; }
     // Children are drawn and hit only inside this control's rectangle.
     void set_clip_contents(bool clip);
@@ -141,8 +146,6 @@ public:
     // in the current language, following later changes of language.
     bool is_auto_translating() const { return _auto_translate; }
     void set_auto_translate(bool on) { _auto_translate = on; }
-    // The text as this control shows it (its translation when auto-translating).
-    std::string translated(std::string_view text) const;
 
     // --- Layout
     // Called once a frame, before drawing, while inside the tree: anchors, then sort_children.
@@ -188,6 +191,8 @@ private:
     std::unique_ptr<Theme> _overrides;  // made on the first override, filed under type ""
     std::string _type_variation;
     Ref<Control> _theme_owner;
+    mutable Vec2 _minimum_cache;
+    mutable int64_t _minimum_frame = -1;  // the layout pass _minimum_cache belongs to
 };
 
 // The nearest Control at or above `node`, or nullptr.

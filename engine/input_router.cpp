@@ -49,6 +49,11 @@ void InputRouter::route_pointer(Node& root, const PointerEvent& event) {
     constexpr int MOUSE = 0;
     Ref<CanvasItem> under{hit(root, {}, event.position)};
     if (event.pointer == MOUSE) hover(under.get());  // its handlers may free things: hence the Ref
+    constexpr int FIRST_WHEEL_BUTTON = 4;
+    if (event.button >= FIRST_WHEEL_BUTTON) {  // a wheel notch goes where the mouse is, holding nothing
+        if (CanvasItem* item = under.get()) deliver(*item, event);
+        return;
+    }
     Capture* capture = capture_of(event.pointer);
     Ref<CanvasItem> target = under;
     if (event.type == PointerEvent::Type::Press) {

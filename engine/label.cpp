@@ -31,7 +31,7 @@ std::span<const std::string_view> Label::theme_classes() const {
 const TextLayout* Label::text_layout() const {
     std::optional<Font> font = get_theme_font();
     if (!font) return nullptr;
-    float width = _autowrap ? std::max(1.f, size().x) : 0;
+    float width = _autowrap ? size().x : 0;  // not laid out yet (width 0): one line, not a letter a line
     return &_paragraph.layout(*font, float(get_theme_font_size()), shown_text(),
                               {.max_width = width, .align = text_align(_h_align)});
 }

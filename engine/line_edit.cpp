@@ -50,7 +50,10 @@ std::string one_line(std::string_view s) {
 
 LineEdit::LineEdit() {
     set_focus_mode(FocusMode::All);
-    set_auto_translate(true);
+    focus_exited.connect(this, [this] {  // a field left behind shows no selection
+        deselect();
+        _selecting = false;
+    });
 }
 
 std::span<const std::string_view> LineEdit::theme_classes() const {
@@ -256,8 +259,8 @@ Vec2 LineEdit::get_minimum_size() const {
     Vec2 box = get_theme_stylebox("normal").minimum_size();
     std::optional<Font> f = font();
     if (!f) return box;
-    Vec2 m = f->measure(font_size(), "M");
-    return box + Vec2{m.x * float(get_theme_constant("minimum_character_width")), m.y};
+    const TextLayout& m = _em.layout(*f, font_size(), "M");
+    return box + Vec2{m.size.x * float(get_theme_constant("minimum_character_width")), m.line_height};
 }
 
 // --- Drawing
@@ -271,7 +274,7 @@ void LineEdit::draw(Canvas& canvas) {
     Rect2 box = text_box();
     canvas.push_clip(box);
     const std::string& shown = display_text();
-    float line = f->measure(font_size(), "Mg").y;
+    float line = _em.layout(*f, font_size(), "M").line_height;
     float top = box.position.y + std::floor((box.size.y - line) / 2);
     float origin = text_origin_x();
     if (shown.empty()) {

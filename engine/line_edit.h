@@ -59,6 +59,7 @@ public:
     Signal<const std::string&> text_changed;    // after every edit by the user
     Signal<const std::string&> text_submitted;  // Enter
 
+    bool accepts_text_input() const override { return _editable; }
     Vec2 get_minimum_size() const override;
     void draw(Canvas& canvas) override;
 
@@ -97,6 +98,7 @@ private:
     float _scroll = 0;        // px of text hidden left of the box
     mutable std::string _display;
     mutable TextParagraph _paragraph;
+    mutable TextParagraph _em;  // "M": the minimum width's unit and the line height
     mutable std::vector<float> _stops;
     mutable std::string _stops_for;  // the display text _stops were measured for
     mutable float _stops_size = 0;

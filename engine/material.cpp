@@ -20,6 +20,9 @@ struct Upload {
         static_assert(sizeof(Vec2) == 2 * sizeof(float));
         glUniform2fv(location, GLsizei(v.size()), &v.data()->x);
     }
+    void operator()(const std::vector<Vec3f>& v) const {
+        glUniform3fv(location, GLsizei(v.size()), v.empty() ? nullptr : v.data()->data());
+    }
     void operator()(const std::vector<Vec4f>& v) const {
         glUniform4fv(location, GLsizei(v.size()), v.empty() ? nullptr : v.data()->data());
     }

@@ -21,7 +21,7 @@ namespace engine {
 using Vec3f = std::array<float, 3>;
 using Vec4f = std::array<float, 4>;
 using UniformValue = std::variant<int, float, Vec2, Vec3f, Vec4f, std::vector<int>, std::vector<float>,
-                                  std::vector<Vec2>, std::vector<Vec4f>>;
+                                  std::vector<Vec2>, std::vector<Vec3f>, std::vector<Vec4f>>;
 
 class Material {
 public:

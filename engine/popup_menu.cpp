@@ -35,7 +35,7 @@ void PopupMenu::close() {
 
 float PopupMenu::item_height() const {
     std::optional<Font> font = get_theme_font();
-    float text = font ? font->measure(float(get_theme_font_size()), "Mg").y : 0;
+    float text = font ? _em.layout(*font, float(get_theme_font_size()), "M").line_height : 0;
     const TextureRef& mark = get_theme_icon("radio_checked");
     return std::max(text, mark ? mark->size().y : 0.f);
 }
@@ -46,14 +46,19 @@ float PopupMenu::mark_width() const {
 }
 
 Vec2 PopupMenu::content_size() const {
-    std::optional<Font> font = get_theme_font();
     float widest = 0;
     for (const auto& item : _items)
-        if (font) widest = std::max(widest, font->measure(float(get_theme_font_size()), item->text.shown(*this)).x);
+        if (const TextLayout* text = item_layout(*item)) widest = std::max(widest, text->size.x);
     float pads = float(get_theme_constant("item_start_padding") + get_theme_constant("item_end_padding"));
     float sep = float(get_theme_constant("v_separation"));
     float count = float(_items.size());
     return {widest + pads + mark_width(), count * item_height() + std::max(0.f, count - 1) * sep};
+}
+
+const TextLayout* PopupMenu::item_layout(const Item& item) const {
+    std::optional<Font> font = get_theme_font();
+    if (!font) return nullptr;
+    return &item.paragraph.layout(*font, float(get_theme_font_size()), item.text.shown(*this));
 }
 
 Rect2 PopupMenu::panel_rect() const {
@@ -110,7 +115,6 @@ void PopupMenu::handle_input(const InputEvent& event) {
 void PopupMenu::draw(Canvas& canvas) {
     const StyleBox& panel = get_theme_stylebox("panel");
     panel.draw(canvas, panel_rect());
-    std::optional<Font> font = get_theme_font();
     float start = float(get_theme_constant("item_start_padding"));
     for (int i = 0; i < item_count(); ++i) {
         Item& item = *_items[size_t(i)];
@@ -120,11 +124,11 @@ void PopupMenu::draw(Canvas& canvas) {
         const TextureRef& mark = get_theme_icon(i == _checked ? "radio_checked" : "radio_unchecked");
         if (mark) canvas.draw_texture(*mark, {{x, r.position.y + (r.size.y - mark->size().y) / 2}, mark->size()});
         x += mark_width();
-        if (!font) continue;
-        const TextLayout& text = item.paragraph.layout(*font, float(get_theme_font_size()), item.text.shown(*this));
+        const TextLayout* text = item_layout(item);
+        if (!text) continue;
         std::string_view color = item.disabled ? "font_disabled_color" : i == _hovered ? "font_hover_color" : "font_color";
-        Vec2 at = align_in({{x, r.position.y}, {r.size.x, r.size.y}}, text.size, 0, 0.5f);
-        canvas.draw_text_layout(text, at, get_theme_color(color));
+        Vec2 at = align_in({{x, r.position.y}, {r.size.x, r.size.y}}, text->size, 0, 0.5f);
+        canvas.draw_text_layout(*text, at, get_theme_color(color));
     }
 }
 

@@ -50,16 +50,18 @@ protected:
 
 private:
     struct Item {
-        ShownText text;
+        mutable ShownText text;
         bool disabled = false;
-        TextParagraph paragraph;
+        mutable TextParagraph paragraph;
     };
+    const TextLayout* item_layout(const Item& item) const;
     int index_at(Vec2 point) const;
     float item_height() const;
     float mark_width() const;
     Vec2 content_size() const;
 
     std::vector<std::unique_ptr<Item>> _items;
+    mutable TextParagraph _em;  // the line height
     Rect2 _anchor;
     int _checked = -1;
     int _hovered = -1;

@@ -57,6 +57,7 @@ void Renderer::bind_frame(const Frame& frame) {
 }
 
 void Renderer::push_frame(const Frame& frame, const Transform2D& canvas_to_pixel, const Color& clear) {
+    if (!_downsample) log_error("Renderer.begin_frame: init() did not succeed; nothing will be drawn");
     if (_frames.empty()) {
         _batcher.reset_draw_calls();
     } else {

@@ -60,7 +60,7 @@ const TextLayout* RichTextLabel::refresh() const {
                       : _alignment == Label::HAlign::Center ? TextAlign::Center
                                                             : TextAlign::Right;
     const TextLayout& layout =
-        _paragraph.layout(*font, size_px, plain, {.max_width = _autowrap ? std::max(1.f, size().x) : 0, .align = align});
+        _paragraph.layout(*font, size_px, plain, {.max_width = _autowrap ? size().x : 0, .align = align});
     if (_paragraph.revision() == _boxes_revision) return &layout;
     _boxes_revision = _paragraph.revision();
     _boxes.clear();
@@ -72,7 +72,7 @@ const TextLayout* RichTextLabel::refresh() const {
         for (int k = 0; k < int(_links.size()); ++k) {
             size_t a = std::max(line.start, _links[size_t(k)].from), b = std::min(line.end, _links[size_t(k)].to);
             if (a >= b) continue;
-            float x0 = font->measure(size_px, text.substr(line.start, a - line.start)).x;
+            float x0 = text_advance(*font, size_px, text.substr(line.start, a - line.start));
             float x1 = font->measure(size_px, text.substr(line.start, b - line.start)).x;
             _boxes.push_back({k, {{shift + x0, top}, {x1 - x0, layout.line_height}}, top + layout.ascent});
         }
@@ -100,7 +100,7 @@ void RichTextLabel::split_glyphs(const TextLayout& layout) const {
 }
 
 Vec2 RichTextLabel::origin(const TextLayout& layout) const {
-    return align_in({{}, size()}, layout.size, _autowrap ? 0 : fraction(_alignment), 0);
+    return align_in({{}, size()}, layout.size, fraction(_alignment), 0);
 }
 
 std::vector<Rect2> RichTextLabel::link_rects(int link) const {

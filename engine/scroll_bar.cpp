@@ -24,11 +24,15 @@ void ScrollBar::set_range(float max, float page) {
 }
 
 Rect2 ScrollBar::grabber_rect() const {
+    // Across the bar the grabber keeps inside the track's content margins.
+    Rect2 track = get_theme_stylebox("scroll").content_rect({{}, size()});
     float len = length();
-    if (_max <= 0 || _page >= _max) return {{}, size()};
-    float grab = std::max(len * _page / _max, std::min(len, 2 * float(get_theme_constant("thickness"))));
-    float at = (len - grab) * _value / (_max - _page);
-    return _vertical ? Rect2{{0, at}, {size().x, grab}} : Rect2{{at, 0}, {grab, size().y}};
+    float grab = len, at = 0;
+    if (_max > 0 && _page < _max) {
+        grab = std::max(len * _page / _max, std::min(len, 2 * float(get_theme_constant("thickness"))));
+        at = (len - grab) * _value / (_max - _page);
+    }
+    return _vertical ? Rect2{{track.position.x, at}, {track.size.x, grab}} : Rect2{{at, track.position.y}, {grab, track.size.y}};
 }
 
 Vec2 ScrollBar::get_minimum_size() const {

@@ -183,7 +183,7 @@ void SdlBackend::convert_finger(const SDL_TouchFingerEvent& e, std::vector<Backe
         _finger_used[slot] = false;
     }
     _finger_pos[slot] = pos;
-    out.push_back(InputEvent{p});
+    out.emplace_back(std::in_place_type<InputEvent>, InputEvent{p});
 }
 
 // A wheel notch is a press and release of buttons 4-7 where the mouse is.
@@ -194,16 +194,17 @@ void SdlBackend::convert_wheel(const SDL_MouseWheelEvent& e, std::vector<Backend
     int button = y > 0 ? 4 : y < 0 ? 5 : x < 0 ? 6 : x > 0 ? 7 : 0;
     if (button == 0) return;
     for (auto type : {PointerEvent::Type::Press, PointerEvent::Type::Release})
-        out.push_back(InputEvent{PointerEvent{.type = type, .position = _mouse, .pointer = 0, .button = button}});
+        out.emplace_back(std::in_place_type<InputEvent>,
+                         InputEvent{PointerEvent{.type = type, .position = _mouse, .pointer = 0, .button = button}});
 }
 
 void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
     switch (e.type) {
-    case SDL_QUIT: out.push_back(QuitEvent{}); break;
+    case SDL_QUIT: out.emplace_back(std::in_place_type<QuitEvent>); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             update_size();
-            out.push_back(ResizeEvent{_width, _height});
+            out.emplace_back(std::in_place_type<ResizeEvent>, ResizeEvent{_width, _height});
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -214,7 +215,7 @@ void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
         Vec2 pos = mouse_to_pixels(e.button.x, e.button.y);
         if (down) _buttons_down |= 1u << button;
         else _buttons_down &= ~(1u << button);
-        out.push_back(InputEvent{PointerEvent{.type = down ? PointerEvent::Type::Press : PointerEvent::Type::Release,
+        out.emplace_back(std::in_place_type<InputEvent>, InputEvent{PointerEvent{.type = down ? PointerEvent::Type::Press : PointerEvent::Type::Release,
                                               .position = pos, .relative = pos - _mouse, .pointer = 0,
                                               .button = button}});
         _mouse = pos;
@@ -225,8 +226,9 @@ void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
         Vec2 pos = mouse_to_pixels(e.motion.x, e.motion.y);
         // Motion with no button held is button 0: it moves the hover.
         int button = !_buttons_down ? 0 : (_buttons_down & 2u) ? 1 : (_buttons_down & 8u) ? 3 : 2;
-        out.push_back(InputEvent{PointerEvent{.type = PointerEvent::Type::Drag, .position = pos,
-                                              .relative = pos - _mouse, .pointer = 0, .button = button}});
+        out.emplace_back(std::in_place_type<InputEvent>,
+                         InputEvent{PointerEvent{.type = PointerEvent::Type::Drag, .position = pos,
+                                                 .relative = pos - _mouse, .pointer = 0, .button = button}});
         _mouse = pos;
         break;
     }
@@ -242,13 +244,13 @@ void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
 #else
         bool ctrl = (mod & KMOD_CTRL) != 0;
 #endif
-        out.push_back(InputEvent{KeyEvent{.key = key_of(e.key.keysym.sym), .pressed = e.type == SDL_KEYDOWN,
+        out.emplace_back(std::in_place_type<InputEvent>, InputEvent{KeyEvent{.key = key_of(e.key.keysym.sym), .pressed = e.type == SDL_KEYDOWN,
                                           .repeat = e.key.repeat != 0, .shift = (mod & KMOD_SHIFT) != 0,
                                           .ctrl = ctrl}});
         break;
     }
     case SDL_TEXTINPUT:
-        if (_text_input) out.push_back(InputEvent{TextEvent{e.text.text}});
+        if (_text_input) out.emplace_back(std::in_place_type<InputEvent>, InputEvent{TextEvent{e.text.text}});
         break;
     default: break;
     }

@@ -43,28 +43,6 @@ constexpr const char* DEFAULT_VERTEX = R"(void main() {
 }
 )";
 
-// One run of the batcher binds up to eight textures; each vertex names its slot.
-constexpr const char* DEFAULT_FRAGMENT = R"(uniform sampler2D u_texture1;
-uniform sampler2D u_texture2;
-uniform sampler2D u_texture3;
-uniform sampler2D u_texture4;
-uniform sampler2D u_texture5;
-uniform sampler2D u_texture6;
-uniform sampler2D u_texture7;
-void main() {
-    vec4 t;
-    if (v_slot < 0.5) t = texture2D(u_texture, v_uv);
-    else if (v_slot < 1.5) t = texture2D(u_texture1, v_uv);
-    else if (v_slot < 2.5) t = texture2D(u_texture2, v_uv);
-    else if (v_slot < 3.5) t = texture2D(u_texture3, v_uv);
-    else if (v_slot < 4.5) t = texture2D(u_texture4, v_uv);
-    else if (v_slot < 5.5) t = texture2D(u_texture5, v_uv);
-    else if (v_slot < 6.5) t = texture2D(u_texture6, v_uv);
-    else t = texture2D(u_texture7, v_uv);
-    gl_FragColor = t * v_color;
-}
-)";
-
 std::string info_log(GLuint object, bool is_program) {
     GLint length = 0;
     if (is_program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
@@ -102,8 +80,22 @@ std::optional<std::string> read_text(const std::string& path) {
 
 }  // namespace
 
-const char* Shader::default_fragment() { return DEFAULT_FRAGMENT; }
-const char* Shader::default_vertex() { return DEFAULT_VERTEX; }
+// Samplers u_texture, u_texture1 ... and a chain that picks the vertex's slot; slot -1 is
+// an untextured shape. Software rasterisers evaluate every branch, so each variant has
+// only as many samplers as its runs need.
+std::string Shader::default_fragment(int slots) {
+    slots = std::max(1, slots);
+    std::string source;
+    for (int i = 1; i < slots; ++i) source += format("uniform sampler2D u_texture%d;\n", i);
+    source += "void main() {\n    vec4 t = vec4(1.0);\n    if (v_slot < -0.5) t = vec4(1.0);\n";
+    for (int i = 0; i < slots; ++i) {
+        std::string sampler = i == 0 ? "u_texture" : format("u_texture%d", i);
+        if (i + 1 < slots) source += format("    else if (v_slot < %d.5) t = texture2D(%s, v_uv);\n", i, sampler.c_str());
+        else source += format("    else t = texture2D(%s, v_uv);\n", sampler.c_str());
+    }
+    source += "    gl_FragColor = t * v_color;\n}\n";
+    return source;
+}
 
 std::shared_ptr<Shader> Shader::create(std::string_view fragment_main, std::string_view vertex_main) {
     std::shared_ptr<Shader> shader(new Shader());

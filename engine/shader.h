@@ -39,9 +39,9 @@ public:
     // Location of a uniform, -1 when the program has none of that name (cached).
     int uniform_location(const std::string& name) const;
 
-    // The engine's own default program (vertex colour times the texture of the vertex's slot).
-    static const char* default_fragment();
-    static const char* default_vertex();
+    // The engine's own default fragment shader: vertex colour times the texture of the
+    // vertex's slot, for runs of up to `slots` textures.
+    static std::string default_fragment(int slots = 1);
 
 private:
     Shader() = default;

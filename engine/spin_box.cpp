@@ -1,6 +1,7 @@
 #include "engine/spin_box.h"
 
 #include <charconv>
+#include <functional>
 #include <cmath>
 
 #include "engine/base/log.h"
@@ -8,6 +9,29 @@
 namespace engine {
 
 namespace {
+
+// The value's field: Up and Down step the value while it has the focus.
+class StepField : public LineEdit {
+public:
+    std::function<void(int)> step;
+
+protected:
+    void handle_input(const InputEvent& event) override {
+        const auto* k = std::get_if<KeyEvent>(&event);
+        if (k && k->pressed && (k->key == Key::Up || k->key == Key::Down)) {
+            accept_event();
+            if (step) step(k->key == Key::Up ? 1 : -1);
+            return;
+        }
+        LineEdit::handle_input(event);
+    }
+};
+
+std::unique_ptr<LineEdit> step_field(std::function<void(int)> step) {
+    auto field = std::make_unique<StepField>();
+    field->step = std::move(step);
+    return field;
+}
 
 std::unique_ptr<Button> step_button(const char* text) {
     auto b = std::make_unique<Button>(text);
@@ -19,15 +43,15 @@ std::unique_ptr<Button> step_button(const char* text) {
 }  // namespace
 
 SpinBox::SpinBox()
-    : _field(add_child(std::make_unique<LineEdit>())),
+    : _field(add_child(step_field([this](int direction) { step_by(direction); }))),
       _down(add_child(step_button("-"))),
       _up(add_child(step_button("+"))) {
     _field.set_size_flags_horizontal(SIZE_EXPAND_FILL);
     _field.set_alignment(Label::HAlign::Right);
     _field.text_submitted.connect(this, [this](const std::string&) { take_typed(); });
     _field.focus_exited.connect(this, [this] { take_typed(); });
-    _down.pressed.connect(this, [this] { set_value(_value - (_step > 0 ? _step : 1)); });
-    _up.pressed.connect(this, [this] { set_value(_value + (_step > 0 ? _step : 1)); });
+    _down.pressed.connect(this, [this] { step_by(-1); });
+    _up.pressed.connect(this, [this] { step_by(1); });
     show_value();
 }
 
@@ -48,6 +72,11 @@ void SpinBox::set_value(double value) {
     _value = v;
     show_value();
     if (changed) value_changed.emit(_value);
+}
+
+void SpinBox::step_by(int direction) {
+    take_typed();  // a number typed and not yet taken counts first
+    set_value(_value + direction * (_step > 0 ? _step : 1));
 }
 
 void SpinBox::set_range(double min, double max, double step) {

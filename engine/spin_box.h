@@ -1,6 +1,6 @@
 #pragma once
 // A number field: a LineEdit that shows the value, with "-" and "+" buttons beside it
-// that step it. The value is kept within min_value .. max_value and on the step grid
+// that step it (so do Up and Down in the field). The value is kept within min_value .. max_value and on the step grid
 // counted from min_value; a typed number is taken on Enter or when the field loses the
 // focus (text that is no number puts the value back).
 //
@@ -39,6 +39,7 @@ protected:
 
 private:
     double snapped(double value) const;
+    void step_by(int direction);
     void show_value();
     void take_typed();
 

@@ -91,10 +91,11 @@ int Tessellator::segments_for(float radius_px, float angle) {
     return std::clamp(n, 8, 128);
 }
 
-bool Tessellator::triangulate(std::span<const Vec2> polygon, std::vector<uint16_t>& indices) {
+bool Tessellator::triangulate(std::span<const Vec2> polygon, std::vector<uint16_t>& indices,
+                              std::vector<uint16_t>& ring) {
     indices.clear();
     if (polygon.size() < 3) return false;
-    std::vector<uint16_t> ring(polygon.size());
+    ring.resize(polygon.size());
     for (size_t i = 0; i < ring.size(); ++i) ring[i] = uint16_t(i);
     if (signed_area(polygon) < 0) std::reverse(ring.begin(), ring.end());
     while (ring.size() > 3) {

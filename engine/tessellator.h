@@ -28,7 +28,8 @@ public:
     // Triangle indices (three per triangle) of a simple polygon by ear clipping.
     // Collinear points are allowed; returns false for fewer than 3 points or when the
     // outline self-intersects (the triangles found so far are kept).
-    static bool triangulate(std::span<const Vec2> polygon, std::vector<uint16_t>& indices);
+    // `ring` is working space, passed in so that a caller drawing every frame can reuse it.
+    static bool triangulate(std::span<const Vec2> polygon, std::vector<uint16_t>& indices, std::vector<uint16_t>& ring);
 };
 
 }  // namespace engine

@@ -17,7 +17,13 @@ const TextLayout& TextParagraph::layout(const Font& font, float size, std::strin
 
 float TextParagraph::prefix_width(size_t bytes) const {
     if (!_font || bytes == 0) return 0;
-    return _font->measure(_size, std::string_view(_text).substr(0, bytes)).x;
+    return text_advance(*_font, _size, std::string_view(_text).substr(0, bytes));
+}
+
+float text_advance(const Font& font, float size, std::string_view text) {
+    if (text.empty() || text.back() != ' ') return font.measure(size, text).x;
+    constexpr std::string_view MARK = "|";  // ends the text, so its spaces count
+    return font.measure(size, std::string(text) + std::string(MARK)).x - font.measure(size, MARK).x;
 }
 
 }  // namespace engine

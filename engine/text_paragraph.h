@@ -17,7 +17,8 @@ public:
     const TextLayout& layout(const Font& font, float size, std::string_view text, const TextOptions& options = {});
     // Grows each time the text is laid out anew.
     int revision() const { return _revision; }
-    // The single-line width of the first `bytes` bytes of the last text laid out (px).
+    // The single-line advance of the first `bytes` bytes of the last text laid out (px),
+    // trailing spaces included.
     float prefix_width(size_t bytes) const;
 
 private:
@@ -28,5 +29,9 @@ private:
     TextLayout _layout;
     int _revision = 0;
 };
+
+// The pen advance of a one-line text at `size` px, trailing spaces included (a measured
+// width leaves them out).
+float text_advance(const Font& font, float size, std::string_view text);
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/texture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/log.h"
 #include "engine/gl.h"
 
@@ -20,9 +23,43 @@ unsigned make_gl_texture(const TextureOptions& options) {
     return id;
 }
 
+// Fully transparent pixels take the mean colour of their visible neighbours, so linear
+// filtering at a picture's edge blends towards the edge's colour instead of darkening.
+// Returns an empty vector when no pixel needs it. Glyph pages are re-uploaded as text
+// appears, so rows far from anything visible are skipped cheaply.
+std::vector<uint8_t> bleed_edges(int width, int height, const uint8_t* rgba) {
+    std::vector<uint8_t> out;
+    auto alpha = [&](int x, int y) { return rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3]; };
+    std::vector<uint8_t> visible(size_t(height), 0);  // the row has a visible pixel
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width && !visible[size_t(y)]; ++x) visible[size_t(y)] = alpha(x, y) != 0;
+    for (int y = 0; y < height; ++y) {
+        bool near = visible[size_t(y)] || (y > 0 && visible[size_t(y - 1)]) || (y + 1 < height && visible[size_t(y + 1)]);
+        if (!near) continue;
+        for (int x = 0; x < width; ++x) {
+            if (alpha(x, y) != 0) continue;
+            int sum[3] = {0, 0, 0}, count = 0;
+            for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny)
+                for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
+                    const uint8_t* p = rgba + (size_t(ny) * size_t(width) + size_t(nx)) * 4;
+                    if (p[3] == 0) continue;
+                    for (int k = 0; k < 3; ++k) sum[k] += p[k];
+                    ++count;
+                }
+            if (count == 0) continue;
+            if (out.empty()) out.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+            uint8_t* p = out.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            for (int k = 0; k < 3; ++k) p[k] = uint8_t(sum[k] / count);
+        }
+    }
+    return out;
+}
+
 void upload(int width, int height, const uint8_t* rgba) {
+    std::vector<uint8_t> bled = rgba ? bleed_edges(width, height, rgba) : std::vector<uint8_t>{};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bled.empty() ? rgba : bled.data());
 }
 
 }  // namespace
@@ -69,8 +106,10 @@ void Texture::update_pixels(int width, int height, const uint8_t* rgba) {
     }
     glBindTexture(GL_TEXTURE_2D, _id);
     if (width == _width && height == _height) {
+        std::vector<uint8_t> bled = bleed_edges(width, height, rgba);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        bled.empty() ? rgba : bled.data());
     } else {
         upload(width, height, rgba);
         _width = width;

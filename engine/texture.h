@@ -23,6 +23,8 @@ struct TextureOptions {
 class Texture {
 public:
     // RGBA8 rows top to bottom, straight alpha. nullptr (logged) for an empty size.
+    // Fully transparent pixels next to visible ones take their colour on upload, so
+    // filtered edges do not darken.
     static std::shared_ptr<Texture> from_pixels(int width, int height, const uint8_t* rgba,
                                                 const TextureOptions& options = {});
     static std::shared_ptr<Texture> from_image(const Image& image, const TextureOptions& options = {});

@@ -15,7 +15,8 @@ namespace engine {
 
 class TextureCache {
 public:
-    // The texture of that file, or nullptr when it cannot be loaded.
+    // The texture of that file, or nullptr when it cannot be loaded. Options count on the
+    // first load of a path only.
     TextureRef load(const std::string& path, const TextureOptions& options = {});
     // Drops the cache's references; textures still held elsewhere stay alive.
     void clear() { _textures.clear(); }

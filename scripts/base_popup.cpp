@@ -1,5 +1,7 @@
 #include "scripts/base_popup.h"
 
+#include <cassert>
+
 #include "engine/center_container.h"
 #include "engine/margin_container.h"
 #include "engine/panel.h"
@@ -153,6 +155,7 @@ void BasePopup::handle_input(const engine::InputEvent& event) {
 }
 
 engine::Button& BasePopup::add_action(std::unique_ptr<engine::Button> button) {
+    assert(_actions && "action helpers are for _populate and later");
     button->set_size_flags_horizontal(SIZE_EXPAND_FILL);
     return _actions->add_child(std::move(button));
 }

@@ -1,5 +1,6 @@
 #include "scripts/candy_toggle.h"
 
+#include "engine/scene_tree.h"
 #include "scripts/ui_theme.h"
 
 namespace {
@@ -61,8 +62,14 @@ void CandyToggle::toggle() {
 }
 
 void CandyToggle::handle_input(const engine::InputEvent& event) {
-    // Only the mouse's left press: a tap reported both as touch and as mouse counts once.
     auto* pointer = std::get_if<engine::PointerEvent>(&event);
-    if (pointer && pointer->type == engine::PointerEvent::Type::Press && pointer->pointer == 0 && pointer->button == 1)
-        toggle();
+    if (!pointer || pointer->type != engine::PointerEvent::Type::Press) return;
+    bool left_mouse = pointer->pointer == 0 && pointer->button == 1;
+    bool finger = pointer->pointer > 0;
+    if (!left_mouse && !finger) return;
+    // One tap that a platform reports both as a touch and as a mouse press toggles once.
+    int64_t frame = tree() ? tree()->frame_count() : -1;
+    if (frame == _toggled_frame) return;
+    _toggled_frame = frame;
+    toggle();
 }

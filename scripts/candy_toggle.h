@@ -1,11 +1,14 @@
 #pragma once
 // The on/off switch of the settings popup and the test panel: a rounded track, coral when
-// on, with a white thumb that slides to its end. A left-button press toggles it and
-// emits `toggled`; set_on changes the state silently (for showing a stored setting).
+// on, with a white thumb that slides to its end. A left-button press or a finger toggles
+// it (once per frame, so a tap reported twice counts once) and emits `toggled`; set_on
+// changes the state silently (for showing a stored setting).
 //
 //   auto& music = row.add_child(std::make_unique<CandyToggle>());
 //   music.set_on(settings.music_on);
 //   music.toggled.connect(this, [this](bool on) { ... });
+
+#include <cstdint>
 
 #include "engine/control.h"
 #include "engine/panel.h"
@@ -46,4 +49,5 @@ private:
     engine::Panel* _track = nullptr;  // children: live as long as the toggle
     engine::Panel* _thumb = nullptr;
     engine::Ref<engine::Tween> _slide;
+    int64_t _toggled_frame = -2;  // the frame whose press toggled last
 };

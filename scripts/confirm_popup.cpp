@@ -18,7 +18,13 @@ void ConfirmPopup::_populate() {
     message.add_theme_font_size_override("font_size", MESSAGE_FONT);
 
     _confirm = &add_primary(_confirm_text, false);
-    _confirm->pressed.connect(this, [this] { confirmed.emit(); });
+    // Once only: a second click queued in the same frame, before the owner frees the
+    // popup, must not spend twice.
+    _confirm->pressed.connect(this, [this] {
+        if (_answered) return;
+        _answered = true;
+        confirmed.emit();
+    });
     _cancel = &add_secondary(_cancel_text);
     _cancel->pressed.connect(this, [this] { closed.emit(); });
 }

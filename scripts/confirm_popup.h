@@ -1,7 +1,7 @@
 #pragma once
 // A question with two answers: a title, one message, a confirm pill and a cancel pill.
 // Configure it before adding it; it never closes itself: the owner frees it on `closed`
-// (cancel, close button) and in its handler of `confirmed`.
+// (cancel, close button) and in its handler of `confirmed`, which is emitted once at most.
 //
 //   auto popup = std::make_unique<ConfirmPopup>();
 //   popup->configure(tr("REROLL_TITLE"), tr("REROLL_CONFIRM"), tr("REROLL_CONFIRM_YES"), tr("COMMON_LATER"));
@@ -31,4 +31,5 @@ private:
     std::string _title, _message, _confirm_text, _cancel_text;
     engine::Button* _confirm = nullptr;  // children: live as long as the popup
     engine::Button* _cancel = nullptr;
+    bool _answered = false;  // `confirmed` was emitted
 };

@@ -112,7 +112,6 @@ void add_option_buttons(engine::Theme& theme, const std::optional<engine::Font>&
     theme.set_font_size("font_size", "OptionButton", 16);
     theme.set_icon("arrow", "OptionButton", UITheme::glyph_tex(ARROW_PATH, Color::hex(0xfff8f0), ARROW_PX));
     theme.set_constant("arrow_margin", "OptionButton", 6);
-    theme.set_constant("modulate_arrow", "OptionButton", 0);
 }
 
 void add_menus(engine::Theme& theme, const std::optional<engine::Font>& bold) {

@@ -15,7 +15,9 @@
 // [SECTION] Pills, wood text button, busy state and spinner
 //
 // Everything here is made while a screen builds, never per frame: textures are loaded
-// and resampled on each call, so ask once and keep the result.
+// and resampled on each call, so ask once and keep the result. Whatever makes a texture
+// (the theme's glyphs, frames, pills, icons) needs the window's GL context, so call it
+// once the App is open.
 
 #include <cstdint>
 #include <memory>

@@ -135,14 +135,22 @@ TEST(AppTest, AQuitEventEndsRun) {
     EXPECT_TRUE(h.app.is_quitting());
 }
 
-TEST(AppTest, TextInputIsOnWhileSomethingHasFocus) {
+TEST(AppTest, TextInputIsOnWhileATextFieldHasFocus) {
+    struct Field : Target {
+        bool accepts_text_input() const override { return true; }
+    };
     Harness h;
-    auto& field = h.app.tree().root().add_child(std::make_unique<Target>());
+    auto& field = h.app.tree().root().add_child(std::make_unique<Field>());
+    auto& button = h.app.tree().root().add_child(std::make_unique<Target>());
     h.app.step();
     EXPECT_FALSE(h.backend->text_input);
     field.grab_focus();
     h.app.step();
     EXPECT_TRUE(h.backend->text_input);
+    button.grab_focus();  // focused, but takes no text: no on-screen keyboard
+    h.app.step();
+    EXPECT_FALSE(h.backend->text_input);
+    field.grab_focus();
     field.release_focus();
     h.app.step();
     EXPECT_FALSE(h.backend->text_input);

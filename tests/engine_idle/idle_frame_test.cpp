@@ -11,9 +11,7 @@
 #include "engine/scene_tree.h"
 #include "engine/tween.h"
 
-namespace {
-long g_allocations = 0;
-}  // namespace
+long g_allocations = 0;  // also read by the other idle tests of this program
 
 void* operator new(std::size_t size) {
     ++g_allocations;

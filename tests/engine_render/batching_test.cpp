@@ -38,6 +38,24 @@ TEST_F(Batching, ThreeHundredSpritesWithShapesAreOneDrawCall) {
     }
 }
 
+TEST_F(Batching, ShapesInARunWithTexturesStayUntextured) {
+    for (int textures : {1, 2, 3, 8}) {
+        auto solid = solid_textures(textures);
+        Image img = render("batch_mixed_" + std::to_string(textures), 100, 10, [&](Canvas& c) {
+            for (int i = 0; i < textures; ++i) {
+                c.draw_texture(*solid[size_t(i)], {{float(i) * 10, 0}, {5, 10}});
+                c.draw_rect({{float(i) * 10 + 5, 0}, {5, 10}}, {1, 1, 1, 1});
+            }
+        });
+        EXPECT_EQ(last_draw_calls, 1);
+        for (int i = 0; i < textures; ++i) {
+            Rgba8 expected{uint8_t(40 * i), uint8_t(255 - 30 * i), uint8_t(i % 2 ? 255 : 0), 255};
+            EXPECT_TRUE(near_pixel(img.pixel(i * 10 + 2, 5), expected)) << textures << " textures, #" << i;
+            EXPECT_TRUE(near_pixel(img.pixel(i * 10 + 7, 5), WHITE)) << textures << " textures, #" << i;
+        }
+    }
+}
+
 TEST_F(Batching, WhatStartsANewDrawCall) {
     auto textures = solid_textures(12);
     Material custom(Shader::create("void main() { gl_FragColor = v_color; }"));
@@ -83,6 +101,17 @@ TEST_F(Batching, WhatStartsANewDrawCall) {
     }
 }
 
+TEST_F(Batching, TextureFreedBeforeTheFlushIsNotFollowed) {
+    auto target = RenderTarget::create({.width = 8, .height = 8});
+    renderer.begin_frame(*target);
+    {
+        TextureRef short_lived = make_texture(2, 2, [](int, int) { return RED; });
+        renderer.canvas().draw_texture(*short_lived, {{0, 0}, {8, 8}});
+    }
+    renderer.end_frame();  // the run names a deleted GL texture: harmless, and no dangling pointer
+    EXPECT_EQ(renderer.draw_calls(), 1);
+}
+
 TEST_F(Batching, SceneLargerThanSixteenBitIndicesStillDrawsEverything) {
     // 20,000 quads: 80,000 vertices overflow one 16-bit run, so the batcher splits it.
     Image img = render("batch_overflow", 200, 100, [&](Canvas& c) {
@@ -91,6 +120,18 @@ TEST_F(Batching, SceneLargerThanSixteenBitIndicesStillDrawsEverything) {
     EXPECT_EQ(last_draw_calls, 2);
     EXPECT_TRUE(near_pixel(img.pixel(0, 0), BLUE));
     EXPECT_TRUE(near_pixel(img.pixel(199, 99), BLUE));
+}
+
+TEST_F(Batching, ShapeTooLargeForOneRunIsRefused) {
+    std::vector<Vec2> ring;
+    for (int i = 0; i < 40000; ++i) ring.push_back(Vec2::from_angle(float(i) * 0.001f) * 10 + Vec2{20, 20});
+    LogCapture log;
+    Image img = render("batch_too_large", 40, 40, [&](Canvas& c) {
+        c.draw_polyline(ring, {1, 0, 0, 1}, 2, true, false);  // 80,000 vertices
+        c.draw_rect({{0, 0}, {4, 4}}, {0, 0, 1, 1});
+    });
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Batcher.append"));
+    EXPECT_TRUE(near_pixel(img.pixel(2, 2), BLUE));
 }
 
 }  // namespace

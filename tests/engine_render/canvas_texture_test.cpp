@@ -124,6 +124,17 @@ TEST_F(CanvasTextures, UpdateReplacesPixelsAndSize) {
     EXPECT_EQ(tex->width(), 1);
 }
 
+TEST_F(CanvasTextures, FilteredEdgesKeepTheirColour) {
+    // A red dot in transparent black: stretched with linear filtering, the soft edge is
+    // red fading out, not a dark rim.
+    TextureRef dot = make_texture(3, 1, [](int x, int) { return x == 1 ? RED : CLEAR; });
+    Image img = render("texture_edge_bleed", 30, 4, [&](Canvas& c) { c.draw_texture(*dot, {{0, 0}, {30, 4}}); });
+    Rgba8 edge = img.pixel(9, 2);
+    EXPECT_GT(edge.a, 40);
+    EXPECT_LT(edge.a, 215);
+    EXPECT_TRUE(near_pixel(edge, {255, 0, 0, edge.a}, 6));
+}
+
 TEST_F(CanvasTextures, EmptyTextureIsRefused) {
     LogCapture log;
     EXPECT_EQ(Texture::from_image(Image()), nullptr);

@@ -58,9 +58,10 @@ uniform vec4 u_vec4;
 uniform int u_ints[3];
 uniform float u_floats[2];
 uniform vec2 u_pairs[2];
+uniform vec3 u_triples[2];
 void main() {
     if (v_local.x < 10.0) gl_FragColor = vec4(float(u_int) / 255.0, u_float, u_vec2.y, 1.0);
-    else if (v_local.x < 20.0) gl_FragColor = vec4(u_vec3.z, u_vec4.w, 0.0, 1.0);
+    else if (v_local.x < 20.0) gl_FragColor = vec4(u_vec3.z, u_vec4.w, u_triples[1].z, 1.0);
     else gl_FragColor = vec4(float(u_ints[0] + u_ints[1] + u_ints[2]) / 255.0, u_floats[1], u_pairs[1].y, 1.0);
 }
 )";
@@ -74,13 +75,14 @@ void main() {
     m.set_uniform("u_ints", std::vector<int>{1, 2, 3});
     m.set_uniform("u_floats", std::vector<float>{0, 1});
     m.set_uniform("u_pairs", std::vector<Vec2>{{0, 0}, {0, 0.2f}});
+    m.set_uniform("u_triples", std::vector<Vec3f>{{0, 0, 0}, {0, 0, 0.6f}});
     m.set_uniform("u_not_in_the_shader", 1.f);  // ignored
     Image img = render("material_kinds", 30, 10, [&](Canvas& c) {
         c.set_material(&m);
         c.draw_rect({{0, 0}, {30, 10}}, {1, 1, 1, 1});
     });
     EXPECT_TRUE(near_pixel(img.pixel(5, 5), {51, 102, 153, 255}));
-    EXPECT_TRUE(near_pixel(img.pixel(15, 5), {51, 204, 0, 255}));
+    EXPECT_TRUE(near_pixel(img.pixel(15, 5), {51, 204, 153, 255}));
     EXPECT_TRUE(near_pixel(img.pixel(25, 5), {6, 255, 51, 255}));
 }
 

@@ -106,6 +106,16 @@ TEST_F(RenderTargets, CanvasToPixelScalesTheWholeFrame) {
     EXPECT_TRUE(near_pixel(img.pixel(31, 31), CLEAR));
 }
 
+TEST_F(RenderTargets, RendererWithoutInitDrawsNothingAndSaysSo) {
+    Renderer idle;
+    LogCapture log;
+    idle.begin_frame(16, 16);
+    idle.canvas().draw_rect({{0, 0}, {16, 16}}, {1, 0, 0, 1});
+    idle.end_frame();
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Renderer.begin_frame"));
+    EXPECT_EQ(idle.draw_calls(), 0);
+}
+
 TEST_F(RenderTargets, EndWithoutBeginIsLogged) {
     LogCapture log;
     renderer.end_frame();

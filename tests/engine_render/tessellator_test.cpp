@@ -32,21 +32,21 @@ TEST(Tessellator, EarClippingCoversThePolygon) {
         {"collinear point", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, 100, 3},
     };
     for (const Case& c : cases) {
-        std::vector<uint16_t> idx;
-        EXPECT_TRUE(Tessellator::triangulate(c.points, idx)) << c.name;
+        std::vector<uint16_t> idx, ring;
+        EXPECT_TRUE(Tessellator::triangulate(c.points, idx, ring)) << c.name;
         EXPECT_LE(idx.size(), c.most_triangles * 3) << c.name;
         EXPECT_NEAR(triangles_area(c.points, idx), c.area, 0.01f) << c.name;
     }
 }
 
 TEST(Tessellator, DegenerateInputIsRefused) {
-    std::vector<uint16_t> idx;
+    std::vector<uint16_t> idx, ring;
     const Vec2 two[] = {{0, 0}, {1, 1}};
-    EXPECT_FALSE(Tessellator::triangulate(two, idx));
+    EXPECT_FALSE(Tessellator::triangulate(two, idx, ring));
     EXPECT_TRUE(idx.empty());
     const Vec2 bow_tie[] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
     std::vector<uint16_t> bow;
-    Tessellator::triangulate(bow_tie, bow);  // must end; whatever it keeps stays in range
+    Tessellator::triangulate(bow_tie, bow, ring);  // must end; whatever it keeps stays in range
     for (uint16_t i : bow) EXPECT_LT(i, 4);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/box_container.h"
 #include "engine/center_container.h"
 #include "engine/grid_container.h"
+#include "engine/label.h"
 #include "engine/margin_container.h"
 #include "engine/panel_container.h"
 #include "tests/engine_ui/ui_fixture.h"
@@ -107,18 +108,20 @@ TEST_F(LayoutTest, VBoxStacksChildrenWithSeparationAndAlignment) {
     box.set_size({200, 300});
     auto& a = box.add_child(block({50, 40}));
     auto& b = box.add_child(block({80, 60}, Control::SIZE_SHRINK_CENTER));
+    auto& c = box.add_child(block({30, 5}, Control::SIZE_SHRINK_END));
     auto& hidden = box.add_child(block({10, 500}));
     hidden.hide();
     frame();
     EXPECT_TRUE(near_rect(a.rect(), {{0, 0}, {200, 40}}));
     EXPECT_TRUE(near_rect(b.rect(), {{60, 50}, {80, 60}}));
-    EXPECT_EQ(box.get_minimum_size(), (Vec2{80, 110})) << "hidden children take no room";
+    EXPECT_TRUE(near_rect(c.rect(), {{170, 120}, {30, 5}}));
+    EXPECT_EQ(box.get_minimum_size(), (Vec2{80, 125})) << "hidden children take no room";
     box.set_alignment(BoxContainer::Alignment::End);
     frame();
-    EXPECT_TRUE(near_rect(a.rect(), {{0, 190}, {200, 40}}));
+    EXPECT_TRUE(near_rect(a.rect(), {{0, 175}, {200, 40}}));
     box.set_alignment(BoxContainer::Alignment::Center);
     frame();
-    EXPECT_TRUE(near_rect(a.rect(), {{0, 95}, {200, 40}}));
+    EXPECT_TRUE(near_rect(a.rect(), {{0, 87}, {200, 40}}));
 }
 
 TEST_F(LayoutTest, HBoxSharesSpareWidthByStretchRatio) {
@@ -192,6 +195,43 @@ TEST_F(LayoutTest, GridSizesColumnsAndRowsByTheirLargestCells) {
     grid.set_size({200, 48});
     frame();
     EXPECT_TRUE(near_rect(b.rect(), {{65, 0}, {135, 30}}));
+}
+
+TEST_F(LayoutTest, AWrappingLabelTakesTheWidthItIsGivenAndGrowsInHeight) {
+    auto& box = add(std::make_unique<VBoxContainer>());
+    box.set_size({120, 0});
+    auto& label = box.add_child(std::make_unique<Label>("one two three four five six seven eight"));
+    label.set_auto_translate(false);
+    label.set_autowrap(true);
+    auto& below = box.add_child(block({10, 10}));
+    frame(2);
+    const TextLayout* layout = label.text_layout();
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(label.get_minimum_size().x, 0) << "no width of its own";
+    EXPECT_GT(layout->lines.size(), 2u);
+    EXPECT_FLOAT_EQ(label.size().x, 120);
+    EXPECT_FLOAT_EQ(label.size().y, layout->size.y);
+    EXPECT_FLOAT_EQ(below.position().y, label.size().y + float(box.get_theme_constant("separation")));
+    label.set_autowrap(false);
+    frame();
+    EXPECT_EQ(label.text_layout()->lines.size(), 1u);
+    EXPECT_GT(box.size().x, 120) << "one line widens the box";
+}
+
+TEST_F(LayoutTest, StyleBoxesGiveTheirContentMarginsWhateverTheirKind) {
+    const StyleBox boxes[] = {
+        StyleBox::empty({1, 2, 3, 4}),
+        StyleBoxFlat{.content_margin = {1, 2, 3, 4}},
+        StyleBoxTexture{.patch = {.margin = Sides::all(20), .content_margin = {1, 2, 3, 4}}},
+    };
+    for (const StyleBox& box : boxes) {
+        EXPECT_EQ(box.minimum_size(), (Vec2{4, 6}));
+        EXPECT_EQ(box.content_rect({{10, 10}, {100, 50}}), (Rect2{{11, 12}, {96, 44}}));
+        EXPECT_EQ(box.content_rect({{0, 0}, {2, 2}}).size, (Vec2{0, 0})) << "never negative";
+    }
+    EXPECT_TRUE(boxes[0].is_empty());
+    EXPECT_TRUE(boxes[1].flat());
+    EXPECT_TRUE(boxes[2].texture());
 }
 
 TEST_F(LayoutTest, ClipContentsKeepsChildrenInsideForDrawingAndHits) {

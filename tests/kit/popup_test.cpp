@@ -163,6 +163,8 @@ TEST_F(PopupTest, ConfirmPopupButtons) {
     click(center_of(*popup.confirm_button()));
     EXPECT_EQ(confirmed, 1);
     EXPECT_EQ(closed, 0);
+    click(center_of(*popup.confirm_button()));  // a second click before the owner frees it
+    EXPECT_EQ(confirmed, 1);
     click(center_of(*popup.cancel_button()));
     EXPECT_EQ(confirmed, 1);
     EXPECT_EQ(closed, 1);
@@ -174,6 +176,24 @@ TEST_F(PopupTest, EmptyTitleMakesNoLabel) {
     ConfirmPopup& shown = open(std::move(popup));
     EXPECT_EQ(shown.title_label, nullptr);
     EXPECT_EQ(shown.get_node("Title"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupTest, LongTitleShrinksClearOfTheCloseButton) {
+    auto made = std::make_unique<ConfirmPopup>();
+    made->configure("Herzen verwenden?", "?", "Ja", "Nein");
+    ConfirmPopup& popup = open(std::move(made));
+    engine::Label& title = *popup.title_label;
+    int size = title.get_theme_font_size();
+    EXPECT_LT(size, BasePopup::TITLE_FONT);
+    EXPECT_GE(size, BasePopup::TITLE_MIN);
+    float r = popup.panel()->get_theme_stylebox("panel").content_margin().right;
+    float room = popup.panel()->size().x - 2 * (r + BasePopup::CLOSE_SIZE - 4);
+    float text_w = title.get_theme_font()->measure(float(size), title.text()).x;
+    EXPECT_LE(text_w + 2 * 10, room + 0.5f);
 }
 
 }  // namespace

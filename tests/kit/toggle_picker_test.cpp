@@ -33,7 +33,7 @@ TEST_F(ToggleTest, SetOnIsSilentToggleEmits) {
     EXPECT_EQ(emitted, (std::vector<bool>{false, true}));
 }
 
-TEST_F(ToggleTest, OnlyALeftMousePressToggles) {
+TEST_F(ToggleTest, ALeftPressOrATapTogglesOnce) {
     CandyToggle& t = toggle();
     engine::Vec2 at = center_of(t);
     press(at);      // the mouse press of a tap ...
@@ -47,6 +47,14 @@ TEST_F(ToggleTest, OnlyALeftMousePressToggles) {
     release(at, 0, 3);
     frame();
     EXPECT_EQ(emitted.size(), 1u);
+    // The window reports finger taps as touches only: a lone touch toggles.
+    press(at, 1);
+    release(at, 1);
+    frame();
+    EXPECT_EQ(emitted, (std::vector<bool>{true, false}));
+    press({400, 400});  // outside
+    frame();
+    EXPECT_EQ(emitted.size(), 2u);
 }
 
 TEST_F(ToggleTest, TrackColourAndThumbSlide) {

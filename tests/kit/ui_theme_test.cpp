@@ -168,3 +168,34 @@ TEST_F(KitTest, ChineseTextUsesThePackagedSubset) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KitTest, SmallControlsAndGlyphs) {
+    auto close = UITheme::close_button();
+    EXPECT_EQ(close->text(), "✕");
+    EXPECT_EQ(close->custom_minimum_size(), (engine::Vec2{30, 30}));
+    EXPECT_EQ(close->focus_mode(), engine::Control::FocusMode::None);
+    EXPECT_EQ(close->get_theme_color("font_color"), UITheme::CORAL);
+    EXPECT_EQ(close->get_theme_color("font_hover_color"), UITheme::CORAL_DARK);
+    EXPECT_EQ(close->get_theme_stylebox("hover").flat()->bg_color, UITheme::CREAM);
+
+    engine::ScrollBar bar(true);
+    UITheme::style_scrollbar(bar);
+    EXPECT_EQ(bar.get_theme_stylebox("scroll").flat()->bg_color, UITheme::CREAM_SUNK);
+    EXPECT_EQ(bar.get_theme_stylebox("grabber_pressed").flat()->bg_color, UITheme::TEXT_SECONDARY);
+
+    auto divider = UITheme::divider();
+    ASSERT_TRUE(divider->texture());
+    EXPECT_EQ(divider->custom_minimum_size().y, 26);
+
+    auto theme = UITheme::build();
+    const engine::TextureRef* arrow = theme->find<engine::Theme::Kind::Icon>("OptionButton", "arrow");
+    ASSERT_TRUE(arrow && *arrow);
+    EXPECT_EQ((*arrow)->width(), 20);
+    const engine::TextureRef* check = theme->find<engine::Theme::Kind::Icon>("PopupMenu", "radio_checked");
+    ASSERT_TRUE(check && *check);
+    EXPECT_EQ((*check)->width(), 22);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// An idle frame of a screen built from the kit allocates nothing: a confirmation popup
+// over a busy pill, a toggle, a picker and a loading spinner, with their tweens, layout
+// and overlay placement. Counted through the sanitizer's allocation hook (every new and
+// malloc), so only sanitized builds run it; without a window (the textures stay empty),
+// as drawing has the engine's own idle tests.
+
+#include <gtest/gtest.h>
+
+#include "engine/box_container.h"
+#include "engine/scene_tree.h"
+#include "scripts/candy_toggle.h"
+#include "scripts/confirm_popup.h"
+#include "scripts/segmented_picker.h"
+#include "scripts/ui_theme.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (its allocator_interface.h is not installed with g++ 12).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+
+namespace {
+long g_allocations = 0;
+void count_malloc(const volatile void*, size_t) { ++g_allocations; }
+void ignore_free(const volatile void*) {}
+}  // namespace
+#endif
+
+namespace {
+
+TEST(KitIdleFrame, AnIdleKitScreenDoesNotAllocate) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "counts allocations through the sanitizer";
+#else
+    __sanitizer_install_malloc_and_free_hooks(count_malloc, ignore_free);
+    {
+        engine::SceneTree tree;
+        auto& screen = tree.root().add_child(std::make_unique<engine::Control>());
+        screen.set_anchors_preset(engine::Control::Preset::FullRect);
+        screen.set_theme(UITheme::build());
+        auto& column = screen.add_child(std::make_unique<engine::VBoxContainer>());
+        column.set_size({460, 600});
+        column.set_position({40, 40});
+        auto& busy = column.add_child(UITheme::primary_button("INTRO_START"));
+        column.add_child(std::make_unique<CandyToggle>()).set_on(true);
+        column.add_child(std::make_unique<SegmentedPicker>()).setup({"Classic", "Wood", "Retro"});
+        column.add_child(UITheme::paw_spinner());
+        UITheme::begin_busy(&busy);
+        auto popup = std::make_unique<ConfirmPopup>();
+        popup->configure("Shuffle?", "Shuffle the board for 50 coins?", "Shuffle", "Not now");
+        screen.add_child(std::move(popup));
+
+        auto frame = [&] { tree.update(1.0 / 60); };
+        for (int i = 0; i < 10; ++i) frame();
+        long before = g_allocations;
+        ASSERT_GT(before, 0);
+        for (int i = 0; i < 60; ++i) frame();
+        EXPECT_EQ(g_allocations - before, 0);
+    }
+#endif
+}
+
+}  // namespace
