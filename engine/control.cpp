@@ -111,12 +111,16 @@ Rect2 Control::global_rect() const {
 }
 
 void Control::place(const Rect2& rect) {
+    bool moved = rect.position != position();
     CanvasItem::set_position(rect.position);
     _laid_position = rect.position;
-    if (rect.size == _size) return;
-    _size = rect.size;
-    if (_clip_contents) set_clip_children(Rect2{{}, _size});
-    resized.emit();
+    bool resizing = rect.size != _size;
+    if (resizing) {
+        _size = rect.size;
+        if (_clip_contents) set_clip_children(Rect2{{}, _size});
+        resized.emit();
+    }
+    if (moved || resizing) item_rect_changed.emit();
 }
 
 // --- Anchors and offsets

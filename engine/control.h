@@ -58,6 +58,8 @@ public:
     // Emits `resized` when the size changes; keeps the left/top edge where it is.
     void set_size(Vec2 size);
     Signal<> resized;
+    // The rectangle moved or changed size in layout or through set_size (after `resized`).
+    Signal<> item_rect_changed;
     // Position and size in the parent's space (ignoring rotation and scale).
     Rect2 rect() const { return {position(), _size}; }
     // The bounding box of the transformed rectangle, in canvas units.

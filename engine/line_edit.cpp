@@ -127,6 +127,7 @@ void LineEdit::handle_input(const InputEvent& event) {
     } else if (const auto* t = std::get_if<TextEvent>(&event)) {
         if (_editable && has_focus()) insert_text_at_caret(t->text);
     }
+    keep_caret_visible();  // the next event's positions already see the scrolled text
 }
 
 void LineEdit::handle_pointer(const PointerEvent& p) {
@@ -185,7 +186,9 @@ void LineEdit::handle_key(const KeyEvent& k) {
 }
 
 void LineEdit::process(double delta) {
-    if (has_focus()) _blink += delta;
+    if (!has_focus()) return;
+    _blink += delta;
+    keep_caret_visible();
 }
 
 // --- Measuring

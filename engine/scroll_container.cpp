@@ -95,6 +95,21 @@ void ScrollContainer::ensure_control_visible(const Control& control) {
     if (Control* c = content()) place_child(*c, {{-std::round(_scroll.x), -std::round(_scroll.y)}, c->size()});
 }
 
+void ScrollContainer::process(double delta) {
+    if (delta <= 0) return;
+    if (_dragging) {  // the latest frame's speed is the one a release keeps
+        _glide = _drag_moved / float(delta);
+        _drag_moved = {};
+        return;
+    }
+    if (_glide == Vec2{}) return;
+    Vec2 before = _scroll;
+    _scroll += _glide * float(delta);
+    clamp_scroll();
+    _glide *= std::exp(-FLING_FRICTION * float(delta));
+    if (_glide.length() < FLING_MIN_SPEED || _scroll == before) _glide = {};
+}
+
 void ScrollContainer::enter_tree() {
     _watch = tree()->input_router().pointer_input.connect(this, &ScrollContainer::on_pointer);
 }
@@ -103,6 +118,7 @@ void ScrollContainer::exit_tree() {
     _watch.disconnect();
     _tracked_pointer = -1;
     _dragging = false;
+    _glide = {};
 }
 
 // Whether a press at `point` lands on this container's content rather than on a bar, on
@@ -120,6 +136,7 @@ void ScrollContainer::on_pointer(const PointerEvent& event) {
     using T = PointerEvent::Type;
     if (event.type == T::Press && event.button >= 4 && event.button <= 7) {
         if (!is_nearest_scroller_at(event.position)) return;
+        _glide = {};
         float step = event.button == 4 || event.button == 6 ? -WHEEL_STEP : WHEEL_STEP;
         if (event.button <= 5 && _v_mode != ScrollMode::Disabled) _scroll.y += step;
         else if (_h_mode != ScrollMode::Disabled) _scroll.x += step;
@@ -132,10 +149,15 @@ void ScrollContainer::on_pointer(const PointerEvent& event) {
         _tracked_pointer = event.pointer;
         _press_at = event.position;
         _dragging = false;
+        _tap_stopped_glide = is_gliding();
+        _glide = {};
         return;
     }
     if (event.pointer != _tracked_pointer) return;
     if (event.type == T::Release) {
+        if (!_dragging) _glide = {};
+        if (_tap_stopped_glide && !_dragging) tree()->input_router().take_capture(event.pointer, *this);
+        _tap_stopped_glide = false;
         _tracked_pointer = -1;
         _dragging = false;
         return;
@@ -143,12 +165,15 @@ void ScrollContainer::on_pointer(const PointerEvent& event) {
     if (!_dragging) {
         if ((event.position - _press_at).length() < DRAG_DEADZONE) return;
         _dragging = true;
+        _drag_moved = {};
         tree()->input_router().take_capture(event.pointer, *this);
     }
     Vec2 moved = global_transform().inverse().basis_xform(event.relative);
+    Vec2 before = _scroll;
     if (_h_mode != ScrollMode::Disabled) _scroll.x -= moved.x;
     if (_v_mode != ScrollMode::Disabled) _scroll.y -= moved.y;
     clamp_scroll();
+    _drag_moved += _scroll - before;
 }
 
 }  // namespace engine

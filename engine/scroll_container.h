@@ -3,7 +3,8 @@
 // the container, with scroll bars where the content overflows. The content scrolls with
 // the wheel, with its bars, and by dragging anywhere on it (mouse or touch): a drag that
 // begins on a button inside takes the pointer from the button once it has moved
-// DRAG_DEADZONE units, so the button is not pressed.
+// DRAG_DEADZONE units, so the button is not pressed. A drag let go while moving glides on
+// and slows down (FLING_FRICTION); a tap stops it and presses nothing.
 //
 //   auto& scroll = panel.add_child(std::make_unique<engine::ScrollContainer>());
 //   scroll.set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::Disabled);
@@ -24,6 +25,8 @@ public:
     enum class ScrollMode { Disabled, Auto, AlwaysShow, NeverShow };
     static constexpr float DRAG_DEADZONE = 8;  // units a press moves before it scrolls
     static constexpr float WHEEL_STEP = 60;    // units per wheel notch
+    static constexpr float FLING_FRICTION = 4;  // per second: the glide's speed falls by e^-4 a second
+    static constexpr float FLING_MIN_SPEED = 20;  // units per second below which a glide stops
 
     ScrollContainer();
 
@@ -38,6 +41,7 @@ public:
     // Scrolls the least that shows all of `control` (a descendant of the content).
     void ensure_control_visible(const Control& control);
     bool is_dragging() const { return _dragging; }
+    bool is_gliding() const { return _glide != Vec2{}; }
 
     ScrollBar& v_scroll_bar() { return _v_bar; }
     ScrollBar& h_scroll_bar() { return _h_bar; }
@@ -51,6 +55,7 @@ protected:
     void sort_children() override;
     void enter_tree() override;
     void exit_tree() override;
+    void process(double delta) override;
 
 private:
     void on_pointer(const PointerEvent& event);
@@ -67,6 +72,9 @@ private:
     int _tracked_pointer = -1;
     Vec2 _press_at;      // canvas units
     bool _dragging = false;
+    Vec2 _drag_moved;    // scroll units the drag moved since the last frame
+    Vec2 _glide;         // units per second, after a drag let go
+    bool _tap_stopped_glide = false;  // the tracked press stopped a glide: its release presses nothing
 };
 
 }  // namespace engine

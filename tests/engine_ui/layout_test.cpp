@@ -102,6 +102,24 @@ TEST_F(LayoutTest, MovesAndResizesStickThroughLayout) {
     EXPECT_TRUE(near_rect(control.rect(), {{270, 470}, {40, 40}})) << "still anchored at the centre";
 }
 
+TEST_F(LayoutTest, RectChangesAreSignalledOncePerChange) {
+    auto& box = add(std::make_unique<VBoxContainer>());
+    box.add_theme_constant_override("separation", 0);
+    auto& top = box.add_child(block({10, 10}));
+    auto& second = box.add_child(block({10, 10}));
+    frame();
+    int moves = 0, resizes = 0;
+    second.item_rect_changed.connect([&] { ++moves; });
+    second.resized.connect([&] { ++resizes; });
+    frame(3);
+    EXPECT_EQ(moves, 0) << "a steady layout signals nothing";
+    top.min_size = {10, 30};  // pushes the second child down
+    frame();
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(resizes, 0);
+    EXPECT_FLOAT_EQ(second.position().y, 30);
+}
+
 TEST_F(LayoutTest, VBoxStacksChildrenWithSeparationAndAlignment) {
     auto& box = add(std::make_unique<VBoxContainer>());
     box.add_theme_constant_override("separation", 10);

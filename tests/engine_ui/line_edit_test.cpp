@@ -181,6 +181,20 @@ TEST_F(LineEditTest, TabMovesTheFocusToTheNextFieldAndShiftTabBack) {
     EXPECT_TRUE(second.has_focus());
 }
 
+TEST_F(LineEditTest, ALongTextScrollsToKeepTheCaretInTheField) {
+    focus();
+    type("the quick brown fox jumps over the lazy dog, twice over and over");
+    frame();
+    press({20 + 296, 40});  // the field's right end shows the text's end
+    release({20 + 296, 40});
+    EXPECT_GE(field->caret_column(), field->text().size() - 1);
+    key(Key::Home);
+    frame();
+    press({20 + 16, 40});  // scrolled back: the left end shows the start
+    release({20 + 16, 40});
+    EXPECT_LE(field->caret_column(), 1u);
+}
+
 TEST_F(LineEditTest, SetTextEmitsNothingAndPutsTheCaretAtTheEnd) {
     field->set_text("a\nb");
     EXPECT_EQ(field->text(), "ab");

@@ -95,6 +95,34 @@ TEST_F(ScrollTest, ADragThatBeginsOnAButtonScrollsAndDoesNotPressIt) {
     EXPECT_EQ(pressed, (std::vector<int>{3})) << "y 350 is 346 of the content: row 3 (300..400)";
 }
 
+TEST_F(ScrollTest, AFlungListGlidesOnSlowsDownAndAPressStopsIt) {
+    press({100, 450}, 1);
+    for (int y = 440; y >= 300; y -= 20) {
+        drag({100, float(y)}, {0, -20}, 1);
+        frame();  // 20 units a frame: 1200 units a second
+    }
+    float at_release = scroll->scroll_vertical();
+    release({100, 300}, 1);
+    frame();
+    float one_frame = scroll->scroll_vertical() - at_release;
+    EXPECT_NEAR(one_frame, 20, 1) << "keeps the drag's speed at first";
+    frame(30);
+    float later = scroll->scroll_vertical();
+    EXPECT_GT(later, at_release + 100);
+    frame();
+    EXPECT_LT(scroll->scroll_vertical() - later, one_frame) << "slower";
+    press({100, 300}, 1);
+    float stopped = scroll->scroll_vertical();
+    frame(5);
+    EXPECT_FLOAT_EQ(scroll->scroll_vertical(), stopped);
+    release({100, 300}, 1);
+    frame(5);
+    EXPECT_FLOAT_EQ(scroll->scroll_vertical(), stopped) << "a tap after a glide stays put";
+    EXPECT_TRUE(pressed.empty()) << "the tap that stopped the glide pressed no row";
+    click({100, 300});
+    EXPECT_EQ(pressed.size(), 1u) << "the next tap does";
+}
+
 TEST_F(ScrollTest, TouchDragsScrollToo) {
     press({100, 450}, 1);
     drag({100, 300}, {0, -150}, 1);
