@@ -15,6 +15,7 @@ constexpr int NAME_FONT = 24;
 constexpr int NUMBER_FONT = 22;
 constexpr int NUMBER_OUTLINE = 3;
 constexpr int CELL_SEPARATION = 6;
+constexpr int ICON_TEX_PX = int(AccountBanner::ICON_PX * 2);  // sharp on a 2x window
 
 engine::TextureRef load_texture(const char* path) {
     auto image = engine::Image::load(path);
@@ -110,7 +111,7 @@ engine::HBoxContainer& AccountBanner::add_row(const Frac& rect, float inset_left
 
 engine::Label& AccountBanner::add_counter(engine::HBoxContainer& row, const char* icon_path) {
     auto& cell = add_cell(row);
-    auto& icon = cell.add_child(std::make_unique<engine::TextureRect>(load_texture(icon_path)));
+    auto& icon = cell.add_child(std::make_unique<engine::TextureRect>(UITheme::icon_tex(icon_path, ICON_TEX_PX)));
     icon.set_stretch_mode(Stretch::KeepAspectCentered);
     icon.set_ignore_texture_size(true);
     icon.set_custom_minimum_size({ICON_PX, ICON_PX});
@@ -121,7 +122,7 @@ engine::Label& AccountBanner::add_counter(engine::HBoxContainer& row, const char
 
 void AccountBanner::add_buy_button(engine::HBoxContainer& row) {
     auto& buy = row.add_child(std::make_unique<engine::TextureButton>());
-    buy.set_texture_normal(load_texture(BUY_PLUS_PATH));
+    buy.set_texture_normal(UITheme::icon_tex(BUY_PLUS_PATH, ICON_TEX_PX));
     buy.set_stretch_mode(Stretch::KeepAspectCentered);
     buy.set_ignore_texture_size(true);
     buy.set_custom_minimum_size({ICON_PX, ICON_PX});

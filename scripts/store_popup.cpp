@@ -4,7 +4,6 @@
 
 #include "engine/base/os.h"
 #include "engine/base/translation_server.h"
-#include "engine/image.h"
 #include "engine/margin_container.h"
 #include "engine/scene_tree.h"
 #include "scripts/account.h"
@@ -27,10 +26,9 @@ constexpr int COUNT_FONT = 40;
 constexpr int COUNT_OUTLINE = 6;
 constexpr int CUSTOM_FIELD_FONT = 26;
 
-engine::TextureRef load_texture(const char* path) {
-    auto image = engine::Image::load(path);
-    return image ? engine::Texture::from_image(*image) : nullptr;
-}
+// Art is resampled to twice its size on the canvas, so it stays sharp on a 2x window.
+constexpr int COIN_TEX_PX = int(CoinCluster::COIN_BASE * 2);
+constexpr int BADGE_TEX_PX = int(StorePopup::BADGE_W * 2);
 
 bool offers(Market::Kind market, const std::string& currency) {
     const std::vector<std::string> offered = Market::currencies(market);
@@ -81,6 +79,8 @@ std::string StorePopup::_popup_title() const { return engine::tr("STORE_TITLE");
 void StorePopup::_populate() {
     // The market is final once the popup builds.
     _purchase->configure(_account, _api.get(), _iap.get(), market);
+    _coin_tex = UITheme::icon_tex(UITheme::COIN_PATH, COIN_TEX_PX);
+    _badge_tex = UITheme::icon_tex(POPULAR_BADGE_PATH, BADGE_TEX_PX);
     if (Market::switches_currency(market)) add_currency_picker();
     add_list();
     const json rows = opening_rows();
@@ -310,8 +310,7 @@ void StorePopup::add_pack_row(size_t index) {
     count.add_theme_color_override("font_outline_color", UITheme::TEXT_BROWN);
     count.add_theme_constant_override("outline_size", COUNT_OUTLINE);
 
-    auto& coins = items.add_child(
-        std::make_unique<CoinCluster>(load_texture(UITheme::COIN_PATH), PackPrices::tier_of(packs, index)));
+    auto& coins = items.add_child(std::make_unique<CoinCluster>(_coin_tex, PackPrices::tier_of(packs, index)));
     coins.set_custom_minimum_size({CLUSTER_W, CLUSTER_H});
     coins.set_size_flags_vertical(SIZE_SHRINK_CENTER);
 
@@ -329,7 +328,7 @@ void StorePopup::add_pack_row(size_t index) {
     pack_buttons.push_back(&buy);
 
     if (int(index) == popular_pack_index) {
-        auto& badge = row.add_child(std::make_unique<engine::TextureRect>(load_texture(POPULAR_BADGE_PATH)));
+        auto& badge = row.add_child(std::make_unique<engine::TextureRect>(_badge_tex));
         badge.set_mouse_filter(MouseFilter::Ignore);
         badge.set_ignore_texture_size(true);
         badge.set_stretch_mode(engine::TextureRect::Stretch::KeepAspectCentered);

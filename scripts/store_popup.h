@@ -151,6 +151,7 @@ private:
     std::shared_ptr<IapService> _iap;
     nlohmann::json _seed_rows = nlohmann::json::array();
     std::map<std::string, std::string> _ios_prices;
+    engine::TextureRef _coin_tex, _badge_tex;  // loaded once, shared by the rows
     StorePurchase* _purchase = nullptr;  // a child: lives as long as the popup
     engine::ScrollContainer* _scroll = nullptr;
     engine::VBoxContainer* _list = nullptr;
