@@ -128,7 +128,11 @@ def frame():
 
 def topbar():
     body = ('<rect width="1000" height="350" fill="#e9e9e9"/>' + wood_panel(6, 4, 988, 340, 70, "top")
-            + rrect(36, 34, 928, 280, 50, "#fff3dd", darken(WOOD, 0.35), 5))
+            + rrect(36, 34, 928, 280, 50, "#fff3dd", darken(WOOD, 0.35), 5)
+            # The groove the banner's counters sit in (its rectangle, in art pixels), sunk
+            # into the cream: a soft wood trough with a shadow along its top.
+            + rrect(320, 150, 605, 130, 65, darken(WOOD, 0.3), darken(WOOD, 0.5), 4)
+            + rrect(375, 157, 495, 18, 9, darken(WOOD, 0.55), extra='opacity="0.35"'))
     emit("topbar_src", 1000, 350, body, "assets/ui/_topbar_src.png")
 
 

@@ -48,8 +48,17 @@ const char* const ERROR_CODES[] = {
     "unknown_pack", "transaction_already_used",
 };
 
+// The coin store, the player banner and the order-failed page.
+const char* const STORE_KEYS[] = {
+    "STORE_TITLE", "STORE_LOAD_FAIL", "STORE_CUSTOM_AMOUNT", "STORE_OPENING", "STORE_WAITING",
+    "STORE_POPUP_BLOCKED", "STORE_OPEN_PAY_PAGE", "STORE_PURCHASING", "STORE_PAID",
+    "STORE_PENDING_APPROVAL", "STORE_TIMEOUT", "ORDER_FAILED_TITLE", "ORDER_FAILED_BODY",
+    "COMMON_BACK", "GUEST_NAME",
+};
+
 std::vector<std::string> required_keys() {
     std::vector<std::string> keys(std::begin(FIXED_KEYS), std::end(FIXED_KEYS));
+    for (const char* key : STORE_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)
