@@ -18,10 +18,16 @@ PACKAGES=(
   fonts-inter-variable
 )
 
+# A package counts as present when dpkg has it, or, for these, when its command is on PATH
+# (a Node.js from elsewhere ships its own npm, and Debian's npm would conflict with it).
+declare -A PROVIDES_COMMAND=([nodejs]=node [npm]=npm)
+
 install_missing() {
   local missing=()
   for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' && continue
+    [ -n "${PROVIDES_COMMAND[$p]:-}" ] && command -v "${PROVIDES_COMMAND[$p]}" >/dev/null && continue
+    missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=""
