@@ -1,5 +1,7 @@
 #include "engine/http_request_node.h"
 
+#include "engine/scene_tree.h"
+
 namespace engine {
 
 HttpRequestNode::~HttpRequestNode() { cancel(); }
@@ -27,9 +29,12 @@ void HttpRequestNode::cancel() {
     _id = 0;
 }
 
-// Several request nodes may poll in one frame; polling is cheap when nothing is ready.
+// Every request node in flight gets here each frame; the shared client moves once a frame.
 void HttpRequestNode::process(double) {
-    if (_id != 0) client().poll();
+    static int64_t polled_frame = -1;
+    if (_id == 0 || !tree() || tree()->frame_count() == polled_frame) return;
+    polled_frame = tree()->frame_count();
+    client().poll();
 }
 
 }  // namespace engine
