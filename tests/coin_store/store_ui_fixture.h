@@ -2,7 +2,6 @@
 // The coin store's screens on the kit's off-screen fixture: a themed screen on the fixed
 // clock, a queue transport and an API, a profile and the services record, English texts.
 
-#include <filesystem>
 
 #include "../kit/kit_fixture.h"
 #include "../player/queue_transport.h"
@@ -78,9 +77,7 @@ protected:
 
     // Saves a screenshot of the whole canvas as store_<name>.png.
     void shoot_store(const std::string& name) {
-        shoot("store_tmp", {540, 960});
-        std::filesystem::rename(std::string(SCREENSHOT_DIR) + "/kit_store_tmp.png",
-                                std::string(SCREENSHOT_DIR) + "/store_" + name + ".png");
+        shoot_as("store_" + name, {540, 960});
     }
 
     QueueTransport* transport = nullptr;

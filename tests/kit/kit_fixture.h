@@ -66,6 +66,11 @@ protected:
 
     // Draws the tree's top-left `size` units at 2x over `background` into kit_<name>.png.
     engine::Image shoot(const std::string& name, engine::Vec2 size, engine::Color background = engine::Color::hex(0x8a5a3b)) {
+        return shoot_as("kit_" + name, size, background);
+    }
+    // The same into <file_name>.png; each test names its own file, as tests run side by side.
+    engine::Image shoot_as(const std::string& file_name, engine::Vec2 size,
+                           engine::Color background = engine::Color::hex(0x8a5a3b)) {
         constexpr float SCALE = 2;
         auto target = engine::RenderTarget::create({.width = int(size.x * SCALE), .height = int(size.y * SCALE), .samples = 4});
         EXPECT_TRUE(target);
@@ -76,7 +81,7 @@ protected:
         renderer.end_frame();
         engine::Image image = target->read_pixels();
         std::filesystem::create_directories(SCREENSHOT_DIR);
-        image.save_png(std::string(SCREENSHOT_DIR) + "/kit_" + name + ".png");
+        image.save_png(std::string(SCREENSHOT_DIR) + "/" + file_name + ".png");
         return image;
     }
 
