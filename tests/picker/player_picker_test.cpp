@@ -248,8 +248,12 @@ TEST_F(PickerTest, DraggingTheListScrollsAndThenTheLastCardCanBeChosen) {
     click({view.center().x, view.end().y + 20});
     EXPECT_TRUE(events.empty());
 
-    engine::Vec2 from = view.center() + engine::Vec2{0, view.size.y * 0.4f};
+    // The drag begins on a card: held, it is tinted, and the drag lets it go again.
+    PlayerCard& third = *picker.cards[2];
+    engine::Vec2 from = center_of(third);
     press(from);
+    frame();
+    EXPECT_NE(third.modulate(), (engine::Color{1, 1, 1, 1}));
     for (int i = 1; i <= 30; ++i) {
         tree->input(engine::PointerEvent{.type = engine::PointerEvent::Type::Drag,
                                          .position = from - engine::Vec2{0, 25.f * i},
@@ -259,6 +263,7 @@ TEST_F(PickerTest, DraggingTheListScrollsAndThenTheLastCardCanBeChosen) {
     release(from - engine::Vec2{0, 750});
     frame(300);  // any glide runs out on the fixed clock
     EXPECT_TRUE(events.empty()) << "a drag chooses nothing";
+    EXPECT_EQ(third.modulate(), (engine::Color{1, 1, 1, 1}));
     EXPECT_GT(scroll.scroll_vertical(), 0);
     ASSERT_LE(last.global_rect().end().y, view.end().y + 0.5f) << "scrolled to the end";
     click(center_of(last));
