@@ -2,8 +2,6 @@
 
 #include <httplib.h>
 
-#include "tests/engine_net/loopback_server.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+
+#include "tests/engine_net/loopback_server.h"
 
 namespace {
 
