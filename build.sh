@@ -14,6 +14,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev openssl
   python3 python3-fonttools nodejs npm
+  vorbis-tools
   fonts-noto-core fonts-noto-cjk fonts-noto-cjk-extra fonts-noto-color-emoji
   fonts-inter-variable
 )

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio_mixer.h"
 #include "engine/base/log.h"
 #include "engine/clipboard.h"
 #include "engine/renderer.h"
@@ -33,6 +34,7 @@ bool App::open(const Config& config) {
     }
     fit(_backend->drawable_width(), _backend->drawable_height());
     _last_ticks = _backend->ticks_seconds();
+    _audio = config.audio && _backend->open_audio(AudioMixer::RATE, AudioMixer::CHANNELS);
     Clipboard::set_backend(_backend.get());  // text fields copy and paste through it
     _open = true;
     return true;
@@ -68,7 +70,17 @@ bool App::step() {
     }
     draw();
     _backend->present();
+    pump_audio();
     return true;
+}
+
+void App::pump_audio() {
+    if (!_audio) return;
+    int missing = int(AUDIO_LEAD * AudioMixer::RATE) - _backend->queued_audio_frames();
+    if (missing <= 0) return;
+    _audio_buffer.resize(size_t(missing) * AudioMixer::CHANNELS);
+    AudioMixer::shared().mix(_audio_buffer.data(), missing);
+    _backend->queue_audio(_audio_buffer.data(), missing);
 }
 
 void App::handle(const BackendEvent& event) {

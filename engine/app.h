@@ -11,7 +11,7 @@
 //
 // Each frame: pump backend events (pointer positions become canvas units), update the
 // tree (process, timers and tweens, resumed tasks, deferred calls and frees, layout),
-// draw it with render_tree, present. Clock::Fixed makes every frame exactly 1/60 s, for
+// draw it with render_tree, present, top up the audio device from the shared AudioMixer. Clock::Fixed makes every frame exactly 1/60 s, for
 // tests and tools that call step() or run_frames(n); Clock::Real uses the backend's clock.
 
 #include <memory>
@@ -28,6 +28,7 @@ public:
     enum class Clock { Real, Fixed };
     static constexpr double FIXED_STEP = 1.0 / 60;  // seconds
     static constexpr double MAX_STEP = 0.25;        // seconds; longer stalls count as this
+    static constexpr double AUDIO_LEAD = 0.08;      // seconds of sound kept queued ahead
 
     struct Config {
         WindowConfig window;           // title, size in pixels, off-screen
@@ -35,6 +36,7 @@ public:
         Clock clock = Clock::Real;
         bool render = true;            // false: no renderer (a backend without GL, in tests)
         Color clear{0, 0, 0, 1};       // behind everything drawn
+        bool audio = true;             // open the backend's audio out (silence when it fails)
     };
 
     explicit App(std::unique_ptr<Backend> backend);
@@ -67,6 +69,7 @@ private:
     void fit(int width, int height);
     double next_delta();
     void draw();
+    void pump_audio();
 
     // Destroyed bottom up: the tree (its textures) before the renderer, both before the
     // backend, whose window holds the GL context.
@@ -74,10 +77,12 @@ private:
     std::unique_ptr<Renderer> _renderer;
     SceneTree _tree;
     std::vector<BackendEvent> _events;
+    std::vector<float> _audio_buffer;
     Config _config;
     float _scale = 1;
     double _last_ticks = 0;
     bool _open = false;
+    bool _audio = false;
     bool _text_input = false;
     bool _quitting = false;
 };

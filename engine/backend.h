@@ -1,6 +1,6 @@
 #pragma once
 // The one seam between the engine and the platform: window, GL ES 2 context, events,
-// clock, clipboard. SDL2 stands behind it on desktop; a browser backend can take its place.
+// clock, clipboard, audio out. SDL2 stands behind it on desktop; a browser backend can take its place.
 //
 //   auto backend = engine::make_sdl_backend();
 //   if (!backend->open({.offscreen = true})) ...;
@@ -51,6 +51,16 @@ public:
     virtual void set_clipboard_text(const std::string& text) = 0;
     // Text events flow only while text input is on (a text field has focus).
     virtual void set_text_input(bool on) = 0;
+
+    // Audio out: interleaved float frames queued from the frame loop, played by the
+    // platform. A backend without sound keeps the defaults (open_audio false).
+    virtual bool open_audio(int rate, int channels) {
+        (void)rate, (void)channels;
+        return false;
+    }
+    // Frames queued and not yet played.
+    virtual int queued_audio_frames() const { return 0; }
+    virtual void queue_audio(const float* samples, int frames) { (void)samples, (void)frames; }
 };
 
 std::unique_ptr<Backend> make_sdl_backend();

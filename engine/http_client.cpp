@@ -127,6 +127,7 @@ void HttpClient::finish(CURL* easy, int curl_code) {
     } else {
         t->answer = {};
         t->answer.error = curl_easy_strerror(static_cast<CURLcode>(curl_code));
+        t->answer.result = curl_code;
     }
     // The callback may start or cancel other requests; this transfer is already gone.
     if (t->on_done) t->on_done(std::move(t->answer));

@@ -34,6 +34,7 @@ struct HttpAnswer {
     std::vector<std::string> header_lines;  // raw "Name: value" lines of the final answer
     std::string body;                    // bytes as received
     std::string error;                   // why status is 0, for logs
+    int result = 0;                      // the transport's result number (libcurl's code): 0 when answered
 };
 
 class HttpClient {

@@ -142,6 +142,16 @@ bool Node::is_visible_in_tree() const {
     return true;
 }
 
+void Node::add_to_group(const std::string& group) {
+    if (!is_in_group(group)) _groups.push_back(group);
+}
+
+void Node::remove_from_group(const std::string& group) { std::erase(_groups, group); }
+
+bool Node::is_in_group(std::string_view group) const {
+    return std::find(_groups.begin(), _groups.end(), group) != _groups.end();
+}
+
 Tween& Node::create_tween() {
     _tweens.push_back(std::make_unique<Tween>());
     return *_tweens.back();

@@ -86,6 +86,12 @@ public:
     // The reference is for configuring it now; keep a Ref<Tween> to reach it later.
     Tween& create_tween();
 
+    // --- Groups: names a node is tagged with, so tree-wide watchers can tell it apart
+    // ("sfx_silent": no click sound). Kept when the node leaves the tree.
+    void add_to_group(const std::string& group);
+    void remove_from_group(const std::string& group);
+    bool is_in_group(std::string_view group) const;
+
 protected:
     virtual void enter_tree() {}
     virtual void ready() {}
@@ -109,6 +115,7 @@ private:
     SceneTree* _tree = nullptr;
     std::vector<std::unique_ptr<Node>> _children;
     std::vector<std::unique_ptr<Tween>> _tweens;
+    std::vector<std::string> _groups;
     bool _visible = true;
     bool _ready_done = false;
     bool _queued_for_deletion = false;

@@ -58,6 +58,9 @@ public:
     std::string clipboard_text() const override;
     void set_clipboard_text(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
     void set_text_input(bool on) override;
+    bool open_audio(int rate, int channels) override;
+    int queued_audio_frames() const override;
+    void queue_audio(const float* samples, int frames) override;
 
 private:
     bool fail(const char* what);
@@ -69,6 +72,9 @@ private:
     int finger_slot(SDL_FingerID id, bool claim);
 
     SDL_Window* _window = nullptr;
+    SDL_AudioDeviceID _audio = 0;
+    int _audio_channels = 0;
+    bool _offscreen = false;
     SDL_GLContext _context = nullptr;
     int _width = 0, _height = 0;  // drawable pixels
     uint64_t _start = 0;
@@ -81,6 +87,10 @@ private:
 };
 
 SdlBackend::~SdlBackend() {
+    if (_audio) {
+        SDL_CloseAudioDevice(_audio);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     if (_start) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -95,6 +105,7 @@ bool SdlBackend::open(const WindowConfig& config) {
     if (_window) return true;
     // Must be chosen before the video subsystem starts.
     if (config.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    _offscreen = config.offscreen;
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -147,6 +158,41 @@ void SdlBackend::set_text_input(bool on) {
     _text_input = on;
     if (on) SDL_StartTextInput();
     else SDL_StopTextInput();
+}
+
+// No callback: the frame loop queues mixed frames and SDL's own thread plays them. Off-screen
+// runs take the "dummy" driver, which consumes the queue in time without a sound card.
+bool SdlBackend::open_audio(int rate, int channels) {
+    if (_audio) return true;
+    if (_offscreen) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log_warning("SdlBackend.open_audio: no audio: %s", SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = uint8_t(channels);
+    want.samples = 1024;
+    _audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!_audio) {
+        log_warning("SdlBackend.open_audio: no device: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    _audio_channels = channels;
+    SDL_PauseAudioDevice(_audio, 0);
+    return true;
+}
+
+int SdlBackend::queued_audio_frames() const {
+    if (!_audio) return 0;
+    return int(SDL_GetQueuedAudioSize(_audio) / (sizeof(float) * size_t(_audio_channels)));
+}
+
+void SdlBackend::queue_audio(const float* samples, int frames) {
+    if (_audio && frames > 0)
+        SDL_QueueAudio(_audio, samples, uint32_t(size_t(frames) * size_t(_audio_channels) * sizeof(float)));
 }
 
 void SdlBackend::poll(std::vector<BackendEvent>& out) {

@@ -13,6 +13,14 @@
 
 class GameLogic;
 
+// What a cascade step fires, as the board view announces it: any detonation of line or
+// sparkle cats is LINE, a rainbow's vortex is RAINBOW; NONE where a kind is asked for.
+struct Special {
+    static constexpr int NONE = -1;
+    static constexpr int LINE = 0;
+    static constexpr int RAINBOW = 1;
+};
+
 class Specials {
 public:
     static constexpr Cell SCRIPT_NOD_CELL = {4, 7};
