@@ -1,19 +1,26 @@
 #include "scripts/cloud_arrows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "scripts/nod_geometry.h"
 
 std::vector<CloudArrows::Chevron> CloudArrows::chevrons(float phase, int axis, engine::Vec2 size) {
-    std::vector<engine::Vec2> sides;
-    if (axis == NodGeometry::AXIS_SHAKE) sides = {{1, 0}, {-1, 0}};
-    if (axis == NodGeometry::AXIS_NOD) sides = {{0, -1}, {0, 1}};
+    std::vector<Chevron> out;
+    chevrons_into(out, phase, axis, size);
+    return out;
+}
+
+void CloudArrows::chevrons_into(std::vector<Chevron>& out, float phase, int axis, engine::Vec2 size) {
+    static constexpr std::array<engine::Vec2, 2> SHAKE_SIDES{{{1, 0}, {-1, 0}}};  // right, then left
+    static constexpr std::array<engine::Vec2, 2> NOD_SIDES{{{0, -1}, {0, 1}}};    // up, then down
+    out.clear();
+    if (axis != NodGeometry::AXIS_SHAKE && axis != NodGeometry::AXIS_NOD) return;
     const float s = std::min(size.x, size.y);
     const engine::Vec2 centre = size * 0.5f;
-    std::vector<Chevron> out;
-    for (engine::Vec2 dir : sides) {
+    for (engine::Vec2 dir : axis == NodGeometry::AXIS_SHAKE ? SHAKE_SIDES : NOD_SIDES) {
         const float edge = dir.x != 0 ? size.x * 0.5f : size.y * 0.5f;
         for (int i = 0; i < COUNT_PER_SIDE; ++i) {
             const float offset = float(i) / COUNT_PER_SIDE;
@@ -28,5 +35,4 @@ std::vector<CloudArrows::Chevron> CloudArrows::chevrons(float phase, int axis, e
                            .alpha = std::sin(std::numbers::pi_v<float> * p)});
         }
     }
-    return out;
 }

@@ -31,4 +31,6 @@ public:
 
     // The chevrons of a tile of `size` px; none for an axis that is neither nod nor shake.
     static std::vector<Chevron> chevrons(float phase, int axis, engine::Vec2 size);
+    // The same into `out`, reusing its storage (the per-frame path).
+    static void chevrons_into(std::vector<Chevron>& out, float phase, int axis, engine::Vec2 size);
 };

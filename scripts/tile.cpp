@@ -6,7 +6,6 @@
 #include <span>
 
 #include "engine/shader.h"
-#include "scripts/cloud_arrows.h"
 #include "scripts/polygon_nod_renderer.h"
 #include "scripts/ui_theme.h"
 
@@ -246,11 +245,12 @@ void Tile::draw_sparkle(engine::Canvas& canvas) const {
     }
 }
 
-void Tile::draw_chevrons(engine::Canvas& canvas) const {
+void Tile::draw_chevrons(engine::Canvas& canvas) {
     constexpr float PASS_WIDTH[3] = {1.8f, 1.3f, 1.0f};
     constexpr float PASS_ALPHA[3] = {0.16f, 0.45f, 1.0f};
     const float base = CHEVRON_WIDTH * std::min(size().x, size().y);
-    for (const CloudArrows::Chevron& c : CloudArrows::chevrons(nod_phase, _nod_axis, size())) {
+    CloudArrows::chevrons_into(_chevrons, nod_phase, _nod_axis, size());
+    for (const CloudArrows::Chevron& c : _chevrons) {
         const engine::Vec2 perp{-c.dir.y, c.dir.x};
         const engine::Vec2 back = c.tip - c.dir * c.depth;
         const engine::Vec2 points[3] = {back + perp * c.span, c.tip, back - perp * c.span};

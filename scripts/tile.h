@@ -20,6 +20,7 @@
 #include "engine/texture.h"
 #include "engine/tween.h"
 #include "scripts/cell.h"
+#include "scripts/cloud_arrows.h"
 #include "scripts/nod_renderer.h"
 #include "scripts/rng.h"
 
@@ -152,13 +153,14 @@ private:
     void draw_overlay(engine::Canvas& canvas, const engine::TextureRef& texture, float edge_scale,
                       float turn) const;
     void draw_sparkle(engine::Canvas& canvas) const;
-    void draw_chevrons(engine::Canvas& canvas) const;
+    void draw_chevrons(engine::Canvas& canvas);
     void draw_brackets(engine::Canvas& canvas) const;
 
     engine::TextureRef _texture;
     int _ice_layers = 0;
     int _cube_level = 0;
     int _nod_axis = -1;
+    std::vector<CloudArrows::Chevron> _chevrons;  // reused so a frame does not allocate
 
     bool _sparkle = false;
     std::vector<Spark> _sparks;
