@@ -57,8 +57,6 @@ engine::ShaderRef bite_shader() {
 
 Tile::Tile() { set_mouse_filter(MouseFilter::Ignore); }
 
-Tile::~Tile() = default;
-
 // --- Sparkle
 
 void Tile::set_sparkle(bool on) {

@@ -27,7 +27,8 @@
 class Tile : public engine::Control {
 public:
     // --- Shared state and constants
-    // Set by GameAssets::load_all; a missing one skips its layer.
+    // Set by GameAssets::load_all; a missing one skips its layer. They hold GL textures
+    // for the whole process, so whoever closes the window resets them first.
     static inline engine::TextureRef ice_texture;
     static inline engine::TextureRef flower_texture;
     static inline engine::TextureRef blue_flower_texture;
@@ -103,7 +104,6 @@ public:
     float nod_amp = 0;
 
     Tile();
-    ~Tile() override;
 
     // --- Cell state
     void set_texture(engine::TextureRef texture) { _texture = std::move(texture); }
