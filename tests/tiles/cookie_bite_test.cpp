@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <numbers>
+#include <string>
+
+#include "engine/base/log.h"
 
 #include "tests/tiles/tile_fixture.h"
 
@@ -118,6 +124,25 @@ TEST_F(CookieBite, TheRimCarriesTeeth) {
     EXPECT_GT(nearest, mark.radius * (1 - 2 * mark.notch));
     EXPECT_LT(farthest, mark.radius * (1 + 2 * mark.notch));
     EXPECT_GT(farthest - nearest, mark.radius * mark.notch) << "a toothed rim, not a circle";
+}
+
+TEST_F(CookieBite, WithoutItsShaderTheCookieIsDrawnWhole) {
+    // From a folder without the game's shader file.
+    namespace fs = std::filesystem;
+    const fs::path home = fs::current_path();
+    const fs::path empty = fs::temp_directory_path() / ("tiles_no_shader_" + std::to_string(getpid()));
+    fs::create_directories(empty);
+    fs::current_path(empty);
+    engine::LogCapture log;
+    Tile& tile = add_cookie(3);
+    fs::current_path(home);
+    fs::remove_all(empty);
+    ASSERT_TRUE(tile.bite_material());
+    EXPECT_FALSE(tile.bite_material()->is_usable());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, Tile::BITE_SHADER_PATH));
+    const engine::Image image = render();
+    EXPECT_EQ(cut_pixels(image), 0);
+    EXPECT_EQ(image.pixel(48, 48), COOKIE);
 }
 
 }  // namespace
