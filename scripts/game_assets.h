@@ -1,6 +1,6 @@
 #pragma once
 // The play screen's texture catalogue: the cats of the current art set indexed by cell
-// value, the special and obstacle pictures, background, fish, cell backing and cookie. It
+// value, the rainbow, cube and ice pictures, background, fish, cell backing and cookie. It
 // also hands the tiles their shared overlays and names each goal's icon.
 //
 //   GameAssets assets;  assets.load_all();        // again after CatArt::variant changes
