@@ -1,0 +1,19 @@
+#pragma once
+// Counts every allocation (new and malloc) of a sanitized test program through the
+// sanitizer's hook, for the idle-frame tests: install_allocation_hook(), then compare
+// g_allocations before and after the frames. Unsanitized builds skip those tests.
+
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (its allocator_interface.h is not installed with g++ 12).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+
+namespace {
+long g_allocations = 0;
+void count_malloc(const volatile void*, size_t) { ++g_allocations; }
+void ignore_free(const volatile void*) {}
+[[maybe_unused]] void install_allocation_hook() { __sanitizer_install_malloc_and_free_hooks(count_malloc, ignore_free); }
+}  // namespace
+#endif
