@@ -103,7 +103,7 @@ void LevelMap::build() {
 
     auto& base = add_child(std::make_unique<engine::Panel>());
     base.set_name("Base");
-    base.add_theme_stylebox_override("panel", engine::StyleBoxFlat{.bg_color = BG_BASE_COLOR});
+    base.add_theme_stylebox_override("panel", engine::StyleBoxFlat{.bg_color = BG_BASE_COLOR, .anti_aliased = false});
     base.set_mouse_filter(MouseFilter::Ignore);
     base.set_anchors_and_offsets_preset(Preset::FullRect);
 
@@ -133,10 +133,11 @@ void LevelMap::build() {
 void LevelMap::add_node(int index, Vec2 center) {
     std::string state = node_state(index);
     const Art& art = state == "completed" ? _completed : state == "current" ? _current : _locked;
-    Vec2 size{float(MapPath::NODE_W), float(MapPath::NODE_W) * art.aspect(1)};
-    if (state == "current") add_glow(index, center, art);
+    Vec2 size{float(MapPath::NODE_W), float(MapPath::NODE_W) * art.aspect()};
+    engine::Control& slot = _canvas->add_slot(center.y);
+    if (state == "current") add_glow(slot, center, art);
 
-    auto& button = _canvas->add_child(std::make_unique<engine::TextureButton>());
+    auto& button = slot.add_child(std::make_unique<engine::TextureButton>());
     button.set_name("Node" + std::to_string(index));
     button.set_texture_normal(art.texture);
     button.set_stretch_mode(engine::TextureRect::Stretch::Scale);
@@ -148,18 +149,17 @@ void LevelMap::add_node(int index, Vec2 center) {
     else
         button.pressed.connect(this, [this, index] { level_chosen.emit(index); });
     _buttons.push_back(&button);
-    _canvas->track(index, center.y, button);
 
-    add_plaque(index, center, size.y);
-    if (state == "locked") add_lock(index, center);
+    add_plaque(slot, index, center, size.y);
+    if (state == "locked") add_lock(slot, index, center);
 }
 
-void LevelMap::add_glow(int index, Vec2 center, const Art& node_art) {
+void LevelMap::add_glow(engine::Control& slot, Vec2 center, const Art& node_art) {
     if (!_glow_art.texture || _glow_art.size.x <= 0 || node_art.size.x <= 0) return;
     float width = float(MapPath::NODE_W) * _glow_art.size.x / node_art.size.x;
-    auto& glow = add_picture(*_canvas, _glow_art.texture);
+    auto& glow = add_picture(slot, _glow_art.texture);
     glow.set_name("Glow");
-    center_on(glow, center, {width, width * _glow_art.aspect(1)});
+    center_on(glow, center, {width, width * _glow_art.aspect()});
     glow.set_self_modulate({GLOW_BRIGHTNESS, GLOW_BRIGHTNESS, GLOW_BRIGHTNESS, 1});
     glow.set_modulate({1, 1, 1, GLOW_MIN_A});
 
@@ -177,11 +177,10 @@ void LevelMap::add_glow(int index, Vec2 center, const Art& node_art) {
         .tween_method(pulse, 1.f, 0.f, half, engine::Ease::InOutSine)
         .set_loops();
     _glow = &glow;
-    _canvas->track(index, center.y, glow);
 }
 
-void LevelMap::add_plaque(int index, Vec2 center, float node_h) {
-    auto& plaque = add_picture(*_canvas, _pill.texture);
+void LevelMap::add_plaque(engine::Control& slot, int index, Vec2 center, float node_h) {
+    auto& plaque = add_picture(slot, _pill.texture);
     plaque.set_name("Plaque" + std::to_string(index));
     Vec2 size{float(MapPath::PILL_W), float(MapPath::PILL_H)};
     plaque.set_size(size);
@@ -194,16 +193,14 @@ void LevelMap::add_plaque(int index, Vec2 center, float node_h) {
     label.set_anchors_and_offsets_preset(Preset::FullRect);
     if (auto bold = UITheme::bold_font()) UITheme::style_level_label(label, *bold, PILL_FONT_SIZE, PILL_OUTLINE);
     _pill_labels.push_back(&label);
-    _canvas->track(index, center.y, plaque);
 }
 
-void LevelMap::add_lock(int index, Vec2 center) {
+void LevelMap::add_lock(engine::Control& slot, int index, Vec2 center) {
     if (!_lock_art.texture) return;
-    auto& lock = add_picture(*_canvas, _lock_art.texture);
+    auto& lock = add_picture(slot, _lock_art.texture);
     lock.set_name("Lock" + std::to_string(index));
-    center_on(lock, center, {LOCK_W, LOCK_W * _lock_art.aspect(1)});
+    center_on(lock, center, {LOCK_W, LOCK_W * _lock_art.aspect()});
     _locks[size_t(index)] = &lock;
-    _canvas->track(index, center.y, lock);
 }
 
 void LevelMap::scroll_to_frontier() {

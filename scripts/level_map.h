@@ -78,8 +78,8 @@ private:
     struct Art {
         engine::TextureRef texture;
         engine::Vec2 size;  // the file's pixels; zero when missing
-        // Height over width, or `fallback` for missing or empty art.
-        float aspect(float fallback) const { return size.x > 0 ? size.y / size.x : fallback; }
+        // Height over width; 1 for missing art.
+        float aspect() const { return size.x > 0 ? size.y / size.x : 1; }
     };
     static Art load_art(const std::string& path);
     // The profile's level; a damaged negative one reads as the first.
@@ -87,9 +87,10 @@ private:
 
     void build();
     void add_node(int index, engine::Vec2 center);
-    void add_glow(int index, engine::Vec2 center, const Art& node_art);
-    void add_plaque(int index, engine::Vec2 center, float node_h);
-    void add_lock(int index, engine::Vec2 center);
+    // Each node's items go into its slot on the canvas, in drawing order.
+    void add_glow(engine::Control& slot, engine::Vec2 center, const Art& node_art);
+    void add_plaque(engine::Control& slot, int index, engine::Vec2 center, float node_h);
+    void add_lock(engine::Control& slot, int index, engine::Vec2 center);
     void scroll_to_frontier();
 
     std::shared_ptr<Account> _account;
@@ -98,8 +99,9 @@ private:
 
     engine::ScrollContainer* _scroll = nullptr;  // children of this map, alive with it
     MapCanvas* _canvas = nullptr;
-    std::vector<engine::TextureButton*> _buttons;  // by index
-    std::vector<engine::Label*> _pill_labels;      // by index
-    std::vector<engine::TextureRect*> _locks;      // by index; nullptr where not locked
+    // By index. They live in the canvas's slots, which it keeps alive in or out of the tree.
+    std::vector<engine::TextureButton*> _buttons;
+    std::vector<engine::Label*> _pill_labels;
+    std::vector<engine::TextureRect*> _locks;  // nullptr where not locked
     engine::TextureRect* _glow = nullptr;
 };

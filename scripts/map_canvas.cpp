@@ -12,11 +12,12 @@ float MapCanvas::tile_height(float width) const {
     return width * float(_tile->height()) / float(_tile->width());
 }
 
-void MapCanvas::track(int index, float y, engine::CanvasItem& item) {
-    if (index >= int(_slots.size())) _slots.resize(size_t(index) + 1);
-    _slots[size_t(index)].y = y;
-    _slots[size_t(index)].items.push_back(&item);
-    item.set_visible(index >= _shown_begin && index < _shown_end);
+engine::Control& MapCanvas::add_slot(float y) {
+    auto holder = std::make_unique<engine::Control>();
+    holder->set_mouse_filter(MouseFilter::Ignore);
+    engine::Control& ref = *holder;
+    _slots.push_back({y, &ref, std::move(holder)});
+    return ref;
 }
 
 MapCanvas::TileSpan MapCanvas::tile_span(float top, float bottom, float width, float canvas_height) const {
@@ -55,13 +56,20 @@ void MapCanvas::view_span(float& top, float& bottom) const {
 void MapCanvas::show_range(int begin, int end) {
     // Only the slots that change are touched, so a scroll costs what is in view.
     for (int i = _shown_begin; i < _shown_end; ++i)
-        if (i < begin || i >= end) set_slot_visible(i, false);
-    for (int i = begin; i < end; ++i)
-        if (i < _shown_begin || i >= _shown_end) set_slot_visible(i, true);
+        if (i < begin || i >= end) park(_slots[size_t(i)]);
+    // Lower indices go in front, so the children stay in index order.
+    for (int i = std::min(end, _shown_begin) - 1; i >= begin; --i) unpark(_slots[size_t(i)], true);
+    for (int i = std::max(begin, _shown_end); i < end; ++i) unpark(_slots[size_t(i)], false);
     _shown_begin = begin;
     _shown_end = end;
 }
 
-void MapCanvas::set_slot_visible(int index, bool visible) {
-    for (engine::CanvasItem* item : _slots[size_t(index)].items) item->set_visible(visible);
+void MapCanvas::park(Slot& slot) {
+    std::unique_ptr<engine::Node> node = remove_child(*slot.holder);
+    slot.parked.reset(static_cast<engine::Control*>(node.release()));
+}
+
+void MapCanvas::unpark(Slot& slot, bool at_front) {
+    engine::Control& holder = add_child(std::move(slot.parked));
+    if (at_front) move_child(holder, 0);
 }

@@ -108,7 +108,7 @@ TEST_F(MapTest, WithoutThePathTileNodesAreCentredAndTheGrassShowsAlone) {
     for (int i = 0; i < map.node_count(); ++i) EXPECT_NEAR(node_center(map, i).x, 270, 0.01) << i;
     engine::Image shot = shoot_as("map_no_tile", {540, 960}, engine::Color::hex(0xff00ff));
     auto grass = LevelMap::BG_BASE_COLOR;
-    for (Vec2 at : {Vec2{20, 20}, Vec2{520, 500}, Vec2{30, 940}, Vec2{510, 10}}) {
+    for (Vec2 at : {Vec2{0, 0}, Vec2{539.5f, 959.5f}, Vec2{20, 20}, Vec2{520, 500}, Vec2{30, 940}, Vec2{510, 10}}) {
         auto px = shot.pixel(int(at.x * 2), int(at.y * 2));
         EXPECT_NEAR(px.r, grass.r * 255, 1.5) << at.x << "," << at.y;
         EXPECT_NEAR(px.g, grass.g * 255, 1.5);
@@ -139,7 +139,7 @@ TEST_F(MapTest, TheMapScrollsSoTheFrontierSitsAtSixtyPercentOfTheView) {
         float y = node_center(map, c.level).y;
         EXPECT_FLOAT_EQ(map.scroll()->scroll_vertical(), std::round(y - 0.6f * c.view.y));
         EXPECT_NEAR(node_on_screen(map, c.level).y, 0.6f * c.view.y, 1.0f);
-        EXPECT_TRUE(map.button(c.level)->is_visible_in_tree());
+        EXPECT_TRUE(map.button(c.level)->is_inside_tree());
         map.queue_free();
         frame();
     }
@@ -166,7 +166,7 @@ TEST_F(MapTest, TheFrontierIsInViewOnTheFirstFrameDrawn) {
     frame();
     EXPECT_GT(ref.scroll()->scroll_vertical(), 0);
     EXPECT_NEAR(node_on_screen(ref, 20).y, 576, 1.0f);
-    EXPECT_TRUE(ref.button(20)->is_visible_in_tree());
+    EXPECT_TRUE(ref.button(20)->is_inside_tree());
 }
 
 TEST_F(MapTest, TappingCompletedOrCurrentNodesChoosesTheirLevelAndLockedOnesNothing) {
@@ -176,7 +176,7 @@ TEST_F(MapTest, TappingCompletedOrCurrentNodesChoosesTheirLevelAndLockedOnesNoth
         chosen.clear();
         map.scroll()->ensure_control_visible(*map.button(c.node));
         frame();
-        ASSERT_TRUE(map.button(c.node)->is_visible_in_tree()) << c.node;
+        ASSERT_TRUE(map.button(c.node)->is_inside_tree()) << c.node;
         click(node_on_screen(map, c.node));
         EXPECT_EQ(chosen, c.emits ? std::vector<int>{c.node} : std::vector<int>{}) << "node " << c.node;
     }
@@ -210,17 +210,31 @@ TEST_F(MapTest, OnlyTheNodesNearTheViewAreShownHoweverLongTheMap) {
     EXPECT_GE(shown, 5);
     EXPECT_LE(shown, 8) << "a view 960 high holds about five nodes";
     EXPECT_TRUE(canvas.first_shown() <= 1000 && 1000 < canvas.end_shown());
-    int visible = 0;
-    for (int i = 0; i < map.node_count(); ++i) visible += map.button(i)->is_visible() ? 1 : 0;
-    EXPECT_EQ(visible, shown) << "every other node is hidden";
-    EXPECT_FALSE(map.pill_label(3)->is_visible_in_tree());
+    int in_tree = 0;
+    for (int i = 0; i < map.node_count(); ++i) in_tree += map.button(i)->is_inside_tree() ? 1 : 0;
+    EXPECT_EQ(in_tree, shown) << "every other node waits outside the tree";
+    EXPECT_LE(map.canvas()->child_count(), 8);
+    EXPECT_FALSE(map.pill_label(3)->is_inside_tree());
     map.scroll()->set_scroll_vertical(1e9);
     frame();
     EXPECT_EQ(canvas.first_shown(), 0) << "at the bottom the first levels show";
-    EXPECT_TRUE(map.button(0)->is_visible_in_tree());
-    EXPECT_TRUE(map.pill_label(0)->is_visible_in_tree());
-    EXPECT_FALSE(map.button(1000)->is_visible_in_tree());
-    EXPECT_FALSE(map.glow()->is_visible_in_tree());
+    EXPECT_TRUE(map.button(0)->is_inside_tree());
+    EXPECT_TRUE(map.pill_label(0)->is_inside_tree());
+    EXPECT_FALSE(map.button(1000)->is_inside_tree());
+    EXPECT_FALSE(map.glow()->is_inside_tree());
+    float bottom = map.scroll()->scroll_vertical();
+    map.scroll()->set_scroll_vertical(bottom - 1200);  // up the path ...
+    frame();
+    int upper_first = canvas.first_shown();
+    map.scroll()->set_scroll_vertical(bottom - 800);  // ... and back down a little
+    frame();
+    ASSERT_LT(canvas.first_shown(), upper_first) << "lower nodes came back";
+    for (int i = canvas.first_shown(); i + 1 < canvas.end_shown(); ++i)
+        EXPECT_LT(map.button(i)->parent()->index(), map.button(i + 1)->parent()->index()) << "kept in index order";
+    int back = canvas.first_shown() + 1;
+    ASSERT_TRUE(map.button(back)->is_inside_tree());
+    click(node_on_screen(map, back));
+    EXPECT_EQ(chosen, std::vector<int>{back}) << "a node back in view answers taps";
 }
 
 TEST_F(MapTest, TheGlowPulsesBrightOnTheFixedClock) {
@@ -250,7 +264,8 @@ TEST_F(MapTest, AResizeRefitsTheMapButLeavesTheNodesWhereTheyAre) {
     EXPECT_EQ(map.size(), (Vec2{720, 1100}));
     EXPECT_EQ(map.scroll()->size(), (Vec2{720, 1100}));
     EXPECT_EQ(map.get_node<engine::Control>("Base")->size(), (Vec2{720, 1100}));
-    EXPECT_EQ(node_center(map, 3), node3);
+    EXPECT_NEAR(node_center(map, 3).x, node3.x, 1e-3);
+    EXPECT_NEAR(node_center(map, 3).y, node3.y, 1e-3);
     EXPECT_NEAR(map.canvas()->tile_height(map.canvas()->size().x), 1440, 0.01) << "tiles follow the new width";
 }
 
