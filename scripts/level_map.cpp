@@ -70,7 +70,10 @@ engine::TextureRect* LevelMap::lock(int index) const {
 
 void LevelMap::ready() {
     if (!_account) _account = std::make_shared<Account>(FRESH_PROFILE_NAME);
-    if (!_services) _services.emplace(std::make_shared<Accounts>(), nullptr);
+    if (!_services) {  // loaded, so that a later save keeps what the device holds
+        _services.emplace(std::make_shared<Accounts>(), nullptr);
+        _services->accounts->load();
+    }
     if (!_services->settings) {
         _services->settings = std::make_shared<Settings>();
         _services->settings->load();
