@@ -12,18 +12,7 @@
 #include "scripts/confirm_popup.h"
 #include "scripts/segmented_picker.h"
 #include "scripts/ui_theme.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// From the sanitizer runtime (its allocator_interface.h is not installed with g++ 12).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                         void (*free_hook)(const volatile void*));
-
-namespace {
-long g_allocations = 0;
-void count_malloc(const volatile void*, size_t) { ++g_allocations; }
-void ignore_free(const volatile void*) {}
-}  // namespace
-#endif
+#include "allocation_hook.h"
 
 namespace {
 
@@ -31,7 +20,7 @@ TEST(KitIdleFrame, AnIdleKitScreenDoesNotAllocate) {
 #if !defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "counts allocations through the sanitizer";
 #else
-    __sanitizer_install_malloc_and_free_hooks(count_malloc, ignore_free);
+    allocation_hook::install();
     {
         engine::SceneTree tree;
         auto& screen = tree.root().add_child(std::make_unique<engine::Control>());
@@ -51,10 +40,10 @@ TEST(KitIdleFrame, AnIdleKitScreenDoesNotAllocate) {
 
         auto frame = [&] { tree.update(1.0 / 60); };
         for (int i = 0; i < 10; ++i) frame();
-        long before = g_allocations;
+        long before = allocation_hook::count;
         ASSERT_GT(before, 0);
         for (int i = 0; i < 60; ++i) frame();
-        EXPECT_EQ(g_allocations - before, 0);
+        EXPECT_EQ(allocation_hook::count - before, 0);
     }
 #endif
 }
