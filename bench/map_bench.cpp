@@ -32,7 +32,8 @@ double thread_cpu_ms() {
 struct Scene {
     engine::App app{engine::make_sdl_backend()};
     std::string tmp = (std::filesystem::temp_directory_path() / "map_bench").string();
-    Services services{std::make_shared<Accounts>(tmp + "_accounts.cfg"), std::make_shared<Settings>(tmp + "_settings.cfg")};
+    Services services{std::make_shared<Accounts>(tmp + "_accounts.cfg"),
+                      std::make_shared<Settings>(tmp + "_settings.cfg")};
 
     bool open() {
         std::filesystem::current_path(PROJECT_DATA_DIR);  // the packaged art

@@ -62,7 +62,8 @@ public:
     const std::optional<Services>& services() const { return _services; }
     int node_count() const { return int(_buttons.size()); }
     // Node i's button, plaque number and lock; nullptr outside the map or, for the
-    // lock, on a node that is not locked.
+    // lock, on a node that is not locked. A node far from the view is out of the tree
+    // (is_inside_tree() false) but alive as long as the map.
     engine::TextureButton* button(int index) const;
     engine::Label* pill_label(int index) const;
     engine::TextureRect* lock(int index) const;

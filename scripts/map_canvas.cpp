@@ -41,7 +41,9 @@ void MapCanvas::sort_children() {
     float top = 0, bottom = 0;
     view_span(top, bottom);
     // y falls as the index grows: the shown nodes are those between the two bounds.
-    auto first_where = [this](auto pred) { return int(std::partition_point(_slots.begin(), _slots.end(), pred) - _slots.begin()); };
+    auto first_where = [this](auto pred) {
+        return int(std::partition_point(_slots.begin(), _slots.end(), pred) - _slots.begin());
+    };
     int begin = first_where([&](const Slot& slot) { return slot.y > bottom + SHOW_MARGIN; });
     int end = first_where([&](const Slot& slot) { return slot.y >= top - SHOW_MARGIN; });
     show_range(begin, end);

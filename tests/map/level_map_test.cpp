@@ -187,7 +187,8 @@ TEST_F(MapTest, ADragThatStartsOnANodeScrollsTheMapAndChoosesNothing) {
     float before = map.scroll()->scroll_vertical();
     Vec2 at = node_on_screen(map, 5);
     drag(at, at + Vec2{0, 40}, 4);  // the node follows the finger and is under it at the release
-    EXPECT_LT(std::abs(node_on_screen(map, 5).y - (at.y + 40)), map.button(5)->size().y / 3) << "still under the finger";
+    EXPECT_LT(std::abs(node_on_screen(map, 5).y - (at.y + 40)), map.button(5)->size().y / 3)
+        << "still under the finger";
     EXPECT_TRUE(chosen.empty()) << "a short drag is not a tap";
     frame(240);  // any glide runs out
     drag(at, at + Vec2{0, 300});
