@@ -337,7 +337,7 @@ def map_art():
     for (x, y, w, h), col, uid in (((32, 266, 200, 208), "#62c454", "g"), ((272, 266, 200, 206), "#4ea3ec", "b"),
                                    ((512, 264, 204, 212), HONEY, "o")):
         at(x, y, w, h, node(col, darken(col, 0.45), "s" + uid), 200, 180)
-    locked = node("#b9b2c4", "#6c6478", "l") + lock_shape(100, 126, 0.8)
+    locked = node("#b9b2c4", "#6c6478", "l")  # the map lays its own lock over it
     at(30, 532, 202, 210, locked, 200, 180)
     at(64, 1016, 112, 112, rounded_star(52, 54, 50, 24, GOLD, "#b06a10", 6), 104, 104)
     at(228, 1016, 114, 114, rounded_star(53, 55, 50, 24, "#a0785a", "#5c3a1f", 6), 106, 106)

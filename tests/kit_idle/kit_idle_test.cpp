@@ -13,6 +13,7 @@
 #include "scripts/segmented_picker.h"
 #include "scripts/ui_theme.h"
 #include "tests/kit_idle/allocation_hook.h"
+#include "allocation_hook.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ TEST(KitIdleFrame, AnIdleKitScreenDoesNotAllocate) {
     GTEST_SKIP() << "counts allocations through the sanitizer";
 #else
     install_allocation_hook();
+    allocation_hook::install();
     {
         engine::SceneTree tree;
         auto& screen = tree.root().add_child(std::make_unique<engine::Control>());
@@ -40,10 +42,10 @@ TEST(KitIdleFrame, AnIdleKitScreenDoesNotAllocate) {
 
         auto frame = [&] { tree.update(1.0 / 60); };
         for (int i = 0; i < 10; ++i) frame();
-        long before = g_allocations;
+        long before = allocation_hook::count;
         ASSERT_GT(before, 0);
         for (int i = 0; i < 60; ++i) frame();
-        EXPECT_EQ(g_allocations - before, 0);
+        EXPECT_EQ(allocation_hook::count - before, 0);
     }
 #endif
 }
