@@ -149,6 +149,21 @@ TEST_F(ResultPanelTest, KeysFollowTheLanguageButTheOfferKeepsItsOwn) {
     EXPECT_EQ(labels_in(*offer)[0]->shown_text(), "+5 moves");  // translated once, when built
 }
 
+class ResultInEveryLanguage : public ResultPanelTest, public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(ResultInEveryLanguage, TextsFitTheCardWithoutWideningIt) {
+    engine::TranslationServer::set_language(std::string(GetParam()));
+    for (Round round : {Round{true, false, false}, Round{false, true, true}}) {
+        ResultPanel& panel = result(round, 1234567);
+        EXPECT_FLOAT_EQ(panel.size().x, WoodCard::width_for(540)) << (round.won ? "win" : "loss");
+        EXPECT_NE(title_of(panel).shown_text(), round.won ? "RESULT_WIN" : "RESULT_LOSE");
+        panel.queue_free();
+        frame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ResultInEveryLanguage, ::testing::ValuesIn(Locale::LOCALES));
+
 struct ResultShot {
     const char* file;
     const char* language;

@@ -318,6 +318,21 @@ TEST_F(SettingsPopupTest, TheBackdropAndTheCloseButtonCloseButThePanelDoesNot) {
     EXPECT_EQ(events, (std::vector<std::string>{"closed", "closed"}));
 }
 
+class SettingsInEveryLanguage : public SettingsPopupTest, public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(SettingsInEveryLanguage, BothOpenersKeepThePanelAtItsWidth) {
+    engine::TranslationServer::set_language(std::string(GetParam()));
+    for (bool from_map : {false, true}) {
+        SettingsPopup& popup = from_map ? open_from_map(guest()) : open_from_game();
+        EXPECT_FLOAT_EQ(popup.panel()->size().x, BasePopup::PANEL_W) << (from_map ? "map" : "game");
+        EXPECT_LE(popup.panel()->size().y, tree->visible_size().y) << (from_map ? "map" : "game");
+        popup.queue_free();
+        frame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsInEveryLanguage, ::testing::ValuesIn(Locale::LOCALES));
+
 // ---- Screenshots, as the player sees them.
 
 struct SettingsShot {
