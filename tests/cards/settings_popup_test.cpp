@@ -241,6 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
         ActionsCase{"Everything", {true, true, true}, true, {"Restart level", "Back to map", "Switch player", "Log in"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SettingsPopupTest, RestartIsTheRedPillWithoutThePaw) {
+    SettingsPopup& popup = open_from_game();
+    EXPECT_EQ(popup.restart_button->get_node("Paw"), nullptr);
+}
+
 TEST_F(SettingsPopupTest, DeleteAccountIsAMutedTextAction) {
     SettingsPopup& popup = open_from_map(signed_in());
     engine::Button& del = *popup.delete_account_button;
