@@ -58,11 +58,19 @@ const char* const STORE_KEYS[] = {
 
 // The player picker.
 const char* const PICKER_KEYS[] = {"LOGIN_TITLE", "PICKER_OTHER_ACCOUNT"};
+// The wood cards and the settings popup.
+const char* const CARDS_KEYS[] = {
+    "RESULT_WIN", "RESULT_LOSE", "RESULT_NEXT", "RESULT_RETRY", "CONTINUE_MOVES_LABEL",
+    "SETTINGS_TITLE", "SETTINGS_MUSIC", "SETTINGS_SFX", "SETTINGS_LANGUAGE", "SETTINGS_CAT_ART",
+    "SETTINGS_CAT_ART_CLASSIC", "SETTINGS_CAT_ART_WOOD", "SETTINGS_CAT_ART_RETRO", "SETTINGS_RESTART",
+    "SETTINGS_QUIT", "SWITCH_USER", "SETTINGS_LOGIN", "SETTINGS_DELETE_ACCOUNT",
+};
 
 std::vector<std::string> required_keys() {
     std::vector<std::string> keys(std::begin(FIXED_KEYS), std::end(FIXED_KEYS));
     for (const char* key : STORE_KEYS) keys.emplace_back(key);
     for (const char* key : PICKER_KEYS) keys.emplace_back(key);
+    for (const char* key : CARDS_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)
