@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +31,8 @@ class ToolRunTest : public testing::Test {
 protected:
     void SetUp() override {
         _root = fs::temp_directory_path() /
-                ("art_tools_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("art_tools_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                 std::to_string(::getpid())));
         fs::remove_all(_root);
         fs::create_directories(_root / "assets/cats");
         fs::create_directories(_root / "assets/ui");

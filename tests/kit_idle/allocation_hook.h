@@ -1,7 +1,4 @@
 #pragma once
-// Counts every allocation (new and malloc) of a sanitized test program through the
-// sanitizer's hook, for the idle-frame tests: install_allocation_hook(), then compare
-// g_allocations before and after the frames. Unsanitized builds skip those tests.
 // Counts every allocation (new and malloc alike) through the sanitizer's hook, for the
 // idle-frame tests; only sanitized builds have the hook, so the tests skip without it.
 //
@@ -15,12 +12,6 @@
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                          void (*free_hook)(const volatile void*));
 
-namespace {
-long g_allocations = 0;
-void count_malloc(const volatile void*, size_t) { ++g_allocations; }
-void ignore_free(const volatile void*) {}
-[[maybe_unused]] void install_allocation_hook() { __sanitizer_install_malloc_and_free_hooks(count_malloc, ignore_free); }
-}  // namespace
 namespace allocation_hook {
 inline long count = 0;
 inline void install() {

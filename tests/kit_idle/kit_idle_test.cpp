@@ -13,7 +13,6 @@
 #include "scripts/segmented_picker.h"
 #include "scripts/ui_theme.h"
 #include "tests/kit_idle/allocation_hook.h"
-#include "allocation_hook.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ TEST(KitIdleFrame, AnIdleKitScreenDoesNotAllocate) {
 #if !defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "counts allocations through the sanitizer";
 #else
-    install_allocation_hook();
     allocation_hook::install();
     {
         engine::SceneTree tree;

@@ -3,7 +3,7 @@
 // malloc), so only sanitized builds run it; drawing is left out, as the GL driver
 // allocates on its own and the engine's drawing has its own idle tests.
 
-#include "../kit_idle/allocation_hook.h"
+#include "tests/kit_idle/allocation_hook.h"
 #include "map_fixture.h"
 
 namespace {

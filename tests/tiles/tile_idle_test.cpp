@@ -28,13 +28,13 @@ TEST(TileIdle, UpdatingABoardOfTilesDoesNotAllocate) {
         if (i == 40) tile.set_selected(true);
     }
     for (int i = 0; i < 5; ++i) tree.update(1.0 / 60);
-    install_allocation_hook();
-    const long before = g_allocations;
+    allocation_hook::install();
+    const long before = allocation_hook::count;
     // Long enough for every spark to be renewed and the selection to blink twice.
     for (int i = 0; i < 660; ++i) tree.update(1.0 / 60);
-    EXPECT_EQ(g_allocations - before, 0);
+    EXPECT_EQ(allocation_hook::count - before, 0);
     auto probe = std::make_unique<int>(1);
-    EXPECT_GT(g_allocations, before) << "the hook counts";
+    EXPECT_GT(allocation_hook::count, before) << "the hook counts";
 #endif
 }
 
