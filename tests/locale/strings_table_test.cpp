@@ -56,9 +56,19 @@ const char* const STORE_KEYS[] = {
     "COMMON_BACK", "GUEST_NAME",
 };
 
+// The sign-in popup and the account deletion popup.
+const char* const SIGNIN_KEYS[] = {
+    "AUTH_START_TITLE", "AUTH_EMAIL", "AUTH_PASSWORD", "AUTH_CONSENT_PREFIX", "AUTH_TERMS",
+    "AUTH_CONSENT_JOIN", "AUTH_PRIVACY", "AUTH_NEED_FIELDS", "AUTH_NEED_CONSENT",
+    "DELETE_ACCOUNT_TITLE", "DELETE_ACCOUNT_WARN", "DELETE_ACCOUNT_PROMPT",
+    "DELETE_ACCOUNT_PLACEHOLDER", "DELETE_ACCOUNT_CONFIRM", "DELETE_ACCOUNT_CANCEL",
+    "DELETE_ACCOUNT_ERROR",
+};
+
 std::vector<std::string> required_keys() {
     std::vector<std::string> keys(std::begin(FIXED_KEYS), std::end(FIXED_KEYS));
     for (const char* key : STORE_KEYS) keys.emplace_back(key);
+    for (const char* key : SIGNIN_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)
