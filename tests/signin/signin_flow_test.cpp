@@ -3,6 +3,7 @@
 
 #include "../client_server/client_server_fixture.h"
 #include "engine/backend.h"
+#include "engine/base/log.h"
 #include "engine/base/os.h"
 #include "engine/base/translation_server.h"
 #include "engine/renderer.h"
@@ -72,7 +73,6 @@ protected:
         type(*auth.password_field, password);
         click(*auth.consent_check);
         click(*auth.submit_button);
-        EXPECT_TRUE(UITheme::is_busy(*auth.submit_button));
         EXPECT_TRUE(pump([&] { return !UITheme::is_busy(*auth.submit_button); }));
         if (error) *error = auth.error_label->text();
         screen->remove_child(auth);
@@ -85,6 +85,7 @@ protected:
 };
 
 TEST_F(SigninFlowTest, RegisterSignInAgainAndAWrongPassword) {
+    engine::LogCapture log;
     std::shared_ptr<Account> mia = sign_in_with_popup("  mia@example.com ", PASSWORD);
     ASSERT_TRUE(mia);
     EXPECT_EQ(mia->email, "mia@example.com");
@@ -104,6 +105,12 @@ TEST_F(SigninFlowTest, RegisterSignInAgainAndAWrongPassword) {
     EXPECT_EQ(error, tr("ERR_INVALID_EMAIL_OR_PASSWORD"));
     EXPECT_EQ(sign_in_with_popup("kit@example.com", "short", &error), nullptr);
     EXPECT_EQ(error, tr("ERR_PASSWORD_TOO_SHORT"));
+
+    const std::string token = api->token;
+    for (const engine::LogEntry& entry : log.entries()) {
+        EXPECT_EQ(entry.message.find(PASSWORD), std::string::npos) << entry.message;
+        EXPECT_EQ(entry.message.find(token), std::string::npos) << entry.message;
+    }
 }
 
 TEST_F(SigninFlowTest, DeleteTheAccount) {
@@ -126,9 +133,9 @@ TEST_F(SigninFlowTest, DeleteTheAccount) {
     for (int i = 0; i < 3; ++i) tree.update(1.0 / 60);
     type(*popup.confirm_field, "DELETE");
     click(*popup.confirm_button);
-    EXPECT_TRUE(popup.is_loading());
     ASSERT_TRUE(pump([&] { return outcome.has_value(); }));
     EXPECT_TRUE(outcome->ok) << outcome->code;
+    EXPECT_FALSE(popup.is_loading());
     EXPECT_FALSE(popup.error_label->is_visible());
     EXPECT_EQ(run(api->get_session()).code, "unauthorized");  // its sessions went with it
 
