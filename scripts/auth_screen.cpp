@@ -180,8 +180,14 @@ void AuthScreen::handle_input(const engine::InputEvent& event) {
     // Besides the backdrop, only presses on the title and on the developer panel get here.
     if (is_tap(event)) {
         engine::Vec2 at = to_global(std::get<engine::PointerEvent>(event).position);
-        if (hits(dev_panel, at)) return toggle_dev_panel();
-        if (hits(title_label, at) && developer_build()) return tap_title();
+        if (hits(dev_panel, at)) {
+            toggle_dev_panel();
+            return;
+        }
+        if (hits(title_label, at) && developer_build()) {
+            tap_title();
+            return;
+        }
     }
     BasePopup::handle_input(event);
 }
