@@ -348,12 +348,8 @@ void StorePopup::add_custom_row() {
     auto& field = items.add_child(std::make_unique<engine::LineEdit>());
     field.set_custom_minimum_size({CUSTOM_FIELD_W, CUSTOM_FIELD_H});
     field.set_size_flags_vertical(SIZE_SHRINK_CENTER);
-    const engine::StyleBox frame = UITheme::input_frame_style(CUSTOM_FIELD_H);
-    for (const char* look : {"normal", "focus", "read_only"}) field.add_theme_stylebox_override(look, frame);
+    UITheme::style_input_field(field, CUSTOM_FIELD_H);
     field.set_alignment(engine::Label::HAlign::Center);
-    field.add_theme_color_override("font_color", UITheme::TEXT_BROWN);
-    field.add_theme_color_override("caret_color", UITheme::TEXT_BROWN);
-    field.add_theme_color_override("font_placeholder_color", UITheme::CHIP_MUTED);
     field.add_theme_font_size_override("font_size", CUSTOM_FIELD_FONT);
     field.set_placeholder("STORE_CUSTOM_AMOUNT");
     field.set_max_length(6);

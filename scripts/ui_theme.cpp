@@ -271,6 +271,17 @@ StyleBox UITheme::input_frame_style(float height, float icon_clearance) {
         .patch = {.texture = engine::Texture::from_image(image), .margin = border, .content_margin = content}};
 }
 
+void UITheme::style_input_field(engine::LineEdit& field, float height, float icon_clearance) {
+    const StyleBox frame = input_frame_style(height, icon_clearance);
+    for (const char* look : {"normal", "focus", "read_only"}) field.add_theme_stylebox_override(look, frame);
+    field.add_theme_color_override("font_color", TEXT_BROWN);
+    field.add_theme_color_override("font_uneditable_color", TEXT_BROWN);
+    field.add_theme_color_override("caret_color", TEXT_BROWN);
+    field.add_theme_color_override("font_placeholder_color", CHIP_MUTED);
+    Vec2 least = field.custom_minimum_size();
+    field.set_custom_minimum_size({least.x, std::max(least.y, height)});
+}
+
 StyleBox UITheme::pack_card_style() {
     auto image = engine::Image::load(PACK_CARD_PATH);
     if (!image) return StyleBox::empty({24, 12, 24, 12});

@@ -30,6 +30,7 @@
 #include "engine/canvas.h"
 #include "engine/center_container.h"
 #include "engine/label.h"
+#include "engine/line_edit.h"
 #include "engine/scroll_bar.h"
 #include "engine/style_box.h"
 #include "engine/texture_rect.h"
@@ -120,6 +121,9 @@ public:
     // The rounded frame of a text field of that height; icon_clearance (px) is kept free
     // inside its right end.
     static engine::StyleBox input_frame_style(float height, float icon_clearance = 0);
+    // Dresses a text field in that frame (normal, focused and read-only alike), its text and
+    // caret brown, its placeholder muted; at least `height` px high.
+    static void style_input_field(engine::LineEdit& field, float height, float icon_clearance = 0);
     // The plank behind a store pack row, stretched whole.
     static engine::StyleBox pack_card_style();
     // Level numbers: white text with a grey outline, ignoring the mouse.

@@ -64,6 +64,13 @@ const char* const CARDS_KEYS[] = {
     "SETTINGS_TITLE", "SETTINGS_MUSIC", "SETTINGS_SFX", "SETTINGS_LANGUAGE", "SETTINGS_CAT_ART",
     "SETTINGS_CAT_ART_CLASSIC", "SETTINGS_CAT_ART_WOOD", "SETTINGS_CAT_ART_RETRO", "SETTINGS_RESTART",
     "SETTINGS_QUIT", "SWITCH_USER", "SETTINGS_LOGIN", "SETTINGS_DELETE_ACCOUNT",
+// The sign-in popup and the account deletion popup.
+const char* const SIGNIN_KEYS[] = {
+    "AUTH_START_TITLE", "AUTH_EMAIL", "AUTH_PASSWORD", "AUTH_CONSENT_PREFIX", "AUTH_TERMS",
+    "AUTH_CONSENT_JOIN", "AUTH_PRIVACY", "AUTH_NEED_FIELDS", "AUTH_NEED_CONSENT",
+    "DELETE_ACCOUNT_TITLE", "DELETE_ACCOUNT_WARN", "DELETE_ACCOUNT_PROMPT",
+    "DELETE_ACCOUNT_PLACEHOLDER", "DELETE_ACCOUNT_CONFIRM", "DELETE_ACCOUNT_CANCEL",
+    "DELETE_ACCOUNT_ERROR",
 };
 
 std::vector<std::string> required_keys() {
@@ -71,6 +78,7 @@ std::vector<std::string> required_keys() {
     for (const char* key : STORE_KEYS) keys.emplace_back(key);
     for (const char* key : PICKER_KEYS) keys.emplace_back(key);
     for (const char* key : CARDS_KEYS) keys.emplace_back(key);
+    for (const char* key : SIGNIN_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)
