@@ -1,7 +1,6 @@
 #include "scripts/account_banner.h"
 
 #include "engine/box_container.h"
-#include "engine/image.h"
 #include "engine/base/translation_server.h"
 #include "scripts/account.h"
 #include "scripts/avatar_art.h"
@@ -16,11 +15,6 @@ constexpr int NUMBER_FONT = 22;
 constexpr int NUMBER_OUTLINE = 3;
 constexpr int CELL_SEPARATION = 6;
 constexpr int ICON_TEX_PX = int(AccountBanner::ICON_PX * 2);  // sharp on a 2x window
-
-engine::TextureRef load_texture(const char* path) {
-    auto image = engine::Image::load(path);
-    return image ? engine::Texture::from_image(*image) : nullptr;
-}
 
 void anchor_to(Control& control, const AccountBanner::Frac& r) {
     control.set_anchor(Control::Side::Left, r.left);
@@ -71,7 +65,7 @@ void AccountBanner::configure(std::shared_ptr<Account> account, Mode mode) {
     _mode = mode;
     if (!_built) {
         _built = true;
-        set_texture(load_texture(PANEL_PATH));
+        set_texture(UITheme::shared_tex(PANEL_PATH));
 
         auto& avatar = add_child(std::make_unique<engine::TextureRect>(AvatarArt::portrait()));
         avatar.set_stretch_mode(Stretch::KeepAspectCentered);

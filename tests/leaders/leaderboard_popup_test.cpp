@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/scroll_container.h"
+#include "scripts/avatar_art.h"
 
 namespace {
 
@@ -330,6 +331,21 @@ TEST_F(LeadersTest, GuestAndErrorInChinese) {
     settle(failed);
     EXPECT_EQ(failed.status_label->text(), tr("ERR_network"));
     shoot_board("error_zh");
+}
+
+TEST_F(LeadersTest, AFullBoardLoadsEachPieceOfArtOnce) {
+    LeaderboardPopup& board = open(board_of(12, 4), viewer);
+    ASSERT_EQ(board.row_banners.size(), 12u);
+    const AccountBanner& first = *board.row_banners[0];
+    ASSERT_TRUE(first.texture() && first.avatar_tex->texture());
+    for (const AccountBanner* strip : board.row_banners) {
+        EXPECT_EQ(strip->texture(), first.texture());
+        if (strip != board.row_banners[4]) {
+            EXPECT_EQ(strip->avatar_tex->texture(), first.avatar_tex->texture());
+        }
+    }
+    EXPECT_NE(board.row_banners[4]->avatar_tex->texture(), first.avatar_tex->texture());  // the green one
+    EXPECT_EQ(board.row_banners[4]->avatar_tex->texture(), AvatarArt::portrait_green());
 }
 
 }  // namespace
