@@ -348,4 +348,39 @@ TEST_F(LeadersTest, AFullBoardLoadsEachPieceOfArtOnce) {
     EXPECT_EQ(board.row_banners[4]->avatar_tex->texture(), AvatarArt::portrait_green());
 }
 
+TEST_F(LeadersTest, ALongOwnNameIsFittedBesideItsTag) {
+    struct Case {
+        std::string local_part;
+        bool smaller, cut;
+    };
+    const Case cases[] = {
+        {"mia", false, false},
+        {"christopher.whiskers", true, false},  // a smaller font is enough
+        {std::string(60, 'w'), true, true},
+        {"александра.константинопольская.кошкина", true, true},
+        {"猫猫猫猫猫猫猫猫猫猫猫猫猫猫猫猫猫猫猫猫猫猫", true, true},
+    };
+    for (const Case& c : cases) {
+        viewer->email = c.local_part + "@example.com";
+        LeaderboardPopup& board = open(board_of(3, 2), viewer);
+        for (const AccountBanner* strip : {board.row_banners[2]}) {
+            const engine::Label& name = *strip->name_label;
+            const std::string& shown = name.text();
+            EXPECT_EQ(shown == c.local_part, !c.cut) << c.local_part;
+            EXPECT_EQ(name.get_theme_font_size() < AccountBanner::NAME_FONT, c.smaller) << c.local_part;
+            if (c.cut) {
+                ASSERT_GE(shown.size(), 3u);
+                EXPECT_EQ(shown.substr(shown.size() - 3), "…") << c.local_part;
+                EXPECT_EQ(c.local_part.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+            }
+            const float width = name.get_theme_font()->measure(float(name.get_theme_font_size()), shown).x;
+            EXPECT_LE(name.global_rect().position.x + width, strip->trailing_label->global_rect().position.x + 0.5f)
+                << c.local_part;
+            EXPECT_LE(strip->trailing_label->global_rect().end().x, strip->global_rect().end().x) << c.local_part;
+        }
+        if (c.cut && c.local_part[0] == 'w') shoot_board("long_name");
+        root->remove_child(board);
+    }
+}
+
 }  // namespace
