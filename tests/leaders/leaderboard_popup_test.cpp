@@ -363,21 +363,22 @@ TEST_F(LeadersTest, ALongOwnNameIsFittedBesideItsTag) {
     for (const Case& c : cases) {
         viewer->email = c.local_part + "@example.com";
         LeaderboardPopup& board = open(board_of(3, 2), viewer);
-        for (const AccountBanner* strip : {board.row_banners[2]}) {
-            const engine::Label& name = *strip->name_label;
-            const std::string& shown = name.text();
-            EXPECT_EQ(shown == c.local_part, !c.cut) << c.local_part;
-            EXPECT_EQ(name.get_theme_font_size() < AccountBanner::NAME_FONT, c.smaller) << c.local_part;
-            if (c.cut) {
-                ASSERT_GE(shown.size(), 3u);
-                EXPECT_EQ(shown.substr(shown.size() - 3), "…") << c.local_part;
-                EXPECT_EQ(c.local_part.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
-            }
-            const float width = name.get_theme_font()->measure(float(name.get_theme_font_size()), shown).x;
-            EXPECT_LE(name.global_rect().position.x + width, strip->trailing_label->global_rect().position.x + 0.5f)
-                << c.local_part;
-            EXPECT_LE(strip->trailing_label->global_rect().end().x, strip->global_rect().end().x) << c.local_part;
+        const AccountBanner* strip = board.row_banners[2];
+        const engine::Label& name = *strip->name_label;
+        const std::string& shown = name.text();
+        EXPECT_EQ(shown == c.local_part, !c.cut) << c.local_part;
+        EXPECT_EQ(name.get_theme_font_size() < AccountBanner::NAME_FONT, c.smaller) << c.local_part;
+        if (c.cut) {
+            ASSERT_GE(shown.size(), 3u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "…") << c.local_part;
+            const size_t kept = shown.size() - 3;
+            EXPECT_EQ(c.local_part.rfind(shown.substr(0, kept), 0), 0u) << shown;
+            EXPECT_NE(static_cast<unsigned char>(c.local_part[kept]) & 0xC0, 0x80) << "cut inside a character";
         }
+        const float width = name.get_theme_font()->measure(float(name.get_theme_font_size()), shown).x;
+        EXPECT_LE(name.global_rect().position.x + width, strip->trailing_label->global_rect().position.x + 0.5f)
+            << c.local_part;
+        EXPECT_LE(strip->trailing_label->global_rect().end().x, strip->global_rect().end().x) << c.local_part;
         if (c.cut && c.local_part[0] == 'w') shoot_board("long_name");
         root->remove_child(board);
     }
