@@ -1,7 +1,8 @@
 #include "scripts/account_banner.h"
 
+#include <optional>
+
 #include "engine/box_container.h"
-#include "engine/image.h"
 #include "engine/base/translation_server.h"
 #include "scripts/account.h"
 #include "scripts/avatar_art.h"
@@ -11,16 +12,11 @@ namespace {
 
 using engine::Control;
 
-constexpr int NAME_FONT = 24;
 constexpr int NUMBER_FONT = 22;
 constexpr int NUMBER_OUTLINE = 3;
 constexpr int CELL_SEPARATION = 6;
+constexpr int NAME_SEPARATION = 8;
 constexpr int ICON_TEX_PX = int(AccountBanner::ICON_PX * 2);  // sharp on a 2x window
-
-engine::TextureRef load_texture(const char* path) {
-    auto image = engine::Image::load(path);
-    return image ? engine::Texture::from_image(*image) : nullptr;
-}
 
 void anchor_to(Control& control, const AccountBanner::Frac& r) {
     control.set_anchor(Control::Side::Left, r.left);
@@ -61,7 +57,10 @@ AccountBanner::AccountBanner() {
     set_mouse_filter(MouseFilter::Ignore);
     set_stretch_mode(Stretch::Scale);
     set_ignore_texture_size(true);
-    resized.connect(this, [this] { lock_height(); });
+    resized.connect(this, [this] {
+        lock_height();
+        fit_name();
+    });
 }
 
 void AccountBanner::lock_height() { set_custom_minimum_size({0, size().x * ASPECT}); }
@@ -71,7 +70,7 @@ void AccountBanner::configure(std::shared_ptr<Account> account, Mode mode) {
     _mode = mode;
     if (!_built) {
         _built = true;
-        set_texture(load_texture(PANEL_PATH));
+        set_texture(UITheme::shared_tex(PANEL_PATH));
 
         auto& avatar = add_child(std::make_unique<engine::TextureRect>(AvatarArt::portrait()));
         avatar.set_stretch_mode(Stretch::KeepAspectCentered);
@@ -80,7 +79,7 @@ void AccountBanner::configure(std::shared_ptr<Account> account, Mode mode) {
         anchor_to(avatar, AVATAR_SOCKET_RECT);
         avatar_tex = &avatar;
 
-        auto& names = add_row(NAME_RECT, 0, NAME_RIGHT_PULL, 8);
+        auto& names = add_row(NAME_RECT, 0, NAME_RIGHT_PULL, NAME_SEPARATION);
         name_label = &add_bold_label(names, UITheme::TEXT_BROWN, NAME_FONT);
         auto& spacer = names.add_child(std::make_unique<Control>());
         spacer.set_mouse_filter(MouseFilter::Ignore);
@@ -139,8 +138,29 @@ void AccountBanner::add_level(engine::HBoxContainer& row) {
 
 void AccountBanner::refresh() {
     if (!_built || !_account) return;
-    name_label->set_text(_account->is_guest() ? engine::tr("GUEST_NAME") : _account->display_name());
+    _name = _account->is_guest() ? engine::tr("GUEST_NAME") : _account->display_name();
+    fit_name();
     fish_label->set_text(UITheme::group_thousands(_account->total_fish));
     if (coin_label) coin_label->set_text(UITheme::group_thousands(_account->coins));
     if (level_label) level_label->set_text(std::to_string(_account->current_level + 1));
+}
+
+void AccountBanner::fit_name() {
+    if (!name_label) return;
+    name_label->set_text(_name);
+    name_label->add_theme_font_size_override("font_size", NAME_FONT);
+    const float room = size().x * NAME_RECT.width - NAME_RIGHT_PULL - NAME_SEPARATION -
+                       trailing_label->get_minimum_size().x;
+    std::optional<engine::Font> font = name_label->get_theme_font();
+    if (room <= 0 || !font) return;  // not laid out yet
+    UITheme::fit_label_font(*name_label, room, NAME_FONT, NAME_MIN_FONT);
+    const float px = float(name_label->get_theme_font_size());
+    if (font->measure(px, _name).x <= room) return;
+    std::string cut = _name;
+    while (!cut.empty() && font->measure(px, cut + "…").x > room) {
+        // Whole characters: the trailing bytes of a UTF-8 sequence, then its lead.
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+        if (!cut.empty()) cut.pop_back();
+    }
+    name_label->set_text(cut + "…");
 }

@@ -10,6 +10,7 @@
 //   banner.refresh();                       // after the profile's coins changed
 
 #include <memory>
+#include <string>
 
 #include "engine/label.h"
 #include "engine/signal.h"
@@ -37,6 +38,8 @@ public:
     static constexpr Frac GROOVE_RECT = {0.32f, 0.428f, 0.605f, 0.372f};
     static constexpr float NAME_RIGHT_PULL = 16;  // units the name row's right edge comes in
     static constexpr float GROOVE_PAD = 16;       // units inside the counters row, left and right
+    static constexpr int NAME_FONT = 24;          // px
+    static constexpr int NAME_MIN_FONT = 16;      // px, smallest fitted name
 
     static constexpr const char* PANEL_PATH = "assets/ui/map_topbar.png";
     static constexpr const char* FISH_PLATE_PATH = "assets/ui/fish_plate.png";
@@ -58,6 +61,9 @@ public:
     void configure(std::shared_ptr<Account> account, Mode mode);
     // Re-reads the profile's name, fish, coins and level. Nothing before configure.
     void refresh();
+    // Fits the name beside the trailing tag: a smaller font first, then cut with "…".
+    // Done on every resize and refresh; call it after changing the tag.
+    void fit_name();
     Mode mode() const { return _mode; }
 
 private:
@@ -70,6 +76,7 @@ private:
     void add_level(engine::HBoxContainer& row);
 
     std::shared_ptr<Account> _account;
+    std::string _name;  // the whole name; the label may show it cut
     Mode _mode = Mode::MAP;
     bool _built = false;
 };

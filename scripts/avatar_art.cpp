@@ -1,16 +1,7 @@
 #include "scripts/avatar_art.h"
 
-#include "engine/image.h"
+#include "scripts/ui_theme.h"
 
-namespace {
+engine::TextureRef AvatarArt::portrait(bool active) { return UITheme::shared_tex(active ? PINK_PATH : BLUE_PATH); }
 
-engine::TextureRef load(const char* path) {
-    auto image = engine::Image::load(path);
-    return image ? engine::Texture::from_image(*image) : nullptr;
-}
-
-}  // namespace
-
-engine::TextureRef AvatarArt::portrait(bool active) { return load(active ? PINK_PATH : BLUE_PATH); }
-
-engine::TextureRef AvatarArt::portrait_green() { return load(GREEN_PATH); }
+engine::TextureRef AvatarArt::portrait_green() { return UITheme::shared_tex(GREEN_PATH); }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/base/log.h"
 #include "scripts/busy_spinner.h"
@@ -303,6 +305,16 @@ engine::TextureRef UITheme::icon_tex(const std::string& path, int px) {
     if (!image || image->height() <= 0 || px <= 0) return nullptr;
     int width = std::max(1, int(image->width() * px / image->height()));
     return engine::Texture::from_image(image->resized(width, px));
+}
+
+engine::TextureRef UITheme::shared_tex(const std::string& path) {
+    // Weak: the textures go with their last holder, before the GL context that made them.
+    static std::unordered_map<std::string, std::weak_ptr<engine::Texture>> live;
+    if (engine::TextureRef held = live[path].lock()) return held;
+    auto image = engine::Image::load(path);
+    engine::TextureRef made = image ? engine::Texture::from_image(*image) : nullptr;
+    live[path] = made;
+    return made;
 }
 
 std::unique_ptr<engine::TextureRect> UITheme::icon(const std::string& path, int px) {

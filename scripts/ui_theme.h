@@ -132,6 +132,9 @@ public:
     static std::unique_ptr<engine::TextureRect> icon(const std::string& path, int px);
     // The image at path resampled to height px, width in proportion; nullptr when missing.
     static engine::TextureRef icon_tex(const std::string& path, int px);
+    // The image at path as it stands, one texture shared by every holder while any lives
+    // (a list of strips loads its art once); nullptr when missing.
+    static engine::TextureRef shared_tex(const std::string& path);
     // The cream track and brown grabber of a vertical scroll bar.
     static void style_scrollbar(engine::ScrollBar& bar);
     // The fish divider, filling its row's width.

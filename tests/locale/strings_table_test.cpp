@@ -73,6 +73,10 @@ const char* const SIGNIN_KEYS[] = {
     "DELETE_ACCOUNT_PLACEHOLDER", "DELETE_ACCOUNT_CONFIRM", "DELETE_ACCOUNT_CANCEL",
     "DELETE_ACCOUNT_ERROR",
 };
+// The leaderboard popup.
+const char* const LEADERBOARD_KEYS[] = {
+    "LEADERBOARD_TITLE", "LEADERBOARD_YOU", "LEADERBOARD_SIGN_IN", "LEADERBOARD_EMPTY",
+};
 
 std::vector<std::string> required_keys() {
     std::vector<std::string> keys(std::begin(FIXED_KEYS), std::end(FIXED_KEYS));
@@ -80,6 +84,7 @@ std::vector<std::string> required_keys() {
     for (const char* key : PICKER_KEYS) keys.emplace_back(key);
     for (const char* key : CARDS_KEYS) keys.emplace_back(key);
     for (const char* key : SIGNIN_KEYS) keys.emplace_back(key);
+    for (const char* key : LEADERBOARD_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)
