@@ -56,9 +56,13 @@ const char* const STORE_KEYS[] = {
     "COMMON_BACK", "GUEST_NAME",
 };
 
+// The intro video's skip hint.
+const char* const SPLASH_KEYS[] = {"SPLASH_SKIP"};
+
 std::vector<std::string> required_keys() {
     std::vector<std::string> keys(std::begin(FIXED_KEYS), std::end(FIXED_KEYS));
     for (const char* key : STORE_KEYS) keys.emplace_back(key);
+    for (const char* key : SPLASH_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)
