@@ -35,7 +35,7 @@ constexpr double FADE = 0.5;            // seconds of fade in and of fade out
 constexpr double TITLE_START = 0.35, TITLE_TIME = 0.8;
 constexpr float TITLE_WIDTH = 470, TITLE_Y = 250;  // units; the title's centre
 constexpr double CAT_START = 1.2, CAT_STAGGER = 0.22, CAT_FALL = 0.55, CAT_HOP = 0.32;
-constexpr float CAT_SIZE = 92, CAT_ROW_Y = 706, CAT_HOP_HEIGHT = 34;  // they land on the wooden ledge
+constexpr float CAT_SIZE = 92, CAT_ROW_Y = 716, CAT_HOP_HEIGHT = 34;  // they land on the wooden ledge
 constexpr float CAT_SPIN = 2.6f;  // radians turned during the fall
 constexpr double PI = 3.14159265358979;
 
