@@ -18,13 +18,22 @@ constexpr int THEORA_HEADERS = 3;
 
 uint8_t clamp_byte(int v) { return uint8_t(std::clamp(v, 0, 255)); }
 
-// Studio-range BT.601 Y'CbCr to RGB in 16.16 fixed point.
-Rgba8 to_rgb(int y, int cb, int cr) {
+// Studio-range BT.601 Y'CbCr to RGB in 16.16 fixed point; the chroma terms are shared by the
+// pixels of one chroma sample.
+struct Chroma {
+    int red, green, blue;
+    Chroma(int cb, int cr)
+        : red(104597 * (cr - 128) + 32768),
+          green(-25675 * (cb - 128) - 53279 * (cr - 128) + 32768),
+          blue(132201 * (cb - 128) + 32768) {}
+};
+
+void put_pixel(uint8_t* dst, int y, const Chroma& c) {
     int luma = (y - 16) * 76309;
-    int u = cb - 128, v = cr - 128;
-    return {clamp_byte((luma + 104597 * v + 32768) >> 16),
-            clamp_byte((luma - 25675 * u - 53279 * v + 32768) >> 16),
-            clamp_byte((luma + 132201 * u + 32768) >> 16), 255};
+    dst[0] = clamp_byte((luma + c.red) >> 16);
+    dst[1] = clamp_byte((luma + c.green) >> 16);
+    dst[2] = clamp_byte((luma + c.blue) >> 16);
+    dst[3] = 255;
 }
 
 }  // namespace
@@ -173,13 +182,15 @@ void TheoraDecoder::convert(Image& out) const {
         const uint8_t* luma = planes[0].data + ptrdiff_t(fy) * planes[0].stride;
         const uint8_t* cb = planes[1].data + ptrdiff_t(fy >> y_shift) * planes[1].stride;
         const uint8_t* cr = planes[2].data + ptrdiff_t(fy >> y_shift) * planes[2].stride;
+        int sample = -1;
+        Chroma chroma(128, 128);
         for (int x = 0; x < _width; ++x, dst += 4) {
             int fx = int(info.pic_x) + x;
-            Rgba8 p = to_rgb(luma[fx], cb[fx >> x_shift], cr[fx >> x_shift]);
-            dst[0] = p.r;
-            dst[1] = p.g;
-            dst[2] = p.b;
-            dst[3] = 255;
+            if (fx >> x_shift != sample) {
+                sample = fx >> x_shift;
+                chroma = Chroma(cb[sample], cr[sample]);
+            }
+            put_pixel(dst, luma[fx], chroma);
         }
     }
 }

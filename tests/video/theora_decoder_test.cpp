@@ -2,6 +2,9 @@
 #include "engine/theora_decoder.h"
 
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
+
+#include <cstring>
 
 #include "engine/base/log.h"
 #include "tests/video/video_fixture.h"
@@ -96,6 +99,46 @@ TEST(TheoraDecoder, ManyFramesOfAMovingPictureAllDecode) {
         ++count;
     }
     EXPECT_EQ(count, 80);
+}
+
+// Pages of another logical stream (its own first page ahead of the video's, one more later)
+// are passed over.
+TEST(TheoraDecoder, AnotherStreamInTheFileIsSkipped) {
+    ogg_stream_state other;
+    ogg_stream_init(&other, 77);
+    auto page_of = [&](const char* text, bool first) {
+        ogg_packet packet{};
+        packet.packet = reinterpret_cast<unsigned char*>(const_cast<char*>(text));
+        packet.bytes = long(std::strlen(text));
+        packet.b_o_s = first;
+        packet.packetno = first ? 0 : 1;
+        ogg_stream_packetin(&other, &packet);
+        ogg_page page;
+        std::vector<uint8_t> bytes;
+        while (ogg_stream_flush(&other, &page)) {
+            bytes.insert(bytes.end(), page.header, page.header + page.header_len);
+            bytes.insert(bytes.end(), page.body, page.body + page.body_len);
+        }
+        return bytes;
+    };
+    const engine::Rgba8 red{230, 40, 40, 255}, blue{40, 70, 220, 255};
+    std::vector<uint8_t> file = page_of("\x01sound header, not a picture", true);
+    const auto video = encode({solid(32, 32, red), solid(32, 32, blue)}, 24);
+    file.insert(file.end(), video.begin(), video.end());
+    const auto later = page_of("sound data", false);
+    file.insert(file.end(), later.begin(), later.end());
+    ogg_stream_clear(&other);
+
+    auto decoder = engine::TheoraDecoder::from_bytes(file);
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(decoder->width(), 32);
+    engine::Image out;
+    for (auto colour : {red, blue}) {
+        ASSERT_TRUE(decoder->advance());
+        decoder->convert(out);
+        EXPECT_LE(channel_gap(out.pixel(16, 16), colour), TOLERANCE);
+    }
+    EXPECT_FALSE(decoder->advance());
 }
 
 TEST(TheoraDecoder, FilesThatAreNoTheoraVideoOpenAsNothing) {
