@@ -33,9 +33,10 @@ constexpr int SAMPLES = 1;  // the art carries soft edges of its own; supersampl
 
 constexpr double FADE = 0.5;            // seconds of fade in and of fade out
 constexpr double TITLE_START = 0.35, TITLE_TIME = 0.8;
-constexpr float TITLE_WIDTH = 470, TITLE_Y = 250;  // units; the title's centre
+// Taller phones cut the sides: title and cats keep inside the middle 420 units.
+constexpr float TITLE_WIDTH = 420, TITLE_Y = 250;  // units; the title's centre
 constexpr double CAT_START = 1.2, CAT_STAGGER = 0.22, CAT_FALL = 0.55, CAT_HOP = 0.32;
-constexpr float CAT_SIZE = 92, CAT_ROW_Y = 716, CAT_HOP_HEIGHT = 34;  // they land on the wooden ledge
+constexpr float CAT_SIZE = 76, CAT_BAND = 420, CAT_ROW_Y = 724, CAT_HOP_HEIGHT = 30;  // they land on the wooden ledge
 constexpr float CAT_SPIN = 2.6f;  // radians turned during the fall
 constexpr double PI = 3.14159265358979;
 
@@ -72,8 +73,8 @@ void draw_title(engine::Canvas& canvas, const Art& art, double t) {
 void draw_cat(engine::Canvas& canvas, const engine::Texture& cat, int index, double t) {
     double start = CAT_START + CAT_STAGGER * index;
     if (t < start) return;
-    float gap = (CANVAS.x - CATS * CAT_SIZE) / (CATS + 1);
-    float x = gap + CAT_SIZE / 2 + index * (CAT_SIZE + gap);
+    float gap = (CAT_BAND - CATS * CAT_SIZE) / (CATS - 1);
+    float x = (CANVAS.x - CAT_BAND + CAT_SIZE) / 2 + index * (CAT_SIZE + gap);
     float fall = progress(t, start, CAT_FALL);
     float y = -CAT_SIZE + (CAT_ROW_Y + CAT_SIZE) * engine::ease(engine::Ease::InQuad, fall);
     float side = index % 2 ? 1.0f : -1.0f;

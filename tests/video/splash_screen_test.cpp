@@ -189,4 +189,21 @@ TEST_F(SplashScreenTest, ScreenshotOfTheIntroMidPlay) {
     EXPECT_NE(shot.pixel(540, 960), (engine::Rgba8{0x8a, 0x5a, 0x3b, 255}));
 }
 
+// A 1080x2340 phone with a home bar: the video fills the height, cut evenly at the sides.
+TEST_F(SplashScreenTest, ScreenshotOnATallPhoneWithAHomeBar) {
+    ASSERT_TRUE(std::filesystem::exists(PROJECT_DATA_DIR "/" + std::string(SplashScreen::VIDEO_PATH)));
+    Locale::install();
+    Locale::apply("en");
+    SafeArea::debug_insets = {0, 0, 0, 34};
+    tree->set_visible_size({540, 1170});
+    add_splash(PROJECT_DATA_DIR "/" + std::string(SplashScreen::VIDEO_PATH));
+    frame();
+    tree->update(3.2);
+    frame();
+    shoot_as("video_splash_tall", {540, 1170});
+    SafeArea::debug_insets = {-1, -1, -1, -1};
+    tree->set_visible_size({540, 960});
+    EXPECT_EQ(finished, 0);
+}
+
 }  // namespace
