@@ -77,6 +77,8 @@ const char* const SIGNIN_KEYS[] = {
 const char* const LEADERBOARD_KEYS[] = {
     "LEADERBOARD_TITLE", "LEADERBOARD_YOU", "LEADERBOARD_SIGN_IN", "LEADERBOARD_EMPTY",
 };
+// The intro video's skip hint.
+const char* const SPLASH_KEYS[] = {"SPLASH_SKIP"};
 
 std::vector<std::string> required_keys() {
     std::vector<std::string> keys(std::begin(FIXED_KEYS), std::end(FIXED_KEYS));
@@ -85,6 +87,7 @@ std::vector<std::string> required_keys() {
     for (const char* key : CARDS_KEYS) keys.emplace_back(key);
     for (const char* key : SIGNIN_KEYS) keys.emplace_back(key);
     for (const char* key : LEADERBOARD_KEYS) keys.emplace_back(key);
+    for (const char* key : SPLASH_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)

@@ -24,6 +24,8 @@ public:
     // A size x size transparent picture with `samples` per pixel; none when the target
     // cannot be made.
     std::optional<engine::Image> paint(int size, int samples, const std::function<void(engine::Canvas&)>& draw);
+    // For tools that draw many pictures into one target of their own; valid after open().
+    engine::Renderer& renderer() { return *_renderer; }
 
 private:
     std::unique_ptr<engine::Backend> _backend;
