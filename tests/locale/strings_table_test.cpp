@@ -66,11 +66,15 @@ const char* const CARDS_KEYS[] = {
     "SETTINGS_QUIT", "SWITCH_USER", "SETTINGS_LOGIN", "SETTINGS_DELETE_ACCOUNT",
 };
 
+// The play screen's HUD.
+const char* const HUD_KEYS[] = {"HUD_SCORE", "HUD_STEP", "COMMON_LEVEL"};
+
 std::vector<std::string> required_keys() {
     std::vector<std::string> keys(std::begin(FIXED_KEYS), std::end(FIXED_KEYS));
     for (const char* key : STORE_KEYS) keys.emplace_back(key);
     for (const char* key : PICKER_KEYS) keys.emplace_back(key);
     for (const char* key : CARDS_KEYS) keys.emplace_back(key);
+    for (const char* key : HUD_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)
