@@ -71,6 +71,7 @@ void Hud::build() {
 
 void Hud::_build_gear() {
     auto& row = add_child(std::make_unique<engine::HBoxContainer>());
+    row.set_name("GearRow");
     row.add_theme_constant_override("separation", GEAR_SEPARATION);
     anchor_bottom_left(row, EDGE, EDGE);
     auto& gear = row.add_child(std::make_unique<engine::TextureButton>());
@@ -128,6 +129,7 @@ Hud::PricedBooster Hud::_build_priced_booster(engine::TextureRef texture, float 
     tag.set_rotation(HangingTray::deg(BOOSTER_TAG_ROT));
 
     auto& row = tag.add_child(std::make_unique<engine::HBoxContainer>());
+    row.set_name("PriceRow");
     row.set_mouse_filter(MouseFilter::Ignore);
     row.add_theme_constant_override("separation", TAG_SEPARATION);
     row.set_position(TAG_ROW_POSITION);
