@@ -50,14 +50,14 @@ protected:
         start_level(index, [](Level&) {});
     }
 
-    // A HUD over the current round, built as the play screen builds it at a level start.
+    // A HUD over the current round, built and started as the play screen does at a level start.
     Hud& show_hud() {
         auto made = std::make_unique<Hud>();
         made->configure(logic, assets);
         Hud& built = root->add_child(std::move(made));
         built.build();
         built.current_level = level;
-        built.reset();
+        built.set_score(0);
         built.refresh();
         frame(2);
         hud = &built;
