@@ -224,6 +224,8 @@ TEST_F(TrayTest, ValueColumnShowsTitleOverTheNumberInGold) {
         EXPECT_NEAR(label->global_rect().center().x, image.center().x, 1);
         EXPECT_EQ(image.intersection(label->global_rect()), label->global_rect());
     }
+    engine::TranslationServer::set_language("de");  // the title follows the language
+    EXPECT_EQ(labels[0]->shown_text(), "Züge");
 }
 
 TEST_F(TrayTest, GoalTrayCountsDownAndSwingsAMomentAfterProgress) {

@@ -74,12 +74,6 @@ protected:
         back.set_mouse_filter(engine::CanvasItem::MouseFilter::Ignore);
     }
 
-    // Every cell of the board set to `code`.
-    void fill_board(int code) {
-        for (int y = 0; y < Board::HEIGHT; ++y)
-            for (int x = 0; x < Board::WIDTH; ++x) logic->board->set_cell(x, y, code);
-    }
-
     // Lets every swing run out.
     void settle() { frame(int(HangingTray::SWING_TIME / STEP) + 20); }
 

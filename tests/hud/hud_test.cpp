@@ -1,6 +1,7 @@
 // The HUD over real rounds: counters that advance only when told, refresh from the rules,
 // one and two goals, routing for flyers, the gear, the priced buttons and the safe area.
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -333,53 +334,68 @@ TEST_F(HudRound, CoinCentresAreZeroBeforeTheButtonsExist) {
     EXPECT_EQ(unbuilt.goal_slot_for(0), 0);
 }
 
-TEST_F(HudRound, BoosterPressesUntilTheBoardHoldsTwoRainbows) {
-    start_plain(0);
-    show_hud();
-    engine::TextureButton& booster = *hud->booster_button();
-    int pressed = 0;
-    hud->booster_requested.connect([&] { ++pressed; });
-    ASSERT_EQ(logic->board->count_rainbows(), 0);
-    EXPECT_FALSE(booster.is_disabled());
-    EXPECT_EQ(booster.modulate(), WHITE);
-    click_button(booster);
-    EXPECT_EQ(pressed, 1);
+struct AvailabilityCase {
+    const char* name;
+    engine::TextureButton* (Hud::*button)() const;
+    engine::Signal<> Hud::*signal;
+    std::function<void(Board&)> use_up;   // leaves the board where the button cannot help
+    std::function<void(Board&)> restore;  // gives it something to do again
+};
 
-    logic->board->set_cell(2, 2, Board::RAINBOW);
-    hud->refresh_booster();
-    EXPECT_FALSE(booster.is_disabled()) << "one rainbow: room for another";
-    logic->board->set_cell(6, 6, Board::RAINBOW);
-    hud->refresh();
-    EXPECT_TRUE(booster.is_disabled());
-    EXPECT_EQ(booster.modulate(), Hud::DISABLED_TINT);
-    click_button(booster);
-    EXPECT_EQ(pressed, 1);
-    EXPECT_FALSE(hud->reroll_button()->is_disabled()) << "the reroll does not care about rainbows";
+TEST_F(HudRound, PricedButtonsPressOnlyWhileTheBoardLetsThemHelp) {
+    const AvailabilityCase cases[] = {
+        {"booster: two rainbows", &Hud::booster_button, &Hud::booster_requested,
+         [](Board& b) {
+             b.set_cell(2, 2, Board::RAINBOW);
+             b.set_cell(6, 6, Board::RAINBOW);
+         },
+         [](Board& b) { b.set_cell(6, 6, 1); }},
+        {"reroll: no cats", &Hud::reroll_button, &Hud::reroll_requested,
+         [](Board& b) {
+             for (int i = 0; i < Board::CELLS; ++i) b.set_cell(i % Board::WIDTH, i / Board::WIDTH, Board::VOID);
+             b.set_cell(4, 4, Board::CUBE);
+         },
+         [](Board& b) { b.set_cell(3, 3, 2); }},
+    };
+    for (const AvailabilityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_plain(0);
+        show_hud();
+        engine::TextureButton& button = *(hud->*c.button)();
+        int pressed = 0;
+        (hud->*c.signal).connect([&] { ++pressed; });
+        EXPECT_FALSE(button.is_disabled());
+        EXPECT_EQ(button.modulate(), WHITE);
+        click_button(button);
+        EXPECT_EQ(pressed, 1);
 
-    logic->board->set_cell(6, 6, 1);
-    hud->refresh();
-    EXPECT_FALSE(booster.is_disabled());
-    EXPECT_EQ(booster.modulate(), WHITE);
+        c.use_up(*logic->board);
+        hud->refresh();
+        EXPECT_TRUE(button.is_disabled());
+        EXPECT_EQ(button.modulate(), Hud::DISABLED_TINT);
+        click_button(button);
+        EXPECT_EQ(pressed, 1);
+
+        c.restore(*logic->board);
+        hud->refresh();
+        EXPECT_FALSE(button.is_disabled());
+        EXPECT_EQ(button.modulate(), WHITE);
+        hud->queue_free();
+        frame();
+    }
 }
 
-TEST_F(HudRound, RerollPressesWhileTheBoardHasCats) {
-    start_level(0);
+TEST_F(HudRound, OneRainbowLeavesRoomAndTheRerollIgnoresRainbows) {
+    start_plain(0);
     show_hud();
-    engine::TextureButton& reroll = *hud->reroll_button();
-    int pressed = 0;
-    hud->reroll_requested.connect([&] { ++pressed; });
-    click_button(reroll);
-    EXPECT_EQ(pressed, 1);
-    fill_board(Board::VOID);
-    logic->board->set_cell(4, 4, Board::CUBE);
-    hud->refresh();
-    EXPECT_TRUE(reroll.is_disabled());
-    EXPECT_EQ(reroll.modulate(), Hud::DISABLED_TINT);
-    click_button(reroll);
-    EXPECT_EQ(pressed, 1);
-    logic->board->set_cell(3, 3, 2);
+    logic->board->set_cell(2, 2, Board::RAINBOW);
+    hud->refresh_booster();
+    EXPECT_FALSE(hud->booster_button()->is_disabled());
+    logic->board->set_cell(6, 6, Board::RAINBOW);
+    hud->refresh_booster();
     hud->refresh_reroll();
-    EXPECT_FALSE(reroll.is_disabled());
+    EXPECT_TRUE(hud->booster_button()->is_disabled());
+    EXPECT_FALSE(hud->reroll_button()->is_disabled());
 }
 
 TEST_F(HudRound, ABusyPricedButtonStaysBusyThroughARefresh) {
