@@ -137,9 +137,13 @@ def topbar():
 
 
 def trays():
-    rope = path("M150,0 L150,124 M362,0 L362,124", "none", "#8a6a3a", 12)
-    knots = circle(150, 128, 16, GOLD, "#9a5d10", 6) + circle(362, 128, 16, GOLD, "#9a5d10", 6)
-    plank = wood_panel(60, 110, 392, 360, 60, "tray", rim_w=10) + rrect(96, 170, 320, 260, 40, "#f3d9a8", darken(WOOD, 0.3), 6)
+    # The sunk board is centred on the image, where the HUD centres its gold figures; a
+    # dark wood inset so that gold reads on it.
+    rope = path("M150,0 L150,80 M362,0 L362,80", "none", "#8a6a3a", 12)
+    knots = circle(150, 84, 16, GOLD, "#9a5d10", 6) + circle(362, 84, 16, GOLD, "#9a5d10", 6)
+    plank = (wood_panel(60, 66, 392, 380, 60, "tray", rim_w=10)
+             + rrect(96, 126, 320, 260, 40, darken(WOOD, 0.5), darken(WOOD, 0.65), 6)
+             + rrect(112, 136, 288, 16, 8, "#000", extra='opacity="0.18"'))
     emit("step_tray_src", 512, 512, '<rect width="512" height="512" fill="#f0f0f0"/>' + rope + plank + knots,
          "assets/ui/_step_tray_src.png")
     medal_rope = path("M256,0 L256,90", "none", "#8a6a3a", 14)
