@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         _root = fs::temp_directory_path() /
                 ("art_tools_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                 std::to_string(::getpid())));
+                 std::to_string(::getpid()));
         fs::remove_all(_root);
         fs::create_directories(_root / "assets/cats");
         fs::create_directories(_root / "assets/ui");
