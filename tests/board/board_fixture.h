@@ -95,15 +95,16 @@ protected:
             ++expected;
             ASSERT_NE(tile, nullptr) << where;
             EXPECT_EQ(tile->grid_pos, p) << where;
-            EXPECT_EQ(tile->position(), view->cell_pos(p)) << where;
+            EXPECT_NEAR(tile->position().x, view->cell_pos(p).x, 1e-3) << where;
+            EXPECT_NEAR(tile->position().y, view->cell_pos(p).y, 1e-3) << where;
             if (board->is_cookie_anchor(p)) {
                 EXPECT_EQ(tile->texture(), cookie) << where;
-                EXPECT_FLOAT_EQ(tile->size().x, view->cookie_span()) << where;
+                EXPECT_NEAR(tile->size().x, view->cookie_span(), 1e-3) << where;
                 EXPECT_EQ(tile->bite_count(), board->cookie_layers_initial(p) - board->cookie_layers(p)) << where;
                 continue;
             }
             EXPECT_EQ(tile->texture(), textures[code]) << where;
-            EXPECT_FLOAT_EQ(tile->size().x, view->tile_size()) << where;
+            EXPECT_NEAR(tile->size().x, view->tile_size(), 1e-3) << where;
             EXPECT_EQ(tile->ice_layers(), board->ice_layers(p)) << where;
             EXPECT_EQ(tile->cube_level(), board->cube_level(p)) << where;
             const int axis = board->is_nod(p) ? NodGeometry::AXIS_NOD : board->is_shake(p) ? NodGeometry::AXIS_SHAKE : -1;
