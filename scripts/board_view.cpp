@@ -35,14 +35,6 @@ bool playable_box(const Board* board, Cell& lo, Cell& hi) {
     return hi.x >= 0;
 }
 
-// What every reconciled tile shares: its place, full size, no tint.
-void reset_look(Tile& tile, Cell p) {
-    tile.grid_pos = p;
-    tile.set_scale({1, 1});
-    tile.set_rotation(0);
-    tile.set_modulate(engine::Color{1, 1, 1, 1});
-}
-
 // The cell has a line cat's sweep direction in the plan.
 bool swept(const BoardView::SweepPlan& plan, Cell c) {
     auto it = plan.find(c);
@@ -87,7 +79,7 @@ void BoardView::set_sprite(Cell p, Tile* tile) {
 void BoardView::detach_sprite(Cell p) { set_sprite(p, nullptr); }
 
 void BoardView::free_sprite(Cell p) {
-    if (Tile* tile = tile_at(p)) remove_child(*tile);  // the returned owner frees it here
+    if (Tile* tile = tile_at(p)) remove_child(*tile);  // freed here, so it neither draws nor counts this frame
     detach_sprite(p);
 }
 
@@ -170,9 +162,21 @@ void BoardView::reconcile() {
     }
 }
 
+// What every reconciled tile shares: its cell, its place, full size, no tint.
+void BoardView::reset_look(Tile& tile, Cell p) const {
+    tile.grid_pos = p;
+    place_tile(tile);
+    tile.set_scale({1, 1});
+    tile.set_rotation(0);
+    tile.set_modulate(engine::Color{1, 1, 1, 1});
+}
+
+engine::TextureRef BoardView::texture_for(int code) const {
+    return code >= 0 && code < int(_cat_textures.size()) ? _cat_textures[code] : nullptr;
+}
+
 void BoardView::reconcile_cookie(Tile& tile, Cell anchor) {
     reset_look(tile, anchor);
-    place_tile(tile);
     tile.set_texture(_cookie_texture);
     tile.set_ice(0);
     tile.set_cube_level(0);
@@ -185,9 +189,7 @@ void BoardView::reconcile_cookie(Tile& tile, Cell anchor) {
 
 void BoardView::reconcile_cell(Tile& tile, Cell pos) {
     reset_look(tile, pos);
-    place_tile(tile);
-    const int code = _board->get_cell(pos.x, pos.y);
-    tile.set_texture(code >= 0 && code < int(_cat_textures.size()) ? _cat_textures[code] : nullptr);
+    tile.set_texture(texture_for(_board->get_cell(pos.x, pos.y)));
     tile.set_ice(_board->ice_layers(pos));
     tile.set_cube_level(_board->cube_level(pos));
     tile.clear_cookie_bites();
@@ -339,8 +341,7 @@ std::map<Cell, BoardView::SpawnStart> BoardView::spawn_starts(const std::vector<
 void BoardView::recolor_tile(Cell p) {
     Tile* tile = tile_at(p);
     if (!tile || !_board) return;
-    const int code = _board->get_cell(p.x, p.y);
-    tile->set_texture(code >= 0 && code < int(_cat_textures.size()) ? _cat_textures[code] : nullptr);
+    tile->set_texture(texture_for(_board->get_cell(p.x, p.y)));
 }
 
 void BoardView::wave_recolor(const std::vector<Cell>& cells, Cell center, std::function<void()> on_done) {

@@ -133,7 +133,7 @@ public:
     void set_sprite(Cell p, Tile* tile);
     // Drops the entry and keeps the tile.
     void detach_sprite(Cell p);
-    // Frees the tile if it still exists and drops the entry.
+    // Frees the tile if it still exists and drops the entry. At once: not from the tile's own tween.
     void free_sprite(Cell p);
     // A new tile for p at its cell, in the view and the map.
     Tile& make_sprite(Cell p);
@@ -187,6 +187,8 @@ private:
     int playable_columns() const;
     void fit();
     void place_tile(Tile& tile) const;
+    void reset_look(Tile& tile, Cell p) const;
+    engine::TextureRef texture_for(int code) const;
     void reconcile_cookie(Tile& tile, Cell anchor);
     void reconcile_cell(Tile& tile, Cell pos);
     Tile& tile_for(Cell p);
