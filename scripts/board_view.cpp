@@ -87,7 +87,10 @@ Tile& BoardView::make_sprite(Cell p) {
     auto made = std::make_unique<Tile>();
     made->grid_pos = p;
     Tile& tile = add_child(std::move(made));
-    place_tile(tile);
+    const float edge = _layout.tile;  // a cookie anchor's span comes with reconcile
+    tile.set_size({edge, edge});
+    tile.set_pivot_offset({edge * 0.5f, edge * 0.5f});
+    tile.set_position(cell_pos(p));
     set_sprite(p, &tile);
     return tile;
 }

@@ -245,3 +245,38 @@ TEST_F(BoardReconcile, BackingSquaresShowUnderEveryPlayableCellUnlessSwitchedOff
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardReconcile, SpriteMapOperations) {
+    build_mixed_board();
+    add_view();
+    // A replay takes a tile out of the map and puts it back under another cell.
+    Tile* tile = view->tile_at({5, 3});
+    view->detach_sprite({5, 3});
+    EXPECT_EQ(view->tile_at({5, 3}), nullptr);
+    EXPECT_EQ(tile->parent(), view) << "detaching keeps the tile";
+    view->set_sprite({4, 4}, tile);
+    EXPECT_EQ(view->tile_at({4, 4}), tile);
+    view->free_sprite({4, 4});
+    EXPECT_EQ(view->tile_at({4, 4}), nullptr);
+    view->free_sprite({4, 4});  // nothing left to free
+    view->free_sprite({-1, 3});
+    EXPECT_EQ(view->tile_at({9, 0}), nullptr);
+
+    Tile& made = view->make_sprite({5, 3});
+    EXPECT_EQ(made.grid_pos, (Cell{5, 3}));
+    EXPECT_EQ(made.position(), view->cell_pos({5, 3}));
+    EXPECT_FLOAT_EQ(made.size().x, view->tile_size());
+    EXPECT_EQ(made.mouse_filter(), engine::CanvasItem::MouseFilter::Ignore);
+    view->reconcile();
+    expect_matches_board();
+
+    view->tile_at({1, 1})->set_selected(true);
+    view->tile_at({7, 7})->set_selected(true);
+    view->clear_selection();
+    EXPECT_FALSE(view->tile_at({1, 1})->is_selected());
+    EXPECT_FALSE(view->tile_at({7, 7})->is_selected());
+}
+
+}  // namespace
