@@ -251,6 +251,7 @@ void BoardView::handle_input(const engine::InputEvent& event) {
 void BoardView::on_press(const engine::PointerEvent& event) {
     _drag_dir = DragGesture::NONE;
     if (_input_locked) return;
+    finish_springs();
     _press_cell = cell_at_point(event.position);
     _press_point = event.position;
     _press_pointer = event.pointer;
@@ -284,11 +285,22 @@ void BoardView::preview(float fraction) {
     other->set_position(cell_pos(_press_cell + _drag_dir) - d);
 }
 
-void BoardView::slide_home(Cell p) {
+void BoardView::slide_home(Cell p, int slot) {
+    _springs[slot] = {p, nullptr};
     Tile* tile = tile_at(p);
     if (!tile) return;
-    tile->create_tween().tween_property(*tile, &Tile::set_position, tile->position(), cell_pos(p), SWAP_TIME,
-                                        engine::Ease::OutQuad);
+    _springs[slot].tween = &tile->create_tween().tween_property(*tile, &Tile::set_position, tile->position(),
+                                                                cell_pos(p), SWAP_TIME, engine::Ease::OutQuad);
+}
+
+// A new gesture must not have a spring-home still pulling at its tiles.
+void BoardView::finish_springs() {
+    for (Spring& spring : _springs) {
+        if (!spring.tween) continue;
+        spring.tween->kill();
+        spring.tween.reset();
+        rest_tile(spring.cell);
+    }
 }
 
 void BoardView::on_release(const engine::PointerEvent& event) {
@@ -301,8 +313,8 @@ void BoardView::on_release(const engine::PointerEvent& event) {
     } else if (DragGesture::commits(event.position - _press_point, dir)) {
         swap_dragged.emit(pressed, pressed + dir);  // the tiles stay where the preview put them
     } else {
-        slide_home(pressed);
-        slide_home(pressed + dir);
+        slide_home(pressed, 0);
+        slide_home(pressed + dir, 1);
     }
 }
 

@@ -198,7 +198,8 @@ private:
     void on_release(const engine::PointerEvent& event);
     void rest_tile(Cell p);
     void preview(float fraction);
-    void slide_home(Cell p);
+    void slide_home(Cell p, int slot);
+    void finish_springs();
     void recolor_tile(Cell p);
 
     std::shared_ptr<const Board> _board;
@@ -216,4 +217,10 @@ private:
     int _press_pointer = 0;
     engine::Vec2 _press_point;
     Cell _drag_dir = {0, 0};
+    // The two tiles of the last drag that did not commit, sliding back to their cells.
+    struct Spring {
+        Cell cell = NO_CELL;
+        engine::Ref<engine::Tween> tween;
+    };
+    std::array<Spring, 2> _springs;
 };

@@ -127,6 +127,22 @@ TEST_F(BoardInput, ThePreviewSlidesBothTilesAndAShortDragSpringsHome) {
     EXPECT_EQ(tb->position(), view->cell_pos(b));
 }
 
+TEST_F(BoardInput, ANewGestureStopsTheSpringHomeOfTheLastOne) {
+    const Cell a{3, 3}, b{4, 3}, up{3, 2};
+    const engine::Vec2 start = at_cell(a);
+    gesture(start, {start + engine::Vec2{15, 0}});
+    frame(2);  // the pair is still on its way home
+    ASSERT_NE(view->tile_at(b)->position(), view->cell_pos(b));
+    press(start);
+    drag(start, start + engine::Vec2{0, -11});
+    frame(20);
+    EXPECT_EQ(view->tile_at(b)->position(), view->cell_pos(b)) << "the old neighbour is home";
+    EXPECT_NEAR(view->tile_at(a)->position().y, view->cell_pos(a).y - 0.5f * view->layout().cell, 1e-3)
+        << "the preview holds against the old slide";
+    EXPECT_NEAR(view->tile_at(up)->position().y, view->cell_pos(up).y + 0.5f * view->layout().cell, 1e-3);
+    release(start + engine::Vec2{0, -11});
+}
+
 TEST_F(BoardInput, ACommittedDragLeavesTheTilesTraded) {
     const Cell a{1, 1}, b{1, 2};
     const engine::Vec2 start = at_cell(a);
