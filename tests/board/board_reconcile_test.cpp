@@ -228,15 +228,17 @@ INSTANTIATE_TEST_SUITE_P(Levels, BoardAfterMoves, ::testing::Values(0, 9, 10, 11
 TEST_F(BoardReconcile, BackingSquaresShowUnderEveryPlayableCellUnlessSwitchedOff) {
     build_mixed_board();
     add_view(engine::Texture::from_image(engine::Image(8, 8, engine::Rgba8{255, 0, 0, 255})));
+    // A small picture around the cell's centre: the whole screen would be drawn by the GL
+    // driver's worker threads, which the leak check at exit trips over.
     auto pixel_at_cell = [&](Cell c) {
-        const engine::Vec2 size = tree->visible_size();
-        auto target = engine::RenderTarget::create({.width = int(size.x), .height = int(size.y)});
-        renderer.begin_frame(*target);
-        renderer.canvas().draw_rect({{0, 0}, size}, engine::Color{0, 0, 0, 1});
+        constexpr int EDGE = 8;
+        const engine::Vec2 p = view->cell_global_center(c);
+        auto target = engine::RenderTarget::create({.width = EDGE, .height = EDGE});
+        renderer.begin_frame(*target, {{1, 0}, {0, 1}, engine::Vec2{EDGE / 2.0f, EDGE / 2.0f} - p});
+        renderer.canvas().draw_rect({p - engine::Vec2{EDGE, EDGE}, {2 * EDGE, 2 * EDGE}}, engine::Color{0, 0, 0, 1});
         engine::render_tree(tree->root(), renderer.canvas());
         renderer.end_frame();
-        const engine::Vec2 p = view->cell_global_center(c);
-        return target->read_pixels().pixel(int(p.x), int(p.y));
+        return target->read_pixels().pixel(EDGE / 2, EDGE / 2);
     };
     EXPECT_EQ(pixel_at_cell({4, 4}).r, 255) << "an empty cell shows its backing";
     EXPECT_EQ(pixel_at_cell({0, 0}).r, 0) << "a void shows none";
