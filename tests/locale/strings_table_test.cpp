@@ -79,6 +79,8 @@ const char* const LEADERBOARD_KEYS[] = {
 };
 // The intro video's skip hint.
 const char* const SPLASH_KEYS[] = {"SPLASH_SKIP"};
+// The start menu's three ways in.
+const char* const MENU_KEYS[] = {"MENU_LOGIN", "MENU_CREATE", "MENU_GUEST"};
 
 std::vector<std::string> required_keys() {
     std::vector<std::string> keys(std::begin(FIXED_KEYS), std::end(FIXED_KEYS));
@@ -88,6 +90,7 @@ std::vector<std::string> required_keys() {
     for (const char* key : SIGNIN_KEYS) keys.emplace_back(key);
     for (const char* key : LEADERBOARD_KEYS) keys.emplace_back(key);
     for (const char* key : SPLASH_KEYS) keys.emplace_back(key);
+    for (const char* key : MENU_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)
