@@ -14,13 +14,20 @@
 
 namespace menu_test {
 
-// Every label text under a node, depth first (a pill's "Label", a wood button's carving).
+// Every label under a node, depth first (a pill's "Label", a wood button's carving).
+inline std::vector<const engine::Label*> labels_under(const engine::Node& node) {
+    std::vector<const engine::Label*> out;
+    for (const auto& child : node.children()) {
+        if (auto* label = dynamic_cast<const engine::Label*>(child.get())) out.push_back(label);
+        for (const engine::Label* below : labels_under(*child)) out.push_back(below);
+    }
+    return out;
+}
+
+// Their texts as shown.
 inline std::vector<std::string> texts_under(const engine::Node& node) {
     std::vector<std::string> out;
-    for (const auto& child : node.children()) {
-        if (auto* label = dynamic_cast<const engine::Label*>(child.get())) out.push_back(label->shown_text());
-        for (std::string& text : texts_under(*child)) out.push_back(std::move(text));
-    }
+    for (const engine::Label* label : labels_under(node)) out.push_back(label->shown_text());
     return out;
 }
 

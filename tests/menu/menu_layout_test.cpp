@@ -13,6 +13,7 @@
 namespace {
 
 using menu_test::MenuTest;
+using menu_test::labels_under;
 using menu_test::texts_under;
 
 void expect_rect(const engine::Control& control, engine::Rect2 want, const char* what) {
@@ -197,6 +198,24 @@ TEST_F(MenuTest, TheBackgroundCoversTheScreen) {
     EXPECT_FALSE(top.r == 0x0c && top.g == 0x06 && top.b == 0x20);
     EXPECT_GT(bottom.r, bottom.b) << "wood is warm";
     EXPECT_GT(top.b, top.r) << "the sky is blue";
+}
+
+TEST_F(MenuTest, EveryLanguageFitsItsButtons) {
+    for (std::string_view language : Locale::LOCALES) {
+        SCOPED_TRACE(std::string(language));
+        engine::TranslationServer::set_language(std::string(language));
+        StartMenu& shown = open_menu();
+        for (engine::Button* button : {shown.login_button, shown.create_button, shown.guest_button}) {
+            std::vector<const engine::Label*> labels = labels_under(*button);
+            ASSERT_FALSE(labels.empty());
+            for (const engine::Label* label : labels) {
+                EXPECT_NE(label->shown_text().rfind("MENU_", 0), 0u) << "untranslated " << label->shown_text();
+                EXPECT_LE(label->get_minimum_size().x, button->size().x) << label->shown_text();
+            }
+        }
+        root->remove_child(shown);
+        menu = nullptr;
+    }
 }
 
 TEST_F(MenuTest, Screenshots) {
