@@ -3,43 +3,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include "ui_stage.h"
 
-#include "engine/backend.h"
-#include "engine/renderer.h"
-#include "engine/scene_tree.h"
 #include "scripts/account.h"
 #include "scripts/accounts.h"
 #include "scripts/leaderboard_popup.h"
-#include "scripts/locale.h"
 #include "scripts/services.h"
-#include "scripts/ui_theme.h"
 
 namespace {
 
 constexpr int BOARD_SIZE = 50;  // the rows the server sends
 
-// An off-screen GL context (the strips make textures) and a themed screen.
-struct Stage {
-    std::unique_ptr<engine::Backend> backend = engine::make_sdl_backend();
-    engine::Renderer renderer;
-    std::unique_ptr<engine::SceneTree> tree;
-    engine::Control* screen = nullptr;
-    bool ok = false;
-
-    Stage() {
-        if (chdir(PROJECT_DATA_DIR) != 0) return;
-        if (!backend->open({.width = 64, .height = 64, .offscreen = true, .vsync = false}) || !renderer.init()) return;
-        Locale::install();
-        tree = std::make_unique<engine::SceneTree>(engine::Vec2{540, 960});
-        auto root = std::make_unique<engine::Control>();
-        root->set_anchors_preset(engine::Control::Preset::FullRect);
-        root->set_theme(UITheme::build());
-        screen = &tree->root().add_child(std::move(root));
-        ok = true;
-    }
-    ~Stage() { tree.reset(); }  // textures go before the GL context
-};
+using Stage = UiStage;
 
 std::vector<LeaderRow> full_board() {
     std::vector<LeaderRow> rows;

@@ -89,6 +89,12 @@ void Accounts::remove(const std::shared_ptr<Account>& account) {
     save();
 }
 
+std::shared_ptr<Account> Accounts::find_guest() const {
+    for (const auto& a : _accounts)
+        if (a->is_guest()) return a;
+    return nullptr;
+}
+
 std::shared_ptr<Account> Accounts::create_or_login(const std::string& email) {
     if (auto known = find_by_email(email)) return known;
     return add({{"name", email.substr(0, email.find('@'))}, {"avatar_index", random_avatar()}, {"email", email}});

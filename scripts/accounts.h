@@ -32,6 +32,8 @@ public:
     // The live list itself.
     const std::vector<std::shared_ptr<Account>>& list() const { return _accounts; }
     std::shared_ptr<Account> find_by_email(const std::string& email) const;
+    // The first guest profile, of either marker (older versions saved another); null when none.
+    std::shared_ptr<Account> find_guest() const;
     // `profile` may hold "name", "avatar_index" and "email".
     std::shared_ptr<Account> add(const nlohmann::json& profile);
     void remove(const std::shared_ptr<Account>& account);

@@ -79,6 +79,8 @@ const char* const LEADERBOARD_KEYS[] = {
 };
 // The intro video's skip hint.
 const char* const SPLASH_KEYS[] = {"SPLASH_SKIP"};
+// The start menu's three ways in.
+const char* const MENU_KEYS[] = {"MENU_LOGIN", "MENU_CREATE", "MENU_GUEST"};
 
 // The play screen's HUD.
 const char* const HUD_KEYS[] = {"HUD_SCORE", "HUD_STEP", "COMMON_LEVEL"};
@@ -92,6 +94,7 @@ std::vector<std::string> required_keys() {
     for (const char* key : LEADERBOARD_KEYS) keys.emplace_back(key);
     for (const char* key : SPLASH_KEYS) keys.emplace_back(key);
     for (const char* key : HUD_KEYS) keys.emplace_back(key);
+    for (const char* key : MENU_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)

@@ -1,15 +1,10 @@
 // The sign-in and deletion popups against the real game server on loopback: a new player
 // registers, signs in again, is refused a wrong password and deletes the account.
 
-#include "../client_server/client_server_fixture.h"
-#include "engine/backend.h"
+#include "../client_server/ui_client_server_fixture.h"
 #include "engine/base/log.h"
-#include "engine/base/os.h"
-#include "engine/base/translation_server.h"
-#include "engine/renderer.h"
 #include "scripts/auth_screen.h"
 #include "scripts/delete_account_popup.h"
-#include "scripts/locale.h"
 #include "scripts/services.h"
 #include "scripts/ui_theme.h"
 
@@ -19,47 +14,8 @@ namespace {
 
 constexpr const char* PASSWORD = "correct horse";
 
-class SigninFlowTest : public ClientServerTest {
+class SigninFlowTest : public UiClientServerTest {
 protected:
-    void SetUp() override {
-        backend = engine::make_sdl_backend();  // the popups' art goes into GL textures
-        ASSERT_TRUE(backend->open({.width = 64, .height = 64, .offscreen = true, .vsync = false}));
-        ASSERT_TRUE(renderer.init());
-        Locale::install();
-        engine::TranslationServer::set_language("en");
-        ClientServerTest::SetUp();
-        engine::OS::set_user_data_dir(dir.string());
-        auto themed = std::make_unique<engine::Control>();
-        themed->set_anchors_preset(engine::Control::Preset::FullRect);
-        themed->set_mouse_filter(engine::CanvasItem::MouseFilter::Ignore);
-        themed->set_theme(UITheme::build());
-        screen = &tree.root().add_child(std::move(themed));
-    }
-    void TearDown() override {
-        if (screen) tree.root().remove_child(*screen);  // textures go before the GL context
-        ClientServerTest::TearDown();
-        engine::OS::set_user_data_dir("");
-    }
-
-    Services services() {
-        Services s(accounts, nullptr);
-        s.api = std::shared_ptr<Api>(std::shared_ptr<Api>{}, api);  // the tree owns it
-        s.sync = sync;
-        s.session = session;
-        return s;
-    }
-    void click(engine::Vec2 at) {
-        tree.input(engine::PointerEvent{.type = engine::PointerEvent::Type::Press, .position = at});
-        tree.input(engine::PointerEvent{.type = engine::PointerEvent::Type::Release, .position = at});
-        tree.update(1.0 / 60);
-    }
-    void click(const engine::Control& c) { click(c.global_rect().center()); }
-    void type(engine::LineEdit& field, const std::string& text) {
-        click(field);
-        tree.input(engine::TextEvent{text});
-        tree.update(1.0 / 60);
-    }
-
     // Signs in through a fresh popup; the profile it reports, or null with the error line.
     std::shared_ptr<Account> sign_in_with_popup(const std::string& email, const std::string& password,
                                                 std::string* error = nullptr) {
@@ -79,9 +35,6 @@ protected:
         return chosen;
     }
 
-    std::unique_ptr<engine::Backend> backend;  // first: the GL objects go before it
-    engine::Renderer renderer;
-    engine::Control* screen = nullptr;  // the themed screen, owned by the tree
 };
 
 TEST_F(SigninFlowTest, RegisterSignInAgainAndAWrongPassword) {
