@@ -2,6 +2,7 @@
 // reach the map's own reports and the device settings.
 
 #include "chrome_fixture.h"
+#include "engine/base/recording_web_page.h"
 #include "engine/option_button.h"
 #include "scripts/leaderboard_popup.h"
 #include "scripts/music_player.h"
@@ -9,6 +10,7 @@
 #include "scripts/settings_popup.h"
 #include "scripts/sfx_player.h"
 #include "scripts/store_popup.h"
+#include "scripts/web_locale.h"
 #include "scripts/whats_new_popup.h"
 
 TEST_F(ChromeTest, TheGearOpensSettingsWithSwitchUserAndDeleteForASignedInPlayer) {
@@ -95,11 +97,18 @@ TEST_F(ChromeTest, SwitchesAreStoredSavedAndApplied) {
     EXPECT_TRUE(sfx.is_enabled());
     EXPECT_TRUE(saved_settings().sfx_enabled);
 
+    auto playing = [&] { return music.player(0)->is_playing() + music.player(1)->is_playing(); };
+    music.set_enabled(false);
+    music.play_menu();  // the map's music, silent while switched off
+    EXPECT_EQ(playing(), 0);
     popup.music_toggled.emit(true);
     EXPECT_TRUE(saved_settings().music_enabled);
     EXPECT_TRUE(services->settings->music_enabled);
+    EXPECT_EQ(playing(), 1) << "the music starts";
     popup.music_toggled.emit(false);
     EXPECT_FALSE(saved_settings().music_enabled);
+    frame(int(MusicPlayer::CROSSFADE * 60) + 10);
+    EXPECT_EQ(playing(), 0) << "and fades out";
 
     popup.cat_art_selected.emit(CatArt::VARIANT_RETRO);
     EXPECT_EQ(CatArt::variant, CatArt::VARIANT_RETRO);
@@ -118,9 +127,15 @@ TEST_F(ChromeTest, ChoosingALanguageAppliesItAndReopensTheSettingsInIt) {
     const int de = int(std::find(offered.begin(), offered.end(), "de") - offered.begin());
     ASSERT_LT(de, int(offered.size()));
 
+    engine::RecordingWebPage page;  // a web build, to see the language told to its page
+    engine::OS::set_features({"web"});
+    engine::OS::set_web_page(&page);
     before->locale_selected.emit(de);
+    engine::OS::set_web_page(nullptr);
     EXPECT_EQ(engine::TranslationServer::language(), "de");
     EXPECT_EQ(saved_settings().locale, "de");
+    ASSERT_EQ(page.scripts.size(), 1u);
+    EXPECT_EQ(page.scripts[0], WebLocale::publish_script("de"));
     frame(2);
     SettingsPopup* after = map.settings_popup();
     ASSERT_TRUE(after);
