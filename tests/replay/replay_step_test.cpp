@@ -121,7 +121,10 @@ TEST_F(ReplayStep, FallsDropAndRefillsFallOrFadeIn) {
     s.moves = {{{0, 0}, {0, 2}}};
     s.spawns = {{{0, 0}, 1}, {{0, 1}, 2}, {{4, 3}, 3}};
     play(s);
-    tick_for(BoardEffects::POP_TIME + BoardEffects::FALL_TIME + SLACK);
+    const engine::Vec2 from = falling->position();
+    tick_for(BoardEffects::POP_TIME - SLACK);
+    EXPECT_EQ(falling->position(), from) << "falls wait for the clear";
+    tick_for(BoardEffects::FALL_TIME + 2 * SLACK);
     EXPECT_EQ(view->tile_at({0, 2}), falling);
     EXPECT_NEAR(falling->position().y, view->cell_pos({0, 2}).y, 1e-3) << "fallen";
     Tile* top = view->tile_at({0, 0});
@@ -129,6 +132,9 @@ TEST_F(ReplayStep, FallsDropAndRefillsFallOrFadeIn) {
     ASSERT_NE(top, nullptr);
     ASSERT_NE(under_cube, nullptr);
     EXPECT_LT(top->position().y, view->cell_pos({0, 0}).y) << "drops in from above";
+    const std::map<Cell, BoardView::SpawnStart> starts = view->spawn_starts(s.spawns);
+    EXPECT_EQ(starts.at({0, 0}).start, view->cell_pos({0, -2})) << "two refills: two cells each";
+    EXPECT_TRUE(starts.at({4, 3}).fade);
     EXPECT_NEAR(under_cube->position().y, view->cell_pos({4, 3}).y, 1e-3) << "fades in where it stands";
     EXPECT_LT(under_cube->modulate().a, 1.0f);
     EXPECT_EQ(top->texture(), textures[1]);
@@ -161,6 +167,57 @@ TEST_F(ReplayStep, ObstaclesAreCollectedBeforeTheClear) {
     EXPECT_TRUE(done);
     ASSERT_EQ(named("cat_cleared").size(), 1u);
     EXPECT_EQ(log.back().name, "cat_cleared");
+}
+
+TEST_F(ReplayStep, CookiesPeeledAndBrokenAreCollectedOnce) {
+    board->set_cookie({2, 2}, 5);
+    board->set_cookie({5, 5}, 3);
+    add_view();
+    listen();
+    board->peel_cookies({{2, 2}});
+    board->peel_cookies({{2, 2}});
+    const auto marks = Tile::bite_marks(2, BoardView::cookie_bite_seed({2, 2}));
+    ASSERT_EQ(marks.size(), 2u);
+    const float span = view->cookie_span();
+    const engine::Vec2 newest = view->global_position() + view->cell_pos({2, 2}) + marks[1].center * span;
+    StepRecord s;
+    s.cookies_peeled = {{2, 2}};
+    s.cookies_broken = {{5, 5}};
+    s.cookies_broken_layers = {3};
+    play(s);
+    const std::vector<replay_test::Event> collected = named("cookie_collected");
+    ASSERT_EQ(collected.size(), 2u);
+    EXPECT_NEAR(collected[0].where.x, newest.x, 1e-3);
+    EXPECT_NEAR(collected[0].where.y, newest.y, 1e-3);
+    ASSERT_EQ(named("cookie_burst").size(), 1u);
+    const replay_test::Event burst = named("cookie_burst")[0];
+    EXPECT_EQ(burst.value, 3);
+    const engine::Vec2 middle = view->global_position() + view->cell_pos({5, 5}) + engine::Vec2{span, span} * 0.5f;
+    EXPECT_NEAR(burst.where.x, middle.x, 1e-3);
+    EXPECT_NEAR(burst.where.y, middle.y, 1e-3);
+    EXPECT_EQ(view->tile_at({5, 5}), nullptr) << "the broken block's tile goes";
+    EXPECT_EQ(view->tile_at({2, 2})->bite_count(), 2);
+    tick(2);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(ReplayStep, ALineCatWithASparkleSweepsAndTheBlastPopsAtTheAnticipation) {
+    add_view();
+    listen();
+    StepRecord s = row_sweep();
+    const Det blast{.pos = {4, 6}, .kind = Kind::SPARKLE, .cells = {{4, 6}, {4, 7}, {3, 6}}};
+    s.detonations.push_back(blast);
+    for (Cell c : blast.cells) {
+        s.cleared.push_back(c);
+        s.cleared_colors.push_back(board->get_cell(c.x, c.y));
+    }
+    play(s);
+    tick_for(2);
+    ASSERT_TRUE(done);
+    EXPECT_NEAR(cleared_at({4, 7}), BeamPlan::ANTICIPATION, SLACK);
+    EXPECT_NEAR(cleared_at({3, 6}), BeamPlan::ANTICIPATION, SLACK);
+    EXPECT_LT(cleared_at({4, 6}), 0) << "a fired special gives no fish";
+    EXPECT_NEAR(cleared_at({8, 4}, {BoardEffects::SLIDE_PX, 0}), 0.1 + 0.2 + 0.12, SLACK);
 }
 
 TEST_F(ReplayStep, ACellWithoutATileStillGivesItsFish) {
