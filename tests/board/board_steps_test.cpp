@@ -155,14 +155,14 @@ TEST_F(BoardMoveSignals, AnAcceptedMoveCountsItsWavesAndARefusedOneNothing) {
     StepRecord line;
     line.detonations = {Det{.pos = {1, 1}, .kind = Det::Kind::NOD}};
     view->play_move({0, 0}, {1, 0}, true, {StepRecord{}, line, StepRecord{}});
-    frame(2);
+    frame(600);  // the replay plays out on the clock
     EXPECT_EQ(combos, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(specials, (std::vector<int>{Special::LINE}));
     EXPECT_EQ(ended, 1);
 
     combos.clear();
     view->play_move({0, 0}, {0, 1}, false, {});
-    frame(2);
+    frame(600);  // the replay plays out on the clock
     EXPECT_TRUE(combos.empty());
     EXPECT_EQ(ended, 1);
 
@@ -174,7 +174,7 @@ TEST_F(BoardMoveSignals, AnAcceptedMoveCountsItsWavesAndARefusedOneNothing) {
     }
     ASSERT_TRUE(moved);
     view->play_move({0, 0}, {1, 0}, true, rules.last_steps);
-    frame(2);
+    frame(600);  // the replay plays out on the clock
     ASSERT_EQ(combos.size(), rules.last_steps.size());
     for (size_t i = 0; i < combos.size(); ++i) EXPECT_EQ(combos[i], int(i) + 1);
     EXPECT_EQ(ended, 2);
