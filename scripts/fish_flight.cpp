@@ -382,13 +382,13 @@ void FishFlight::burst_stars(engine::Vec2 at_global, int count) {
                 if (engine::CanvasItem* item = ref.get()) item->set_rotation(r);
             },
             0.0f, spin, STAR_BURST_TIME);
-        // The fade starts a third of the way in and ends with the travel.
+        // The fade waits a third of the travel, then takes as long as the travel.
         tween.tween_method(
-            [ref](float t) {
-                float fade = std::clamp((t - 0.35f) / 0.65f, 0.0f, 1.0f);
+            [ref](float elapsed) {
+                float fade = std::clamp(elapsed / float(STAR_BURST_TIME) - STAR_FADE_DELAY, 0.0f, 1.0f);
                 if (engine::CanvasItem* item = ref.get()) item->set_modulate({1, 1, 1, 1 - fade});
             },
-            0.0f, 1.0f, STAR_BURST_TIME);
+            0.0f, float(STAR_BURST_TIME * (1 + STAR_FADE_DELAY)), STAR_BURST_TIME * (1 + STAR_FADE_DELAY));
         tween.set_parallel(false);
         tween.tween_callback([this, ref, tw = &tween] {
             free_image(ref);

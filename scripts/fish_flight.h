@@ -48,6 +48,7 @@ public:
     static constexpr float STAR_BURST_DIST = 36.0f;
     static constexpr double STAR_BURST_TIME = 0.45;
     static constexpr double STAR_BURST_POP = 0.16;
+    static constexpr float STAR_FADE_DELAY = 0.35f;  // of STAR_BURST_TIME
     static constexpr double COOKIE_CHUNK_BEAT = 0.1;
     static constexpr float COOKIE_CHUNK_MIN_R = 6.0f;
     static constexpr engine::Vec2 FISH_BURST_SIZE{34, 26};

@@ -256,13 +256,14 @@ TEST_F(FishFlightTest, StarsBurstOutAndFade) {
     ASSERT_EQ(stars.size(), 5u);
     run(FishFlight::STAR_BURST_TIME * 0.3);
     for (engine::CanvasItem* s : flyers()) EXPECT_NEAR(s->modulate().a, 1.0f, 1e-3f) << "not fading yet";
-    run(FishFlight::STAR_BURST_TIME * 0.6);
+    run(FishFlight::STAR_BURST_TIME * 0.7);
     for (engine::CanvasItem* s : flyers()) {
         EXPECT_LT(s->modulate().a, 0.5f);
+        EXPECT_GT(s->modulate().a, 0.2f) << "the fade lasts as long as the travel";
         float dist = (s->position() - (FROM - FishFlight::STAR_BURST_SIZE * 0.5f)).length();
         EXPECT_GT(dist, FishFlight::STAR_BURST_DIST * 0.7f);
     }
-    run(0.1);
+    run(FishFlight::STAR_BURST_TIME * 0.4);
     EXPECT_EQ(flight->flights_running(), 0);
     frame();
     EXPECT_TRUE(flyers().empty());
