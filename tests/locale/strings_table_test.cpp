@@ -84,6 +84,7 @@ const char* const MENU_KEYS[] = {"MENU_LOGIN", "MENU_CREATE", "MENU_GUEST"};
 
 // The play screen's HUD.
 const char* const HUD_KEYS[] = {"HUD_SCORE", "HUD_STEP", "COMMON_LEVEL"};
+const char* const FLYER_KEYS[] = {"COMBO"};
 
 std::vector<std::string> required_keys() {
     std::vector<std::string> keys(std::begin(FIXED_KEYS), std::end(FIXED_KEYS));
@@ -95,6 +96,7 @@ std::vector<std::string> required_keys() {
     for (const char* key : SPLASH_KEYS) keys.emplace_back(key);
     for (const char* key : HUD_KEYS) keys.emplace_back(key);
     for (const char* key : MENU_KEYS) keys.emplace_back(key);
+    for (const char* key : FLYER_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)
