@@ -63,9 +63,7 @@ void BasePopup::build() {
         label.set_horizontal_alignment(engine::Label::HAlign::Center);
         label.set_vertical_alignment(engine::Label::VAlign::Center);
         label.set_mouse_filter(MouseFilter::Ignore);
-        if (auto bold = UITheme::bold_font()) label.add_theme_font_override("font", *bold);
-        label.add_theme_font_size_override("font_size", TITLE_FONT);
-        label.add_theme_color_override("font_color", UITheme::CREAM);
+        UITheme::style_bold_text(label, TITLE_FONT, UITheme::CREAM);
         label.add_theme_color_override("font_outline_color", UITheme::TEXT_BROWN);
         label.add_theme_constant_override("outline_size", TITLE_OUTLINE);
         title_label = &label;

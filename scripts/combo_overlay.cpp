@@ -14,9 +14,7 @@ constexpr int NUMBER_OUTLINE = 6;
 
 engine::Label& add_label(engine::Node& parent, const char* text, int font_size, engine::Color color) {
     auto& label = parent.add_child(std::make_unique<engine::Label>(text));
-    if (auto bold = UITheme::bold_font()) label.add_theme_font_override("font", *bold);
-    label.add_theme_font_size_override("font_size", font_size);
-    label.add_theme_color_override("font_color", color);
+    UITheme::style_bold_text(label, font_size, color);
     label.set_horizontal_alignment(engine::Label::HAlign::Center);
     label.set_mouse_filter(engine::CanvasItem::MouseFilter::Ignore);
     return label;

@@ -309,9 +309,7 @@ engine::Label& LevelMap::add_caption(const char* name, const std::string& text, 
     label.set_mouse_filter(MouseFilter::Ignore);
     label.set_horizontal_alignment(engine::Label::HAlign::Center);
     label.set_vertical_alignment(engine::Label::VAlign::Center);
-    if (auto bold = UITheme::bold_font()) label.add_theme_font_override("font", *bold);
-    label.add_theme_font_size_override("font_size", font_size);
-    label.add_theme_color_override("font_color", UITheme::PINK);
+    UITheme::style_bold_text(label, font_size, UITheme::PINK);
     label.add_theme_color_override("font_outline_color", UITheme::CREAM);
     label.add_theme_constant_override("outline_size", CAPTION_OUTLINE);
     return label;

@@ -38,9 +38,7 @@ PillButton::PillButton(std::string_view text, const Look& look) : _height(look.h
     label->set_vertical_alignment(engine::Label::VAlign::Center);
     label->set_grow_horizontal(Grow::Both);
     label->set_mouse_filter(MouseFilter::Ignore);
-    if (auto bold = UITheme::bold_font()) label->add_theme_font_override("font", *bold);
-    label->add_theme_font_size_override("font_size", int(_height * FONT_FRAC));
-    label->add_theme_color_override("font_color", UITheme::CREAM);
+    UITheme::style_bold_text(*label, int(_height * FONT_FRAC), UITheme::CREAM);
     label->add_theme_color_override("font_outline_color", look.outline);
     label->add_theme_constant_override("outline_size", std::max(4, int(_height * OUTLINE_FRAC)));
     _label = &add_child(std::move(label));

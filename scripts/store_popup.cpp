@@ -304,9 +304,7 @@ void StorePopup::add_pack_row(size_t index) {
     count.set_custom_minimum_size({COUNT_W, 0});
     count.set_horizontal_alignment(engine::Label::HAlign::Center);
     count.set_vertical_alignment(engine::Label::VAlign::Center);
-    if (auto bold = UITheme::bold_font()) count.add_theme_font_override("font", *bold);
-    count.add_theme_font_size_override("font_size", COUNT_FONT);
-    count.add_theme_color_override("font_color", UITheme::CREAM);
+    UITheme::style_bold_text(count, COUNT_FONT, UITheme::CREAM);
     count.add_theme_color_override("font_outline_color", UITheme::TEXT_BROWN);
     count.add_theme_constant_override("outline_size", COUNT_OUTLINE);
 

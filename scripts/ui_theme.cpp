@@ -291,6 +291,12 @@ StyleBox UITheme::pack_card_style() {
         .patch = {.texture = engine::Texture::from_image(*image), .content_margin = {24, 12, 24, 12}}};
 }
 
+void UITheme::style_bold_text(engine::Label& label, int size, const engine::Color& color) {
+    if (auto bold = bold_font()) label.add_theme_font_override("font", *bold);
+    label.add_theme_font_size_override("font_size", size);
+    label.add_theme_color_override("font_color", color);
+}
+
 void UITheme::style_level_label(engine::Label& label, const engine::Font& font, int size, int outline) {
     label.set_mouse_filter(engine::CanvasItem::MouseFilter::Ignore);
     label.add_theme_color_override("font_color", Color{1, 1, 1, 0.9f});

@@ -126,6 +126,8 @@ public:
     static void style_input_field(engine::LineEdit& field, float height, float icon_clearance = 0);
     // The plank behind a store pack row, stretched whole.
     static engine::StyleBox pack_card_style();
+    // The kit's bold font (when it loaded) at `size` in `color`.
+    static void style_bold_text(engine::Label& label, int size, const engine::Color& color);
     // Level numbers: white text with a grey outline, ignoring the mouse.
     static void style_level_label(engine::Label& label, const engine::Font& font, int size, int outline);
     // The image at path in a px x px box, aspect kept and centred, ignoring the mouse.

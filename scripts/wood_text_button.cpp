@@ -53,9 +53,7 @@ engine::Label& WoodTextButton::add_text(const std::string& text, const engine::C
     label.set_horizontal_alignment(engine::Label::HAlign::Center);
     label.set_vertical_alignment(engine::Label::VAlign::Center);
     label.set_mouse_filter(MouseFilter::Ignore);
-    if (auto bold = UITheme::bold_font()) label.add_theme_font_override("font", *bold);
-    label.add_theme_font_size_override("font_size", size);
-    label.add_theme_color_override("font_color", color);
+    UITheme::style_bold_text(label, size, color);
     return label;
 }
 
