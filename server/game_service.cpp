@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "scripts/economy.h"
+#include "scripts/rules/economy.h"
 #include "server/utf8_text.h"
 
 namespace {

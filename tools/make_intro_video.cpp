@@ -7,9 +7,9 @@
 
 #include "engine/base/file_util.h"
 #include "engine/base/log.h"
-#include "engine/ease.h"
-#include "engine/render_target.h"
-#include "engine/texture_rect.h"
+#include "engine/core/ease.h"
+#include "engine/render/render_target.h"
+#include "engine/ui/texture_rect.h"
 #include "tools/art_kit/offscreen_painter.h"
 #include "tools/art_kit/theora_encoder.h"
 #include "tools/art_kit/tool_run.h"

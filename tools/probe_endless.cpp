@@ -10,8 +10,9 @@
 #include <optional>
 
 #include "engine/base/os.h"
-#include "scripts/endless_levels.h"
-#include "scripts/locale.h"
+#include "scripts/rules/endless_levels.h"
+#include "scripts/locale/locale.h"
+#include "scripts/player/game_identity.h"
 #include "tools/sim_bot.h"
 
 namespace {
@@ -67,7 +68,8 @@ std::optional<long long> slot_switch(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     // Run from anywhere: packaged data comes from the source tree unless told otherwise.
-    if (!engine::OS::get_env("PLIMM_RESOURCES")) engine::OS::set_resource_dir(PROJECT_DATA_DIR);
+    GameIdentity::install();
+    if (!engine::OS::get_env(std::string(GameIdentity::ENV_PREFIX) + "_RESOURCES")) engine::OS::set_resource_dir(PROJECT_DATA_DIR);
     Locale::install();
     EndlessProbe probe;
     std::optional<long long> slot = slot_switch(argc, argv);

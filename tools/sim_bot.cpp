@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/base/log.h"
-#include "scripts/board.h"
-#include "scripts/game_logic.h"
-#include "scripts/levels.h"
+#include "scripts/rules/board.h"
+#include "scripts/rules/game_logic.h"
+#include "scripts/rules/levels.h"
 
 namespace {
 

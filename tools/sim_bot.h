@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "scripts/cell.h"
-#include "scripts/level.h"
-#include "scripts/rng.h"
+#include "scripts/rules/cell.h"
+#include "scripts/rules/level.h"
+#include "scripts/rules/rng.h"
 
 class GameLogic;
 class Levels;

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "engine/base/os.h"
-#include "scripts/levels.h"
-#include "scripts/locale.h"
+#include "scripts/rules/levels.h"
+#include "scripts/locale/locale.h"
+#include "scripts/player/game_identity.h"
 #include "tools/sim_bot.h"
 
 namespace {
@@ -231,7 +232,8 @@ bool has_switch(int argc, char** argv, const char* name) {
 
 int main(int argc, char** argv) {
     // Run from anywhere: packaged data comes from the source tree unless told otherwise.
-    if (!engine::OS::get_env("PLIMM_RESOURCES")) engine::OS::set_resource_dir(PROJECT_DATA_DIR);
+    GameIdentity::install();
+    if (!engine::OS::get_env(std::string(GameIdentity::ENV_PREFIX) + "_RESOURCES")) engine::OS::set_resource_dir(PROJECT_DATA_DIR);
     Locale::install();
     SimTuning sim;
     if (has_switch(argc, argv, "quick")) sim.quick();

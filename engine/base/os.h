@@ -22,8 +22,13 @@ public:
     static std::string platform_name();
     static void set_platform_name(const std::string& name);
 
-    // Build feature tags ("release", "beta", "ios", "web", "market_ru"), set by the build
-    // (GAME_FEATURES) and replaceable by tests.
+    // The program's name for its folders and environment, set at start-up: the user data
+    // folder is named `folder`, and <env_prefix>_USER_DATA and <env_prefix>_RESOURCES
+    // replace the user data and resource folders. "app" and "APP" until then.
+    static void set_app_name(const std::string& folder, const std::string& env_prefix);
+
+    // Feature tags of the build ("release", "beta" ...), handed in by the program at
+    // start-up and replaceable by tests; none until then.
     static bool has_feature(const std::string& tag);
     static void set_features(const std::vector<std::string>& tags);
     static std::vector<std::string> features();
@@ -40,14 +45,14 @@ public:
     static uint64_t ticks_msec();  // monotonic, since the process started
     static int64_t unix_time();    // wall clock, seconds
 
-    // $XDG_DATA_HOME/plimm (or ~/.local/share/plimm), created on first use; the
-    // environment variable PLIMM_USER_DATA or set_user_data_dir (tests) replace it.
+    // $XDG_DATA_HOME/<folder> (or ~/.local/share/<folder>), created on first use; the
+    // environment variable <env_prefix>_USER_DATA or set_user_data_dir (tests) replace it.
     static std::string user_data_dir();
     static std::string user_data_path(const std::string& file_name);
     static void set_user_data_dir(const std::string& dir);
 
     // Packaged data (assets/, locale/, server.cfg) lives under the resource folder: the
-    // environment variable PLIMM_RESOURCES, set_resource_dir, or the working folder.
+    // environment variable <env_prefix>_RESOURCES, set_resource_dir, or the working folder.
     static std::string resource_path(const std::string& relative);
     static void set_resource_dir(const std::string& dir);
 

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/node.h"
-#include "engine/ref.h"
-#include "engine/task.h"
+#include "engine/core/node.h"
+#include "engine/core/ref.h"
+#include "engine/core/task.h"
 #include "scripts/net/api_result.h"
 #include "scripts/net/http_transport.h"
 

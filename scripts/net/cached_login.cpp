@@ -1,6 +1,6 @@
 #include "scripts/net/cached_login.h"
 
-#include "scripts/account.h"
+#include "scripts/player/account.h"
 #include "scripts/net/api.h"
 #include "scripts/net/profile_sync.h"
 #include "scripts/net/session_store.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/ref.h"
-#include "engine/task.h"
+#include "engine/core/ref.h"
+#include "engine/core/task.h"
 
 class Account;
 class Api;

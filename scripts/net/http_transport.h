@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/node.h"
-#include "engine/task.h"
+#include "engine/core/node.h"
+#include "engine/core/task.h"
 #include "scripts/net/http_response.h"
 
 class HttpTransport : public engine::Node {

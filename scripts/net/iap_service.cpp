@@ -4,8 +4,8 @@
 
 #include "engine/base/log.h"
 #include "engine/base/os.h"
-#include "engine/scene_tree.h"
-#include "scripts/account.h"
+#include "engine/core/scene_tree.h"
+#include "scripts/player/account.h"
 #include "scripts/net/api.h"
 #include "scripts/net/api_shape.h"
 

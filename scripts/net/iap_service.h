@@ -16,9 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/apple_iap.h"
-#include "engine/node.h"
-#include "engine/task.h"
+#include "engine/platform/apple_iap.h"
+#include "engine/core/node.h"
+#include "engine/core/task.h"
 
 class Account;
 class Api;

@@ -1,6 +1,6 @@
 #include "scripts/net/profile_sync.h"
 
-#include "scripts/accounts.h"
+#include "scripts/player/accounts.h"
 #include "scripts/net/api.h"
 #include "scripts/net/api_shape.h"
 

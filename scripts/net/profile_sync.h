@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/ref.h"
-#include "engine/task.h"
+#include "engine/core/ref.h"
+#include "engine/core/task.h"
 
 class Account;
 class Accounts;

@@ -1,6 +1,6 @@
 #include "scripts/net/real_transport.h"
 
-#include "engine/http_request_node.h"
+#include "engine/net/http_request_node.h"
 
 engine::Task<HttpResponse> RealTransport::request_async(std::string method, std::string url,
                                                         std::vector<std::string> headers, std::string body) {

@@ -2,7 +2,7 @@
 
 #include "engine/base/log.h"
 
-#include "engine/http_request_node.h"
+#include "engine/net/http_request_node.h"
 
 std::string RemoteTrack::url_for(const std::string& res_path, const std::vector<std::string>& cmdline) {
     const std::string prefix = ARG_PREFIX;

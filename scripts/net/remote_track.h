@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio_stream.h"
-#include "engine/node.h"
-#include "engine/signal.h"
-#include "engine/task.h"
+#include "engine/audio/audio_stream.h"
+#include "engine/core/node.h"
+#include "engine/core/signal.h"
+#include "engine/core/task.h"
 
 namespace engine {
 class HttpRequestNode;

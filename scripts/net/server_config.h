@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scripts/market.h"
+#include "scripts/player/market.h"
 
 class ServerConfig {
 public:

@@ -2,7 +2,7 @@
 #include <thread>
 #include <vector>
 
-#include "scripts/economy.h"
+#include "scripts/rules/economy.h"
 #include "tests/server/server_harness.h"
 
 namespace {

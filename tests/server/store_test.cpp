@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/es256_key.h"
+#include "engine/platform/es256_key.h"
 #include "server/store_catalog.h"
 #include "tests/server/server_harness.h"
 

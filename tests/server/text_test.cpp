@@ -1,4 +1,4 @@
-#include "scripts/economy.h"
+#include "scripts/rules/economy.h"
 #include "server/game_service.h"
 #include "server/utf8_text.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/base/log.h"
-#include "scripts/endless_levels.h"
-#include "scripts/game_logic.h"
-#include "scripts/levels.h"
+#include "scripts/rules/endless_levels.h"
+#include "scripts/rules/game_logic.h"
+#include "scripts/rules/levels.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 //
 //   if (AlphaCheck::classify(img) == AlphaCheck::Kind::NONE) KeyOut::light_everywhere(img);
 
-#include "engine/image.h"
+#include "engine/image/image.h"
 
 namespace art {
 

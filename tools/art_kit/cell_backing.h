@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/image.h"
+#include "engine/image/image.h"
 
 namespace art {
 

@@ -5,7 +5,7 @@
 //
 //   CookieArt::draw_cookie(canvas);          // inside a frame on a 256 x 256 target
 
-#include "engine/canvas.h"
+#include "engine/render/canvas.h"
 
 namespace art {
 

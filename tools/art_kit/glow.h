@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/image.h"
+#include "engine/image/image.h"
 
 namespace art {
 

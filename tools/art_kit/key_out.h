@@ -5,7 +5,7 @@
 //
 //   int n = KeyOut::white_border(img);   // white backdrop around a sprite
 
-#include "engine/image.h"
+#include "engine/image/image.h"
 
 namespace art {
 

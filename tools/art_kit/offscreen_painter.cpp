@@ -1,4 +1,5 @@
 #include "tools/art_kit/offscreen_painter.h"
+#include "engine/platform/sdl_backend.h"
 
 namespace art {
 

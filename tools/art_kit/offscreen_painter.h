@@ -10,10 +10,10 @@
 #include <memory>
 #include <optional>
 
-#include "engine/backend.h"
-#include "engine/canvas.h"
-#include "engine/image.h"
-#include "engine/renderer.h"
+#include "engine/core/backend.h"
+#include "engine/render/canvas.h"
+#include "engine/image/image.h"
+#include "engine/render/renderer.h"
 
 namespace art {
 

@@ -3,7 +3,7 @@
 //
 //   int n = Recolour::blue_to_pink(avatar);
 
-#include "engine/image.h"
+#include "engine/image/image.h"
 
 namespace art {
 

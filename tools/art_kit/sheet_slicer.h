@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "engine/image.h"
+#include "engine/image/image.h"
 
 namespace art {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/image.h"
+#include "engine/image/image.h"
 
 namespace art {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/image.h"
+#include "engine/image/image.h"
 
 namespace art {
 

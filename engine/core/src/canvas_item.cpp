@@ -1,0 +1,66 @@
+#include "engine/core/canvas_item.h"
+
+#include "engine/base/log.h"
+#include "engine/core/scene_tree.h"
+
+namespace engine {
+
+CanvasItem* canvas_item_of(Node* node) {
+    for (; node; node = node->parent())
+        if (auto* item = dynamic_cast<CanvasItem*>(node)) return item;
+    return nullptr;
+}
+
+Transform2D CanvasItem::transform() const {
+    return Transform2D::make(_position + _pivot, _rotation, _scale) * Transform2D::translation(-_pivot);
+}
+
+Transform2D CanvasItem::global_transform() const {
+    CanvasItem* above = canvas_item_of(parent());
+    return above ? above->global_transform() * transform() : transform();
+}
+
+Vec2 CanvasItem::global_position() const {
+    CanvasItem* above = canvas_item_of(parent());
+    return above ? above->to_global(_position) : _position;
+}
+
+void CanvasItem::set_global_position(Vec2 position) {
+    CanvasItem* above = canvas_item_of(parent());
+    set_position(above ? above->to_local(position) : position);
+}
+
+Color CanvasItem::global_modulate() const {
+    CanvasItem* above = canvas_item_of(parent());
+    return above ? above->global_modulate() * _modulate : _modulate;
+}
+
+bool CanvasItem::has_point(Vec2 local_point) const {
+    (void)local_point;
+    return false;
+}
+
+void CanvasItem::accept_event() {
+    if (SceneTree* t = tree()) t->input_router().accept_event();
+}
+
+bool CanvasItem::is_hovered() const {
+    SceneTree* t = tree();
+    return t && t->input_router().hovered() == this;
+}
+
+void CanvasItem::grab_focus() {
+    if (SceneTree* t = tree()) t->input_router().set_focus(this);
+    else log_error("CanvasItem.grab_focus: \"%s\" is not inside a tree", name().c_str());
+}
+
+void CanvasItem::release_focus() {
+    if (has_focus()) tree()->input_router().set_focus(nullptr);
+}
+
+bool CanvasItem::has_focus() const {
+    SceneTree* t = tree();
+    return t && t->focus_owner() == this;
+}
+
+}  // namespace engine

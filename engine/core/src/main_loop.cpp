@@ -1,0 +1,124 @@
+#include "engine/core/main_loop.h"
+
+#include <algorithm>
+
+#include "engine/core/audio_out.h"
+#include "engine/base/log.h"
+#include "engine/core/clipboard.h"
+#include "engine/render/renderer.h"
+#include "engine/core/src/tree_renderer.h"
+
+namespace engine {
+
+MainLoop::MainLoop(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) {}
+
+MainLoop::~MainLoop() {
+    if (Clipboard::backend() == _backend.get()) Clipboard::set_backend(nullptr);
+}
+
+bool MainLoop::open() { return open(Config{}); }
+
+bool MainLoop::open(const Config& config) {
+    _config = config;
+    if (!_backend || !_backend->open(config.window)) {
+        log_error("MainLoop.open: the window did not open");
+        return false;
+    }
+    if (config.render) {
+        _renderer = std::make_unique<Renderer>();
+        if (!_renderer->init()) {
+            log_error("MainLoop.open: the renderer did not start");
+            _renderer.reset();
+            return false;
+        }
+    }
+    fit(_backend->drawable_width(), _backend->drawable_height());
+    _last_ticks = _backend->ticks_seconds();
+    _audio = config.audio && _backend->open_audio(AudioOut::RATE, AudioOut::CHANNELS);
+    Clipboard::set_backend(_backend.get());  // text fields copy and paste through it
+    _open = true;
+    return true;
+}
+
+void MainLoop::run() {
+    while (step()) {
+    }
+}
+
+void MainLoop::run_frames(int count) {
+    for (int i = 0; i < count && step(); ++i) {
+    }
+}
+
+bool MainLoop::step() {
+    if (!_open) {
+        log_error("MainLoop.step: open() first");
+        return false;
+    }
+    _events.clear();
+    _backend->poll(_events);
+    for (const BackendEvent& event : _events) handle(event);
+    if (_quitting) return false;
+
+    _tree.update(next_delta());
+
+    CanvasItem* focus = _tree.focus_owner();
+    bool want_text = focus && focus->accepts_text_input();
+    if (want_text != _text_input) {
+        _text_input = want_text;
+        _backend->set_text_input(want_text);
+    }
+    draw();
+    _backend->present();
+    pump_audio();
+    return true;
+}
+
+void MainLoop::pump_audio() {
+    if (!_audio) return;
+    int missing = int(AUDIO_LEAD * AudioOut::RATE) - _backend->queued_audio_frames();
+    if (missing <= 0) return;
+    _audio_buffer.resize(size_t(missing) * AudioOut::CHANNELS);
+    AudioOut::fill(_audio_buffer.data(), missing);
+    _backend->queue_audio(_audio_buffer.data(), missing);
+}
+
+void MainLoop::handle(const BackendEvent& event) {
+    if (std::holds_alternative<QuitEvent>(event)) {
+        _quitting = true;
+    } else if (const auto* resize = std::get_if<ResizeEvent>(&event)) {
+        fit(resize->width, resize->height);
+    } else if (const auto* input = std::get_if<InputEvent>(&event)) {
+        InputEvent mapped = *input;
+        if (auto* pointer = std::get_if<PointerEvent>(&mapped)) {
+            pointer->position = to_canvas(pointer->position);
+            pointer->relative = pointer->relative / _scale;
+        }
+        _tree.input(mapped);
+    }
+}
+
+void MainLoop::fit(int width, int height) {
+    if (width <= 0 || height <= 0) return;  // minimised: keep the last layout
+    Vec2 design = _config.canvas_size;
+    _scale = std::min(width / design.x, height / design.y);
+    _tree.set_visible_size({width / _scale, height / _scale});
+}
+
+double MainLoop::next_delta() {
+    if (_config.clock == Clock::Fixed) return FIXED_STEP;
+    double now = _backend->ticks_seconds();
+    double delta = std::clamp(now - _last_ticks, 0.0, MAX_STEP);
+    _last_ticks = now;
+    return delta;
+}
+
+void MainLoop::draw() {
+    if (!_renderer) return;
+    Transform2D canvas_to_pixel{{_scale, 0}, {0, _scale}, {0, 0}};
+    _renderer->begin_frame(_backend->drawable_width(), _backend->drawable_height(), canvas_to_pixel, _config.clear);
+    render_tree(_tree.root(), _renderer->canvas());
+    _renderer->end_frame();
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/core/scene_tree.h"
+
+#include "engine/base/log.h"
+#include "engine/core/tween.h"
+
+namespace engine {
+
+namespace {
+SceneTree* s_current = nullptr;
+}  // namespace
+
+SceneTree::SceneTree(Vec2 visible_size) : _root(std::make_unique<Node>()), _visible_size(visible_size) {
+    s_current = this;
+    _root->set_name("root");
+    _root->propagate_enter(*this);
+    _root->propagate_ready();
+}
+
+SceneTree::~SceneTree() {
+    _root->propagate_exit();
+    _root->free_children();
+    _root.reset();
+    _timers.clear();
+    cancel_woken_tasks();
+    if (s_current == this) s_current = nullptr;
+}
+
+SceneTree* SceneTree::current() { return s_current; }
+
+void SceneTree::update(double delta) {
+    ++_frame_count;
+    _time += delta;
+
+    process_frame.emit();
+    collect(*_root);
+    for (const Ref<Node>& ref : _walk)
+        if (Node* node = ref.get(); node && node->_tree == this) node->process(delta);
+
+    size_t timers = _timers.size();  // timers made by a timeout start counting next frame
+    for (size_t i = 0; i < timers; ++i) _timers[i]->advance(delta);
+    std::erase_if(_timers, [](const std::unique_ptr<Timer>& t) { return t->has_fired(); });
+    collect(*_root);
+    for (const Ref<Node>& ref : _walk)
+        if (Node* node = ref.get(); node && node->_tree == this) node->advance_tweens(delta);
+
+    resume_woken_tasks();
+    flush_deferred();
+    flush_free_queue();
+    layout(*_root);
+}
+
+void SceneTree::set_visible_size(Vec2 size) {
+    if (size == _visible_size) return;
+    _visible_size = size;
+    size_changed.emit();
+}
+
+Timer& SceneTree::create_timer(double seconds) {
+    _timers.push_back(std::make_unique<Timer>(seconds));
+    return *_timers.back();
+}
+
+Tween& SceneTree::create_tween() { return _root->create_tween(); }
+
+void SceneTree::call_deferred(std::function<void()> fn) { _deferred.push_back(std::move(fn)); }
+
+void SceneTree::queue_free(Node& node) { _free_queue.push_back(Ref<Node>{&node}); }
+
+void SceneTree::collect(Node& node) {
+    if (&node == _root.get()) _walk.clear();
+    _walk.push_back(Ref<Node>{&node});
+    for (const auto& child : node.children()) collect(*child);
+}
+
+void SceneTree::flush_deferred() {
+    // Calls queued by deferred calls run too, in later rounds; a runaway chain is cut off.
+    constexpr int MAX_ROUNDS = 100;
+    for (int round = 0; round < MAX_ROUNDS && !_deferred.empty(); ++round) {
+        _running_deferred.swap(_deferred);
+        for (auto& fn : _running_deferred) fn();
+        _running_deferred.clear();
+    }
+    if (!_deferred.empty()) log_error("SceneTree.flush_deferred: deferred calls keep queueing more; rest next frame");
+}
+
+void SceneTree::flush_free_queue() {
+    for (size_t i = 0; i < _free_queue.size(); ++i) {  // freeing may queue more
+        Node* node = _free_queue[i].get();
+        if (!node) continue;  // gone with an ancestor freed before it
+        if (Node* parent = node->parent()) {
+            std::unique_ptr<Node> freed = parent->remove_child(*node);
+            freed->free_children();
+        } else {
+            log_error("SceneTree.queue_free: \"%s\" has no parent to free it from", node->name().c_str());
+            node->_queued_for_deletion = false;
+        }
+    }
+    _free_queue.clear();
+}
+
+void SceneTree::layout(Node& node) {
+    node.update_layout();
+    for (size_t i = 0; i < node.children().size(); ++i) layout(*node.children()[i]);
+}
+
+SignalAwaiter<> wait_seconds(double seconds) {
+    SceneTree* tree = SceneTree::current();
+    if (!tree) {
+        log_error("wait_seconds: no scene tree; not waiting");
+        return SignalAwaiter<>(nullptr);
+    }
+    return SignalAwaiter<>(&tree->create_timer(seconds).timeout);
+}
+
+SignalAwaiter<> next_frame() {
+    SceneTree* tree = SceneTree::current();
+    if (!tree) {
+        log_error("next_frame: no scene tree; not waiting");
+        return SignalAwaiter<>(nullptr);
+    }
+    return SignalAwaiter<>(&tree->process_frame);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// A GL texture made from an engine::Image or raw RGBA8 pixels. Hold it by TextureRef
+// (shared_ptr): it lives as long as something draws with it. Needs the renderer's GL
+// context current when made, updated or destroyed, so free textures before the backend.
+//
+//   engine::TextureRef tex = engine::Texture::from_image(img);
+//   tex->update(new_img);          // same size: in place; other size: re-allocated
+//   canvas.draw_texture(*tex, {{0, 0}, tex->size()});
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/base/geometry.h"
+#include "engine/image/image.h"
+
+namespace engine {
+
+struct TextureOptions {
+    bool filter = true;   // linear filtering (false: nearest)
+    bool repeat = false;  // wrap outside [0, 1] (false: clamp to edge)
+};
+
+class Texture {
+public:
+    // RGBA8 rows top to bottom, straight alpha. nullptr (logged) for an empty size.
+    // Fully transparent pixels next to visible ones take their colour on upload, so
+    // filtered edges do not darken.
+    static std::shared_ptr<Texture> from_pixels(int width, int height, const uint8_t* rgba,
+                                                const TextureOptions& options = {});
+    static std::shared_ptr<Texture> from_image(const Image& image, const TextureOptions& options = {});
+    // An uninitialised texture of that size, used as a render target's colour buffer.
+    // Its pixels hold premultiplied alpha.
+    static std::shared_ptr<Texture> make_target(int width, int height, const TextureOptions& options = {});
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Replaces the pixels (straight alpha); re-allocates when the size differs.
+    void update(const Image& image);
+    void update_pixels(int width, int height, const uint8_t* rgba);
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    Vec2 size() const { return {float(_width), float(_height)}; }
+    // Render-target textures hold premultiplied colour; the canvas blends them accordingly.
+    bool is_premultiplied() const { return _premultiplied; }
+    unsigned gl_id() const { return _id; }
+
+private:
+    Texture(unsigned id, int width, int height, bool premultiplied);
+    unsigned _id = 0;
+    int _width = 0, _height = 0;
+    bool _premultiplied = false;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+}  // namespace engine

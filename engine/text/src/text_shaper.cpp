@@ -1,0 +1,276 @@
+// Font::layout: splits text into runs of one font and one script, shapes each run with
+// HarfBuzz, then breaks paragraphs into lines greedily.
+
+#include <algorithm>
+#include <map>
+
+#include "engine/text/font.h"
+#include "engine/text/src/font_face.h"
+
+namespace engine {
+
+namespace {
+
+struct Codepoint {
+    char32_t value;
+    size_t offset;  // byte offset in the paragraph
+};
+
+struct Run {
+    size_t start = 0, end = 0;  // byte range in the paragraph
+    int font = 0;
+    hb_script_t script = HB_SCRIPT_COMMON;
+};
+
+struct ShapedGlyph {
+    int font;
+    uint32_t glyph;
+    size_t cluster;  // byte offset in the paragraph
+    float advance;
+    Vec2 offset;
+};
+
+std::vector<Codepoint> decode_utf8(std::string_view text) {
+    std::vector<Codepoint> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        auto byte = [&](size_t k) { return uint8_t(text[k]); };
+        uint8_t b = byte(i);
+        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? b : len == 2 ? b & 0x1f : len == 3 ? b & 0x0f : b & 0x07;
+        bool ok = len > 0 && i + size_t(len) <= text.size();
+        for (int k = 1; ok && k < len; ++k) {
+            ok = (byte(i + size_t(k)) >> 6) == 2;
+            cp = (cp << 6) | (byte(i + size_t(k)) & 0x3f);
+        }
+        out.push_back({ok ? cp : U'\uFFFD', i});
+        i += ok ? size_t(len) : 1;
+    }
+    return out;
+}
+
+bool is_space(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+
+// Characters that belong to the glyph before them and so must stay in its font.
+bool joins_previous(char32_t c, char32_t previous) {
+    if (previous == 0x200D) return true;  // the next part of an emoji ZWJ sequence
+    if (c == 0x200D || c == 0x200C || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+        (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF))
+        return true;
+    hb_unicode_general_category_t cat = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+    return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
+
+// Ideographs, kana, hangul and full-width forms: a line may break between any two of them.
+bool is_cjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Punctuation that must not start a line, and that must not end one.
+bool no_break_before(char32_t c) {
+    static constexpr std::u32string_view CLOSERS = U"、。，．：；？！）」』】〉》〕ー…・％!?,.:;)]}%";
+    return CLOSERS.find(c) != std::u32string_view::npos || (c >= 0x3041 && c <= 0x3049 && c % 2 == 1);
+}
+bool no_break_after(char32_t c) {
+    static constexpr std::u32string_view OPENERS = U"（「『【〈《〔([{";
+    return OPENERS.find(c) != std::u32string_view::npos;
+}
+
+bool may_break_before(char32_t previous, char32_t c) {
+    if (is_space(c) || no_break_before(c) || no_break_after(previous)) return false;
+    return is_space(previous) || is_cjk(previous) || is_cjk(c);
+}
+
+// Index into `fonts` of the first font that has the character; the primary when none does.
+// A character asking for emoji presentation (followed by U+FE0F) tries colour fonts first.
+int pick_font(const std::vector<Font>& fonts, char32_t c, bool as_emoji) {
+    if (as_emoji)
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (FT_HAS_COLOR(fonts[i].variation().face->ft) && fonts[i].has_glyph(c)) return int(i);
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i].has_glyph(c)) return int(i);
+    return 0;
+}
+
+hb_script_t script_of(char32_t c) { return hb_unicode_script(hb_unicode_funcs_get_default(), c); }
+
+bool is_neutral(hb_script_t s) {
+    return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
+}
+
+std::vector<Run> itemise(const std::vector<Codepoint>& cps, size_t length, const std::vector<Font>& fonts) {
+    // Neutral characters (spaces, digits, punctuation) take the script around them.
+    hb_script_t script = HB_SCRIPT_COMMON;
+    for (const Codepoint& cp : cps)
+        if (!is_neutral(script_of(cp.value))) {
+            script = script_of(cp.value);
+            break;
+        }
+    std::vector<Run> runs;
+    char32_t previous = 0;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        const Codepoint& cp = cps[i];
+        if (!is_neutral(script_of(cp.value))) script = script_of(cp.value);
+        bool as_emoji = i + 1 < cps.size() && cps[i + 1].value == 0xFE0F;
+        int font = !runs.empty() && joins_previous(cp.value, previous) ? runs.back().font
+                                                                         : pick_font(fonts, cp.value, as_emoji);
+        if (runs.empty() || runs.back().font != font || runs.back().script != script) {
+            if (!runs.empty()) runs.back().end = cp.offset;
+            runs.push_back({cp.offset, length, font, script});
+        }
+        previous = cp.value;
+    }
+    return runs;
+}
+
+std::vector<ShapedGlyph> shape(std::string_view paragraph, const std::vector<Run>& runs,
+                               const std::vector<Font>& fonts, float size) {
+    std::vector<ShapedGlyph> out;
+    hb_buffer_t* buffer = hb_buffer_create();
+    for (const Run& run : runs) {
+        const FontVariation& font = fonts[size_t(run.font)].variation();
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf8(buffer, paragraph.data(), int(paragraph.size()), unsigned(run.start),
+                           int(run.end - run.start));
+        hb_buffer_set_script(buffer, run.script);
+        hb_direction_t dir = hb_script_get_horizontal_direction(run.script);
+        hb_buffer_set_direction(buffer, dir == HB_DIRECTION_RTL ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_set_language(buffer, hb_language_get_default());
+        hb_shape(font.hb, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+        float scale = size / font.face->units_per_em;
+        for (unsigned i = 0; i < count; ++i)
+            out.push_back({run.font, infos[i].codepoint, infos[i].cluster, float(pos[i].x_advance) * scale,
+                           {float(pos[i].x_offset) * scale, -float(pos[i].y_offset) * scale}});
+    }
+    hb_buffer_destroy(buffer);
+    return out;
+}
+
+struct Cluster {
+    size_t start;
+    float advance;
+    bool space;
+    bool breakable;  // a line may start here
+};
+
+std::vector<Cluster> clusters_of(const std::vector<ShapedGlyph>& glyphs, const std::vector<Codepoint>& cps) {
+    std::map<size_t, float> advance;
+    for (const ShapedGlyph& g : glyphs) advance[g.cluster] += g.advance;
+    std::vector<Cluster> out;
+    size_t k = 0;
+    for (auto [start, width] : advance) {
+        while (k + 1 < cps.size() && cps[k].offset < start) ++k;
+        char32_t previous = k > 0 ? cps[k - 1].value : 0;
+        out.push_back({start, width, is_space(cps[k].value), k > 0 && may_break_before(previous, cps[k].value)});
+    }
+    return out;
+}
+
+// Greedy line breaking: a line ends at the last break opportunity that fits; a word wider
+// than the line is cut between clusters. Spaces may hang past the edge.
+std::vector<size_t> line_starts(const std::vector<Cluster>& clusters, float max_width) {
+    std::vector<size_t> starts{0};
+    if (max_width <= 0) return starts;
+    size_t line = 0, last_break = 0;
+    float width = 0;
+    for (size_t i = 0; i < clusters.size(); ++i) {
+        if (i > line && clusters[i].breakable) last_break = i;
+        if (!clusters[i].space && i > line && width + clusters[i].advance > max_width) {
+            line = last_break > line ? last_break : i;
+            starts.push_back(line);
+            width = 0;
+            for (size_t k = line; k < i; ++k) width += clusters[k].advance;
+        }
+        width += clusters[i].advance;
+    }
+    return starts;
+}
+
+struct LineMetrics {
+    float ascent, line_height;
+};
+
+LineMetrics metrics_of(const Font& font, float size) {
+    hb_font_extents_t ext{};
+    const FontVariation& v = font.variation();
+    hb_font_get_h_extents(v.hb, &ext);
+    float scale = size / v.face->units_per_em;
+    float ascent = float(ext.ascender) * scale;
+    float height = float(ext.ascender - ext.descender + ext.line_gap) * scale;
+    return {ascent, height > 0 ? height : size * 1.2f};
+}
+
+bool cluster_is_space(const std::vector<Cluster>& clusters, size_t start) {
+    auto it = std::lower_bound(clusters.begin(), clusters.end(), start,
+                               [](const Cluster& c, size_t s) { return c.start < s; });
+    return it != clusters.end() && it->start == start && it->space;
+}
+
+// Appends the paragraph's lines and glyphs to `out`; `line_glyphs` gets the index of each
+// new line's first glyph.
+void place_paragraph(std::string_view paragraph, size_t base, float size, const TextOptions& options,
+                     TextLayout& out, std::vector<size_t>& line_glyphs) {
+    std::vector<Codepoint> cps = decode_utf8(paragraph);
+    std::vector<ShapedGlyph> glyphs = shape(paragraph, itemise(cps, paragraph.size(), out.fonts), out.fonts, size);
+    std::vector<Cluster> clusters = clusters_of(glyphs, cps);
+    std::vector<size_t> starts = line_starts(clusters, options.max_width);
+    for (size_t l = 0; l < starts.size(); ++l) {
+        size_t from = clusters.empty() ? 0 : clusters[starts[l]].start;
+        size_t to = l + 1 < starts.size() ? clusters[starts[l + 1]].start : paragraph.size();
+        float y = float(out.lines.size()) * out.line_height;
+        float pen = 0, width = 0;
+        line_glyphs.push_back(out.glyphs.size());
+        for (const ShapedGlyph& g : glyphs) {
+            if (g.cluster < from || g.cluster >= to) continue;
+            out.glyphs.push_back({g.font, g.glyph, Vec2{pen, y} + g.offset});
+            pen += g.advance;
+            if (!cluster_is_space(clusters, g.cluster)) width = pen;
+        }
+        out.lines.push_back({base + from, base + to, width});
+    }
+}
+
+void align_lines(const TextOptions& options, const std::vector<size_t>& line_glyphs, TextLayout& out) {
+    float k = options.align == TextAlign::Center ? 0.5f : options.align == TextAlign::Right ? 1.f : 0.f;
+    if (k == 0) return;
+    for (size_t l = 0; l < out.lines.size(); ++l) {
+        size_t end = l + 1 < line_glyphs.size() ? line_glyphs[l + 1] : out.glyphs.size();
+        float shift = (out.size.x - out.lines[l].width) * k;
+        for (size_t i = line_glyphs[l]; i < end; ++i) out.glyphs[i].pen.x += shift;
+    }
+}
+
+}  // namespace
+
+Vec2 Font::measure(float size, std::string_view text) const { return layout(size, text).size; }
+
+TextLayout Font::layout(float size, std::string_view text, const TextOptions& options) const {
+    TextLayout out;
+    out.fonts.push_back(*this);
+    for (const Font& f : _variation->face->fallbacks) out.fonts.push_back(f);
+    out.font_size = size;
+    LineMetrics m = metrics_of(*this, size);
+    out.ascent = m.ascent;
+    out.line_height = m.line_height;
+    if (text.empty() || size <= 0) return out;
+    std::vector<size_t> line_glyphs;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view paragraph = text.substr(start, end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+        place_paragraph(paragraph, start, size, options, out, line_glyphs);
+        start = end + 1;
+    }
+    for (const TextLine& line : out.lines) out.size.x = std::max(out.size.x, line.width);
+    out.size.y = float(out.lines.size()) * out.line_height;
+    align_lines(options, line_glyphs, out);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/ui/shown_text.h"
+
+#include "engine/base/translation_server.h"
+#include "engine/ui/control.h"
+
+namespace engine {
+
+void ShownText::set(std::string_view source) {
+    if (source == _source && _revision >= 0) return;
+    _source = source;
+    _revision = -1;
+}
+
+const std::string& ShownText::shown(const Control& owner) {
+    bool translate = owner.is_auto_translating();
+    int revision = TranslationServer::revision();
+    if (_revision != revision || _translated != translate) {
+        _shown = translate ? tr(_source) : _source;
+        _revision = revision;
+        _translated = translate;
+    }
+    return _shown;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// The base of every modal popup: a dimmed backdrop over the whole viewport, a centred
+// wood-framed panel with a content column and a column of action buttons, a title over
+// the frame's carved top band and a round close button at its top right. A subclass fills
+// the hooks; the popup is built once, when it enters the tree (or earlier, from the
+// subclass's own configure), so configure it before adding it.
+//
+//   auto& popup = add_child(std::make_unique<ConfirmPopup>());   // configured before
+//   popup.closed.connect(this, [ref = engine::Ref<BasePopup>(&popup)] {
+//       if (ref) ref->queue_free();                               // the owner frees it
+//   });
+//
+// It never frees or hides itself: `closed` only reports the close button, a backdrop
+// press (when the subclass asks for it) and the subclass's own cancel actions.
+
+#include <string>
+#include <string_view>
+
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel_container.h"
+#include "engine/ui/texture_button.h"
+#include "scripts/kit/ui_theme.h"
+
+class BasePopup : public engine::Control {
+public:
+    static constexpr const char* CLOSE_PATH = "assets/ui/close_button.png";
+    static constexpr float PANEL_W = 480;        // px, minimum panel width
+    static constexpr float CLOSE_SIZE = 64;      // px
+    static constexpr int TITLE_FONT = 38;        // px
+    static constexpr int TITLE_MIN = 22;         // px, smallest fitted title
+    static constexpr float TEXT_ACTION_H = 48;   // px
+    static constexpr int TEXT_ACTION_FONT = 20;  // px
+
+    BasePopup();
+
+    engine::Signal<> closed;
+
+    // Children of the popup, made by the build (nullptr before); they live as long as it.
+    engine::VBoxContainer* content_box = nullptr;  // filled by _populate
+    engine::TextureButton* close_button = nullptr;
+    engine::Label* title_label = nullptr;          // nullptr when the title is empty
+
+    // Action buttons, appended to the actions column; from _populate on.
+    engine::Button& add_primary(std::string_view text, bool with_paw = true);
+    engine::Button& add_secondary(std::string_view text);
+    engine::Button& add_text_action(std::string_view text, const engine::Color& color = UITheme::CORAL_DARK);
+
+    bool is_built() const { return _built; }
+    engine::PanelContainer* panel() const { return _panel; }
+    engine::VBoxContainer* actions() const { return _actions; }
+
+protected:
+    // Hooks, asked once while building.
+    virtual std::string _popup_title() const { return ""; }
+    virtual bool _wants_divider() const { return false; }
+    virtual bool _closes_on_backdrop() const { return false; }
+    virtual void _populate() {}
+
+    // Builds the popup now, unless it is built already.
+    void build();
+
+    void enter_tree() override;
+    void exit_tree() override;
+    void update_layout() override;
+    void handle_input(const engine::InputEvent& event) override;
+
+private:
+    void build_panel();
+    void fit_viewport();
+    // Puts the title and the close button on the frame's top band line.
+    void place_overlays();
+    engine::Button& add_action(std::unique_ptr<engine::Button> button);
+
+    engine::PanelContainer* _panel = nullptr;
+    engine::VBoxContainer* _actions = nullptr;
+    engine::Rect2 _placed;  // the panel's rectangle the overlays were placed for
+    engine::Connection _viewport;
+    bool _built = false;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// The move player of a board view: replays the rules' record of one move on the view's
+// tiles and emits the view's signals at the moments the flyers and sounds need them. The
+// Board already shows the move's end; this only animates. Created by BoardView::setup and
+// bound to that view for its life; reached through BoardView::play_move.
+
+#include <vector>
+
+#include "engine/render/canvas.h"
+#include "engine/core/task.h"
+#include "scripts/play/board_view.h"
+#include "scripts/rules/cell.h"
+#include "scripts/rules/rng.h"
+#include "scripts/rules/step_record.h"
+
+class BoardEffects {
+public:
+    static constexpr double POP_TIME = 0.12;
+    static constexpr float POP_BURST_RADIUS = 30.0f;
+    static constexpr double POP_BURST_TIME = 0.2;
+    static constexpr double SWEEP_STAGGER = 0.05;  // s per cell from a line cat; beam pace too
+    static constexpr float SLIDE_PX = 32.0f;
+    static constexpr double SLIDE_TIME = 0.12;
+    static constexpr float DETONATE_AMP = 0.75f;
+    static constexpr float CHARGE_SCALE = 1.2f;
+    static constexpr float BEAM_CORE_FRAC = 0.28f;
+    static constexpr float BEAM_HALO_FRAC = 0.55f;
+    static constexpr float BEAM_TAIL_CELLS = 2.5f;
+    static constexpr double BEAM_FADE = 0.1;
+    static constexpr float BEAM_EDGE_RADIUS = 40.0f;
+    static constexpr double SPARKLE_FRONT_TIME = 0.6;
+    static constexpr double SPARKLE_FLASH_TIME = 0.06;
+    static constexpr int SPARKLE_GLINTS = 4;
+    static constexpr double FALL_TIME = 0.18;
+    static constexpr double SPAWN_TIME = 0.18;
+    static constexpr double SPAWN_FALL_TIME = 0.32;
+    static constexpr double SQUASH_TIME = 0.2;
+    static constexpr float SQUASH_X = 1.14f, SQUASH_Y = 0.72f;
+
+    explicit BoardEffects(BoardView& view) : _view(view) {}
+    BoardEffects(const BoardEffects&) = delete;
+    BoardEffects& operator=(const BoardEffects&) = delete;
+
+    // Returns when the whole replay has finished; a refused move (!ok) slides out and back
+    // and announces nothing. Freeing the view ends it quietly.
+    engine::Task<> play_move(Cell a, Cell b, bool ok, std::vector<StepRecord> steps);
+    // One step record, to its end.
+    engine::Task<> _play_step(StepRecord step);
+    // Moves a node to target over seconds, quadratic ease-out.
+    static void _slide(engine::Control& node, engine::Vec2 target, double seconds);
+
+private:
+    struct Clear {
+        std::vector<Cell> cleared;
+        std::vector<int> colors;
+        std::vector<BoardView::FishCell> fish;
+    };
+
+    engine::Task<> swap_slide(Cell a, Cell b);
+    // Rainbow steps go to the vortex; until it is built they pop like a plain match.
+    engine::Task<> vortex(const StepRecord& step, const Clear& clear);
+    void collect_obstacles(const StepRecord& step);
+    void collect_cookies(const StepRecord& step);
+    engine::Task<> sweep(const StepRecord& step, const Clear& clear, const BoardView::SweepPlan& plan);
+    engine::Task<> sparkle_wave(const StepRecord& step, const Clear& clear);
+    engine::Task<> falls(const std::vector<StepRecord::Fall>& moves);
+    engine::Task<> refills(const std::vector<StepRecord::Spawn>& spawns);
+
+    void show_ice(const std::vector<Cell>& cells);
+    void charge_up(Cell cell);
+    void beam(engine::Vec2 origin, Cell dir, int cells, double duration);
+    void pop_ring(engine::Vec2 at, double delay);
+    void impact_ring(engine::Vec2 at, double delay);
+    void streak(engine::Vec2 at, Cell dir, double delay);
+    void diamond_wave(engine::Vec2 at, float stride, float far);
+    void glint(engine::Vec2 at, double delay);
+    // cat_cleared after delay, when fish holds cell.
+    void fish_at(const Clear& clear, Cell cell, int color, engine::Vec2 offset, int points, double delay);
+    void free_tiles(const std::vector<Cell>& cells);
+    engine::Vec2 tile_center(Cell cell) const;
+    engine::Task<> wait(double seconds);
+
+    BoardView& _view;
+    Rng _rng{0x9e3779b9};
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The process-wide choice between the three art sets of the five cats, and the path of a
+// cat colour's image under the current set. Screens set `variant` from the device setting;
+// everything that shows a cat asks cat_path or texture.
+
+#include <string>
+
+#include "engine/render/texture.h"
+
+class CatArt {
+public:
+    static constexpr const char* CAT_TEXTURE_PATH = "assets/cats/cat_%d.png";           // classic
+    static constexpr const char* CAT_V2_TEXTURE_PATH = "assets/cats/v2/cat_%d.png";     // wood
+    static constexpr const char* CAT_RETRO_TEXTURE_PATH = "assets/cats/retro/cat_%d.png";
+    static constexpr int VARIANT_CLASSIC = 0;
+    static constexpr int VARIANT_WOOD = 1;
+    static constexpr int VARIANT_RETRO = 2;
+
+    // The current set; any value other than wood or retro reads as classic.
+    static inline int variant = VARIANT_CLASSIC;
+
+    CatArt() = delete;
+
+    // The image path of cat colour `index` (0-4) under the current set.
+    static std::string cat_path(int index);
+    // The shared texture of cat_path(index), nullptr when it cannot be loaded.
+    static engine::TextureRef texture(int index);
+};

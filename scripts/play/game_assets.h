@@ -1,0 +1,42 @@
+#pragma once
+// The play screen's texture catalogue: the cats of the current art set indexed by cell
+// value, the rainbow, cube and ice pictures, background, fish, cell backing and cookie. It
+// also hands the tiles their shared overlays and names each goal's icon.
+//
+//   GameAssets assets;  assets.load_all();        // again after CatArt::variant changes
+//   const auto& cats = assets.cat_textures;       // refilled in place by load_all
+
+#include <string>
+#include <vector>
+
+#include "engine/render/texture.h"
+#include "scripts/rules/level.h"
+
+class GameAssets {
+public:
+    static constexpr const char* RAINBOW_TEXTURE_PATH = "assets/cats/rainbow.png";
+    static constexpr const char* CUBE_TEXTURE_PATH = "assets/cats/ice_cube.png";
+    static constexpr const char* ICE_TEXTURE_PATH = "assets/cats/ice.png";
+    static constexpr const char* FLOWER_TEXTURE_PATH = "assets/ui/ice_flower.svg";
+    static constexpr const char* BLUE_FLOWER_TEXTURE_PATH = "assets/ui/ice_flower_blue.svg";
+    static constexpr const char* BG_TEXTURE_PATH = "assets/bg.png";
+    static constexpr const char* FISH_TEXTURE_PATH = "assets/fish.png";
+    static constexpr const char* BACKING_TEXTURE_PATH = "assets/cell_backing.png";
+    static constexpr const char* COOKIE_TEXTURE_PATH = "assets/ui/cookie.png";
+    // Cells 0-4 cats, 5 rainbow, 6 cube, 7-9 pads, so any code from 0 to 9 has a picture.
+    static constexpr int CAT_TEXTURE_COUNT = 10;
+
+    // Indexed by cell value; a missing picture is an empty entry.
+    std::vector<engine::TextureRef> cat_textures;
+    engine::TextureRef fish;
+    engine::TextureRef bg;
+    engine::TextureRef backing;
+    engine::TextureRef cookie_goal;
+
+    // (Re)loads everything for the current cat art and sets the tiles' shared overlays.
+    // A picture that cannot be loaded is logged and left empty; loading goes on.
+    void load_all();
+
+    // The icon of a goal; COLLECT_COLOR shows the cat of `color` in the current set.
+    static std::string goal_icon_path(Goal goal, int color);
+};

@@ -1,0 +1,35 @@
+#include "scripts/play/intro_card.h"
+
+#include "engine/base/log.h"
+#include "scripts/kit/ui_theme.h"
+
+IntroCard::IntroCard() {
+    set_name("IntroCard");
+    dismissed.connect(this, [this] { queue_free(); });
+}
+
+void IntroCard::configure(std::string title_text, std::vector<std::string> goal_texts,
+                          std::vector<std::string> goal_icon_paths, std::string moves_text) {
+    if (goal_texts.size() != goal_icon_paths.size())
+        engine::log_error("IntroCard.configure: %zu goal texts but %zu icons", goal_texts.size(),
+                          goal_icon_paths.size());
+    _title_text = std::move(title_text);
+    _goal_texts = std::move(goal_texts);
+    _goal_icon_paths = std::move(goal_icon_paths);
+    _moves_text = std::move(moves_text);
+}
+
+void IntroCard::_populate() {
+    add_text(*content_box, _title_text, TITLE_FONT, UITheme::CORAL, true).set_name("Title");
+
+    _goal_row = &add_centered_row(*content_box, GOAL_SEPARATION);
+    _goal_row->set_name("Goals");
+    for (size_t i = 0; i < _goal_texts.size(); ++i) {
+        add_text(*_goal_row, _goal_texts[i], GOAL_FONT, UITheme::TEXT_BROWN, true);
+        // A goal without its icon still shows its text.
+        if (i < _goal_icon_paths.size()) _goal_row->add_child(UITheme::icon(_goal_icon_paths[i], GOAL_ICON));
+    }
+
+    add_text(*content_box, _moves_text, MOVES_FONT, UITheme::TEXT_BROWN, true).set_name("Moves");
+    add_action("INTRO_START");
+}

@@ -1,0 +1,61 @@
+#include "scripts/play/wood_card.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/ui/margin_container.h"
+#include "engine/core/scene_tree.h"
+#include "scripts/kit/ui_theme.h"
+
+WoodCard::WoodCard() {
+    set_name("WoodCard");
+    set_mouse_filter(MouseFilter::Stop);  // a press on the card never reaches the board beneath
+}
+
+float WoodCard::width_for(float viewport_w) { return std::clamp(viewport_w * WIDTH_FRAC, MIN_W, MAX_W); }
+
+void WoodCard::build() {
+    if (is_built()) return;
+    if (!tree()) {
+        engine::log_error("WoodCard.build: the card is not in the tree");
+        return;
+    }
+    UITheme::center_overlay(*this);
+    add_theme_stylebox_override("panel", UITheme::intro_frame_style());
+    set_custom_minimum_size({width_for(tree()->visible_size().x), 0});
+
+    auto column = std::make_unique<engine::VBoxContainer>();
+    column->set_name("Content");
+    column->set_mouse_filter(MouseFilter::Ignore);
+    column->add_theme_constant_override("separation", CONTENT_SEPARATION);
+    content_box = &add_child(std::move(column));
+    _populate();
+}
+
+engine::Button& WoodCard::add_action(std::string_view text) {
+    auto& wrapper = content_box->add_child(std::make_unique<engine::MarginContainer>());
+    wrapper.set_mouse_filter(MouseFilter::Ignore);
+    wrapper.add_theme_constant_override("margin_top", ACTION_TOP);
+    auto& button = wrapper.add_child(UITheme::primary_button(text));
+    button.pressed.connect(this, [this] { dismissed.emit(); });
+    return button;
+}
+
+engine::Label& WoodCard::add_text(engine::Container& parent, std::string_view text, int size,
+                                  const engine::Color& color, bool translated) {
+    auto& label = parent.add_child(std::make_unique<engine::Label>(text));
+    label.set_auto_translate(!translated);
+    label.set_horizontal_alignment(engine::Label::HAlign::Center);
+    label.set_vertical_alignment(engine::Label::VAlign::Center);
+    label.set_mouse_filter(MouseFilter::Ignore);
+    UITheme::style_bold_text(label, size, color);
+    return label;
+}
+
+engine::HBoxContainer& WoodCard::add_centered_row(engine::Container& parent, int separation) {
+    auto& row = parent.add_child(std::make_unique<engine::HBoxContainer>());
+    row.set_mouse_filter(MouseFilter::Ignore);
+    row.set_size_flags_horizontal(SIZE_SHRINK_CENTER);
+    row.add_theme_constant_override("separation", separation);
+    return row;
+}

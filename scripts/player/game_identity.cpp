@@ -1,0 +1,23 @@
+#include "scripts/player/game_identity.h"
+
+#include <sstream>
+
+#include "engine/base/os.h"
+
+#ifndef GAME_FEATURES
+#define GAME_FEATURES ""
+#endif
+
+std::vector<std::string> GameIdentity::build_features() {
+    std::vector<std::string> tags;
+    std::stringstream in(GAME_FEATURES);
+    std::string tag;
+    while (std::getline(in, tag, ';'))
+        if (!tag.empty()) tags.push_back(tag);
+    return tags;
+}
+
+void GameIdentity::install() {
+    engine::OS::set_app_name(DATA_FOLDER, ENV_PREFIX);
+    engine::OS::set_features(build_features());
+}

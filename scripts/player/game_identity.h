@@ -1,0 +1,20 @@
+#pragma once
+// The game's own names, handed to the engine at start-up: the window title, the user data
+// folder and the prefix of its environment variables (PLIMM_USER_DATA, PLIMM_RESOURCES),
+// and the feature tags this build was made with (GAME_FEATURES: "beta;market_ru" ...).
+//
+//   GameIdentity::install();   // first thing in main, before any file is read
+
+#include <string>
+#include <vector>
+
+class GameIdentity {
+public:
+    static constexpr const char* TITLE = "Cats";
+    static constexpr const char* DATA_FOLDER = "plimm";
+    static constexpr const char* ENV_PREFIX = "PLIMM";
+
+    // The feature tags of the build.
+    static std::vector<std::string> build_features();
+    static void install();
+};

@@ -1,0 +1,680 @@
+#include "scripts/rules/board.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/log.h"
+
+namespace {
+
+// Codes a start grid may hold as they stand.
+constexpr bool is_literal(int code) {
+    return code == Board::EMPTY || (code >= 0 && code <= Board::VOID);
+}
+
+bool covers_column(Cell anchor, int x) { return anchor.x == x || anchor.x == x - 1; }
+bool covers_row(Cell anchor, int y) { return anchor.y == y || anchor.y == y - 1; }
+
+}  // namespace
+
+Board::Board(uint64_t seed_value) : _rng(seed_value) {
+    for (Row& row : grid) row.fill(EMPTY);
+    cookie_anchor.fill(-1);
+}
+
+// [Grid and matching]
+
+int Board::get_cell(int x, int y) const { return in_bounds({x, y}) ? grid[y][x] : VOID; }
+
+void Board::set_cell(int x, int y, int c) {
+    if (!in_bounds({x, y})) {
+        engine::log_error("Board.set_cell: (%d,%d) is off the board", x, y);
+        return;
+    }
+    grid[y][x] = c;
+}
+
+void Board::load_grid(const std::vector<Row>& rows) {
+    if (rows.size() != HEIGHT) {
+        engine::log_error("Board.load_grid: %d rows instead of %d, grid left as it was",
+                          static_cast<int>(rows.size()), HEIGHT);
+        return;
+    }
+    for (int y = 0; y < HEIGHT; ++y) grid[y] = rows[y];
+}
+
+void Board::swap(Cell a, Cell b) {
+    if (!in_bounds(a) || !in_bounds(b)) return;
+    std::swap(_at(a), _at(b));
+    std::swap(clearers[index(a)], clearers[index(b)]);
+}
+
+void Board::clear(const std::vector<Cell>& cells) {
+    for (Cell c : cells) {
+        // Walls keep their cells: cubes and cookies lose layers through the peels only.
+        if (!in_bounds(c) || is_wall(c)) continue;
+        _at(c) = EMPTY;
+        clearers[index(c)] = NO_CLEARER;
+    }
+}
+
+std::vector<StepRecord::Fall> Board::apply_gravity() {
+    std::vector<StepRecord::Fall> falls;
+    for (int x = 0; x < WIDTH; ++x) {
+        // Walk up the column; a wall (or the top edge) closes the segment below it.
+        int write = HEIGHT - 1;
+        for (int y = HEIGHT - 1; y >= -1; --y) {
+            if (y < 0 || is_wall({x, y})) {
+                for (int k = write; k > y; --k) {
+                    grid[k][x] = EMPTY;
+                    clearers[index({x, k})] = NO_CLEARER;
+                }
+                write = y - 1;
+                continue;
+            }
+            if (grid[y][x] == EMPTY) continue;
+            if (y != write) {
+                grid[write][x] = grid[y][x];
+                clearers[index({x, write})] = clearers[index({x, y})];
+                falls.push_back({{x, y}, {x, write}});
+            }
+            --write;
+        }
+    }
+    return falls;
+}
+
+std::vector<StepRecord::Spawn> Board::refill() {
+    std::vector<StepRecord::Spawn> spawns;
+    spawns.reserve(16);
+    std::array<bool, WIDTH> sealed{};
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            if (grid[y][x] == EMPTY && !(spawn_from_top && sealed[x])) {
+                int suit = _rng.randi_range(0, color_count - 1);
+                grid[y][x] = suit;
+                spawns.push_back({{x, y}, suit});
+            }
+            if (spawn_from_top && is_wall({x, y})) sealed[x] = true;
+        }
+    }
+    return spawns;
+}
+
+int Board::_pick_no_match(int x, int y) {
+    int c = _rng.randi_range(0, color_count - 1);
+    auto completes = [&](int code) {
+        return (x >= 2 && grid[y][x - 1] == code && grid[y][x - 2] == code) ||
+               (y >= 2 && grid[y - 1][x] == code && grid[y - 2][x] == code);
+    };
+    for (int steps = 0; completes(c) && steps < 2 * color_count; ++steps) c = (c + 1) % color_count;
+    return c;
+}
+
+void Board::init_board() {
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) grid[y][x] = _pick_no_match(x, y);
+}
+
+void Board::reroll_no_match(const std::vector<Cell>& cells) {
+    CellSet listed;
+    for (Cell c : cells) listed.insert(c);
+    for (int i = 0; i < CELLS; ++i) {
+        Cell c = cell_at(i);
+        if (listed.contains(c)) _at(c) = _pick_no_match(c.x, c.y);
+    }
+}
+
+int Board::_match_color(int x, int y) const {
+    if (!in_bounds({x, y}) || ice[index({x, y})] > 0) return EMPTY;
+    int code = grid[y][x];
+    return is_suit(code) ? code : EMPTY;
+}
+
+Board::MatchColors Board::match_colors() const {
+    MatchColors out;
+    const int* codes = grid[0].data();
+    for (int i = 0; i < CELLS; ++i) {
+        int code = codes[i];
+        out[i] = static_cast<int8_t>((ice[i] == 0 && is_suit(code)) ? code : EMPTY);
+    }
+    return out;
+}
+
+namespace {
+
+// Runs are found 16 cells at a time: a byte per cell, -1 where true, in vector registers.
+typedef int8_t Lanes __attribute__((vector_size(16)));
+constexpr int LANES = 16;
+constexpr int CHUNKS = (Board::CELLS + LANES - 1) / LANES;
+constexpr int SPAN = CHUNKS * LANES;
+constexpr int PAD = 2 * Board::WIDTH;  // room to look two rows back or ahead
+
+Lanes load(const int8_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void store(int8_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+constexpr std::array<int8_t, SPAN> cells_where(bool (*keep)(int x, int y)) {
+    std::array<int8_t, SPAN> out{};
+    for (int i = 0; i < Board::CELLS; ++i) out[i] = keep(i % Board::WIDTH, i / Board::WIDTH) ? -1 : 0;
+    return out;
+}
+constexpr auto ROW_RUN_STARTS = cells_where([](int x, int) { return x + 2 < Board::WIDTH; });
+constexpr auto COLUMN_RUN_STARTS = cells_where([](int, int y) { return y + 2 < Board::HEIGHT; });
+
+// Where a run of 3 starts, to the right and downward; both padded by PAD zero cells in front.
+struct RunStarts {
+    std::array<int8_t, PAD + SPAN> row{};
+    std::array<int8_t, PAD + SPAN> column{};
+};
+
+RunStarts run_starts(const Board::MatchColors& colors) {
+    std::array<int8_t, SPAN + PAD> c;
+    c.fill(Board::EMPTY);
+    std::copy(colors.begin(), colors.end(), c.begin());
+    RunStarts starts;
+    for (int k = 0; k < SPAN; k += LANES) {
+        Lanes a = load(&c[k]);
+        Lanes filled = a >= 0;
+        store(&starts.row[PAD + k], filled & (a == load(&c[k + 1])) & (a == load(&c[k + 2])) &
+                                        load(&ROW_RUN_STARTS[k]));
+        store(&starts.column[PAD + k], filled & (a == load(&c[k + Board::WIDTH])) &
+                                           (a == load(&c[k + 2 * Board::WIDTH])) & load(&COLUMN_RUN_STARTS[k]));
+    }
+    return starts;
+}
+
+// A flag per cell (index()): it lies in a run along its row, or along its column.
+struct Runs {
+    std::array<int8_t, SPAN> in_row{};
+    std::array<int8_t, SPAN> in_column{};
+};
+
+Runs find_runs(const Board::MatchColors& colors) {
+    RunStarts s = run_starts(colors);
+    Runs runs;
+    for (int k = 0; k < SPAN; k += LANES) {
+        const int8_t* row = &s.row[PAD + k];
+        const int8_t* column = &s.column[PAD + k];
+        store(&runs.in_row[k], load(row) | load(row - 1) | load(row - 2));
+        store(&runs.in_column[k],
+              load(column) | load(column - Board::WIDTH) | load(column - 2 * Board::WIDTH));
+    }
+    return runs;
+}
+
+bool any_set(const int8_t* a, const int8_t* b) {
+    Lanes any{};
+    for (int k = 0; k < SPAN; k += LANES) any |= load(a + k) | load(b + k);
+    uint64_t halves[2];
+    std::memcpy(halves, &any, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+}  // namespace
+
+bool Board::any_run(const MatchColors& c) {
+    RunStarts s = run_starts(c);
+    return any_set(&s.row[PAD], &s.column[PAD]);
+}
+
+bool Board::run_through(const MatchColors& c, Cell p) {
+    int color = c[index(p)];
+    if (color < 0) return false;
+    auto length = [&](int dx, int dy) {
+        int n = 0;
+        for (Cell q{p.x + dx, p.y + dy}; in_bounds(q) && c[index(q)] == color; q = {q.x + dx, q.y + dy}) ++n;
+        return n;
+    };
+    return length(1, 0) + length(-1, 0) >= 2 || length(0, 1) + length(0, -1) >= 2;
+}
+
+std::vector<Cell> Board::find_matches() const {
+    Runs runs = find_runs(match_colors());
+    std::vector<Cell> matched;
+    if (!any_set(runs.in_row.data(), runs.in_column.data())) return matched;
+    // Row runs' cells come in board order; then the column runs' new cells, column by column.
+    for (int i = 0; i < CELLS; ++i)
+        if (runs.in_row[i]) matched.push_back(cell_at(i));
+    for (int x = 0; x < WIDTH; ++x)
+        for (int y = 0; y < HEIGHT; ++y)
+            if (runs.in_column[y * WIDTH + x] && !runs.in_row[y * WIDTH + x]) matched.push_back({x, y});
+    return matched;
+}
+
+bool Board::has_match() const { return any_run(match_colors()); }
+
+void Board::_reset_tables() {
+    ice.fill(0);
+    cube_layers.fill(0);
+    clearers.fill(NO_CLEARER);
+    cookies = CookieBlocks{};
+    cookie_anchor.fill(-1);
+    _cookie_layers_authored.fill(0);
+}
+
+void Board::setup_round(int ice_count, int cube_count, const std::vector<Row>& start_grid, int color_count_arg,
+                        int cat_suit, const std::map<Cell, int>& cookie_layers_arg) {
+    color_count = std::clamp(color_count_arg, 1, COLORS);
+    _reset_tables();
+    for (const auto& [anchor, layers] : cookie_layers_arg)
+        if (in_bounds(anchor)) _cookie_layers_authored[index(anchor)] = layers;
+    if (start_grid.empty()) {
+        init_board();
+    } else if (start_grid.size() != HEIGHT) {
+        engine::log_error("Board.setup_round: start grid has %d rows, dealing at random",
+                          static_cast<int>(start_grid.size()));
+        init_board();
+    } else {
+        load_grid(start_grid);
+        _decode_tokens(cat_suit);
+    }
+    _scatter(ice_count, false);
+    _scatter(cube_count, true);
+}
+
+void Board::_decode_tokens(int cat_suit) {
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            int code = grid[y][x];
+            int i = index({x, y});
+            auto token_cat = [&] {
+                return (cat_suit >= 0 && cat_suit < color_count) ? cat_suit : _pick_no_match(x, y);
+            };
+            switch (code) {
+                case GRID_ANY: grid[y][x] = token_cat(); break;
+                case GRID_ICE: grid[y][x] = token_cat(); ice[i] = 1; break;
+                case GRID_FLOWER: grid[y][x] = token_cat(); ice[i] = 2; break;
+                case GRID_CUBE: set_cube({x, y}, 1); break;
+                case GRID_CUBE2: set_cube({x, y}, 2); break;
+                case GRID_CUBE3: set_cube({x, y}, 3); break;
+                case GRID_RAINBOW: grid[y][x] = RAINBOW; break;
+                case GRID_NOD: grid[y][x] = token_cat(); clearers[i] = NOD; break;
+                case GRID_SPARKLE: grid[y][x] = token_cat(); clearers[i] = SPARKLE; break;
+                case GRID_EMPTY: grid[y][x] = EMPTY; break;
+                case GRID_COOKIE: _decode_cookie(x, y); break;
+                case CUBE: cube_layers[i] = std::max(cube_layers[i], 1); break;
+                default:
+                    if (!is_literal(code) && !(code == COOKIE && cookie_anchor[i] >= 0)) {
+                        engine::log_error("Board.setup_round: unknown code %d at (%d,%d) becomes a cat", code, x, y);
+                        grid[y][x] = _pick_no_match(x, y);
+                    }
+                    break;
+            }
+        }
+    }
+}
+
+void Board::_decode_cookie(int x, int y) {
+    bool clean = x + 1 < WIDTH && y + 1 < HEIGHT && grid[y][x + 1] == GRID_COOKIE &&
+                 grid[y + 1][x] == GRID_COOKIE && grid[y + 1][x + 1] == GRID_COOKIE;
+    if (!clean) {
+        engine::log_error("cookie token at (%d,%d) is not a clean 2x2 GRID_COOKIE block", x, y);
+        grid[y][x] = _pick_no_match(x, y);
+        return;
+    }
+    int authored = _cookie_layers_authored[index({x, y})];
+    set_cookie({x, y}, authored > 0 ? authored : 3);
+}
+
+bool Board::_is_free_for_scatter(Cell c) const {
+    return !is_ice(c) && !is_cube(c) && !is_void(c) && !is_cookie(c);
+}
+
+void Board::_scatter(int count, bool cubes) {
+    int placed = 0;
+    for (int attempts = 0; placed < count && attempts < SCATTER_ATTEMPTS; ++attempts) {
+        int x = _rng.randi_range(0, WIDTH - 1);
+        int y = _rng.randi_range(0, HEIGHT - 1);
+        if (!_is_free_for_scatter({x, y})) continue;
+        if (cubes)
+            set_cube({x, y}, 1);
+        else
+            set_ice({x, y}, ICE_LAYERS);
+        ++placed;
+    }
+}
+
+// [Obstacle setters]
+
+void Board::set_ice(Cell pos, int layers) {
+    if (!in_bounds(pos)) return;
+    ice[index(pos)] = std::max(layers, 0);
+}
+
+void Board::set_cube(Cell pos, int levels) {
+    if (!in_bounds(pos)) return;
+    _at(pos) = CUBE;
+    cube_layers[index(pos)] = std::max(levels, 1);
+    clearers[index(pos)] = NO_CLEARER;
+}
+
+void Board::set_cookie(Cell anchor, int layers) {
+    if (!in_bounds(anchor) || anchor.x + 1 >= WIDTH || anchor.y + 1 >= HEIGHT || cookies.count >= MAX_COOKIES) {
+        engine::log_error("Board.set_cookie: no room for a block at (%d,%d)", anchor.x, anchor.y);
+        return;
+    }
+    for (Cell c : cookie_cells(anchor)) {
+        if (is_cookie(c)) {
+            engine::log_error("Board.set_cookie: block at (%d,%d) overlaps another", anchor.x, anchor.y);
+            return;
+        }
+    }
+    layers = std::max(layers, 1);
+    int a = index(anchor);
+    cookies.layers[a] = layers;
+    cookies.order[cookies.count++] = static_cast<int8_t>(a);
+    _cookie_layers_authored[a] = layers;
+    for (Cell c : cookie_cells(anchor)) {
+        _at(c) = COOKIE;
+        clearers[index(c)] = NO_CLEARER;
+        cookie_anchor[index(c)] = static_cast<int8_t>(a);
+    }
+}
+
+void Board::set_clearer(Cell pos, int kind) {
+    if (!in_bounds(pos) || !is_suit(_at(pos)) || (kind != NOD && kind != SHAKE && kind != SPARKLE)) {
+        engine::log_error("Board.set_clearer: kind %d cannot stand at (%d,%d)", kind, pos.x, pos.y);
+        return;
+    }
+    clearers[index(pos)] = kind;
+}
+
+void Board::set_line_clear(Cell pos, int kind, int suit) {
+    if (!in_bounds(pos)) return;
+    _at(pos) = suit;
+    set_clearer(pos, kind);
+}
+
+void Board::set_sparkle(Cell pos, int suit) { set_line_clear(pos, SPARKLE, suit); }
+
+void Board::clear_specials(const std::vector<Cell>& cells) {
+    for (Cell c : cells) {
+        if (!in_bounds(c)) continue;
+        clearers[index(c)] = NO_CLEARER;
+        if (_at(c) == RAINBOW) _at(c) = 0;
+    }
+}
+
+// [Cell queries]
+
+bool Board::is_void(Cell pos) const { return !in_bounds(pos) || _at(pos) == VOID; }
+bool Board::is_rainbow(Cell pos) const { return in_bounds(pos) && _at(pos) == RAINBOW; }
+bool Board::is_ice(Cell pos) const { return in_bounds(pos) && ice[index(pos)] > 0; }
+int Board::ice_layers(Cell pos) const { return in_bounds(pos) ? ice[index(pos)] : 0; }
+bool Board::is_cube(Cell pos) const { return in_bounds(pos) && _at(pos) == CUBE; }
+int Board::cube_level(Cell pos) const { return is_cube(pos) ? std::max(cube_layers[index(pos)], 1) : 0; }
+bool Board::is_cookie(Cell pos) const { return in_bounds(pos) && _at(pos) == COOKIE; }
+bool Board::is_cookie_anchor(Cell pos) const { return in_bounds(pos) && cookies.layers[index(pos)] > 0; }
+
+Cell Board::cookie_anchor_of(Cell pos) const {
+    if (!in_bounds(pos) || cookie_anchor[index(pos)] < 0) return NO_CELL;
+    return cell_at(cookie_anchor[index(pos)]);
+}
+
+int Board::cookie_layers(Cell anchor) const { return in_bounds(anchor) ? cookies.layers[index(anchor)] : 0; }
+
+int Board::cookie_layers_initial(Cell anchor) const {
+    if (!in_bounds(anchor)) return 0;
+    int authored = _cookie_layers_authored[index(anchor)];
+    return authored > 0 ? authored : cookie_layers(anchor);
+}
+
+std::array<Cell, 4> Board::cookie_cells(Cell anchor) {
+    return {anchor, Cell{anchor.x + 1, anchor.y}, Cell{anchor.x, anchor.y + 1}, Cell{anchor.x + 1, anchor.y + 1}};
+}
+
+int Board::suit_of(Cell pos) const { return in_bounds(pos) ? _at(pos) : EMPTY; }
+bool Board::is_nod(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == NOD; }
+bool Board::is_shake(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == SHAKE; }
+bool Board::is_sparkle(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == SPARKLE; }
+
+bool Board::is_special(Cell pos) const {
+    return in_bounds(pos) && (clearers[index(pos)] != NO_CLEARER || _at(pos) == RAINBOW);
+}
+
+
+// [Counters]
+
+int Board::ice_remaining() const {
+    int n = 0;
+    for (int layers : ice) n += layers > 0;
+    return n;
+}
+
+int Board::cube_remaining() const {
+    int n = 0;
+    for (const Row& row : grid)
+        for (int code : row) n += code == CUBE;
+    return n;
+}
+
+int Board::cookie_remaining() const {
+    int n = 0;
+    for (int k = 0; k < cookies.count; ++k) n += cookies.layers[cookies.order[k]];
+    return n;
+}
+
+int Board::count_line_clearers() const {
+    int n = 0;
+    for (int kind : clearers) n += kind == NOD || kind == SHAKE;
+    return n;
+}
+
+int Board::count_sparkles() const {
+    int n = 0;
+    for (int kind : clearers) n += kind == SPARKLE;
+    return n;
+}
+
+int Board::count_rainbows() const {
+    int n = 0;
+    for (const Row& row : grid)
+        for (int code : row) n += code == RAINBOW;
+    return n;
+}
+
+bool Board::has_rainbow() const { return count_rainbows() > 0; }
+
+// [Blast geometry]
+
+template <typename Keep>
+std::vector<Cell> Board::_line_cells(bool column, int line, Keep keep) const {
+    std::vector<Cell> out;
+    if (line < 0 || line >= 9) return out;
+    for (int k = 0; k < 9; ++k) {
+        Cell c = column ? Cell{line, k} : Cell{k, line};
+        if (keep(c)) out.push_back(c);
+    }
+    return out;
+}
+
+template <typename Keep>
+std::vector<Cell> Board::_diamond(Cell center, int radius, Keep keep) const {
+    std::vector<Cell> out;
+    if (!in_bounds(center)) return out;
+    radius = std::min(radius, WIDTH + HEIGHT);
+    for (int y = std::max(center.y - radius, 0); y <= std::min(center.y + radius, HEIGHT - 1); ++y) {
+        int span = radius - std::abs(y - center.y);
+        for (int x = std::max(center.x - span, 0); x <= std::min(center.x + span, WIDTH - 1); ++x)
+            if (keep(Cell{x, y})) out.push_back({x, y});
+    }
+    return out;
+}
+
+namespace {
+// A cell a blast clears: on the board, not void, not a cube, not a cookie cell.
+struct BlastCell {
+    const Board& board;
+    bool operator()(Cell c) const {
+        int code = board.grid[c.y][c.x];
+        return code != Board::VOID && code != Board::CUBE && code != Board::COOKIE;
+    }
+};
+}  // namespace
+
+std::vector<Cell> Board::column_cells(int x) const { return _line_cells(true, x, BlastCell{*this}); }
+std::vector<Cell> Board::row_cells(int y) const { return _line_cells(false, y, BlastCell{*this}); }
+
+std::vector<Cell> Board::diamond_cells(Cell center, int radius) const {
+    return _diamond(center, radius, BlastCell{*this});
+}
+
+std::vector<Cell> Board::cubes_in_column(int x) const {
+    return _line_cells(true, x, [this](Cell c) { return is_cube(c); });
+}
+std::vector<Cell> Board::cubes_in_row(int y) const {
+    return _line_cells(false, y, [this](Cell c) { return is_cube(c); });
+}
+std::vector<Cell> Board::ice_in_column(int x) const {
+    return _line_cells(true, x, [this](Cell c) { return is_ice(c); });
+}
+std::vector<Cell> Board::ice_in_row(int y) const {
+    return _line_cells(false, y, [this](Cell c) { return is_ice(c); });
+}
+std::vector<Cell> Board::cubes_in_diamond(Cell center, int radius) const {
+    return _diamond(center, radius, [this](Cell c) { return is_cube(c); });
+}
+std::vector<Cell> Board::ice_in_diamond(Cell center, int radius) const {
+    return _diamond(center, radius, [this](Cell c) { return is_ice(c); });
+}
+
+std::vector<Cell> Board::_cookies_where(bool (*covers)(Cell anchor, int line), int line) const {
+    std::vector<Cell> out;
+    if (line < 0 || line >= 9) return out;
+    for (int k = 0; k < cookies.count; ++k) {
+        Cell anchor = cell_at(cookies.order[k]);
+        if (covers(anchor, line)) out.push_back(anchor);
+    }
+    return out;
+}
+
+std::vector<Cell> Board::cookies_in_column(int x) const { return _cookies_where(covers_column, x); }
+std::vector<Cell> Board::cookies_in_row(int y) const { return _cookies_where(covers_row, y); }
+
+std::vector<Cell> Board::cookies_in_diamond(Cell center, int radius) const {
+    std::vector<Cell> out;
+    if (!in_bounds(center)) return out;
+    for (int k = 0; k < cookies.count; ++k) {
+        Cell anchor = cell_at(cookies.order[k]);
+        for (Cell c : cookie_cells(anchor)) {
+            if (std::abs(c.x - center.x) + std::abs(c.y - center.y) <= radius) {
+                out.push_back(anchor);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// [Layer loss]
+
+void Board::_lose_ice_layer(Cell c, IceHits& out) {
+    int& layers = ice[index(c)];
+    layers -= 1;
+    out.broken.push_back(c);
+    if (layers <= 0) {
+        layers = 0;
+        out.cleared.push_back(c);
+        ++out.count;
+    } else {
+        out.peeled.push_back(c);
+    }
+}
+
+void Board::_lose_cube_level(Cell c, LayerHits& out) {
+    int& levels = cube_layers[index(c)];
+    levels = std::max(levels, 1) - 1;
+    if (levels == 0) {
+        _at(c) = EMPTY;
+        out.cleared.push_back(c);
+    } else {
+        out.peeled.push_back(c);
+    }
+}
+
+void Board::_remove_cookie(Cell anchor) {
+    int a = index(anchor);
+    cookies.layers[a] = 0;
+    int w = 0;
+    for (int k = 0; k < cookies.count; ++k)
+        if (cookies.order[k] != a) cookies.order[w++] = cookies.order[k];
+    cookies.count = w;
+    for (Cell c : cookie_cells(anchor)) {
+        _at(c) = EMPTY;
+        cookie_anchor[index(c)] = -1;
+    }
+}
+
+void Board::_lose_cookie_layer(Cell anchor, LayerHits& out) {
+    int& layers = cookies.layers[index(anchor)];
+    layers = std::max(layers, 1) - 1;
+    if (layers == 0) {
+        _remove_cookie(anchor);
+        out.cleared.push_back(anchor);
+    } else {
+        out.peeled.push_back(anchor);
+    }
+}
+
+Board::IceHits Board::peel_ice(const std::vector<Cell>& cells) {
+    IceHits out;
+    for (Cell c : cells)
+        if (is_ice(c)) _lose_ice_layer(c, out);
+    return out;
+}
+
+Board::LayerHits Board::peel_cubes(const std::vector<Cell>& cells) {
+    LayerHits out;
+    for (Cell c : cells)
+        if (is_cube(c)) _lose_cube_level(c, out);
+    return out;
+}
+
+Board::LayerHits Board::peel_cookies(const std::vector<Cell>& anchors) {
+    LayerHits out;
+    for (Cell a : anchors)
+        if (is_cookie_anchor(a)) _lose_cookie_layer(a, out);
+    return out;
+}
+
+template <typename IsSource, typename TargetOf>
+std::vector<Cell> Board::_adjacent_targets(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
+                                           IsSource is_source, TargetOf target_of) const {
+    std::vector<Cell> targets;
+    CellSet found;
+    for (Cell s : cleared_cells) {
+        if (!in_bounds(s) || !is_source(s)) continue;
+        for (Cell n : orthogonal(s)) {
+            Cell t = target_of(n);
+            if (t == NO_CELL || exclude.contains(t)) continue;
+            if (found.insert(t)) targets.push_back(t);
+        }
+    }
+    return targets;
+}
+
+Board::IceHits Board::break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
+    auto targets = _adjacent_targets(
+        cleared_cells, exclude, [this](Cell s) { return !is_ice(s); },
+        [this](Cell n) { return is_ice(n) ? n : NO_CELL; });
+    return peel_ice(targets);
+}
+
+Board::LayerHits Board::break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
+    auto targets = _adjacent_targets(
+        cleared_cells, exclude, [this](Cell s) { return !is_ice(s) && !is_cube(s); },
+        [this](Cell n) { return is_cube(n) ? n : NO_CELL; });
+    return peel_cubes(targets);
+}
+
+Board::LayerHits Board::break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
+    auto targets = _adjacent_targets(
+        cleared_cells, exclude, [this](Cell s) { return !is_ice(s) && !is_cube(s) && !is_cookie(s); },
+        [this](Cell n) { return is_cookie(n) ? cookie_anchor_of(n) : NO_CELL; });
+    return peel_cookies(targets);
+}

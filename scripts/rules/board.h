@@ -1,0 +1,240 @@
+#pragma once
+// The 9 by 9 playing field of one round: a grid of cell codes and side tables keyed by
+// cell. Plain logic with its own seeded generator; no drawing, files or signals.
+// Build one with a seed, call setup_round at each round start, then let the rules
+// (GameLogic, Specials) compose the primitives below. Cells off the board are never read:
+// queries answer the empty value (false, 0, EMPTY, (-1, -1), an empty list) and changes
+// ignore them; get_cell and is_void answer VOID there, as off the board is not part of it.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "scripts/rules/cell.h"
+#include "scripts/rules/cell_set.h"
+#include "scripts/rules/rng.h"
+#include "scripts/rules/step_record.h"
+
+class Board {
+public:
+    static constexpr int WIDTH = 9;
+    static constexpr int HEIGHT = 9;
+    static constexpr int COLORS = 5;
+    static constexpr int ICE_LAYERS = 1;
+
+    static constexpr int EMPTY = -1;
+    static constexpr int RAINBOW = COLORS + 0;
+    static constexpr int CUBE = COLORS + 1;
+    static constexpr int VOID = COLORS + 2;
+    static constexpr int NOD = COLORS + 3;
+    static constexpr int SHAKE = COLORS + 4;
+    static constexpr int GRID_ANY = 10;
+    static constexpr int GRID_ICE = 11;
+    static constexpr int GRID_FLOWER = 12;
+    static constexpr int GRID_CUBE = 13;
+    static constexpr int GRID_CUBE2 = 14;
+    static constexpr int SPARKLE = 15;
+    static constexpr int GRID_RAINBOW = 16;
+    static constexpr int GRID_NOD = 17;
+    static constexpr int GRID_EMPTY = 18;
+    static constexpr int GRID_CUBE3 = 19;
+    static constexpr int GRID_SPARKLE = 20;
+    static constexpr int COOKIE = 21;
+    static constexpr int GRID_COOKIE = 22;
+
+    static constexpr int CELLS = WIDTH * HEIGHT;
+    static constexpr int NO_CLEARER = 0;           // clearers entry of a cell without a kind
+    static constexpr int MAX_COOKIES = 16;         // 2 by 2 blocks that fit on the board
+    static constexpr Cell NO_CELL = {-1, -1};
+    static constexpr int SCATTER_ATTEMPTS = WIDTH * HEIGHT * 4;
+
+    using Row = std::array<int, WIDTH>;
+
+    // The in-bounds neighbours of a cell: right, left, down, up. No allocation.
+    struct Neighbours {
+        std::array<Cell, 4> cells;
+        int count = 0;
+        const Cell* begin() const { return cells.data(); }
+        const Cell* end() const { return cells.data() + count; }
+    };
+    // What an ice break did: ice cleared, every layer lost, split into gone and remaining.
+    struct IceHits {
+        int count = 0;
+        std::vector<Cell> broken;
+        std::vector<Cell> cleared;
+        std::vector<Cell> peeled;
+    };
+    // What a cube or cookie break did (cookies by anchor).
+    struct LayerHits {
+        std::vector<Cell> cleared;
+        std::vector<Cell> peeled;
+    };
+    // Live cookie blocks: layers left by anchor, anchors in creation order.
+    struct CookieBlocks {
+        std::array<int, CELLS> layers{};  // 0: no live block anchored there
+        std::array<int8_t, MAX_COOKIES> order{};  // anchor indices, creation order
+        int count = 0;
+    };
+
+    // [Record] Read freely; change through the operations so the invariants hold.
+    std::array<Row, HEIGHT> grid;              // grid[y][x]: cell codes
+    std::array<int, CELLS> ice{};              // by index(): ice layers, 0 = not iced
+    std::array<int, CELLS> cube_layers{};      // by index(): cube levels, 0 = none recorded
+    std::array<int, CELLS> clearers{};         // by index(): NOD, SHAKE, SPARKLE or NO_CLEARER
+    CookieBlocks cookies;                      // live blocks
+    std::array<int8_t, CELLS> cookie_anchor{}; // by index(): member's anchor index, -1 = none
+    std::array<int, CELLS> _cookie_layers_authored{};  // by index(): initial layers, 0 = never created
+    int color_count = COLORS;                  // suits dealt and refilled: 0 .. color_count - 1
+    bool spawn_from_top = false;               // refill only cells the top edge reaches
+    Rng _rng;                                  // the board's own generator
+
+    // An empty grid, empty side tables, the generator seeded with `seed_value`.
+    explicit Board(uint64_t seed_value = 0);
+
+    static constexpr bool in_bounds(Cell c) { return CellSet::on_board(c); }
+    static constexpr int index(Cell c) { return c.y * WIDTH + c.x; }
+    static constexpr Cell cell_at(int i) { return {i % WIDTH, i / WIDTH}; }
+    static constexpr bool is_suit(int code) { return code >= 0 && code < COLORS; }
+
+    // [Grid and matching]
+    int get_cell(int x, int y) const;  // VOID off the board
+    // Writes the code only; side tables untouched.
+    void set_cell(int x, int y, int c);
+    // Copies 9 rows as they stand, tokens undecoded.
+    void load_grid(const std::vector<Row>& rows);
+    // Exchanges codes and clearer kinds; ice, cube levels and cookies stay with their cells.
+    void swap(Cell a, Cell b);
+    // Empties the listed cells that are not walls; iced cells keep their content.
+    void clear(const std::vector<Cell>& cells);
+    // Drops cats within the segments between walls; one fall per cat that moved.
+    std::vector<StepRecord::Fall> apply_gravity();
+    // Fills empty cells (board order) with random plain cats.
+    std::vector<StepRecord::Spawn> refill();
+    // Deals every cell without completing a run to the left or above.
+    void init_board();
+    // Re-deals the listed cells, in board order.
+    void reroll_no_match(const std::vector<Cell>& cells);
+    // Cells in runs of 3 or more: row runs first, then the new cells of column runs.
+    std::vector<Cell> find_matches() const;
+    // find_matches() is not empty, without building the list.
+    bool has_match() const;
+    // Every cell's _match_color by index(), for testing many swaps against one snapshot.
+    using MatchColors = std::array<int8_t, CELLS>;
+    MatchColors match_colors() const;
+    static bool any_run(const MatchColors& colors);
+    // A run of 3 or more passes through `c` (in either direction).
+    static bool run_through(const MatchColors& colors, Cell c);
+    // The suit a cell lines up with, EMPTY for ice, non-cats and off the board.
+    int _match_color(int x, int y) const;
+    // Rebuilds grid and side tables for a round: deal or decode, then scatter ice and cubes.
+    void setup_round(int ice_count, int cube_count = 0, const std::vector<Row>& start_grid = {},
+                     int color_count_arg = COLORS, int cat_suit = -1,
+                     const std::map<Cell, int>& cookie_layers_arg = {});
+    // In-bounds neighbours: right, left, down, up.
+    static Neighbours orthogonal(Cell c) {
+        Neighbours n;
+        const Cell around[4] = {{c.x + 1, c.y}, {c.x - 1, c.y}, {c.x, c.y + 1}, {c.x, c.y - 1}};
+        for (Cell p : around)
+            if (in_bounds(p)) n.cells[n.count++] = p;
+        return n;
+    }
+
+    // [Obstacle setters]
+    void set_ice(Cell pos, int layers);
+    // Makes the cell a cube of that many levels, dropping its kind.
+    void set_cube(Cell pos, int levels);
+    // A 2 by 2 block anchored top-left; refused (logged) off the board or over another block.
+    void set_cookie(Cell anchor, int layers);
+    // Adds NOD, SHAKE or SPARKLE to the cat at pos; refused (logged) elsewhere.
+    void set_clearer(Cell pos, int kind);
+    void set_line_clear(Cell pos, int kind, int suit);
+    void set_sparkle(Cell pos, int suit);
+    // Drops the kinds of the listed cells; a rainbow among them becomes suit 0.
+    void clear_specials(const std::vector<Cell>& cells);
+
+    // [Cell queries]
+    bool is_void(Cell pos) const;  // true off the board, as get_cell says VOID there
+    bool is_rainbow(Cell pos) const;
+    bool is_ice(Cell pos) const;
+    int ice_layers(Cell pos) const;
+    bool is_cube(Cell pos) const;
+    int cube_level(Cell pos) const;
+    bool is_cookie(Cell pos) const;
+    bool is_cookie_anchor(Cell pos) const;
+    Cell cookie_anchor_of(Cell pos) const;
+    int cookie_layers(Cell anchor) const;
+    // The block's initial layers, else its layers left, else 0.
+    int cookie_layers_initial(Cell anchor) const;
+    // Anchor, right, below, below right.
+    static std::array<Cell, 4> cookie_cells(Cell anchor);
+    // The grid code, read as the suit of a line or sparkle cat.
+    int suit_of(Cell pos) const;
+    bool is_nod(Cell pos) const;
+    bool is_shake(Cell pos) const;
+    bool is_sparkle(Cell pos) const;
+    bool is_special(Cell pos) const;
+    // Iced, a cube, void or a cookie cell: stops falls and top-edge refills.
+    bool is_wall(Cell pos) const {
+        if (!in_bounds(pos)) return false;
+        int code = grid[pos.y][pos.x];
+        return ice[index(pos)] > 0 || code == CUBE || code == VOID || code == COOKIE;
+    }
+
+    // [Counters]
+    int ice_remaining() const;
+    int cube_remaining() const;
+    int cookie_remaining() const;
+    int count_line_clearers() const;
+    int count_sparkles() const;
+    int count_rainbows() const;
+    bool has_rainbow() const;
+
+    // [Blast geometry] Blast cells are on the board and not void, cubes or cookie cells; the
+    // obstacle lists follow the same order; cookie queries list anchors in block order.
+    std::vector<Cell> column_cells(int x) const;
+    std::vector<Cell> row_cells(int y) const;
+    std::vector<Cell> diamond_cells(Cell center, int radius) const;
+    std::vector<Cell> cubes_in_column(int x) const;
+    std::vector<Cell> cubes_in_row(int y) const;
+    std::vector<Cell> ice_in_column(int x) const;
+    std::vector<Cell> ice_in_row(int y) const;
+    std::vector<Cell> cubes_in_diamond(Cell center, int radius) const;
+    std::vector<Cell> ice_in_diamond(Cell center, int radius) const;
+    std::vector<Cell> cookies_in_column(int x) const;
+    std::vector<Cell> cookies_in_row(int y) const;
+    std::vector<Cell> cookies_in_diamond(Cell center, int radius) const;
+
+    // [Layer loss] Each target loses one layer. Adjacency breaks take as sources the listed cells
+    // that are not iced (for cubes not cubes, for cookies neither) and hit each neighbouring
+    // target once, skipping `exclude` (anchors for cookies).
+    IceHits peel_ice(const std::vector<Cell>& cells);
+    LayerHits peel_cubes(const std::vector<Cell>& cells);
+    LayerHits peel_cookies(const std::vector<Cell>& anchors);
+    IceHits break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude = {});
+    LayerHits break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude = {});
+    LayerHits break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude = {});
+
+private:
+    int& _at(Cell c) { return grid[c.y][c.x]; }
+    int _at(Cell c) const { return grid[c.y][c.x]; }
+    int _pick_no_match(int x, int y);
+    void _decode_tokens(int cat_suit);
+    void _decode_cookie(int x, int y);
+    void _scatter(int count, bool cubes);
+    bool _is_free_for_scatter(Cell c) const;
+    void _reset_tables();
+    void _lose_ice_layer(Cell c, IceHits& out);
+    void _lose_cube_level(Cell c, LayerHits& out);
+    void _lose_cookie_layer(Cell anchor, LayerHits& out);
+    void _remove_cookie(Cell anchor);
+    // Sources of an adjacency break, targets in first-found order.
+    template <typename IsSource, typename TargetOf>
+    std::vector<Cell> _adjacent_targets(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
+                                        IsSource is_source, TargetOf target_of) const;
+    template <typename Keep>
+    std::vector<Cell> _line_cells(bool column, int line, Keep keep) const;
+    template <typename Keep>
+    std::vector<Cell> _diamond(Cell center, int radius, Keep keep) const;
+    std::vector<Cell> _cookies_where(bool (*covers)(Cell anchor, int line), int line) const;
+};

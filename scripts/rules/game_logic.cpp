@@ -1,0 +1,436 @@
+#include "scripts/rules/game_logic.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/base/log.h"
+
+using Detonation = StepRecord::Detonation;
+
+namespace {
+
+// Obstacles a wave's blasts reach directly, each once, in the order first reached.
+struct Targets {
+    std::vector<Cell> list;
+    CellSet set;
+    void add(const std::vector<Cell>& cells) {
+        for (Cell c : cells)
+            if (set.insert(c)) list.push_back(c);
+    }
+};
+
+void append(std::vector<Cell>& to, const std::vector<Cell>& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+}  // namespace
+
+GameLogic::GameLogic(std::shared_ptr<Board> board_arg)
+    : board(board_arg ? std::move(board_arg) : std::make_shared<Board>()) {
+    _rng.randomize();
+}
+
+// [Round]
+
+void GameLogic::start_round(const Level& level) {
+    color_count = level.color_count;
+    board->setup_round(level.ice_count, level.cube_count, level.start_grid, color_count, level.cat_suit,
+                       level.cookie_layers);
+    board->spawn_from_top = level.spawn_from_top;
+    cube_collect = level.cube_collect;
+    cubes_collected = cookies_collected = score = cats_cleared = color_cleared = color_cleared2 = 0;
+    goal = level.goal;
+    goal_target = level.target;
+    goal_color = level.goal_color;
+    goal2 = level.goal2;
+    goal_target2 = level.target2;
+    goal_color2 = level.goal_color2;
+    moves_left = level.moves;
+    rainbow_chance = force_rainbow ? 1.0 : level.rainbow_chance;
+    line_clear_chance = level.line_clear_chance;
+    sparkle_chance = level.sparkle_chance;
+    script_nod_sparkle = level.script_nod_sparkle;
+    status = Status::PLAYING;
+    last_steps.clear();
+    specials.place_initial_rainbow();
+    specials.place_initial_line_clear();
+    specials.place_initial_sparkle(level.sparkle_initial);
+    _guarantee_at_start();
+}
+
+bool GameLogic::is_adjacent(Cell a, Cell b) {
+    int64_t dx = static_cast<int64_t>(a.x) - b.x, dy = static_cast<int64_t>(a.y) - b.y;
+    return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) == 1;
+}
+
+bool GameLogic::_is_blocked(Cell c) const {
+    return !Board::in_bounds(c) || board->is_ice(c) || board->is_cube(c) || board->is_cookie(c) || board->is_void(c);
+}
+
+bool GameLogic::_is_combo(Cell a, Cell b) const {
+    return (board->is_sparkle(a) && board->is_special(b)) || (board->is_sparkle(b) && board->is_special(a)) ||
+           board->is_rainbow(a) || board->is_rainbow(b);
+}
+
+bool GameLogic::try_swap(Cell a, Cell b) {
+    if (status != Status::PLAYING || !is_adjacent(a, b) || _is_blocked(a) || _is_blocked(b)) return false;
+    Board& bd = *board;
+    if ((bd.is_sparkle(a) && bd.is_special(b)) || (bd.is_sparkle(b) && bd.is_special(a))) {
+        specials.activate_sparkle(a, b);
+    } else if (bd.is_rainbow(a) || bd.is_rainbow(b)) {
+        specials.activate_rainbow(a, b);
+    } else {
+        Board::MatchColors colors = bd.match_colors();
+        if (!_swap_makes_match(a, b, colors, Board::any_run(colors))) return false;
+        bd.swap(a, b);
+        resolve();
+    }
+    _spend_move();
+    return true;
+}
+
+bool GameLogic::_swap_makes_match(Cell a, Cell b, Board::MatchColors& colors, bool board_has_match) {
+    // Neither cell is iced, so swapping their match colours is swapping the cells. Only a and
+    // b change: without a match before, any match after runs through one of them.
+    std::swap(colors[Board::index(a)], colors[Board::index(b)]);
+    bool match = Board::run_through(colors, a) || Board::run_through(colors, b) ||
+                 (board_has_match && Board::any_run(colors));
+    std::swap(colors[Board::index(a)], colors[Board::index(b)]);
+    return match;
+}
+
+bool GameLogic::_is_legal_swap(Cell a, Cell b) {
+    if (_is_blocked(a) || _is_blocked(b)) return false;
+    if (_is_combo(a, b)) return true;
+    Board::MatchColors colors = board->match_colors();
+    return _swap_makes_match(a, b, colors, Board::any_run(colors));
+}
+
+bool GameLogic::has_any_move() {
+    Board::MatchColors colors = board->match_colors();
+    bool board_has_match = Board::any_run(colors);
+    for (int i = 0; i < Board::CELLS; ++i) {
+        Cell a = Board::cell_at(i);
+        if (_is_blocked(a)) continue;
+        for (Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}}) {
+            if (_is_blocked(b)) continue;
+            if (_is_combo(a, b) || _swap_makes_match(a, b, colors, board_has_match)) return true;
+        }
+    }
+    return false;
+}
+
+void GameLogic::_spend_move() {
+    moves_left -= 1;
+    if (status == Status::PLAYING && !goal_met() && moves_left <= 0) status = Status::LOST;
+}
+
+std::vector<Cell> GameLogic::cat_cells() const {
+    std::vector<Cell> out;
+    for (int i = 0; i < Board::CELLS; ++i) {
+        Cell c = Board::cell_at(i);
+        if (!_is_blocked(c) && board->get_cell(c.x, c.y) != Board::EMPTY) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<Cell> GameLogic::_plain_cells() const {
+    std::vector<Cell> out;
+    for (int i = 0; i < Board::CELLS; ++i) {
+        Cell c = Board::cell_at(i);
+        int code = board->get_cell(c.x, c.y);
+        if (!_is_blocked(c) && !board->is_special(c) && code >= 0 && code < board->color_count) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<Cell> GameLogic::reroll_cats() {
+    std::vector<Cell> cells = cat_cells();
+    if (cells.empty()) return cells;
+    bool script = script_nod_sparkle;
+    script_nod_sparkle = false;
+    bool found = false;
+    for (int attempt = 0; attempt < GUARANTEE_REROLLS && !found; ++attempt) {
+        board->clear_specials(cells);
+        board->reroll_no_match(cells);
+        std::vector<StepRecord::Spawn> records;
+        records.reserve(cells.size());
+        for (Cell c : cells) records.push_back({c, board->get_cell(c.x, c.y)});
+        specials.charge_spawns(records);
+        found = !board->has_match() && has_any_move();
+    }
+    if (!found) {
+        board->clear_specials(cells);
+        board->reroll_no_match(cells);
+        if (!_plant_move(cells)) engine::log_warning("guaranteed-move: reroll left no legal swap");
+    }
+    script_nod_sparkle = script;
+    return cells;
+}
+
+std::vector<Cell> GameLogic::spawn_rainbows(int n) {
+    int room = std::max(MAX_RAINBOWS - board->count_rainbows(), 0);
+    int wanted = std::min(std::max(n, 0), room);
+    std::vector<Cell> placed;
+    while (static_cast<int>(placed.size()) < wanted) {
+        Cell c = specials._random_playable_cell(true);
+        if (c == Board::NO_CELL) break;
+        board->grid[c.y][c.x] = Board::RAINBOW;
+        placed.push_back(c);
+    }
+    return placed;
+}
+
+void GameLogic::grant_moves(int n) {
+    moves_left += std::max(n, 0);
+    if (status == Status::LOST) status = Status::PLAYING;
+    // A paid continue must leave something to play.
+    if (status == Status::PLAYING && !has_any_move()) _repair_from_spawns();
+}
+
+void GameLogic::set_force_rainbow(bool on, double base) {
+    force_rainbow = on;
+    rainbow_chance = on ? 1.0 : base;
+}
+
+// [Cascade]
+
+int GameLogic::resolve(const std::vector<Cell>& initial_clear, std::optional<Cell> vortex_center,
+                       const std::vector<Cell>& pre_fired, const std::vector<Cell>& pre_empowered,
+                       const std::map<Cell, int>& pre_boost) {
+    last_steps.clear();
+    int gained = 0;
+    static const std::vector<Cell> NONE;
+    static const std::map<Cell, int> NO_BOOST;
+    for (bool first = true;; first = false) {
+        std::vector<Cell> seeds = (first && !initial_clear.empty()) ? initial_clear : board->find_matches();
+        if (seeds.empty()) break;
+        Specials::FixedPoint fp = first ? specials.detonate_fixed_point(seeds, pre_fired, pre_empowered, pre_boost)
+                                        : specials.detonate_fixed_point(seeds, NONE, NONE, NO_BOOST);
+        StepRecord& step = last_steps.emplace_back();
+        int points = 0;
+        _count_and_clear(fp, step, points);
+        _hit_obstacles(fp, step, points);
+        score += points;
+        gained += points;
+        step.moves = board->apply_gravity();
+        step.spawns = board->refill();
+        specials.charge_spawns(step.spawns);
+        for (const Detonation& det : fp.dets) {
+            if (det.kind == Detonation::Kind::RAINBOW) {
+                step.vortex_center = det.pos;
+                break;
+            }
+        }
+        step.detonations = std::move(fp.dets);
+        if (goal_met()) {
+            status = Status::WON;
+            break;
+        }
+    }
+    if (vortex_center && !last_steps.empty()) last_steps.front().vortex_center = vortex_center;
+    specials.maybe_force_last_clearer();
+    _guarantee_after_cascade();
+    return gained;
+}
+
+void GameLogic::_count_and_clear(const Specials::FixedPoint& fp, StepRecord& step, int& points) {
+    for (Cell c : fp.cells) {
+        int code = board->get_cell(c.x, c.y);
+        if (board->is_ice(c) || code == Board::EMPTY || code == Board::CUBE || code == Board::VOID ||
+            code == Board::COOKIE)
+            continue;
+        step.cleared.push_back(c);
+        step.cleared_colors.push_back(code);
+        if (board->is_special(c)) continue;
+        cats_cleared += 1;
+        if (code == goal_color) color_cleared += 1;
+        if (has_second_goal() && code == goal_color2) color_cleared2 += 1;
+        points += score_for_clear(1);
+    }
+    board->clear(fp.cells);
+}
+
+void GameLogic::_hit_obstacles(const Specials::FixedPoint& fp, StepRecord& step, int& points) {
+    Board& bd = *board;
+    Targets ice, cubes, cookies;
+    for (const Detonation& det : fp.dets) {
+        int wide = det.empowered ? 1 : 0;
+        switch (det.kind) {
+            case Detonation::Kind::SPARKLE:
+                ice.add(bd.ice_in_diamond(det.pos, det.radius));
+                cubes.add(bd.cubes_in_diamond(det.pos, det.radius));
+                cookies.add(bd.cookies_in_diamond(det.pos, det.radius));
+                break;
+            case Detonation::Kind::NOD:
+                for (int x = det.pos.x - wide; x <= det.pos.x + wide; ++x) {
+                    ice.add(bd.ice_in_column(x));
+                    cubes.add(bd.cubes_in_column(x));
+                    cookies.add(bd.cookies_in_column(x));
+                }
+                break;
+            case Detonation::Kind::SHAKE:
+                for (int y = det.pos.y - wide; y <= det.pos.y + wide; ++y) {
+                    ice.add(bd.ice_in_row(y));
+                    cubes.add(bd.cubes_in_row(y));
+                    cookies.add(bd.cookies_in_row(y));
+                }
+                break;
+            case Detonation::Kind::RAINBOW: break;
+        }
+    }
+    _hit_ice(fp.cells, ice.set, ice.list, step);
+    _hit_cubes(fp.cells, cubes.set, cubes.list, step, points);
+    _hit_cookies(fp.cells, cookies.set, cookies.list, step, points);
+}
+
+// Each kind: adjacency hits of the clear set first, then the blasts' direct hits. A board
+// without that kind of obstacle skips the work.
+void GameLogic::_hit_ice(const std::vector<Cell>& sources, const CellSet& direct_set,
+                         const std::vector<Cell>& direct, StepRecord& step) {
+    Board& bd = *board;
+    if (bd.ice_remaining() == 0) return;
+    for (const Board::IceHits& hits : {bd.break_ice_adjacent_to(sources, direct_set), bd.peel_ice(direct)}) {
+        append(step.ice_broken, hits.broken);
+        append(step.ice_cleared, hits.cleared);
+        append(step.ice_peeled, hits.peeled);
+    }
+}
+
+void GameLogic::_hit_cubes(const std::vector<Cell>& sources, const CellSet& direct_set,
+                           const std::vector<Cell>& direct, StepRecord& step, int& points) {
+    Board& bd = *board;
+    if (bd.cube_remaining() == 0) return;
+    for (const Board::LayerHits& hits : {bd.break_cubes_adjacent_to(sources, direct_set), bd.peel_cubes(direct)}) {
+        append(step.cubes_broken, hits.cleared);
+        append(step.cubes_peeled, hits.peeled);
+        if (cube_collect) cubes_collected += static_cast<int>(hits.cleared.size());
+        points += static_cast<int>(hits.cleared.size() + hits.peeled.size());
+    }
+}
+
+void GameLogic::_hit_cookies(const std::vector<Cell>& sources, const CellSet& direct_set,
+                             const std::vector<Cell>& direct, StepRecord& step, int& points) {
+    Board& bd = *board;
+    if (bd.cookies.count == 0) return;
+    for (const Board::LayerHits& hits :
+         {bd.break_cookies_adjacent_to(sources, direct_set), bd.peel_cookies(direct)}) {
+        append(step.cookies_peeled, hits.peeled);
+        cookies_collected += static_cast<int>(hits.cleared.size() + hits.peeled.size());
+        for (Cell anchor : hits.cleared) {
+            int layers = bd.cookie_layers_initial(anchor);
+            step.cookies_broken.push_back(anchor);
+            step.cookies_broken_layers.push_back(layers);
+            points += layers;
+        }
+    }
+}
+
+bool GameLogic::_single_goal_met(Goal g, int target, int color_collected) const {
+    if (target <= 0) return false;
+    switch (g) {
+        case Goal::CLEAR_ICE: return board->ice_remaining() == 0;
+        case Goal::SCORE: return score >= target;
+        case Goal::COLLECT_COLOR: return color_collected >= target;
+        case Goal::CLEAR_TOTAL: return cats_cleared >= target;
+        case Goal::CLEAR_CUBES: return cube_collect ? cubes_collected >= target : board->cube_remaining() == 0;
+        case Goal::CLEAR_COOKIES: return cookies_collected >= target;
+    }
+    return false;
+}
+
+int GameLogic::_single_goal_progress(Goal g, int target, int color_collected) const {
+    switch (g) {
+        case Goal::CLEAR_ICE: return target - board->ice_remaining();
+        case Goal::SCORE: return score;
+        case Goal::COLLECT_COLOR: return color_collected;
+        case Goal::CLEAR_TOTAL: return cats_cleared;
+        case Goal::CLEAR_CUBES:
+            return cube_collect ? std::min(cubes_collected, target) : target - board->cube_remaining();
+        case Goal::CLEAR_COOKIES: return std::min(cookies_collected, target);
+    }
+    return 0;
+}
+
+bool GameLogic::goal_met() const {
+    return _single_goal_met(goal, goal_target, color_cleared) &&
+           (!has_second_goal() || _single_goal_met(goal2, goal_target2, color_cleared2));
+}
+
+int GameLogic::goal_progress() const { return _single_goal_progress(goal, goal_target, color_cleared); }
+int GameLogic::goal_progress2() const { return _single_goal_progress(goal2, goal_target2, color_cleared2); }
+
+// [Guaranteed move]
+
+bool GameLogic::_reroll_until_move(const std::vector<Cell>& cells) {
+    for (int attempt = 0; attempt < GUARANTEE_REROLLS; ++attempt) {
+        board->reroll_no_match(cells);
+        if (!board->has_match() && has_any_move()) return true;
+    }
+    return false;
+}
+
+void GameLogic::_guarantee_at_start() {
+    if (has_any_move()) return;
+    std::vector<Cell> plain = _plain_cells();
+    if (_reroll_until_move(plain) || _plant_move(plain)) return;
+    engine::log_warning("guaranteed-move: could not repair the starting board (pathological layout?)");
+}
+
+void GameLogic::_guarantee_after_cascade() {
+    if (status != Status::PLAYING || moves_left <= 1 || last_steps.empty() || has_any_move()) return;
+    _repair_from_spawns();
+}
+
+void GameLogic::_repair_from_spawns() {
+    std::vector<Cell> writable;
+    if (!last_steps.empty())
+        for (const StepRecord::Spawn& s : last_steps.back().spawns)
+            if (!board->is_special(s.pos)) writable.push_back(s.pos);
+    bool repaired = !writable.empty() && (_reroll_until_move(writable) || _plant_move(writable));
+    if (!repaired) {
+        engine::log_warning("guaranteed-move: spawn re-roll failed; re-rolling settled cats too");
+        std::vector<Cell> plain = _plain_cells();
+        repaired = _reroll_until_move(plain) || _plant_move(plain);
+        if (!repaired) engine::log_warning("guaranteed-move: could not repair the board, no legal swap left");
+    }
+    if (last_steps.empty()) return;
+    for (StepRecord::Spawn& s : last_steps.back().spawns)
+        if (!board->is_special(s.pos)) s.color = board->get_cell(s.pos.x, s.pos.y);
+}
+
+bool GameLogic::_plant_move(const std::vector<Cell>& writable) {
+    CellSet can_write;
+    for (Cell c : writable) can_write.insert(c);
+    for (Cell t2 : writable) {
+        for (Cell dir : {Cell{1, 0}, Cell{0, 1}}) {
+            Cell t1{t2.x - dir.x, t2.y - dir.y};
+            Cell t3{t2.x + dir.x, t2.y + dir.y};
+            if (!can_write.contains(t1) || !can_write.contains(t3)) continue;
+            for (Cell tx : {t1, t2, t3}) {
+                for (Cell d : Board::orthogonal(tx)) {
+                    if (d == t1 || d == t2 || d == t3) continue;
+                    if (_plant_attempt(can_write, tx, d, t1, t2, t3)) return true;
+                }
+            }
+        }
+    }
+    board->reroll_no_match(writable);
+    return false;
+}
+
+bool GameLogic::_plant_attempt(const CellSet& writable, Cell tx, Cell d, Cell t1, Cell t2, Cell t3) {
+    Board& bd = *board;
+    int colors = bd.color_count;
+    if (colors < 2 || bd.is_ice(d) || bd.is_cube(d) || bd.is_void(d) || bd.is_special(d) || bd.is_ice(tx))
+        return false;
+    bool d_writable = writable.contains(d);
+    int own = bd.get_cell(d.x, d.y);
+    if (!d_writable && !(own >= 0 && own < colors)) return false;
+    for (int c = d_writable ? 0 : own; c < (d_writable ? colors : own + 1); ++c) {
+        for (Cell t : {t1, t2, t3}) bd.grid[t.y][t.x] = c;
+        bd.grid[tx.y][tx.x] = (c + 1) % colors;
+        if (d_writable) bd.grid[d.y][d.x] = c;
+        // The swap must really complete the run: an iced cell of the triple would break it.
+        if (!bd.has_match() && _is_legal_swap(tx, d)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The rules and the state of one round over a Board: starting a round from a Level, trying
+// swaps, the cascade that turns a move into step records, score, goals, moves and status,
+// the guaranteed legal move, and the board side of the continue, the rainbow booster and
+// the reroll. Usage: GameLogic rules(board); rules.start_round(level);
+// if (rules.try_swap(a, b)) replay(rules.last_steps);
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "scripts/rules/board.h"
+#include "scripts/rules/level.h"
+#include "scripts/rules/rng.h"
+#include "scripts/rules/specials.h"
+#include "scripts/rules/step_record.h"
+
+class GameLogic {
+public:
+    enum class Status { PLAYING, WON, LOST };
+
+    static constexpr int MAX_LINE_CLEARERS = 4;
+    static constexpr int MAX_RAINBOWS = 2;
+    static constexpr double SECOND_RAINBOW_CHANCE = 0.01;
+    static constexpr int MAX_SPARKLES = 2;
+    static constexpr int GUARANTEE_REROLLS = 40;
+
+    // [State] The screens read these; the tools also set the chances.
+    std::shared_ptr<Board> board;  // shared with the play screen or the tool
+    int score = 0;
+    Status status = Status::PLAYING;
+    int moves_left = 0;
+    Goal goal = Goal::CLEAR_ICE;
+    int goal_target = 0;
+    int goal_color = -1;
+    int cats_cleared = 0;
+    int color_cleared = 0;
+    Goal goal2 = Goal::CLEAR_ICE;
+    int goal_target2 = 0;
+    int goal_color2 = -1;
+    int color_cleared2 = 0;
+    int color_count = Board::COLORS;  // as the level gave it; the board keeps it clamped
+    bool cube_collect = false;
+    int cubes_collected = 0;
+    int cookies_collected = 0;
+    std::vector<StepRecord> last_steps;  // the last accepted move, one record per wave
+    double rainbow_chance = 0.0;
+    double line_clear_chance = 0.0;
+    double sparkle_chance = 0.0;
+    int force_line_kind = -1;  // developer override: NOD or SHAKE, -1 = random
+    bool force_line_clear = false;
+    bool force_rainbow = false;
+    bool script_nod_sparkle = false;
+    Rng _rng;  // the rules' generator, seeded from entropy; tools reseed it
+    Specials specials{*this};
+
+    // Without a board the round gets one of its own (seed 0).
+    explicit GameLogic(std::shared_ptr<Board> board_arg = nullptr);
+    GameLogic(const GameLogic&) = delete;
+    GameLogic& operator=(const GameLogic&) = delete;
+
+    // [Round]
+    // Sets the board up from the level, copies goals, budget and chances, places the initial
+    // specials and makes sure a legal swap exists.
+    void start_round(const Level& level);
+    // The cells are orthogonal neighbours.
+    static bool is_adjacent(Cell a, Cell b);
+    // Plays one move; false (and nothing changed) when refused.
+    bool try_swap(Cell a, Cell b);
+    // Whether try_swap would accept the swap; changes nothing.
+    bool _is_legal_swap(Cell a, Cell b);
+    // Some legal swap exists (right and down neighbours, board order).
+    bool has_any_move();
+    // Cells holding a cat or a rainbow that are not iced, cubes, void or cookie cells.
+    std::vector<Cell> cat_cells() const;
+    // The reroll: re-deals every cat cell, leaving no match and a legal swap; returns those cells.
+    std::vector<Cell> reroll_cats();
+    // The rainbow booster: up to n rainbows within MAX_RAINBOWS; returns the cells that got one.
+    std::vector<Cell> spawn_rainbows(int n);
+    // The continue: n more moves, a lost round plays on, with a legal swap guaranteed.
+    void grant_moves(int n);
+    // Developer switch: every refill may become a rainbow while on; `base` is the level's chance.
+    void set_force_rainbow(bool on, double base);
+    // The board holds a rainbow.
+    bool has_rainbow() const { return board->has_rainbow(); }
+
+    // [Cascade] Runs one move's waves into last_steps; returns the points gained.
+    int resolve(const std::vector<Cell>& initial_clear = {}, std::optional<Cell> vortex_center = std::nullopt,
+                const std::vector<Cell>& pre_fired = {}, const std::vector<Cell>& pre_empowered = {},
+                const std::map<Cell, int>& pre_boost = {});
+    // One point per cat.
+    static int score_for_clear(int count) { return count; }
+    // The first goal and, when there is one, the second are met.
+    bool goal_met() const;
+    bool has_second_goal() const { return goal_target2 > 0; }
+    // The figure the HUD shows for each goal.
+    int goal_progress() const;
+    int goal_progress2() const;
+
+    // [Guaranteed move] Writes one ready move into `writable`; false (cells re-dealt) when none fits.
+    bool _plant_move(const std::vector<Cell>& writable);
+    // Playable cats without a kind, of a suit in play, board order.
+    std::vector<Cell> _plain_cells() const;
+
+private:
+    void _spend_move();
+    bool _is_blocked(Cell c) const;
+    // A sparkle cat with a special, or a rainbow: accepted without a match.
+    bool _is_combo(Cell a, Cell b) const;
+    bool _swap_makes_match(Cell a, Cell b, Board::MatchColors& colors, bool board_has_match);
+    bool _single_goal_met(Goal g, int target, int color_collected) const;
+    int _single_goal_progress(Goal g, int target, int color_collected) const;
+    void _count_and_clear(const Specials::FixedPoint& fp, StepRecord& step, int& points);
+    void _hit_obstacles(const Specials::FixedPoint& fp, StepRecord& step, int& points);
+    void _hit_ice(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,
+                  StepRecord& step);
+    void _hit_cubes(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,
+                    StepRecord& step, int& points);
+    void _hit_cookies(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,
+                      StepRecord& step, int& points);
+    void _guarantee_at_start();
+    void _guarantee_after_cascade();
+    void _repair_from_spawns();
+    bool _reroll_until_move(const std::vector<Cell>& cells);
+    bool _plant_attempt(const CellSet& writable, Cell tx, Cell d, Cell t1, Cell t2, Cell t3);
+};

@@ -1,0 +1,39 @@
+#include "scripts/rules/levels/endless_pack.h"
+
+#include "engine/base/log.h"
+#include "scripts/rules/levels.h"
+
+Level EndlessPack::of(const std::string& token) {
+    Level level;
+    level.name = "ELV_" + token;
+    level.blurb = "EBLURB_" + token;
+    level.rainbow_chance = Levels::RAINBOW_CHANCE;
+    level.line_clear_chance = Levels::LINE_CLEAR_CHANCE;
+    level.sparkle_chance = Levels::SPARKLE_CHANCE;
+    level.color_count = 5;
+    return level;
+}
+
+Level EndlessPack::slot(const std::string& token, Objective first, Objective second, int moves,
+                        const StartGrid::Text& grid) {
+    Level level = of(token);
+    level.goal = first.goal;
+    level.target = first.target;
+    level.goal_color = first.color;
+    level.goal2 = second.goal;
+    level.target2 = second.target;
+    level.goal_color2 = second.color;
+    level.moves = moves;
+    level.start_grid = StartGrid::parse(grid);
+    return level;
+}
+
+Level EndlessPack::serve(const char* pack, int first, std::span<const Builder> builders,
+                         int slot) {
+    int own = slot - first;
+    if (own < 0 || own >= static_cast<int>(builders.size())) {
+        engine::log_error("%s.get_level: slot %d out of range", pack, slot);
+        own = 0;
+    }
+    return builders[static_cast<size_t>(own)]();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What the endless slots share: the prologue `of` that names a level after its token and
+// sets the endless chances, the builder of a slot's own data, and the lookup each pack
+// uses to serve its slots.
+
+#include <span>
+#include <string>
+
+#include "scripts/rules/level.h"
+#include "scripts/rules/start_grid.h"
+
+class EndlessPack {
+public:
+    // One goal of a slot; `color` only for COLLECT_COLOR.
+    struct Objective {
+        Goal goal = Goal::CLEAR_ICE;
+        int target = 0;
+        int color = -1;
+    };
+    using Builder = Level (*)();
+
+    static Level of(const std::string& token);
+    // The prologue, then what every slot sets: both goals, the budget and the start grid.
+    static Level slot(const std::string& token, Objective first, Objective second, int moves,
+                      const StartGrid::Text& grid);
+    // The level of `slot` among a pack's builders (slots `first` on); a slot that is not
+    // the pack's own is logged under the pack's name and gets the pack's first level.
+    static Level serve(const char* pack, int first, std::span<const Builder> builders, int slot);
+};

@@ -1,0 +1,318 @@
+#include "scripts/rules/specials.h"
+
+#include <array>
+
+#include "engine/base/log.h"
+#include "scripts/rules/game_logic.h"
+
+using Detonation = StepRecord::Detonation;
+
+// The working sets of one fixed point: the growing clear set and who fired or was empowered.
+struct Specials::Wave {
+    std::vector<Cell> cells;
+    CellSet in_set;
+    CellSet fired;
+    CellSet empowered;
+    std::array<int, Board::CELLS> boost{};
+    std::vector<Detonation> dets;
+
+    void add(Cell c) {
+        if (in_set.insert(c)) cells.push_back(c);
+    }
+    void add_all(const std::vector<Cell>& list) {
+        for (Cell c : list) add(c);
+    }
+};
+
+// [Charging spawns]
+
+void Specials::charge_spawns(std::vector<StepRecord::Spawn>& spawns) {
+    GameLogic& g = logic;
+    Board& board = *g.board;
+    int lines = board.count_line_clearers();
+    int sparkles = board.count_sparkles();
+    int rainbows = board.count_rainbows();
+    bool script_sparkle_placed = false;
+    for (StepRecord::Spawn& s : spawns) {
+        if (!Board::in_bounds(s.pos) || !Board::is_suit(board.get_cell(s.pos.x, s.pos.y))) continue;
+        if (g.script_nod_sparkle && (s.pos == SCRIPT_NOD_CELL || s.pos == SCRIPT_SPARKLE_CELL)) {
+            bool nod = s.pos == SCRIPT_NOD_CELL;
+            board.set_clearer(s.pos, nod ? Board::NOD : Board::SPARKLE);
+            (nod ? lines : sparkles) += 1;
+            script_sparkle_placed = script_sparkle_placed || !nod;
+            continue;
+        }
+        if (g.line_clear_chance > 0 && lines < GameLogic::MAX_LINE_CLEARERS && g._rng.randf() < g.line_clear_chance) {
+            board.set_clearer(s.pos, pick_line_kind());
+            ++lines;
+            continue;
+        }
+        if (g.sparkle_chance > 0 && sparkles < GameLogic::MAX_SPARKLES && g._rng.randf() < g.sparkle_chance) {
+            board.set_clearer(s.pos, Board::SPARKLE);
+            ++sparkles;
+            continue;
+        }
+        if (g.rainbow_chance > 0 && rainbows < GameLogic::MAX_RAINBOWS) {
+            double chance = rainbows >= 1 ? GameLogic::SECOND_RAINBOW_CHANCE : g.rainbow_chance;
+            if (g._rng.randf() < chance) {
+                board.grid[s.pos.y][s.pos.x] = Board::RAINBOW;
+                s.color = Board::RAINBOW;
+                ++rainbows;
+            }
+        }
+    }
+    if (script_sparkle_placed) g.script_nod_sparkle = false;
+}
+
+int Specials::pick_line_kind() {
+    int forced = logic.force_line_kind;
+    if (forced == Board::NOD || forced == Board::SHAKE) return forced;
+    if (forced >= 0) engine::log_error("Specials.pick_line_kind: forced kind %d is no line kind", forced);
+    return logic._rng.randf() < 0.5 ? Board::NOD : Board::SHAKE;
+}
+
+// [Detonation fixed point]
+
+Specials::FixedPoint Specials::detonate_fixed_point(const std::vector<Cell>& seed_set,
+                                                    const std::vector<Cell>& pre_fired,
+                                                    const std::vector<Cell>& pre_empowered,
+                                                    const std::map<Cell, int>& pre_boost) {
+    const Board& board = *logic.board;
+    Wave w;
+    w.add_all(seed_set);
+    for (Cell c : pre_fired) w.fired.insert(c);
+    for (Cell c : pre_empowered) w.empowered.insert(c);
+    for (const auto& [c, bonus] : pre_boost)
+        if (Board::in_bounds(c)) w.boost[Board::index(c)] = bonus;
+
+    // The board stands still during the fixed point, so the cells that can fire are known up
+    // front; scanning only them keeps board order.
+    std::array<Cell, Board::CELLS> sparkles, others;
+    int sparkle_count = 0, other_count = 0;
+    for (int i = 0; i < Board::CELLS; ++i) {
+        Cell c = Board::cell_at(i);
+        if (!board.is_special(c) || board.is_ice(c)) continue;
+        if (board.is_sparkle(c))
+            sparkles[sparkle_count++] = c;
+        else
+            others[other_count++] = c;
+    }
+    auto ready = [&](Cell c) { return w.in_set.contains(c) && !w.fired.contains(c); };
+    bool fired_any = true;
+    while (fired_any) {
+        fired_any = false;
+        bool fired_in_scan = true;
+        while (fired_in_scan) {
+            fired_in_scan = false;
+            for (int k = 0; k < sparkle_count; ++k) {
+                if (ready(sparkles[k])) {
+                    _fire_sparkle(w, sparkles[k]);
+                    fired_in_scan = fired_any = true;
+                }
+            }
+        }
+        for (int k = 0; k < other_count; ++k) {
+            if (ready(others[k])) {
+                _fire_other(w, others[k]);
+                fired_any = true;
+            }
+        }
+    }
+    return {std::move(w.cells), std::move(w.dets)};
+}
+
+void Specials::_fire_sparkle(Wave& w, Cell c) {
+    const Board& board = *logic.board;
+    bool empowered = w.empowered.contains(c);
+    int boost = w.boost[Board::index(c)];
+    int radius = SPARKLE_RADIUS + (boost != 0 ? boost : (empowered ? 1 : 0));
+    w.fired.insert(c);
+    Detonation det{.pos = c, .kind = Detonation::Kind::SPARKLE, .cells = board.diamond_cells(c, radius),
+                   .color = -1, .empowered = empowered, .radius = radius};
+    w.add_all(det.cells);
+    for (Cell p : det.cells)
+        if (!(p == c) && board.is_special(p)) w.empowered.insert(p);
+    w.dets.push_back(std::move(det));
+}
+
+void Specials::_fire_other(Wave& w, Cell c) {
+    const Board& board = *logic.board;
+    bool empowered = w.empowered.contains(c);
+    w.fired.insert(c);
+    Detonation det;
+    det.pos = c;
+    det.empowered = empowered;
+    auto add_lines = [&](bool column, int line) {
+        for (int k = empowered ? line - 1 : line; k <= (empowered ? line + 1 : line); ++k) {
+            auto cells = column ? board.column_cells(k) : board.row_cells(k);
+            det.cells.insert(det.cells.end(), cells.begin(), cells.end());
+        }
+    };
+    if (board.is_nod(c)) {
+        det.kind = Detonation::Kind::NOD;
+        add_lines(true, c.x);
+    } else if (board.is_shake(c)) {
+        det.kind = Detonation::Kind::SHAKE;
+        add_lines(false, c.y);
+    } else {
+        det.kind = Detonation::Kind::RAINBOW;
+        det.color = _neighbour_color(c);
+        det.cells = cells_of_color(det.color);
+        if (empowered) {
+            auto extra = cells_of_color(_extra_color(det.color));
+            det.cells.insert(det.cells.end(), extra.begin(), extra.end());
+        }
+    }
+    w.add_all(det.cells);
+    w.add(c);
+    w.dets.push_back(std::move(det));
+}
+
+int Specials::_neighbour_color(Cell c, int excluded) {
+    const Board& board = *logic.board;
+    std::array<int, 4> suits{};
+    int k = 0;
+    for (Cell n : Board::orthogonal(c)) {
+        int code = board.grid[n.y][n.x];
+        if (!Board::is_suit(code) || code == excluded || board.is_ice(n) || board.is_special(n)) continue;
+        bool seen = false;
+        for (int j = 0; j < k; ++j) seen = seen || suits[j] == code;
+        if (!seen) suits[k++] = code;
+    }
+    return k == 0 ? -1 : suits[logic._rng.randi_range(0, k - 1)];
+}
+
+int Specials::_extra_color(int neighbour_color) {
+    const Board& board = *logic.board;
+    std::array<int, Board::COLORS> suits{};
+    std::array<bool, Board::COLORS> seen{};
+    int k = 0;
+    for (int i = 0; i < Board::CELLS; ++i) {
+        Cell c = Board::cell_at(i);
+        int code = board.grid[c.y][c.x];
+        if (!Board::is_suit(code) || code == neighbour_color || seen[code] || board.is_ice(c) || board.is_special(c))
+            continue;
+        seen[code] = true;
+        suits[k++] = code;
+    }
+    return k == 0 ? -1 : suits[logic._rng.randi_range(0, k - 1)];
+}
+
+// [Swap combos]
+
+void Specials::activate_rainbow(Cell a, Cell b) {
+    Board& board = *logic.board;
+    if (board.is_rainbow(a) && board.is_rainbow(b)) {
+        int color_a = _neighbour_color(a);
+        int color_b = _neighbour_color(b, color_a);
+        board.swap(a, b);
+        std::vector<Cell> seeds = cells_of_color(color_a);
+        auto more = cells_of_color(color_b);
+        seeds.insert(seeds.end(), more.begin(), more.end());
+        seeds.push_back(a);
+        seeds.push_back(b);
+        logic.resolve(seeds, std::nullopt, {a, b});
+        if (!logic.last_steps.empty())
+            logic.last_steps.front().vortex_groups = {{a, color_a}, {b, color_b}};
+        return;
+    }
+    Cell rainbow = board.is_rainbow(a) ? a : b;
+    Cell partner = rainbow == a ? b : a;
+    int c = board.get_cell(partner.x, partner.y);
+    bool partner_is_line = board.is_nod(partner) || board.is_shake(partner);
+    board.swap(a, b);
+    // After the swap the rainbow stands on the partner's cell and the partner on the rainbow's.
+    std::vector<Cell> seeds = cells_of_color(c);
+    auto lines = line_cats_of_suit(c);
+    seeds.insert(seeds.end(), lines.begin(), lines.end());
+    seeds.push_back(partner);
+    if (partner_is_line) seeds.push_back(rainbow);
+    logic.resolve(seeds, partner, {partner});
+}
+
+void Specials::activate_sparkle(Cell a, Cell b) {
+    Board& board = *logic.board;
+    bool both = board.is_sparkle(a) && board.is_sparkle(b);
+    board.swap(a, b);
+    std::map<Cell, int> boost;
+    if (both) boost = {{a, 2}, {b, 2}};
+    logic.resolve({a, b}, std::nullopt, {}, {}, boost);
+}
+
+// [Cell lists]
+
+std::vector<Cell> Specials::cells_of_color(int color) const {
+    std::vector<Cell> out;
+    if (color < 0) return out;
+    const Board& board = *logic.board;
+    for (int i = 0; i < Board::CELLS; ++i) {
+        Cell c = Board::cell_at(i);
+        if (board.grid[c.y][c.x] == color && !board.is_ice(c) && !board.is_special(c)) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<Cell> Specials::line_cats_of_suit(int color) const {
+    std::vector<Cell> out;
+    if (color < 0) return out;
+    const Board& board = *logic.board;
+    for (int i = 0; i < Board::CELLS; ++i) {
+        Cell c = Board::cell_at(i);
+        if (board.grid[c.y][c.x] == color && !board.is_ice(c) && (board.is_nod(c) || board.is_shake(c)))
+            out.push_back(c);
+    }
+    return out;
+}
+
+Cell Specials::_random_playable_cell(bool exclude_special) {
+    const Board& board = *logic.board;
+    std::array<int8_t, Board::CELLS> candidates{};
+    int k = 0;
+    for (int i = 0; i < Board::CELLS; ++i) {
+        Cell c = Board::cell_at(i);
+        if (board.is_ice(c) || board.is_cube(c) || board.is_void(c) || board.is_cookie(c)) continue;
+        if (exclude_special && board.is_special(c)) continue;
+        candidates[k++] = static_cast<int8_t>(i);
+    }
+    if (k == 0) return Board::NO_CELL;
+    return Board::cell_at(candidates[logic._rng.randi_range(0, k - 1)]);
+}
+
+// [Initial and forced specials]
+
+void Specials::place_initial_rainbow() {
+    if (logic.rainbow_chance < 1.0) return;
+    Cell c = _random_playable_cell(true);
+    if (c != Board::NO_CELL) logic.board->grid[c.y][c.x] = Board::RAINBOW;
+}
+
+void Specials::place_initial_line_clear() {
+    if (!logic.force_line_clear) return;
+    Cell c = _random_playable_cell(true);
+    if (c == Board::NO_CELL) return;
+    int kind = pick_line_kind();
+    // An empty cell can be picked; a kind stands only beside a cat.
+    if (Board::is_suit(logic.board->get_cell(c.x, c.y))) logic.board->set_clearer(c, kind);
+}
+
+void Specials::place_initial_sparkle(int count) {
+    Board& board = *logic.board;
+    for (int k = 0; k < count; ++k) {
+        Cell c = _random_playable_cell(true);
+        if (c == Board::NO_CELL) return;
+        if (Board::is_suit(board.get_cell(c.x, c.y))) board.set_clearer(c, Board::SPARKLE);
+    }
+}
+
+void Specials::maybe_force_last_clearer() {
+    Board& board = *logic.board;
+    if (!logic.force_line_clear || logic.last_steps.empty() ||
+        board.count_line_clearers() >= GameLogic::MAX_LINE_CLEARERS)
+        return;
+    for (const StepRecord::Spawn& s : logic.last_steps.back().spawns) {
+        if (board.is_ice(s.pos) || board.is_special(s.pos) || !Board::is_suit(board.get_cell(s.pos.x, s.pos.y)))
+            continue;
+        board.set_clearer(s.pos, pick_line_kind());
+        return;
+    }
+}

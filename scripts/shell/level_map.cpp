@@ -1,0 +1,486 @@
+#include "scripts/shell/level_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/image/image.h"
+#include "engine/ui/panel.h"
+#include "engine/core/scene_tree.h"
+#include "engine/render/style_box_flat.h"
+#include "engine/core/tween.h"
+#include "scripts/player/account.h"
+#include "scripts/store/account_banner.h"
+#include "scripts/player/accounts.h"
+#include "scripts/shell/auth_screen.h"
+#include "scripts/rules/board.h"
+#include "scripts/play/cat_art.h"
+#include "scripts/shell/leaderboard_popup.h"
+#include "scripts/locale/locale.h"
+#include "scripts/shell/map_canvas.h"
+#include "scripts/shell/map_path.h"
+#include "scripts/player/market.h"
+#include "scripts/audio/music_player.h"
+#include "scripts/net/api.h"
+#include "scripts/net/api_shape.h"
+#include "scripts/net/iap_service.h"
+#include "scripts/store/order_failed_screen.h"
+#include "scripts/player/pack_cache.h"
+#include "scripts/kit/safe_area.h"
+#include "scripts/player/settings.h"
+#include "scripts/shell/settings_popup.h"
+#include "scripts/audio/sfx_player.h"
+#include "scripts/store/store_popup.h"
+#include "scripts/kit/ui_theme.h"
+#include "scripts/locale/web_locale.h"
+#include "scripts/shell/whats_new_popup.h"
+
+namespace {
+
+using engine::Vec2;
+using MouseFilter = engine::CanvasItem::MouseFilter;
+
+constexpr const char* FRESH_PROFILE_NAME = "Player 1";
+
+float radians(double degrees) { return float(degrees * std::numbers::pi / 180.0); }
+
+// An art-sized rectangle `size` centred on `center`, turning about its own middle.
+void center_on(engine::Control& item, Vec2 center, Vec2 size) {
+    item.set_size(size);
+    item.set_position(center - size * 0.5f);
+    item.set_pivot_offset(size * 0.5f);
+}
+
+engine::TextureRect& add_picture(engine::Control& parent, const engine::TextureRef& texture) {
+    auto& picture = parent.add_child(std::make_unique<engine::TextureRect>(texture));
+    picture.set_stretch_mode(engine::TextureRect::Stretch::Scale);
+    picture.set_ignore_texture_size(true);
+    picture.set_mouse_filter(MouseFilter::Ignore);
+    return picture;
+}
+
+template <class P>
+void free_popup(engine::Ref<P>& slot) {
+    if (P* popup = slot.get()) popup->queue_free();
+    slot.reset();
+}
+
+// Shows a popup as a child of `owner` in its slot; freed, and the slot emptied, when it closes.
+template <class P>
+P& attach_popup(engine::Control& owner, std::unique_ptr<P> popup, engine::Ref<P>& slot) {
+    P& shown = owner.add_child(std::move(popup));
+    slot = &shown;
+    shown.closed.connect(&owner, [&slot] { free_popup(slot); });
+    return shown;
+}
+
+}  // namespace
+
+LevelMap::LevelMap() : show_whats_new(AuthScreen::developer_build()) { set_theme(UITheme::build()); }
+
+SettingsPopup* LevelMap::settings_popup() const { return _settings_popup.get(); }
+StorePopup* LevelMap::store_popup() const { return _store_popup.get(); }
+LeaderboardPopup* LevelMap::leaderboard_popup() const { return _leaderboard_popup.get(); }
+WhatsNewPopup* LevelMap::whats_new_popup() const { return _whats_new_popup.get(); }
+
+void LevelMap::configure(std::shared_ptr<Account> account, const Services& services) {
+    _account = std::move(account);
+    _services = services;
+}
+
+int LevelMap::frontier() const { return _account ? std::max(_account->current_level, 0) : 0; }
+
+std::string LevelMap::node_state(int index) const {
+    if (index < frontier()) return "completed";
+    return index == frontier() ? "current" : "locked";
+}
+
+engine::TextureButton* LevelMap::button(int index) const {
+    return index >= 0 && index < int(_buttons.size()) ? _buttons[size_t(index)] : nullptr;
+}
+
+engine::Label* LevelMap::pill_label(int index) const {
+    return index >= 0 && index < int(_pill_labels.size()) ? _pill_labels[size_t(index)] : nullptr;
+}
+
+engine::TextureRect* LevelMap::lock(int index) const {
+    return index >= 0 && index < int(_locks.size()) ? _locks[size_t(index)] : nullptr;
+}
+
+void LevelMap::ready() {
+    if (!_account) _account = std::make_shared<Account>(FRESH_PROFILE_NAME);
+    if (!_services) {  // loaded, so that a later save keeps what the device holds
+        _services.emplace(std::make_shared<Accounts>(), nullptr);
+        _services->accounts->load();
+    }
+    if (!_services->settings) {
+        _services->settings = std::make_shared<Settings>();
+        _services->settings->load();
+    }
+    build();
+    build_chrome();
+    // Scrolled once this frame's changes are in, so the first frame drawn shows the frontier.
+    call_deferred([this] { scroll_to_frontier(); });
+    // The pack request goes out first; neither waits for the other.
+    prefetch_packs();
+    prefetch_leaders();
+}
+
+LevelMap::Art LevelMap::load_art(const std::string& path) {
+    auto image = engine::Image::load(path);
+    if (!image || image->empty()) return {};
+    return {engine::Texture::from_image(*image), {float(image->width()), float(image->height())}};
+}
+
+void LevelMap::build() {
+    _completed = load_art(NODE_COMPLETED_PATH);
+    _current = load_art(NODE_CURRENT_PATH);
+    _locked = load_art(NODE_LOCKED_PATH);
+    _glow_art = load_art(GLOW_PATH);
+    _lock_art = load_art(LOCK_PATH);
+    _pill = load_art(PILL_PATH);
+    Art tile = load_art(path_tile);
+
+    // The map fills whatever holds it: the root's view, or a parent control.
+    const auto* holder = dynamic_cast<const engine::Control*>(parent());
+    Vec2 view = holder ? holder->size() : tree()->visible_size();
+    set_anchors_preset(Preset::FullRect);
+    set_size(view);
+
+    auto& base = add_child(std::make_unique<engine::Panel>());
+    base.set_name("Base");
+    base.add_theme_stylebox_override("panel", engine::StyleBoxFlat{.bg_color = BG_BASE_COLOR, .anti_aliased = false});
+    base.set_mouse_filter(MouseFilter::Ignore);
+    base.set_anchors_and_offsets_preset(Preset::FullRect);
+
+    _scroll = &add_child(std::make_unique<engine::ScrollContainer>());
+    _scroll->set_name("Scroll");
+    _scroll->set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::Disabled);
+    _scroll->set_vertical_scroll_mode(engine::ScrollContainer::ScrollMode::NeverShow);
+    _scroll->set_anchors_and_offsets_preset(Preset::FullRect);
+    _scroll->set_size(view);
+
+    int count = MapPath::node_count(frontier());
+    double height = MapPath::canvas_height(count);
+    _canvas = &_scroll->add_child(std::make_unique<MapCanvas>());
+    _canvas->set_name("Canvas");
+    _canvas->set_tile(tile.texture);
+    _canvas->set_custom_minimum_size({view.x, float(height)});
+    _canvas->set_size({view.x, float(height)});
+
+    double tile_h = _canvas->tile_height(view.x);
+    _locks.assign(size_t(count), nullptr);
+    for (int i = 0; i < count; ++i) {
+        double y = MapPath::node_y(i, height);
+        add_node(i, {float(MapPath::node_x(y, view.x, tile_h)), float(y)});
+    }
+}
+
+void LevelMap::add_node(int index, Vec2 center) {
+    std::string state = node_state(index);
+    const Art& art = state == "completed" ? _completed : state == "current" ? _current : _locked;
+    Vec2 size{float(MapPath::NODE_W), float(MapPath::NODE_W) * art.aspect()};
+    engine::Control& slot = _canvas->add_slot(center.y);
+    if (state == "current") add_glow(slot, center, art);
+
+    auto& button = slot.add_child(std::make_unique<engine::TextureButton>());
+    button.set_name("Node" + std::to_string(index));
+    button.set_texture_normal(art.texture);
+    button.set_stretch_mode(engine::TextureRect::Stretch::Scale);
+    button.set_ignore_texture_size(true);
+    center_on(button, center, size);
+    button.set_rotation(radians(MapPath::tilt_deg(index)));
+    if (state == "locked")
+        button.set_disabled(true);
+    else
+        button.pressed.connect(this, [this, index] { level_chosen.emit(index); });
+    _buttons.push_back(&button);
+
+    add_plaque(slot, index, center, size.y);
+    if (state == "locked") add_lock(slot, index, center);
+}
+
+void LevelMap::add_glow(engine::Control& slot, Vec2 center, const Art& node_art) {
+    if (!_glow_art.texture || _glow_art.size.x <= 0 || node_art.size.x <= 0) return;
+    float width = float(MapPath::NODE_W) * _glow_art.size.x / node_art.size.x;
+    auto& glow = add_picture(slot, _glow_art.texture);
+    glow.set_name("Glow");
+    center_on(glow, center, {width, width * _glow_art.aspect()});
+    glow.set_self_modulate({GLOW_BRIGHTNESS, GLOW_BRIGHTNESS, GLOW_BRIGHTNESS, 1});
+    glow.set_modulate({1, 1, 1, GLOW_MIN_A});
+
+    double half = GLOW_PULSE_SEC / 2;
+    engine::Ref<engine::TextureRect> ref{&glow};
+    auto pulse = [ref](float t) {  // t: 0 at rest, 1 at the pulse's height
+        if (auto* g = ref.get()) {
+            g->set_modulate({1, 1, 1, std::lerp(GLOW_MIN_A, 1.f, t)});
+            float s = std::lerp(1.f, GLOW_SCALE_HI, t);
+            g->set_scale({s, s});
+        }
+    };
+    glow.create_tween()
+        .tween_method(pulse, 0.f, 1.f, half, engine::Ease::InOutSine)
+        .tween_method(pulse, 1.f, 0.f, half, engine::Ease::InOutSine)
+        .set_loops();
+    _glow = &glow;
+}
+
+void LevelMap::add_plaque(engine::Control& slot, int index, Vec2 center, float node_h) {
+    auto& plaque = add_picture(slot, _pill.texture);
+    plaque.set_name("Plaque" + std::to_string(index));
+    Vec2 size{float(MapPath::PILL_W), float(MapPath::PILL_H)};
+    plaque.set_size(size);
+    plaque.set_position({center.x - size.x / 2, center.y + node_h / 2 + float(MapPath::PILL_GAP)});
+
+    auto& label = plaque.add_child(std::make_unique<engine::Label>(std::to_string(index + 1)));
+    label.set_auto_translate(false);
+    label.set_horizontal_alignment(engine::Label::HAlign::Center);
+    label.set_vertical_alignment(engine::Label::VAlign::Center);
+    label.set_anchors_and_offsets_preset(Preset::FullRect);
+    if (auto bold = UITheme::bold_font()) UITheme::style_level_label(label, *bold, PILL_FONT_SIZE, PILL_OUTLINE);
+    _pill_labels.push_back(&label);
+}
+
+void LevelMap::add_lock(engine::Control& slot, int index, Vec2 center) {
+    if (!_lock_art.texture) return;
+    auto& lock = add_picture(slot, _lock_art.texture);
+    lock.set_name("Lock" + std::to_string(index));
+    center_on(lock, center, {LOCK_W, LOCK_W * _lock_art.aspect()});
+    _locks[size_t(index)] = &lock;
+}
+
+void LevelMap::scroll_to_frontier() {
+    int count = node_count();
+    if (count == 0) return;
+    // Lay the scroll out now so that it knows the canvas's height and clamps against it.
+    _scroll->update_layout();
+    const engine::TextureButton& node = *_buttons[size_t(std::min(frontier(), count - 1))];
+    float y = node.position().y + node.size().y / 2;
+    _scroll->set_scroll_vertical(std::max(0.f, std::round(y - FRONTIER_VIEW_FRAC * size().y)));
+}
+
+// ---- The chrome above the path
+
+void LevelMap::build_chrome() {
+    // One layer over the path, so a crown built later still lies beneath open popups.
+    _chrome = &add_child(std::make_unique<engine::Control>());
+    _chrome->set_name("Chrome");
+    _chrome->set_mouse_filter(MouseFilter::Ignore);
+    _chrome->set_anchors_and_offsets_preset(Preset::FullRect);
+    add_top_panel();
+    _gear_button = &add_corner_button("Gear", GEAR_PATH, GEAR_SIZE);
+    _gear_button->pressed.connect(this, [this] { open_settings(); });
+    if (_services->settings->leaderboard_seen) build_crown();
+    if (show_whats_new) {
+        _whats_new_button = &add_corner_button("WhatsNew", WHATS_NEW_PATH, WHATS_NEW_SIZE);
+        _whats_new_button->pressed.connect(this, [this] { open_whats_new(); });
+        _whats_new_caption = &add_caption("WhatsNewCaption", WHATS_NEW_CAPTION, WHATS_NEW_CAPTION_SIZE);
+        _whats_new_caption->set_auto_translate(false);  // the same word in every language
+    }
+    layout_chrome();
+    resized.connect(this, [this] { layout_chrome(); });
+}
+
+void LevelMap::add_top_panel() {
+    auto& banner = _chrome->add_child(std::make_unique<AccountBanner>());
+    banner.set_name("TopPanel");
+    banner.configure(_account, AccountBanner::Mode::MAP);
+    banner.buy_pressed.connect(this, [this] { open_store(); });
+    _top_panel = &banner;
+    _name_label = banner.name_label;
+    _fish_label = banner.fish_label;
+    _coin_label = banner.coin_label;
+}
+
+engine::TextureButton& LevelMap::add_corner_button(const char* name, const char* art_path, float side) {
+    auto& button = _chrome->add_child(std::make_unique<engine::TextureButton>());
+    button.set_name(name);
+    button.set_texture_normal(UITheme::shared_tex(art_path));
+    button.set_stretch_mode(engine::TextureRect::Stretch::KeepAspectCentered);
+    button.set_ignore_texture_size(true);
+    button.set_focus_mode(FocusMode::None);
+    button.set_size({side, side});
+    return button;
+}
+
+engine::Label& LevelMap::add_caption(const char* name, const std::string& text, int font_size) {
+    auto& label = _chrome->add_child(std::make_unique<engine::Label>(text));
+    label.set_name(name);
+    label.set_mouse_filter(MouseFilter::Ignore);
+    label.set_horizontal_alignment(engine::Label::HAlign::Center);
+    label.set_vertical_alignment(engine::Label::VAlign::Center);
+    UITheme::style_bold_text(label, font_size, UITheme::PINK);
+    label.add_theme_color_override("font_outline_color", UITheme::CREAM);
+    label.add_theme_constant_override("outline_size", CAPTION_OUTLINE);
+    return label;
+}
+
+void LevelMap::build_crown() {
+    if (_leader_button) return;
+    _leader_button = &add_corner_button("Crown", CROWN_PATH, LEADER_SIZE);
+    _leader_button->pressed.connect(this, [this] { open_leaderboard(); });
+    _leader_caption = &add_caption("CrownCaption", "LEADERBOARD_TITLE", LEADER_CAPTION_SIZE);
+    layout_chrome();
+}
+
+void LevelMap::layout_chrome() {
+    const Vec2 view = size();
+    const SafeArea::Insets insets = SafeArea::insets(*this);
+    const float width = TOPBAR_WIDTH_FRAC * view.x + TOPBAR_EXTRA_W;
+    _top_panel->set_position({TOPBAR_MARGIN, TOPBAR_MARGIN + insets.top});
+    _top_panel->set_size({width, width * AccountBanner::ASPECT});
+
+    const float lift = GEAR_MARGIN + insets.bottom;
+    _gear_button->set_position({GEAR_MARGIN, view.y - lift - GEAR_SIZE});
+    if (_leader_button) layout_crown(view, lift);
+    if (_whats_new_button) layout_whats_new(view, lift);
+}
+
+void LevelMap::layout_crown(Vec2 view, float lift) {
+    // Fitted on every layout, so a caption in a newly chosen language fits too.
+    UITheme::fit_label_font(*_leader_caption, LEADER_CAPTION_MAX_W, LEADER_CAPTION_SIZE, LEADER_CAPTION_MIN_SIZE);
+    // The caption's text at its fitted size, with the outline on both sides.
+    const std::optional<engine::Font> font = _leader_caption->get_theme_font();
+    const float text_w =
+        font ? font->measure(float(_leader_caption->get_theme_font_size()), _leader_caption->shown_text()).x : 0;
+    const float w = text_w + 2.0f * float(_leader_caption->get_theme_constant("outline_size"));
+    // Measured from the right edge: a wide caption moves the stack left to keep it off the edge.
+    const float center = view.x + std::min(-(GEAR_MARGIN + LEADER_SIZE / 2), -(LEADER_CAPTION_EDGE_PAD + w / 2));
+    _leader_caption->set_position({center - w / 2, view.y - lift - CAPTION_H});
+    _leader_caption->set_size({w, CAPTION_H});
+    _leader_button->set_position(
+        {center - LEADER_SIZE / 2, view.y - lift - CAPTION_H - LEADER_CAPTION_GAP - LEADER_SIZE});
+}
+
+void LevelMap::layout_whats_new(Vec2 view, float lift) {
+    const float base = lift + LEADER_STACK_H + LEADER_STACK_GAP;  // above the crown's stack
+    const float right = view.x + std::min(-(GEAR_MARGIN + WHATS_NEW_SIZE / 2) + WHATS_NEW_CAPTION_W / 2,
+                                          -WHATS_NEW_CAPTION_EDGE_PAD);
+    _whats_new_caption->set_position({right - WHATS_NEW_CAPTION_W, view.y - base - CAPTION_H});
+    _whats_new_caption->set_size({WHATS_NEW_CAPTION_W, CAPTION_H});
+    _whats_new_button->set_position({view.x - GEAR_MARGIN - WHATS_NEW_SIZE,
+                                      view.y - base - CAPTION_H - WHATS_NEW_CAPTION_GAP - WHATS_NEW_SIZE});
+}
+
+// ---- Prefetch
+
+engine::Task<> LevelMap::prefetch_packs() {
+    std::shared_ptr<Api> api = _services->api;
+    if (!api || _account->is_guest()) co_return;
+    engine::Ref<LevelMap> self{this};
+    ApiResult r = co_await api->list_packs(Market::default_currency(Market::kind()));
+    if (!self || !r.ok) co_return;
+    _cached_packs = StorePopup::parse_packs(r.data);
+    if (_services->packs)
+        _services->packs->store(_cached_packs, ApiShape::int_field(r.data, "customUnitMinor", 0),
+                                ApiShape::int_field(r.data, "customCoinsMax", 0));
+
+    std::shared_ptr<IapService> iap = _services->iap;
+    if (!iap || !iap->is_supported()) co_return;
+    std::vector<std::string> ids;
+    for (const nlohmann::json& pack : _cached_packs)
+        if (std::string id = ApiShape::str_field(pack, "productId", ""); !id.empty()) ids.push_back(id);
+    std::map<std::string, std::string> prices =
+        co_await iap->fetch_prices(engine::Ref<engine::Node>(this), std::move(ids), ios_prices_timeout_s);
+    if (self) _cached_ios_prices = std::move(prices);
+}
+
+engine::Task<> LevelMap::prefetch_leaders() {
+    std::shared_ptr<Api> api = _services->api;
+    if (!api) co_return;
+    engine::Ref<LevelMap> self{this};
+    ApiResult r = co_await api->fetch_leaderboard();
+    if (!self || !r.ok) co_return;
+    std::vector<LeaderRow> rows = LeaderRow::parse(r.data);
+    if (rows.empty()) co_return;
+    _cached_leaders = std::move(rows);
+    if (Settings* settings = _services->settings.get(); settings && !settings->leaderboard_seen) {
+        settings->leaderboard_seen = true;
+        settings->save();
+    }
+    build_crown();
+}
+
+// ---- Popups
+
+void LevelMap::open_settings() {
+    if (!_chrome || _settings_popup) return;
+    auto popup = std::make_unique<SettingsPopup>();
+    popup->configure(_account, *_services->settings, false, false, true, cat_images());
+    connect_settings(attach_popup(*this, std::move(popup), _settings_popup));
+}
+
+void LevelMap::connect_settings(SettingsPopup& popup) {
+    popup.switch_user_requested.connect(this, [this] { switch_user_requested.emit(); });
+    popup.login_requested.connect(this, [this] { login_requested.emit(); });
+    popup.delete_account_requested.connect(this, [this] { delete_account_requested.emit(); });
+    popup.music_toggled.connect(this, [this](bool on) {
+        _services->settings->music_enabled = on;
+        _services->settings->save();
+        if (_services->music) _services->music->set_enabled(on);
+    });
+    popup.sfx_toggled.connect(this, [this](bool on) {
+        _services->settings->sfx_enabled = on;
+        _services->settings->save();
+        if (_services->sfx) _services->sfx->set_enabled(on);
+    });
+    popup.locale_selected.connect(this, [this](int index) { on_locale_selected(index); });
+    popup.cat_art_selected.connect(this, [this](int variant) {
+        _services->settings->cat_art_variant = variant;
+        _services->settings->save();
+        CatArt::variant = variant;
+        if (SettingsPopup* shown = settings_popup()) shown->set_cat_images(cat_images());
+    });
+}
+
+void LevelMap::on_locale_selected(int index) {
+    const std::string code = Locale::offered_at(index);
+    _services->settings->locale = code;
+    _services->settings->save();
+    Locale::apply(code);
+    WebLocale::publish(code);
+    // Its texts were translated once when it was built: a new popup shows the new language.
+    call_deferred([this] {
+        layout_chrome();  // the crown's caption now reads differently
+        if (!_settings_popup) return;  // closed meanwhile
+        free_popup(_settings_popup);
+        open_settings();
+    });
+}
+
+std::vector<engine::TextureRef> LevelMap::cat_images() const {
+    std::vector<engine::TextureRef> images;
+    for (int i = 0; i < Board::COLORS; ++i) images.push_back(CatArt::texture(i));
+    return images;
+}
+
+void LevelMap::open_store() {
+    if (!_chrome) return;  // not built yet
+    if (_account->is_guest()) {
+        login_requested.emit();
+        return;
+    }
+    if (!_services->api || _store_popup) return;
+    auto popup = std::make_unique<StorePopup>();
+    popup->configure(_account, *_services, _cached_packs, _cached_ios_prices);
+    StorePopup& store = attach_popup(*this, std::move(popup), _store_popup);
+    store.coins_refreshed.connect(this, [this](int64_t) { _top_panel->refresh(); });
+    store.order_failed.connect(this, [this] { OrderFailedScreen::present(*this); });
+    store.load_packs();
+}
+
+void LevelMap::open_leaderboard() {
+    if (!_chrome || _leaderboard_popup) return;
+    auto popup = std::make_unique<LeaderboardPopup>();
+    popup->configure(_cached_leaders, _account, *_services);
+    LeaderboardPopup& board = attach_popup(*this, std::move(popup), _leaderboard_popup);
+    board.login_requested.connect(this, [this] {
+        free_popup(_leaderboard_popup);
+        login_requested.emit();
+    });
+}
+
+void LevelMap::open_whats_new() {
+    if (!_chrome || _whats_new_popup) return;
+    attach_popup(*this, std::make_unique<WhatsNewPopup>(), _whats_new_popup);
+}

@@ -1,0 +1,87 @@
+#include "engine/base/os.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/file_util.h"
+
+namespace fs = std::filesystem;
+using engine::OS;
+
+TEST(OS, FeatureTags) {
+    auto saved = OS::features();
+    OS::set_features({"beta", "market_ru"});
+    EXPECT_TRUE(OS::has_feature("beta"));
+    EXPECT_TRUE(OS::has_feature("market_ru"));
+    EXPECT_FALSE(OS::has_feature("ios"));
+    OS::set_features(saved);
+}
+
+TEST(OS, SystemLocaleFromEnvironmentAndOverride) {
+    setenv("LC_ALL", "pt_BR.UTF-8", 1);
+    EXPECT_EQ(OS::system_locale(), "pt_BR");
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(OS::system_locale(), "en");
+    unsetenv("LC_ALL");
+    OS::set_system_locale("ja_JP");
+    EXPECT_EQ(OS::system_locale(), "ja_JP");
+}
+
+TEST(OS, UserDataFolderCanBeRedirected) {
+    fs::path dir = fs::temp_directory_path() / ("os_user_data_" + std::to_string(::getpid()));
+    OS::set_user_data_dir(dir.string());
+    EXPECT_EQ(OS::user_data_path("settings.cfg"), (dir / "settings.cfg").string());
+    EXPECT_TRUE(fs::is_directory(dir));
+}
+
+// The program names its folders: the environment variable of its prefix wins, then
+// XDG_DATA_HOME with its folder name.
+TEST(OS, UserDataFolderFollowsTheProgramsName) {
+    fs::path forced = fs::temp_directory_path() / ("os_forced_" + std::to_string(::getpid()));
+    fs::path xdg = fs::temp_directory_path() / ("os_xdg_" + std::to_string(::getpid()));
+    OS::set_app_name("somegame", "SOMEGAME");
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    OS::set_user_data_dir("");
+    EXPECT_EQ(OS::user_data_dir(), (xdg / "somegame").string());
+    ::setenv("SOMEGAME_USER_DATA", forced.c_str(), 1);
+    OS::set_user_data_dir("");
+    EXPECT_EQ(OS::user_data_dir(), forced.string());
+    ::unsetenv("SOMEGAME_USER_DATA");
+    ::unsetenv("XDG_DATA_HOME");
+    fs::remove_all(forced);
+    fs::remove_all(xdg);
+}
+
+TEST(OS, OnlyWebAddressesOpen) {
+    struct Case { const char* url; bool openable; };
+    const Case cases[] = {
+        {"https://example.com/terms", true},
+        {"HTTP://example.com", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\n--flag", false},
+        {"", false},
+        {"-https://x", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OS::is_openable_url(c.url), c.openable) << c.url;
+}
+
+TEST(OS, OpenUrlPassesTheAddressAsOneArgumentWithoutAShell) {
+    fs::path dir = fs::temp_directory_path() / ("os_open_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string log = (dir / "args.txt").string();
+    std::string recorder = (dir / "opener.sh").string();
+    std::ofstream(recorder) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << log << "'\n";
+    fs::permissions(recorder, fs::perms::owner_all);
+    OS::set_url_opener(recorder);
+
+    const std::string url = "https://example.com/pay?order=1&x=$(touch%20/tmp/pwned);";
+    ASSERT_TRUE(OS::open_url(url));
+    EXPECT_EQ(engine::read_text_file(log).value_or(""), "1\n" + url + "\n");
+    EXPECT_FALSE(OS::open_url("file:///etc/passwd"));
+    OS::set_url_opener("xdg-open");
+}

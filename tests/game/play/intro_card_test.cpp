@@ -1,0 +1,145 @@
+// The level intro card: title, goal row, moves line and the start pill that frees it.
+#include <gtest/gtest.h>
+
+#include "tests/game/play/cards_fixture.h"
+#include "engine/base/log.h"
+#include "engine/core/ref.h"
+#include "scripts/play/intro_card.h"
+#include "scripts/kit/ui_theme.h"
+
+namespace {
+
+class IntroCardTest : public CardsTest {
+protected:
+    IntroCard& intro(std::vector<std::string> texts, std::vector<std::string> icons,
+                     std::string title = "Level 7 · Frosty Paws", std::string moves = "25 moves") {
+        return show_card<IntroCard>([&](IntroCard& card) {
+            card.configure(title, std::move(texts), std::move(icons), moves);
+        });
+    }
+    // The goal row's children as "T:<text>" and "I" (an icon), in order.
+    static std::vector<std::string> goal_sequence(const IntroCard& card) {
+        std::vector<std::string> seq;
+        for (const auto& child : card.goal_row()->children()) {
+            if (auto* label = dynamic_cast<const engine::Label*>(child.get()))
+                seq.push_back("T:" + label->shown_text());
+            else if (auto* icon = dynamic_cast<const engine::TextureRect*>(child.get()); icon && icon->texture())
+                seq.push_back("I");
+        }
+        return seq;
+    }
+};
+
+struct GoalCase {
+    std::vector<std::string> texts;
+    std::vector<std::string> icons;
+    std::vector<std::string> sequence;
+};
+
+class IntroGoals : public IntroCardTest, public ::testing::WithParamInterface<GoalCase> {};
+
+TEST_P(IntroGoals, EachGoalTextIsFollowedByItsIcon) {
+    IntroCard& card = intro(GetParam().texts, GetParam().icons);
+    EXPECT_EQ(goal_sequence(card), GetParam().sequence);
+    EXPECT_EQ(card.goal_row()->get_theme_constant("separation"), 7);
+    for (const engine::Label* label : labels_in(*card.goal_row())) EXPECT_EQ(font_size_of(*label), 30);
+    for (const auto& child : card.goal_row()->children()) {
+        if (auto* icon = dynamic_cast<const engine::TextureRect*>(child.get())) {
+            EXPECT_EQ(icon->size(), (engine::Vec2{38, 38}));
+        }
+    }
+    // Centred in the card.
+    EXPECT_NEAR(card.goal_row()->global_rect().center().x, card.global_rect().center().x, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goals, IntroGoals,
+    ::testing::Values(GoalCase{{"Score 3,000"}, {"assets/fish.png"}, {"T:Score 3,000", "I"}},
+                      GoalCase{{"Break 12", "Clear 4"},
+                               {"assets/cats/ice.png", "assets/cats/ice_cube.png"},
+                               {"T:Break 12", "I", "T:Clear 4", "I"}}));
+
+TEST_F(IntroCardTest, TitleMovesAndStartInOrder) {
+    IntroCard& card = intro({"Collect 20"}, {"assets/cats/cat_2.png"});
+    std::vector<const engine::Label*> lines = labels_in(*card.content_box);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->shown_text(), "Level 7 · Frosty Paws");
+    EXPECT_EQ(font_size_of(*lines[0]), 34);
+    EXPECT_EQ(lines[0]->get_theme_color("font_color"), UITheme::CORAL);
+    EXPECT_EQ(lines[1]->shown_text(), "25 moves");
+    EXPECT_EQ(font_size_of(*lines[1]), 24);
+    EXPECT_LT(lines[0]->index(), card.goal_row()->index());
+    EXPECT_LT(card.goal_row()->index(), lines[1]->index());
+    for (const engine::Label* line : lines) EXPECT_EQ(line->horizontal_alignment(), engine::Label::HAlign::Center);
+}
+
+TEST_F(IntroCardTest, CallerTextsAreShownAsGivenEvenWhenTheyLookLikeKeys) {
+    IntroCard& card = intro({"RESULT_WIN"}, {"assets/fish.png"}, "SETTINGS_TITLE", "RESULT_NEXT");
+    EXPECT_EQ(labels_in(*card.content_box)[0]->shown_text(), "SETTINGS_TITLE");
+    EXPECT_EQ(goal_sequence(card)[0], "T:RESULT_WIN");
+}
+
+TEST_F(IntroCardTest, StartFreesTheCardAndFollowsTheLanguage) {
+    IntroCard& card = intro({"Score 500"}, {"assets/fish.png"});
+    auto* start = find_first<engine::Button>(*card.content_box);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(pill_text(*start), "Play!");
+    engine::TranslationServer::set_language("de");
+    frame();
+    EXPECT_EQ(pill_text(*start), "Los geht's!");
+
+    int dismissed = 0;
+    card.dismissed.connect([&] { ++dismissed; });
+    engine::Ref<IntroCard> ref(&card);
+    click(center_of(*start));
+    frame();
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(IntroCardTest, AGoalWithoutItsIconStillShowsAndIsLogged) {
+    engine::LogCapture log;
+    IntroCard& card = intro({"Break 12", "Clear 4"}, {"assets/cats/ice.png"});
+    EXPECT_EQ(goal_sequence(card), (std::vector<std::string>{"T:Break 12", "I", "T:Clear 4"}));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].message, "IntroCard.configure: 2 goal texts but 1 icons");
+}
+
+struct IntroShot {
+    const char* file;
+    const char* language;
+    std::vector<std::string> texts;
+    std::vector<std::string> icons;
+    const char* title;
+    const char* moves;
+};
+
+class IntroShots : public IntroCardTest, public ::testing::WithParamInterface<IntroShot> {};
+
+TEST_P(IntroShots, OverThePlayScreen) {
+    const IntroShot& shot = GetParam();
+    engine::TranslationServer::set_language(shot.language);
+    add_background("assets/bg.png");
+    intro(shot.texts, shot.icons, shot.title, shot.moves);
+    shoot_cards(shot.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, IntroShots,
+    ::testing::Values(
+        IntroShot{"intro_one_goal", "en", {"Score 3,000"}, {"assets/fish.png"}, "Level 3 · Fish Feast", "20 moves"},
+        IntroShot{"intro_two_goals",
+                  "en",
+                  {"Break 12", "Collect 15"},
+                  {"assets/cats/ice.png", "assets/cats/cat_1.png"},
+                  "Level 9 · Frosty Paws",
+                  "25 moves"},
+        IntroShot{"intro_two_goals_ru",
+                  "ru",
+                  {"Разбей 12", "Собери 15"},
+                  {"assets/cats/ice.png", "assets/cats/cat_1.png"},
+                  "Уровень 9 · Ледяные лапки",
+                  "25 ходов"}),
+    [](const auto& info) { return std::string(info.param.file); });
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include "scripts/player/accounts.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+
+#include "engine/base/os.h"
+#include "scripts/player/services.h"
+#include "tests/support/test_dir.h"
+
+using AccountsTest = TempDirTest;
+
+TEST_F(AccountsTest, NoFileMeansNoProfiles) {
+    Accounts accounts(file("accounts.cfg"));
+    accounts.load();
+    EXPECT_TRUE(accounts.list().empty());
+    EXPECT_EQ(accounts.get_active(), nullptr);
+}
+
+TEST_F(AccountsTest, ProfilesReloadInOrderWithTheActiveOne) {
+    Accounts accounts(file("accounts.cfg"));
+    auto first = accounts.add({{"name", "Mia"}, {"avatar_index", 3}});
+    auto second = accounts.add({{"email", "leo@example.com"}});
+    first->current_level = 7;
+    first->add_fish(120);
+    first->coins = 42;
+    accounts.set_active(second);
+    accounts.save();
+
+    Accounts back(file("accounts.cfg"));
+    back.load();
+    ASSERT_EQ(back.list().size(), 2u);
+    EXPECT_EQ(back.list()[0]->name, "Mia");
+    EXPECT_EQ(back.list()[0]->avatar_index, 3);
+    EXPECT_EQ(back.list()[0]->current_level, 7);
+    EXPECT_EQ(back.list()[0]->total_fish, 120);
+    EXPECT_EQ(back.list()[0]->coins, 42);
+    EXPECT_EQ(back.list()[1]->name, "Player 2");
+    EXPECT_EQ(back.get_active()->email, "leo@example.com");
+
+    back.clear_active();
+    Accounts none(file("accounts.cfg"));
+    none.load();
+    EXPECT_EQ(none.get_active(), nullptr);
+}
+
+TEST_F(AccountsTest, OutOfRangeActiveIndexAndGapsInSections) {
+    std::ofstream(file("accounts.cfg")) << "[account_0]\nname=\"A\"\n[account_2]\nname=\"C\"\n[meta]\nactive_index=99\n";
+    Accounts accounts(file("accounts.cfg"));
+    accounts.load();
+    ASSERT_EQ(accounts.list().size(), 1u);
+    EXPECT_EQ(accounts.list()[0]->name, "A");
+    EXPECT_EQ(accounts.active_index(), -1);
+}
+
+TEST_F(AccountsTest, MissingKeysTakeDefaults) {
+    std::ofstream(file("accounts.cfg")) << "[account_0]\nemail=\"x@y.z\"\n[account_1]\n[meta]\nactive_index=1\n";
+    Accounts accounts(file("accounts.cfg"));
+    accounts.load();
+    ASSERT_EQ(accounts.list().size(), 2u);
+    EXPECT_EQ(accounts.list()[0]->name, "Player 1");
+    EXPECT_EQ(accounts.list()[1]->name, "Player 2");
+    EXPECT_EQ(accounts.list()[1]->current_level, 0);
+    EXPECT_EQ(accounts.active_index(), 1);
+}
+
+TEST_F(AccountsTest, RemoveKeepsTheRightProfileActive) {
+    Accounts accounts(file("accounts.cfg"));
+    auto a = accounts.add({{"name", "A"}});
+    auto b = accounts.add({{"name", "B"}});
+    auto c = accounts.add({{"name", "C"}});
+    accounts.set_active(c);
+    accounts.remove(a);
+    EXPECT_EQ(accounts.get_active(), c);
+    accounts.remove(c);
+    EXPECT_EQ(accounts.get_active(), nullptr);
+    accounts.remove(std::make_shared<Account>("stranger"));  // not in the list: nothing happens
+
+    Accounts back(file("accounts.cfg"));
+    back.load();
+    ASSERT_EQ(back.list().size(), 1u);
+    EXPECT_EQ(back.list()[0]->name, "B");
+    std::ifstream in(file("accounts.cfg"));
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text.find("account_1"), std::string::npos);
+}
+
+TEST_F(AccountsTest, CreateOrLoginReusesKnownEmails) {
+    Accounts accounts(file("accounts.cfg"));
+    auto mia = accounts.create_or_login("mia@example.com");
+    EXPECT_EQ(mia->name, "mia");
+    EXPECT_GE(mia->avatar_index, 0);
+    EXPECT_LE(mia->avatar_index, 4);
+    EXPECT_EQ(accounts.create_or_login("mia@example.com"), mia);
+    accounts.create_or_login("leo@example.com");
+    EXPECT_EQ(accounts.list().size(), 2u);
+    EXPECT_EQ(accounts.find_by_email("MIA@example.com"), nullptr);  // exact match only
+}
+
+TEST_F(AccountsTest, SetActiveStampsThePlayTime) {
+    Accounts accounts(file("accounts.cfg"));
+    auto a = accounts.add({{"name", "A"}});
+    int64_t before = engine::OS::unix_time();
+    accounts.set_active(a);
+    EXPECT_GE(a->last_played_at, before);
+    Accounts back(file("accounts.cfg"));
+    back.load();
+    EXPECT_EQ(back.list()[0]->last_played_at, a->last_played_at);
+}
+
+TEST_F(AccountsTest, FishLeader) {
+    struct Case { std::vector<int> fish; int leader; };
+    const Case cases[] = {{{}, -1}, {{0, 0}, -1}, {{156, 156}, -1}, {{200, 156}, 0}, {{200, 100, 100}, 0}, {{5, 9}, 1}};
+    for (const Case& c : cases) {
+        Accounts accounts(file("fish.cfg"));
+        for (int f : c.fish) accounts.add({})->total_fish = f;
+        auto leader = accounts.fish_leader();
+        if (c.leader < 0) EXPECT_EQ(leader, nullptr);
+        else EXPECT_EQ(leader, accounts.list()[c.leader]);
+    }
+}
+
+TEST(Account, FishNamesAndGuests) {
+    Account a;
+    a.add_fish(50);
+    a.add_fish(-10);
+    a.add_fish(27);
+    EXPECT_EQ(a.total_fish, 77);
+    EXPECT_EQ(Account("Local Only").display_name(), "Local Only");
+    EXPECT_EQ(Account("x", 0, 0, "mia@example.com").display_name(), "mia");
+    EXPECT_EQ(Account("x", 0, 0, "no-at-sign").display_name(), "no-at-sign");
+    EXPECT_TRUE(Account("x", 0, 0, Account::GUEST_EMAIL).is_guest());
+    EXPECT_TRUE(Account("x", 0, 0, Account::OFFLINE_EMAIL).is_offline());
+    EXPECT_EQ(Account("x", 0, 0, Account::GUEST_EMAIL).display_name(), "guest");
+    EXPECT_FALSE(Account("x").is_guest());
+}
+
+TEST(Services, OnlyProfilesAndSettingsAreSet) {
+    Services services(std::make_shared<Accounts>("/tmp/unused.cfg"), nullptr);
+    EXPECT_NE(services.accounts, nullptr);
+    EXPECT_EQ(services.api, nullptr);
+    EXPECT_EQ(services.music, nullptr);
+    EXPECT_EQ(services.packs, nullptr);
+}
+
+// A crash in the middle of saving leaves the old profiles or the new ones, never a broken file.
+TEST_F(AccountsTest, KilledWriterLeavesAWholeProfileFile) {
+    {
+        Accounts accounts(file("accounts.cfg"));
+        for (int i = 0; i < 40; ++i) accounts.add({{"name", "Old " + std::to_string(i)}});
+    }
+    for (int round = 0; round < 10; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Accounts writer(file("accounts.cfg"));
+            writer.load();
+            for (long n = 0;; ++n) {
+                for (const auto& a : writer.list()) a->total_fish = n;
+                writer.save();
+            }
+        }
+        usleep(2000 + round * 1500);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        Accounts back(file("accounts.cfg"));
+        back.load();
+        ASSERT_EQ(back.list().size(), 40u) << "round " << round;
+        for (const auto& a : back.list()) EXPECT_EQ(a->total_fish, back.list()[0]->total_fish);
+    }
+}

@@ -1,0 +1,49 @@
+// Pictures of the picker as a player sees it, in English and in Chinese and Japanese;
+// each also checks that the panel stays inside the portrait window.
+#include <gtest/gtest.h>
+
+#include "tests/game/shell/picker_fixture.h"
+
+namespace {
+
+using picker_test::JUNE_28;
+using picker_test::PickerTest;
+using picker_test::Profile;
+
+constexpr int64_t DAY = 86400;
+
+const std::vector<Profile> EIGHT = {
+    {"Noor", 12840, "noor@example.com", JUNE_28 + 2 * DAY}, {"Guest", 410, Account::GUEST_EMAIL, JUNE_28 + DAY},
+    {"Mia", 1327, "mia@example.com", JUNE_28},              {"Leo", 96, "", JUNE_28 - 9 * DAY},
+    {"Sam", 0, "", 0},                          {"Ivy", 77, "", JUNE_28 - 30 * DAY},
+    {"Kai", 5150, "kai@example.com", JUNE_28},  {"Ren", 3, "", JUNE_28 - 60 * DAY},
+};
+
+struct Shot {
+    const char* name;
+    const char* language;
+    size_t count;
+    int active;
+};
+
+TEST_F(PickerTest, Screenshots) {
+    const Shot shots[] = {
+        {"one_en", "en", 1, 0},   {"three_en", "en", 3, 1}, {"eight_en", "en", 8, 2},
+        {"three_zh", "zh", 3, 1}, {"eight_ja", "ja", 8, 2},
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        engine::TranslationServer::set_language(shot.language);
+        std::vector<Profile> list(EIGHT.begin(), EIGHT.begin() + shot.count);
+        PlayerPicker& picker = open_picker(profiles(list, shot.active));
+        engine::Rect2 panel = picker.panel()->global_rect();
+        EXPECT_GE(panel.position.y, 0);
+        EXPECT_LE(panel.end().y, 960);
+        EXPECT_GE(panel.position.x, 0);
+        EXPECT_LE(panel.end().x, 540);
+        shoot_picker(shot.name);
+        auto gone = root->remove_child(picker);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// Screenshots of the sign-in popup (empty, filled with a refusal, with a locked e-mail)
+// with its developer panel, and of the deletion popup, in English and in Chinese.
+
+#include "tests/game/shell/signin_fixture.h"
+
+namespace {
+
+class SigninLook : public SigninTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        SigninTest::SetUp();
+        engine::TranslationServer::set_language(GetParam());
+    }
+    void shoot_signin(const std::string& name) {
+        frame(3);
+        shoot_as("signin_" + name + "_" + GetParam(), {540, 960});
+    }
+    // Every control of the popup's panel lies inside the panel.
+    void expect_inside_panel(const BasePopup& popup, std::initializer_list<const engine::Control*> controls) {
+        engine::Rect2 panel = popup.panel()->global_rect();
+        for (const engine::Control* c : controls) {
+            engine::Rect2 r = c->global_rect();
+            EXPECT_TRUE(panel.has_point(r.position) && panel.has_point(r.end() - engine::Vec2{1, 1})) << c->name();
+        }
+    }
+};
+
+TEST_P(SigninLook, EmptyForm) {
+    AuthScreen& auth = open_auth();
+    expect_inside_panel(auth, {auth.email_field, auth.password_field, auth.consent_text, auth.submit_button,
+                               auth.back_button});
+    shoot_signin("empty");
+}
+
+TEST_P(SigninLook, FilledWithARefusal) {
+    AuthScreen& auth = open_auth();
+    fill(auth, "mia@example.com", "not my password");
+    transport->answer(401, R"({"code":"INVALID_EMAIL_OR_PASSWORD"})");
+    click(center_of(*auth.submit_button));
+    settle();
+    EXPECT_EQ(error_text(), tr("ERR_INVALID_EMAIL_OR_PASSWORD"));
+    expect_inside_panel(auth, {auth.error_label});
+    shoot_signin("refused");
+}
+
+TEST_P(SigninLook, LockedEmail) {
+    open_auth([](AuthScreen& a) { a.prefill_email = "kit.cat@example.com"; });
+    shoot_signin("locked");
+}
+
+TEST_P(SigninLook, DeveloperPanel) {
+    AuthScreen& auth = open_auth();
+    for (int i = 0; i < AuthScreen::DEV_TAPS; ++i) click(center_of(*auth.title_label));
+    ASSERT_TRUE(auth.dev_panel);
+    frame(2);
+    expect_inside_panel(auth, {auth.dev_panel});
+    shoot_signin("developer");
+}
+
+TEST_P(SigninLook, DeletionPopup) {
+    DeleteAccountPopup& popup = open_delete();
+    type(*popup.confirm_field, "DELE");
+    expect_inside_panel(popup, {popup.confirm_field, popup.confirm_button, popup.cancel_button});
+    shoot_signin("delete");
+    type(*popup.confirm_field, "TE");
+    popup.show_error();
+    shoot_signin("delete_armed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SigninLook, ::testing::Values("en", "zh"));
+
+}  // namespace

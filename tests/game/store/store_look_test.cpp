@@ -1,0 +1,80 @@
+// Pictures of the store, the banner and the order-failed page for a person to look at,
+// with a few checks that the drawing put something where the controls are.
+
+#include "scripts/store/account_banner.h"
+#include "scripts/store/avatar_art.h"
+#include "scripts/store/order_failed_screen.h"
+#include "scripts/kit/ui_theme.h"
+#include "tests/support/store_ui_fixture.h"
+
+namespace {
+
+using StoreLookTest = StoreUiTest;
+
+TEST_F(StoreLookTest, StoreInDollars) {
+    StorePopup& store = open_store([](StorePopup& s) { s.market = Market::Kind::GLOBAL; });
+    answer_packs("USD", {{100, 199}, {550, 999}, {1200, 1999}, {2500, 3999}});
+    ASSERT_TRUE(load(store));
+    frame(4);
+    shoot_store("usd");
+}
+
+TEST_F(StoreLookTest, StoreInRoublesWithTheAnyAmountRow) {
+    StorePopup& store = open_store([](StorePopup& s) { s.custom_amount_enabled = true; });
+    answer_packs("RUB", {{100, 9900}, {550, 49000}, {1200, 99000}});
+    ASSERT_TRUE(load(store));
+    store.custom_amount_input->insert_text_at_caret("250");
+    frame(4);
+    shoot_store("rub_any_amount");
+}
+
+TEST_F(StoreLookTest, ABusyPriceButton) {
+    StorePopup& store = open_store([](StorePopup&) {}, packs_json("RUB", {{100, 9900}, {550, 49000}}));
+    transport->frames_per_answer = 1000;  // the checkout stays open
+    store.pack_buttons[1]->pressed.emit();
+    frame(12);
+    EXPECT_TRUE(UITheme::is_busy(*store.pack_buttons[1]));
+    EXPECT_TRUE(store.pack_buttons[0]->is_disabled());
+    shoot_store("busy_price");
+}
+
+TEST_F(StoreLookTest, BannersInBothLayouts) {
+    auto map = std::make_unique<AccountBanner>();
+    map->configure(account, AccountBanner::Mode::MAP);
+    AccountBanner& a = add(std::move(map), {20, 40}, {500, 175});
+    auto settings = std::make_unique<AccountBanner>();
+    settings->configure(account, AccountBanner::Mode::SETTINGS);
+    AccountBanner& b = add(std::move(settings), {20, 260}, {400, 140});
+    b.trailing_label->set_text("#3");
+    frame(3);
+    EXPECT_FLOAT_EQ(a.size().y, 175);
+    shoot_store("banners");
+}
+
+TEST_F(StoreLookTest, ThreePortraits) {
+    const engine::TextureRef portraits[] = {AvatarArt::portrait(), AvatarArt::portrait(true), AvatarArt::portrait_green()};
+    float x = 30;
+    for (const engine::TextureRef& portrait : portraits) {
+        ASSERT_TRUE(portrait);
+        auto rect = std::make_unique<engine::TextureRect>(portrait);
+        rect->set_ignore_texture_size(true);
+        rect->set_stretch_mode(engine::TextureRect::Stretch::KeepAspectCentered);
+        add(std::move(rect), {x, 60}, {150, 150});
+        x += 170;
+    }
+    shoot_store("portraits");
+}
+
+TEST_F(StoreLookTest, OrderFailedPageInTwoLanguages) {
+    for (const char* language : {"en", "ja"}) {
+        engine::TranslationServer::set_language(language);
+        OrderFailedScreen& page = OrderFailedScreen::present(*root);
+        frame(3);
+        shoot_store(std::string("order_failed_") + language);
+        page.back_button->pressed.emit();
+        frame(2);
+    }
+    engine::TranslationServer::set_language("en");
+}
+
+}  // namespace

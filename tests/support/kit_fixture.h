@@ -1,0 +1,95 @@
+#pragma once
+// Shared set-up of the interface kit tests: an off-screen GL context (the kit makes
+// textures), a scene tree on the fixed clock under a control that wears the game's theme,
+// pointer helpers in canvas units, and a screenshot helper that draws the tree at 2x.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/backend.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/src/tree_renderer.h"
+#include "engine/platform/sdl_backend.h"
+#include "scripts/kit/ui_theme.h"
+
+namespace kit_test {
+
+class KitTest : public ::testing::Test {
+protected:
+    static constexpr double STEP = 1.0 / 60;
+
+    void SetUp() override {
+        backend = engine::make_sdl_backend();
+        ASSERT_TRUE(backend->open({.width = 64, .height = 64, .offscreen = true, .vsync = false}));
+        ASSERT_TRUE(renderer.init());
+        tree = std::make_unique<engine::SceneTree>(engine::Vec2{540, 960});
+        auto screen = std::make_unique<engine::Control>();
+        screen->set_name("Screen");
+        screen->set_anchors_preset(engine::Control::Preset::FullRect);
+        screen->set_mouse_filter(engine::CanvasItem::MouseFilter::Ignore);
+        screen->set_theme(UITheme::build());
+        root = &tree->root().add_child(std::move(screen));
+        frame();
+    }
+    void TearDown() override { tree.reset(); }  // textures go before the GL context
+
+    // A control added under the themed screen and laid out.
+    template <class T>
+    T& add(std::unique_ptr<T> control, engine::Vec2 position = {}, engine::Vec2 size = {}) {
+        T& ref = root->add_child(std::move(control));
+        if (size.x > 0 || size.y > 0) ref.set_size(size);
+        ref.set_position(position);
+        frame(2);
+        return ref;
+    }
+    void frame(int count = 1) {
+        for (int i = 0; i < count; ++i) tree->update(STEP);
+    }
+    void press(engine::Vec2 at, int pointer = 0, int button = 1) {
+        tree->input(engine::PointerEvent{.type = engine::PointerEvent::Type::Press, .position = at,
+                                         .pointer = pointer, .button = button});
+    }
+    void release(engine::Vec2 at, int pointer = 0, int button = 1) {
+        tree->input(engine::PointerEvent{.type = engine::PointerEvent::Type::Release, .position = at,
+                                         .pointer = pointer, .button = button});
+    }
+    void click(engine::Vec2 at) {
+        press(at);
+        release(at);
+        frame();
+    }
+    static engine::Vec2 center_of(const engine::Control& c) { return c.global_rect().center(); }
+
+    // Draws the tree's top-left `size` units at 2x over `background` into kit_<name>.png.
+    engine::Image shoot(const std::string& name, engine::Vec2 size, engine::Color background = engine::Color::hex(0x8a5a3b)) {
+        return shoot_as("kit_" + name, size, background);
+    }
+    // The same into <file_name>.png; each test names its own file, as tests run side by side.
+    engine::Image shoot_as(const std::string& file_name, engine::Vec2 size,
+                           engine::Color background = engine::Color::hex(0x8a5a3b)) {
+        constexpr float SCALE = 2;
+        auto target = engine::RenderTarget::create({.width = int(size.x * SCALE), .height = int(size.y * SCALE), .samples = 4});
+        EXPECT_TRUE(target);
+        if (!target) return {};
+        renderer.begin_frame(*target, {{SCALE, 0}, {0, SCALE}, {0, 0}});
+        renderer.canvas().draw_rect({{0, 0}, size}, background);
+        engine::render_tree(tree->root(), renderer.canvas());
+        renderer.end_frame();
+        engine::Image image = target->read_pixels();
+        std::filesystem::create_directories(SCREENSHOT_DIR);
+        image.save_png(std::string(SCREENSHOT_DIR) + "/" + file_name + ".png");
+        return image;
+    }
+
+    std::unique_ptr<engine::Backend> backend;  // first: the GL objects below go before it
+    engine::Renderer renderer;
+    std::unique_ptr<engine::SceneTree> tree;
+    engine::Control* root = nullptr;  // the themed screen, owned by the tree
+};
+
+}  // namespace kit_test

@@ -1,0 +1,36 @@
+#pragma once
+// For one test the platform is iOS with the "ios" feature, so our App Store stand-in is the
+// purchase plug-in; the platform, the features and the plug-ins are restored afterwards.
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/apple_iap_stand_in.h"
+#include "engine/base/os.h"
+#include "engine/platform/platform_singletons.h"
+#include "scripts/net/app_store_listing.h"
+
+class PretendIos {
+public:
+    PretendIos() : _platform(engine::OS::platform_name()), _features(engine::OS::features()) {
+        engine::PlatformSingletons::clear();
+        AppStoreListing::install();
+        engine::OS::set_platform_name("iOS");
+        engine::OS::set_features({"ios"});
+    }
+    ~PretendIos() {
+        engine::PlatformSingletons::clear();
+        engine::OS::set_platform_name(_platform);
+        engine::OS::set_features(_features);
+    }
+    PretendIos(const PretendIos&) = delete;
+    PretendIos& operator=(const PretendIos&) = delete;
+
+    static engine::AppleIapStandIn& app_store() {
+        return *engine::PlatformSingletons::get_as<engine::AppleIapStandIn>(engine::AppleIap::NAME);
+    }
+
+private:
+    std::string _platform;
+    std::vector<std::string> _features;
+};
