@@ -108,7 +108,7 @@ TEST_F(PillTest, LabelFollowsALanguageChange) {
     EXPECT_EQ(label_of(button).shown_text(), "Play!");
     Locale::apply("de");
     frame();
-    EXPECT_EQ(label_of(button).shown_text(), "Los geht's!");
+    EXPECT_EQ(label_of(button).shown_text(), "Los!");
 }
 
 TEST_F(PillTest, TooLongTextStaysAtTheMinimumCentredOnItsBox) {

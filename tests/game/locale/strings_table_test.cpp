@@ -1,8 +1,12 @@
-// Content rules of the packaged translation table, checked over every key of the file,
+// Content rules of the packaged translation table, checked over every key of the file:
+// placeholders, typography, counts, label lengths and the terms of locale/glossary.csv;
 // and the keys the game builds at run time, which must all be in it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -126,8 +130,147 @@ bool is_blank(const std::string& text) {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
+constexpr std::string_view NO_BREAK_SPACE = "\u00A0";
+constexpr std::string_view NARROW_NO_BREAK_SPACE = "\u202F";
+constexpr std::string_view ELLIPSIS = "\u2026";
+constexpr std::string_view DOUBLE_ELLIPSIS = "\u2026\u2026";
+constexpr std::string_view OPENING_GUILLEMET = "\u00AB";
+constexpr std::string_view OPEN_TITLE = "\u300A";  // 《
+constexpr std::string_view CLOSE_TITLE = "\u300B";  // 》
+
+size_t code_points(std::string_view text) {
+    return std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+}
+
+bool ends_with_no_break_space(std::string_view text) {
+    return text.ends_with(NO_BREAK_SPACE) || text.ends_with(NARROW_NO_BREAK_SPACE);
+}
+
+// Lower case for the letters of the alphabetic columns: ASCII, Latin-1 and Cyrillic.
+std::string folded(std::string_view text) {
+    std::string out(text);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const unsigned char c = out[i];
+        const unsigned char next = i + 1 < out.size() ? out[i + 1] : 0;
+        if (c >= 'A' && c <= 'Z') {
+            out[i] = static_cast<char>(c + 32);
+        } else if (c == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) {  // À-Þ, not ×
+            out[i + 1] = static_cast<char>(next + 0x20);
+        } else if (c == 0xD0 && next >= 0x90 && next <= 0x9F) {  // А-П
+            out[i + 1] = static_cast<char>(next + 0x20);
+        } else if (c == 0xD0 && next >= 0xA0 && next <= 0xAF) {  // Р-Я
+            out[i] = static_cast<char>(0xD1);
+            out[i + 1] = static_cast<char>(next - 0x20);
+        } else if (c == 0xD0 && next == 0x81) {  // Ё
+            out[i] = static_cast<char>(0xD1);
+            out[i + 1] = static_cast<char>(0x91);
+        }
+    }
+    return out;
+}
+
+// Whether a placeholder stands right before a word: spaces, then a Latin or Cyrillic letter.
+bool placeholder_before_word(std::string_view text, size_t at) {
+    size_t next = at + 2;
+    for (;;) {
+        if (text.substr(next).starts_with(" ")) next += 1;
+        else if (text.substr(next).starts_with(NO_BREAK_SPACE)) next += NO_BREAK_SPACE.size();
+        else break;
+    }
+    if (next >= text.size()) return false;
+    const unsigned char c = text[next];
+    return std::isalpha(c) || c == 0xC3 || c == 0xD0 || c == 0xD1;
+}
+
+// A rule that a text keeps or breaks.
+using TextRule = bool (*)(std::string_view text);
+
+// The ellipsis of the alphabetic columns: one character, never three full stops.
+bool ellipsis_is_single(std::string_view text) {
+    return text.find("...") == std::string_view::npos &&
+           text.find(DOUBLE_ELLIPSIS) == std::string_view::npos;
+}
+
+// The ellipsis of Chinese and Japanese: two ellipsis characters.
+bool ellipsis_is_doubled(std::string_view text) {
+    std::string rest(text);
+    for (size_t at; (at = rest.find(DOUBLE_ELLIPSIS)) != std::string::npos;)
+        rest.erase(at, DOUBLE_ELLIPSIS.size());
+    return rest.find("...") == std::string::npos && rest.find(ELLIPSIS) == std::string::npos;
+}
+
+// French sets ! ? : ; and » off by a no-break space before them, and « by one after it.
+bool french_spacing_holds(std::string_view text) {
+    for (std::string_view mark : {"!", "?", ":", ";", "\u00BB"}) {
+        for (size_t at = text.find(mark); at != std::string_view::npos;
+             at = text.find(mark, at + 1)) {
+            std::string_view before = text.substr(0, at);
+            const bool after_mark = before.ends_with("!") || before.ends_with("?");  // "?!"
+            if (!after_mark && !ends_with_no_break_space(before)) return false;
+        }
+    }
+    for (size_t at = text.find(OPENING_GUILLEMET); at != std::string_view::npos;
+         at = text.find(OPENING_GUILLEMET, at + 1)) {
+        std::string_view after = text.substr(at + OPENING_GUILLEMET.size());
+        if (!after.starts_with(NO_BREAK_SPACE) && !after.starts_with(NARROW_NO_BREAK_SPACE))
+            return false;
+    }
+    return true;
+}
+
+// A Russian noun after a number takes one form for 1, another for 2 to 4 and a third for 5
+// to 20, so a count stands after its noun ("Ходы: %d"). A name before a verb has the like
+// trouble with gender, and a %s cannot tell which it stands for: neither goes before a word.
+bool russian_counts_follow_their_noun(std::string_view text) {
+    for (std::string_view placeholder : {"%d", "%s"})
+        for (size_t at = text.find(placeholder); at != std::string_view::npos;
+             at = text.find(placeholder, at + 2))
+            if (placeholder_before_word(text, at)) return false;
+    return true;
+}
+
+// Texts shown in controls of a fixed width: buttons, segments, field placeholders, the skip
+// hint and the HUD's captions.
+const char* const SHORT_LABEL_KEYS[] = {
+    "INTRO_START", "RESULT_NEXT", "RESULT_RETRY", "CONTINUE_MOVES_LABEL", "SETTINGS_RESTART",
+    "SETTINGS_QUIT", "SWITCH_USER", "SETTINGS_LOGIN", "SETTINGS_DELETE_ACCOUNT",
+    "SETTINGS_CAT_ART_CLASSIC", "SETTINGS_CAT_ART_WOOD", "SETTINGS_CAT_ART_RETRO",
+    "AUTH_START_SUBMIT", "AUTH_EMAIL", "AUTH_PASSWORD", "COMMON_BACK",
+    "DELETE_ACCOUNT_PLACEHOLDER", "DELETE_ACCOUNT_CONFIRM", "DELETE_ACCOUNT_CANCEL",
+    "PICKER_OTHER_ACCOUNT", "LEADERBOARD_SIGN_IN", "MENU_LOGIN", "MENU_CREATE", "MENU_GUEST",
+    "STORE_OPEN_PAY_PAGE", "STORE_CUSTOM_AMOUNT", "SPLASH_SKIP", "HUD_SCORE", "HUD_STEP",
+    "COMMON_LEVEL",
+};
+
+// The concepts the game names, one term per language and the variants it rules out.
+constexpr const char* GLOSSARY_PATH = "locale/glossary.csv";
+constexpr std::string_view FORBIDDEN_COLUMN = "forbidden";
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos;
+         at = text.find(separator, start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
 class StringsTable : public ::testing::Test {
 protected:
+    // Every key of a column whose text breaks the rule.
+    std::vector<std::string> keys_breaking(std::string_view code, TextRule holds) const {
+        std::vector<std::string> keys;
+        const engine::TranslationServer::Catalogue* texts = table.texts(code);
+        EXPECT_NE(texts, nullptr) << code;
+        if (!texts) return keys;
+        for (const auto& [key, text] : *texts)
+            if (!holds(text)) keys.push_back(key);
+        return keys;
+    }
+
     void SetUp() override {
         engine::LogCapture log;
         table = Locale::read_table(Locale::CSV_PATH);
@@ -191,4 +334,116 @@ TEST_F(StringsTable, HoldsEveryKeyTheGameUses) {
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size())
         << "a required key is listed twice";
     for (const std::string& key : keys) EXPECT_TRUE(english->contains(key)) << key;
+}
+
+TEST_F(StringsTable, EveryLanguageWritesItsEllipsisOneWay) {
+    using Keys = std::vector<std::string>;
+    for (const Locale::Column& column : table.columns) {
+        // Chinese and Japanese write it as two ellipsis characters, the others as one.
+        const bool doubled = column.code == "zh" || column.code == "ja";
+        TextRule rule = doubled ? ellipsis_is_doubled : ellipsis_is_single;
+        EXPECT_EQ(keys_breaking(column.code, rule), Keys{}) << column.code;
+    }
+}
+
+TEST_F(StringsTable, FrenchPunctuationTakesNoBreakSpaces) {
+    EXPECT_EQ(keys_breaking("fr", french_spacing_holds), std::vector<std::string>{});
+    // The rule itself, on texts of both kinds.
+    EXPECT_TRUE(french_spacing_holds("Qui joue\u00A0? Toi\u202F!"));
+    EXPECT_TRUE(french_spacing_holds("Quoi\u00A0?!"));
+    EXPECT_TRUE(french_spacing_holds("\u00AB\u00A0Chat\u00A0\u00BB"));
+    EXPECT_FALSE(french_spacing_holds("Qui joue ?"));
+    EXPECT_FALSE(french_spacing_holds("Qui joue?"));
+    EXPECT_FALSE(french_spacing_holds("Arr\u00EAt\u00A0: la victoire ; bravo\u00A0!"));
+    EXPECT_FALSE(french_spacing_holds("\u00ABChat\u00A0\u00BB"));
+}
+
+TEST_F(StringsTable, RussianCountsStandAfterTheirNoun) {
+    EXPECT_EQ(keys_breaking("ru", russian_counts_follow_their_noun), std::vector<std::string>{});
+    EXPECT_TRUE(russian_counts_follow_their_noun("\u0425\u043E\u0434\u044B: +%d"));
+    EXPECT_TRUE(russian_counts_follow_their_noun("%d-\u0439"));  // an ordinal ending
+    EXPECT_TRUE(russian_counts_follow_their_noun("%d \u2014 %s!"));
+    EXPECT_FALSE(russian_counts_follow_their_noun("+%d \u0445\u043E\u0434\u043E\u0432"));
+    EXPECT_FALSE(russian_counts_follow_their_noun("%s\u00A0\u043C\u043E\u043D\u0435\u0442"));
+    EXPECT_FALSE(russian_counts_follow_their_noun("%d coins"));
+}
+
+TEST_F(StringsTable, ChineseNamesTheLegalPagesInTitleMarks) {
+    const engine::TranslationServer::Catalogue* chinese = table.texts("zh");
+    ASSERT_NE(chinese, nullptr);
+    for (const char* link : {"AUTH_TERMS", "AUTH_PRIVACY"}) {
+        const std::string& marked = chinese->at(link);
+        ASSERT_TRUE(marked.starts_with(OPEN_TITLE) && marked.ends_with(CLOSE_TITLE)) << link;
+        const std::string name =
+            marked.substr(OPEN_TITLE.size(), marked.size() - OPEN_TITLE.size() - CLOSE_TITLE.size());
+        for (const auto& [key, text] : *chinese)
+            EXPECT_EQ(count_of(text, name), count_of(text, marked))
+                << link << " named bare in " << key;
+    }
+}
+
+TEST_F(StringsTable, ShortLabelsStayNearTheLengthOfTheEnglish) {
+    // Alphabetic scripts only: a Chinese or Japanese character is about twice as wide, so a
+    // count of characters says little there. Half as long again, plus a little for tiny words.
+    for (const char* key : SHORT_LABEL_KEYS) {
+        ASSERT_TRUE(english->contains(key)) << key;
+        const size_t english_length = code_points(english->at(key));
+        for (std::string_view code : {"es", "pt", "de", "fr", "ru"}) {
+            const std::string& text = table.texts(code)->at(key);
+            EXPECT_LE(2 * code_points(text), 3 * english_length + 3)
+                << key << " in " << code << ": " << text;
+        }
+    }
+}
+
+TEST_F(StringsTable, FixedTextsStandAsGiven) {
+    EXPECT_EQ(english->at("STORE_TITLE"), "Get Coins");
+    EXPECT_EQ(english->at("ORDER_FAILED_TITLE"), "Order creation failed");
+    // The player types this word exactly, whatever the language.
+    for (const Locale::Column& column : table.columns)
+        for (const char* key : {"DELETE_ACCOUNT_PROMPT", "DELETE_ACCOUNT_PLACEHOLDER"})
+            EXPECT_NE(column.texts.at(key).find("DELETE"), std::string::npos)
+                << key << " in " << column.code;
+}
+
+TEST_F(StringsTable, GlossaryTermsAreUsedAndTheirVariantsAreNot) {
+    engine::LogCapture log;
+    Locale::Table glossary = Locale::read_table(GLOSSARY_PATH);
+    for (const engine::LogEntry& entry : log.entries()) ADD_FAILURE() << entry.message;
+    ASSERT_EQ(glossary.columns.size(), Locale::LOCALES.size() + 1);
+    for (size_t i = 0; i < Locale::LOCALES.size(); ++i)
+        EXPECT_EQ(glossary.columns[i].code, Locale::LOCALES[i]);
+    const engine::TranslationServer::Catalogue* forbidden = glossary.texts(FORBIDDEN_COLUMN);
+    ASSERT_NE(forbidden, nullptr);
+    ASSERT_GE(forbidden->size(), 10u);
+
+    // Language code -> (key, lower-cased text).
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> folded_texts;
+    for (const Locale::Column& column : table.columns)
+        for (const auto& [key, text] : column.texts)
+            folded_texts[column.code].emplace_back(key, folded(text));
+    auto keys_using = [&](std::string_view code, const std::string& word) {
+        std::vector<std::string> keys;
+        for (const auto& [key, text] : folded_texts[std::string(code)])
+            if (text.find(folded(word)) != std::string::npos) keys.push_back(key);
+        return keys;
+    };
+
+    for (const std::string_view code : Locale::LOCALES)
+        for (const auto& [concept_name, term] : *glossary.texts(code)) {
+            EXPECT_FALSE(is_blank(term)) << concept_name << " has no term in " << code;
+            EXPECT_FALSE(keys_using(code, term).empty())
+                << concept_name << ": no " << code << " text uses \"" << term << "\"";
+        }
+    for (const auto& [concept_name, variants] : *forbidden) {
+        if (variants.empty()) continue;
+        for (const std::string& entry : split(variants, ';')) {
+            const size_t colon = entry.find(':');
+            ASSERT_NE(colon, std::string::npos) << concept_name << ": " << entry;
+            const std::string code = entry.substr(0, colon), variant = entry.substr(colon + 1);
+            EXPECT_NE(table.texts(code), nullptr) << concept_name << ": no language " << code;
+            EXPECT_EQ(keys_using(code, variant), std::vector<std::string>{})
+                << concept_name << ": " << code << " says \"" << variant << "\"";
+        }
+    }
 }

@@ -86,7 +86,7 @@ TEST_F(IntroCardTest, StartFreesTheCardAndFollowsTheLanguage) {
     EXPECT_EQ(pill_text(*start), "Play!");
     engine::TranslationServer::set_language("de");
     frame();
-    EXPECT_EQ(pill_text(*start), "Los geht's!");
+    EXPECT_EQ(pill_text(*start), "Los!");
 
     int dismissed = 0;
     card.dismissed.connect([&] { ++dismissed; });

@@ -143,7 +143,7 @@ TEST_F(ResultPanelTest, KeysFollowTheLanguageButTheOfferKeepsItsOwn) {
     ResultPanel& panel = result({false, true, true});
     engine::TranslationServer::set_language("fr");
     frame();
-    EXPECT_EQ(title_of(panel).shown_text(), "Plus de coups !");
+    EXPECT_EQ(title_of(panel).shown_text(), "Plus de coups\u00A0!");
     EXPECT_EQ(pill_text(action_of(panel)), "Réessayer");
     auto* offer = panel.continue_button()->get_node<engine::HBoxContainer>("Offer");
     EXPECT_EQ(labels_in(*offer)[0]->shown_text(), "+5 moves");  // translated once, when built

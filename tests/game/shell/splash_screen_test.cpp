@@ -169,7 +169,7 @@ TEST_F(SplashScreenTest, TheSkipHintIsTranslatedAndFollowsTheLanguage) {
     EXPECT_EQ(hint->shown_text(), "Tap to skip");
     Locale::apply("de");
     frame();
-    EXPECT_EQ(hint->shown_text(), "Tippen zum Überspringen");
+    EXPECT_EQ(hint->shown_text(), "Überspringen");
     Locale::apply("en");
 }
 
