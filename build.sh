@@ -2,6 +2,7 @@
 # One entry point for a new machine: installs what is missing, builds, then runs.
 #   ./build.sh run    build and run the program's main job
 #   ./build.sh test   build, then run every test (sanitized build in build/asan)
+#   ./build.sh bench  build, then run every benchmark under build/bench and print its figures
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-run}
@@ -62,8 +63,15 @@ case $mode in
     mkdir -p build/screenshots
     ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
     ;;
+  bench)
+    for program in build/bench/*; do
+      [ -x "$program" ] || continue
+      echo "== $program"
+      SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" --benchmark_min_time=0.2
+    done
+    ;;
   *)
-    echo "usage: ./build.sh run|test" >&2
+    echo "usage: ./build.sh run|test|bench" >&2
     exit 2
     ;;
 esac
