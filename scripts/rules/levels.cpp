@@ -1,20 +1,37 @@
 #include "scripts/rules/levels.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "engine/base/log.h"
 #include "scripts/rules/endless_levels.h"
+#include "scripts/rules/levels/endless_pack.h"
 #include "scripts/rules/start_grid.h"
 
 namespace {
 
+using Objective = EndlessPack::Objective;
+
 constexpr double NO_RAINBOW = 0.0;
 
-void second_goal(Level& level, Goal goal, int target, int color = -1) {
-    level.goal2 = goal;
-    level.target2 = target;
-    level.goal_color2 = color;
-}
+// One campaign level as data; what a level leaves out keeps the default below.
+struct Authored {
+    const char* name;
+    Objective first;
+    Objective second;  // target 0: the level has one goal
+    int moves;
+    double rainbow_chance = Levels::RAINBOW_CHANCE;
+    double sparkle_chance = 0.0;
+    int color_count = 5;
+    bool spawn_from_top = false;
+    bool cube_collect = false;
+    int sparkle_initial = 0;
+    bool script_nod_sparkle = false;
+    int cat_suit = -1;
+    StartGrid::Text grid;
+    std::map<Cell, int> cookie_layers;
+};
 
 // Levels 1 and 2: the open board inside a one-cell frame.
 const StartGrid::Text FRAMED = {
@@ -28,6 +45,265 @@ const StartGrid::Text FRAMED = {
     "V . . . . . . . V",
     "V V V V V V V V V",
 };
+
+const Authored CAMPAIGN[Levels::CAMPAIGN_SIZE] = {
+    // A cat's face in fixed colours: no run anywhere, yet swaps from the start.
+    {.name = "LV_SWEETHEART",
+     .first = {Goal::COLLECT_COLOR, 26, 3},
+     .moves = 28,
+     .rainbow_chance = NO_RAINBOW,
+     .grid = {
+         "V V V V V V V V V",
+         "V V 4 V V V 4 V V",
+         "V 4 3 4 V 4 3 4 V",
+         "V 3 0 3 4 3 0 3 V",
+         "V 4 3 4 3 0 3 4 V",
+         "V 3 4 3 0 3 4 3 V",
+         "V 4 3 0 3 4 3 4 V",
+         "V 3 4 3 4 3 0 3 V",
+         "V V 0 4 3 4 3 V V",
+     }},
+    {.name = "LV_TWIN_CATCH",
+     .first = {Goal::COLLECT_COLOR, 16, 0},
+     .second = {Goal::COLLECT_COLOR, 32, 3},
+     .moves = 18,
+     .color_count = 4,
+     .grid = FRAMED},
+    {.name = "LV_FULL_HOUSE",
+     .first = {Goal::COLLECT_COLOR, 33, 2},
+     .second = {Goal::COLLECT_COLOR, 33, 4},
+     .moves = 15,
+     .grid = FRAMED},
+    // Seven lone cats walled in above the play area.
+    {.name = "LV_TIGHT_SQUEEZE",
+     .first = {Goal::COLLECT_COLOR, 55, 0},
+     .second = {Goal::COLLECT_COLOR, 55, 2},
+     .moves = 10,
+     .color_count = 3,
+     .grid = {
+         "V V 0 V 0 V 0 V V",
+         "V 0 V 0 V 0 V 0 V",
+         "V V V V V V V V V",
+         "V V . . . . . V V",
+         "V V . . . . . V V",
+         "V V . . . . . V V",
+         "V V . . . . . V V",
+         "V V . . . . . V V",
+         "V V V V V V V V V",
+     }},
+    {.name = "LV_FIRST_FROST",
+     .first = {Goal::CLEAR_CUBES, 48},
+     .moves = 21,
+     .grid = {
+         "V  V  V  V  V  V  V  V  V",
+         ".  .  .  .  .  .  .  .  V",
+         ".  .  .  .  .  .  .  .  V",
+         "C1 C1 C1 C1 C1 C1 C1 C1 V",
+         "C1 C1 C1 C1 C1 C1 C1 C1 V",
+         "C1 C1 C1 C1 C1 C1 C1 C1 V",
+         "C1 C1 C1 C1 C1 C1 C1 C1 V",
+         "C1 C1 C1 C1 C1 C1 C1 C1 V",
+         "C1 C1 C1 C1 C1 C1 C1 C1 V",
+     }},
+    {.name = "LV_SCATTER_ICE",
+     .first = {Goal::CLEAR_CUBES, 40},
+     .moves = 14,
+     .grid = {
+         "C1 C1 .  .  .  .  C1 C1 V",
+         "C1 C1 .  .  .  .  C1 C1 V",
+         "C1 C1 .  .  .  .  C1 C1 V",
+         "C1 C1 .  .  .  .  C1 C1 V",
+         "C2 C2 C2 C2 C2 C2 C2 C2 V",
+         ".  .  .  .  .  .  .  .  V",
+         "C1 C1 C1 C1 C1 C1 C1 C1 V",
+         "C1 C1 C1 C1 C1 C1 C1 C1 V",
+         "V  V  V  V  V  V  V  V  V",
+     }},
+    // A mound of cubes, collected rather than cleared.
+    {.name = "LV_GLACIER",
+     .first = {Goal::CLEAR_CUBES, 67},
+     .moves = 16,
+     .sparkle_chance = Levels::SPARKLE_CHANCE,
+     .cube_collect = true,
+     .sparkle_initial = 2,
+     .script_nod_sparkle = true,
+     .grid = {
+         "V  V  V  C2 C2 C2 V  V  V ",
+         "V  V  C2 C2 C2 C2 C2 V  V ",
+         "V  C2 C2 C2 C2 C2 C2 C2 V ",
+         "C2 C2 C2 C2 .  C2 C2 C2 C2",
+         "C2 C2 C2 C2 .  C2 C2 C2 C2",
+         "C1 C2 C2 C2 C2 C2 C2 C2 C1",
+         "C1 C1 C2 C2 C2 C2 C2 C1 C1",
+         "C1 C1 C1 C2 C1 C2 C1 C1 C1",
+         "C1 C1 C1 C1 C1 C1 C1 C1 C1",
+     }},
+    // A diamond of cubes around a rainbow; below it refills wait for the top.
+    {.name = "LV_FROSTBLOOM",
+     .first = {Goal::CLEAR_CUBES, 39},
+     .second = {Goal::COLLECT_COLOR, 39, 4},
+     .moves = 28,
+     .sparkle_chance = Levels::SPARKLE_CHANCE,
+     .spawn_from_top = true,
+     .grid = {
+         ".  .  .  .  C1 .  .  .  . ",
+         ".  .  .  C1 C1 C1 .  .  . ",
+         ".  .  C1 C1 C2 C1 C1 .  . ",
+         ".  C1 C1 C2 .  C2 C1 C1 . ",
+         "C1 C1 C2 C2 R  C2 C2 C1 C1",
+         "E  C1 C1 C2 C2 C2 C1 C1 E ",
+         "E  E  C1 C1 C2 C1 C1 E  E ",
+         "E  E  E  C1 C1 C1 E  E  E ",
+         "E  E  E  E  C1 E  E  E  E ",
+     }},
+    {.name = "LV_ICEBREAKER",
+     .first = {Goal::CLEAR_ICE, 30},
+     .second = {Goal::COLLECT_COLOR, 20, 4},
+     .moves = 18,
+     .sparkle_chance = Levels::SPARKLE_CHANCE,
+     .grid = {
+         "V F F F F F F F V",
+         "V F F F F F F F V",
+         "V F F F F F F F V",
+         "V N F F F F F N V",
+         "V . N F F F N . V",
+         "V . . N F N . . V",
+         "V . . . N . . . V",
+         "V . . . . . . . V",
+         "V V V V V V V V V",
+     }},
+    // Rings around a rainbow; every cat starts in colour 4 and none touch.
+    {.name = "LV_TRIPLE_FROST",
+     .first = {Goal::CLEAR_CUBES, 64},
+     .moves = 22,
+     .sparkle_chance = Levels::SPARKLE_CHANCE,
+     .cat_suit = 4,
+     .grid = {
+         "V  C1 C1 C1 C2 C1 C1 C1 V ",
+         "C1 .  C1 C2 .  C2 C1 .  C1",
+         "C1 C1 C2 C3 C3 C3 C2 C1 C1",
+         "C1 C2 C3 C3 S  C3 C3 C2 C1",
+         "C2 .  C3 S  R  S  C3 .  C2",
+         "C1 C2 C3 C3 S  C3 C3 C2 C1",
+         "C1 C1 C2 C3 C3 C3 C2 C1 C1",
+         "C1 .  C1 C2 .  C2 C1 .  C1",
+         "V  C1 C1 C1 C2 C1 C1 C1 V ",
+     }},
+    {.name = "LV_COOKIE_TUTORIAL",
+     .first = {Goal::CLEAR_COOKIES, 28},
+     .moves = 20,
+     .sparkle_chance = Levels::SPARKLE_CHANCE,
+     .grid = {
+         ". . . . . . . . .",
+         ". . . . . . . . .",
+         ". . K K . K K . .",
+         ". . K K . K K . .",
+         ". . . . . . . . .",
+         ". . K K . K K . .",
+         ". . K K . K K . .",
+         ". . . . . . . . .",
+         ". . . . . . . . .",
+     },
+     .cookie_layers = {{{2, 2}, 6}, {{5, 2}, 6}, {{2, 5}, 8}, {{5, 5}, 8}}},
+    {.name = "LV_FROSTED_COOKIES",
+     .first = {Goal::CLEAR_ICE, 24},
+     .second = {Goal::CLEAR_COOKIES, 24},
+     .moves = 18,
+     .sparkle_chance = Levels::SPARKLE_CHANCE,
+     .grid = {
+         "V V K K I K K V V",
+         "V V K K I K K V V",
+         "K K I I I I I K K",
+         "K K I . . . I K K",
+         "I I I . . . I I I",
+         "K K I . . . I K K",
+         "K K I I I I I K K",
+         "V V K K I K K V V",
+         "V V K K I K K V V",
+     },
+     .cookie_layers = {{{2, 0}, 3}, {{5, 0}, 3}, {{0, 2}, 3}, {{7, 2}, 3},
+                       {{0, 5}, 3}, {{7, 5}, 3}, {{2, 7}, 3}, {{5, 7}, 3}}},
+    // The empty band fills only once the cookie block above each column is gone.
+    {.name = "LV_LAYER_CAKE",
+     .first = {Goal::CLEAR_ICE, 12},
+     .second = {Goal::CLEAR_COOKIES, 34},
+     .moves = 22,
+     .sparkle_chance = Levels::SPARKLE_CHANCE,
+     .spawn_from_top = true,
+     .grid = {
+         "I I . . . . I I V",
+         "I I . . . . I I V",
+         "I I . . . . I I V",
+         "K K K K K K K K V",
+         "K K K K K K K K V",
+         "E E E E E E E E V",
+         "E E E E E E E E V",
+         "K K K K K K K K V",
+         "K K K K K K K K V",
+     },
+     .cookie_layers = {{{0, 3}, 4}, {{2, 3}, 4}, {{4, 3}, 4}, {{6, 3}, 4},
+                       {{0, 7}, 4}, {{6, 7}, 4}, {{2, 7}, 5}, {{4, 7}, 5}}},
+    // Every cat starts iced; the two rainbows are the only free pieces.
+    {.name = "LV_RAINBOW_CROSS",
+     .first = {Goal::CLEAR_COOKIES, 48},
+     .second = {Goal::CLEAR_ICE, 13},
+     .moves = 18,
+     .sparkle_chance = Levels::SPARKLE_CHANCE,
+     .grid = {
+         "K K K K I K K K K",
+         "K K K K I K K K K",
+         "K K K K I K K K K",
+         "K K K K R K K K K",
+         "V I I I R I I I V",
+         "K K K K I K K K K",
+         "K K K K I K K K K",
+         "K K K K I K K K K",
+         "K K K K I K K K K",
+     },
+     .cookie_layers = {{{0, 0}, 3}, {{2, 0}, 3}, {{5, 0}, 3}, {{7, 0}, 3},
+                       {{0, 2}, 3}, {{2, 2}, 3}, {{5, 2}, 3}, {{7, 2}, 3},
+                       {{0, 5}, 3}, {{2, 5}, 3}, {{5, 5}, 3}, {{7, 5}, 3},
+                       {{0, 7}, 3}, {{2, 7}, 3}, {{5, 7}, 3}, {{7, 7}, 3}}},
+    {.name = "LV_ICEBOX",
+     .first = {Goal::CLEAR_CUBES, 22},
+     .second = {Goal::CLEAR_COOKIES, 28},
+     .moves = 19,
+     .sparkle_chance = Levels::SPARKLE_CHANCE,
+     .grid = {
+         "K  K  C1 K  K  C1 .  .  .",
+         "K  K  C1 K  K  C1 .  .  .",
+         "K  K  C1 K  K  C1 .  .  .",
+         "K  K  C1 K  K  C1 .  .  .",
+         "C1 C1 C1 C1 C1 C1 .  .  .",
+         "K  K  C1 K  K  C1 .  .  .",
+         "K  K  C1 K  K  C1 .  .  .",
+         "K  K  C1 K  K  C1 .  .  .",
+         "K  K  C1 K  K  C1 .  .  .",
+     },
+     .cookie_layers = {{{0, 0}, 4}, {{0, 2}, 4}, {{0, 5}, 4}, {{0, 7}, 4},
+                       {{3, 0}, 3}, {{3, 2}, 3}, {{3, 5}, 3}, {{3, 7}, 3}}},
+};
+
+// What any campaign or stand-in level starts from.
+Level base(int index, const std::string& name, const std::string& blurb) {
+    Level level;
+    level.index = index;
+    level.name = name;
+    level.blurb = blurb;
+    level.line_clear_chance = Levels::LINE_CLEAR_CHANCE;
+    return level;
+}
+
+// The stand-in for an index outside the campaign.
+Level fallback(int index) {
+    Level level = base(index, "GEN_LEVEL_NAME", "GEN_BLURB_ICE");
+    level.goal = Goal::CLEAR_ICE;
+    level.target = 10;
+    level.moves = 20;
+    level.ice_count = 10;
+    level.rainbow_chance = Levels::RAINBOW_CHANCE;
+    return level;
+}
 
 }  // namespace
 
@@ -44,263 +320,22 @@ Level Levels::_endless(int index) {
     return level;
 }
 
-Level Levels::_make(int index, const std::string& name, const std::string& blurb, Goal goal,
-                    int target, int moves, int ice_count, double rainbow_chance, int goal_color,
-                    int cube_count, std::vector<Level::Row> start_grid, int color_count) {
-    Level level;
-    level.index = index;
-    level.name = name;
-    level.blurb = blurb;
-    level.goal = goal;
-    level.target = target;
-    level.moves = moves;
-    level.ice_count = ice_count;
-    level.cube_count = cube_count;
-    level.rainbow_chance = rainbow_chance;
-    level.goal_color = goal_color;
-    level.start_grid = std::move(start_grid);
-    level.color_count = color_count;
-    level.line_clear_chance = LINE_CLEAR_CHANCE;
-    return level;
-}
-
 Level Levels::_authored(int index) {
-    const std::string blurb = "BLURB_" + std::to_string(index);
-    Level level;
-    switch (index) {
-        case 0:
-            // A cat's face in fixed colours: no run anywhere, yet swaps from the start.
-            return _make(index, "LV_SWEETHEART", blurb, Goal::COLLECT_COLOR, 26, 28, 0, NO_RAINBOW,
-                         3, 0, StartGrid::parse({
-                             "V V V V V V V V V",
-                             "V V 4 V V V 4 V V",
-                             "V 4 3 4 V 4 3 4 V",
-                             "V 3 0 3 4 3 0 3 V",
-                             "V 4 3 4 3 0 3 4 V",
-                             "V 3 4 3 0 3 4 3 V",
-                             "V 4 3 0 3 4 3 4 V",
-                             "V 3 4 3 4 3 0 3 V",
-                             "V V 0 4 3 4 3 V V",
-                         }));
-        case 1:
-            level = _make(index, "LV_TWIN_CATCH", blurb, Goal::COLLECT_COLOR, 16, 18, 0,
-                          RAINBOW_CHANCE, 0, 0, StartGrid::parse(FRAMED), 4);
-            second_goal(level, Goal::COLLECT_COLOR, 32, 3);
-            return level;
-        case 2:
-            level = _make(index, "LV_FULL_HOUSE", blurb, Goal::COLLECT_COLOR, 33, 15, 0,
-                          RAINBOW_CHANCE, 2, 0, StartGrid::parse(FRAMED));
-            second_goal(level, Goal::COLLECT_COLOR, 33, 4);
-            return level;
-        case 3:
-            // Seven lone cats walled in above the play area.
-            level = _make(index, "LV_TIGHT_SQUEEZE", blurb, Goal::COLLECT_COLOR, 55, 10, 0,
-                          RAINBOW_CHANCE, 0, 0, StartGrid::parse({
-                              "V V 0 V 0 V 0 V V",
-                              "V 0 V 0 V 0 V 0 V",
-                              "V V V V V V V V V",
-                              "V V . . . . . V V",
-                              "V V . . . . . V V",
-                              "V V . . . . . V V",
-                              "V V . . . . . V V",
-                              "V V . . . . . V V",
-                              "V V V V V V V V V",
-                          }), 3);
-            second_goal(level, Goal::COLLECT_COLOR, 55, 2);
-            return level;
-        case 4:
-            return _make(index, "LV_FIRST_FROST", blurb, Goal::CLEAR_CUBES, 48, 21, 0,
-                         RAINBOW_CHANCE, -1, 0, StartGrid::parse({
-                             "V  V  V  V  V  V  V  V  V",
-                             ".  .  .  .  .  .  .  .  V",
-                             ".  .  .  .  .  .  .  .  V",
-                             "C1 C1 C1 C1 C1 C1 C1 C1 V",
-                             "C1 C1 C1 C1 C1 C1 C1 C1 V",
-                             "C1 C1 C1 C1 C1 C1 C1 C1 V",
-                             "C1 C1 C1 C1 C1 C1 C1 C1 V",
-                             "C1 C1 C1 C1 C1 C1 C1 C1 V",
-                             "C1 C1 C1 C1 C1 C1 C1 C1 V",
-                         }));
-        case 5:
-            return _make(index, "LV_SCATTER_ICE", blurb, Goal::CLEAR_CUBES, 40, 14, 0,
-                         RAINBOW_CHANCE, -1, 0, StartGrid::parse({
-                             "C1 C1 .  .  .  .  C1 C1 V",
-                             "C1 C1 .  .  .  .  C1 C1 V",
-                             "C1 C1 .  .  .  .  C1 C1 V",
-                             "C1 C1 .  .  .  .  C1 C1 V",
-                             "C2 C2 C2 C2 C2 C2 C2 C2 V",
-                             ".  .  .  .  .  .  .  .  V",
-                             "C1 C1 C1 C1 C1 C1 C1 C1 V",
-                             "C1 C1 C1 C1 C1 C1 C1 C1 V",
-                             "V  V  V  V  V  V  V  V  V",
-                         }));
-        case 6:
-            // A mound of cubes, collected rather than cleared.
-            level = _make(index, "LV_GLACIER", blurb, Goal::CLEAR_CUBES, 67, 16, 0,
-                          RAINBOW_CHANCE, -1, 0, StartGrid::parse({
-                              "V  V  V  C2 C2 C2 V  V  V ",
-                              "V  V  C2 C2 C2 C2 C2 V  V ",
-                              "V  C2 C2 C2 C2 C2 C2 C2 V ",
-                              "C2 C2 C2 C2 .  C2 C2 C2 C2",
-                              "C2 C2 C2 C2 .  C2 C2 C2 C2",
-                              "C1 C2 C2 C2 C2 C2 C2 C2 C1",
-                              "C1 C1 C2 C2 C2 C2 C2 C1 C1",
-                              "C1 C1 C1 C2 C1 C2 C1 C1 C1",
-                              "C1 C1 C1 C1 C1 C1 C1 C1 C1",
-                          }));
-            level.sparkle_chance = SPARKLE_CHANCE;
-            level.cube_collect = true;
-            level.sparkle_initial = 2;
-            level.script_nod_sparkle = true;
-            return level;
-        case 7:
-            // A diamond of cubes around a rainbow; below it refills wait for the top.
-            level = _make(index, "LV_FROSTBLOOM", blurb, Goal::CLEAR_CUBES, 39, 28, 0,
-                          RAINBOW_CHANCE, -1, 0, StartGrid::parse({
-                              ".  .  .  .  C1 .  .  .  . ",
-                              ".  .  .  C1 C1 C1 .  .  . ",
-                              ".  .  C1 C1 C2 C1 C1 .  . ",
-                              ".  C1 C1 C2 .  C2 C1 C1 . ",
-                              "C1 C1 C2 C2 R  C2 C2 C1 C1",
-                              "E  C1 C1 C2 C2 C2 C1 C1 E ",
-                              "E  E  C1 C1 C2 C1 C1 E  E ",
-                              "E  E  E  C1 C1 C1 E  E  E ",
-                              "E  E  E  E  C1 E  E  E  E ",
-                          }));
-            level.sparkle_chance = SPARKLE_CHANCE;
-            level.spawn_from_top = true;
-            second_goal(level, Goal::COLLECT_COLOR, 39, 4);
-            return level;
-        case 8:
-            level = _make(index, "LV_ICEBREAKER", blurb, Goal::CLEAR_ICE, 30, 18, 0,
-                          RAINBOW_CHANCE, -1, 0, StartGrid::parse({
-                              "V F F F F F F F V",
-                              "V F F F F F F F V",
-                              "V F F F F F F F V",
-                              "V N F F F F F N V",
-                              "V . N F F F N . V",
-                              "V . . N F N . . V",
-                              "V . . . N . . . V",
-                              "V . . . . . . . V",
-                              "V V V V V V V V V",
-                          }));
-            level.sparkle_chance = SPARKLE_CHANCE;
-            second_goal(level, Goal::COLLECT_COLOR, 20, 4);
-            return level;
-        case 9:
-            // Rings around a rainbow; every cat starts in colour 4 and none touch.
-            level = _make(index, "LV_TRIPLE_FROST", blurb, Goal::CLEAR_CUBES, 64, 22, 0,
-                          RAINBOW_CHANCE, -1, 0, StartGrid::parse({
-                              "V  C1 C1 C1 C2 C1 C1 C1 V ",
-                              "C1 .  C1 C2 .  C2 C1 .  C1",
-                              "C1 C1 C2 C3 C3 C3 C2 C1 C1",
-                              "C1 C2 C3 C3 S  C3 C3 C2 C1",
-                              "C2 .  C3 S  R  S  C3 .  C2",
-                              "C1 C2 C3 C3 S  C3 C3 C2 C1",
-                              "C1 C1 C2 C3 C3 C3 C2 C1 C1",
-                              "C1 .  C1 C2 .  C2 C1 .  C1",
-                              "V  C1 C1 C1 C2 C1 C1 C1 V ",
-                          }));
-            level.sparkle_chance = SPARKLE_CHANCE;
-            level.cat_suit = 4;
-            return level;
-        case 10:
-            level = _make(index, "LV_COOKIE_TUTORIAL", blurb, Goal::CLEAR_COOKIES, 28, 20, 0,
-                          RAINBOW_CHANCE, -1, 0, StartGrid::parse({
-                              ". . . . . . . . .",
-                              ". . . . . . . . .",
-                              ". . K K . K K . .",
-                              ". . K K . K K . .",
-                              ". . . . . . . . .",
-                              ". . K K . K K . .",
-                              ". . K K . K K . .",
-                              ". . . . . . . . .",
-                              ". . . . . . . . .",
-                          }));
-            level.sparkle_chance = SPARKLE_CHANCE;
-            level.cookie_layers = {{{2, 2}, 6}, {{5, 2}, 6}, {{2, 5}, 8}, {{5, 5}, 8}};
-            return level;
-        case 11:
-            level = _make(index, "LV_FROSTED_COOKIES", blurb, Goal::CLEAR_ICE, 24, 18, 0,
-                          RAINBOW_CHANCE, -1, 0, StartGrid::parse({
-                              "V V K K I K K V V",
-                              "V V K K I K K V V",
-                              "K K I I I I I K K",
-                              "K K I . . . I K K",
-                              "I I I . . . I I I",
-                              "K K I . . . I K K",
-                              "K K I I I I I K K",
-                              "V V K K I K K V V",
-                              "V V K K I K K V V",
-                          }));
-            level.sparkle_chance = SPARKLE_CHANCE;
-            second_goal(level, Goal::CLEAR_COOKIES, 24);
-            level.cookie_layers = {{{2, 0}, 3}, {{5, 0}, 3}, {{0, 2}, 3}, {{7, 2}, 3},
-                                   {{0, 5}, 3}, {{7, 5}, 3}, {{2, 7}, 3}, {{5, 7}, 3}};
-            return level;
-        case 12:
-            // The empty band fills only once the cookie block above each column is gone.
-            level = _make(index, "LV_LAYER_CAKE", blurb, Goal::CLEAR_ICE, 12, 22, 0,
-                          RAINBOW_CHANCE, -1, 0, StartGrid::parse({
-                              "I I . . . . I I V",
-                              "I I . . . . I I V",
-                              "I I . . . . I I V",
-                              "K K K K K K K K V",
-                              "K K K K K K K K V",
-                              "E E E E E E E E V",
-                              "E E E E E E E E V",
-                              "K K K K K K K K V",
-                              "K K K K K K K K V",
-                          }));
-            level.sparkle_chance = SPARKLE_CHANCE;
-            level.spawn_from_top = true;
-            second_goal(level, Goal::CLEAR_COOKIES, 34);
-            level.cookie_layers = {{{0, 3}, 4}, {{2, 3}, 4}, {{4, 3}, 4}, {{6, 3}, 4},
-                                   {{0, 7}, 4}, {{6, 7}, 4}, {{2, 7}, 5}, {{4, 7}, 5}};
-            return level;
-        case 13:
-            // Every cat starts iced; the two rainbows are the only free pieces.
-            level = _make(index, "LV_RAINBOW_CROSS", blurb, Goal::CLEAR_COOKIES, 48, 18, 0,
-                          RAINBOW_CHANCE, -1, 0, StartGrid::parse({
-                              "K K K K I K K K K",
-                              "K K K K I K K K K",
-                              "K K K K I K K K K",
-                              "K K K K R K K K K",
-                              "V I I I R I I I V",
-                              "K K K K I K K K K",
-                              "K K K K I K K K K",
-                              "K K K K I K K K K",
-                              "K K K K I K K K K",
-                          }));
-            level.sparkle_chance = SPARKLE_CHANCE;
-            second_goal(level, Goal::CLEAR_ICE, 13);
-            for (int y : {0, 2, 5, 7}) {
-                for (int x : {0, 2, 5, 7}) level.cookie_layers[{x, y}] = 3;
-            }
-            return level;
-        case 14:
-            level = _make(index, "LV_ICEBOX", blurb, Goal::CLEAR_CUBES, 22, 19, 0, RAINBOW_CHANCE,
-                          -1, 0, StartGrid::parse({
-                              "K  K  C1 K  K  C1 .  .  .",
-                              "K  K  C1 K  K  C1 .  .  .",
-                              "K  K  C1 K  K  C1 .  .  .",
-                              "K  K  C1 K  K  C1 .  .  .",
-                              "C1 C1 C1 C1 C1 C1 .  .  .",
-                              "K  K  C1 K  K  C1 .  .  .",
-                              "K  K  C1 K  K  C1 .  .  .",
-                              "K  K  C1 K  K  C1 .  .  .",
-                              "K  K  C1 K  K  C1 .  .  .",
-                          }));
-            level.sparkle_chance = SPARKLE_CHANCE;
-            second_goal(level, Goal::CLEAR_COOKIES, 28);
-            level.cookie_layers = {{{0, 0}, 4}, {{0, 2}, 4}, {{0, 5}, 4}, {{0, 7}, 4},
-                                   {{3, 0}, 3}, {{3, 2}, 3}, {{3, 5}, 3}, {{3, 7}, 3}};
-            return level;
-        default:
-            break;
+    if (index < 0 || index >= CAMPAIGN_SIZE) {
+        engine::log_error("Levels._authored: index %d out of authored range", index);
+        return fallback(index);
     }
-    engine::log_error("Levels._authored: index %d out of authored range", index);
-    level = _make(index, "GEN_LEVEL_NAME", "GEN_BLURB_ICE", Goal::CLEAR_ICE, 10, 20, 10,
-                  RAINBOW_CHANCE);
+    const Authored& a = CAMPAIGN[index];
+    Level level = base(index, a.name, "BLURB_" + std::to_string(index));
+    EndlessPack::fill(level, a.first, a.second, a.moves, a.grid);
+    level.rainbow_chance = a.rainbow_chance;
+    level.sparkle_chance = a.sparkle_chance;
+    level.color_count = a.color_count;
+    level.spawn_from_top = a.spawn_from_top;
+    level.cube_collect = a.cube_collect;
+    level.sparkle_initial = a.sparkle_initial;
+    level.script_nod_sparkle = a.script_nod_sparkle;
+    level.cat_suit = a.cat_suit;
+    level.cookie_layers = a.cookie_layers;
     return level;
 }

@@ -6,9 +6,6 @@
 //   Levels levels;
 //   Level level = levels.get_level(index);
 
-#include <string>
-#include <vector>
-
 #include "scripts/rules/level.h"
 
 class Levels {
@@ -26,8 +23,4 @@ public:
 private:
     static Level _authored(int index);
     static Level _endless(int index);
-    static Level _make(int index, const std::string& name, const std::string& blurb, Goal goal,
-                       int target, int moves, int ice_count, double rainbow_chance,
-                       int goal_color = -1, int cube_count = 0,
-                       std::vector<Level::Row> start_grid = {}, int color_count = 5);
 };

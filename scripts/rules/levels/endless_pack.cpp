@@ -14,9 +14,8 @@ Level EndlessPack::of(const std::string& token) {
     return level;
 }
 
-Level EndlessPack::slot(const std::string& token, Objective first, Objective second, int moves,
-                        const StartGrid::Text& grid) {
-    Level level = of(token);
+void EndlessPack::fill(Level& level, Objective first, Objective second, int moves,
+                       const StartGrid::Text& grid) {
     level.goal = first.goal;
     level.target = first.target;
     level.goal_color = first.color;
@@ -25,6 +24,12 @@ Level EndlessPack::slot(const std::string& token, Objective first, Objective sec
     level.goal_color2 = second.color;
     level.moves = moves;
     level.start_grid = StartGrid::parse(grid);
+}
+
+Level EndlessPack::slot(const std::string& token, Objective first, Objective second, int moves,
+                        const StartGrid::Text& grid) {
+    Level level = of(token);
+    fill(level, first, second, moves, grid);
     return level;
 }
 
