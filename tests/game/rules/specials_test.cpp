@@ -317,3 +317,30 @@ TEST(SpecialsCells, ColourListsSkipIceAndSpecials) {
     EXPECT_EQ(r->specials.line_cats_of_suit(0), (std::vector<Cell>{{2, 0}}));
     EXPECT_TRUE(r->specials.cells_of_color(-1).empty());
 }
+
+// Only plain cats on open cells take the level's sparkle cats, each picked by the rules'
+// generator among the open cells in board order; once none is left the rest are skipped.
+TEST(SpecialsPlacing, InitialSparklesFollowTheLevelsCount) {
+    const auto rows = stripes_with({{0, "012C3VVVV"}});
+    std::vector<std::string> walled(rows.begin(), rows.begin() + 1);
+    walled.resize(Board::HEIGHT, "VVVVVVVVV");
+    const std::vector<Cell> open = {{0, 0}, {1, 0}, {2, 0}};
+    for (uint64_t seed : {3u, 8u, 21u}) {
+        auto r = make_round(walled);
+        r.board->set_ice({4, 0}, 1);
+        r->_rng.seed(seed);  // unlike the board's generator (seed 1)
+        r->sparkle_initial = 1;
+        r->specials.place_initial_sparkle();
+        const Cell expected = open[Rng(seed).randi_range(0, 2)];
+        EXPECT_TRUE(r.board->is_sparkle(expected)) << seed;
+        EXPECT_EQ(r.board->count_sparkles(), 1);
+    }
+    auto r = make_round(walled);
+    r.board->set_ice({4, 0}, 1);
+    r->sparkle_initial = 5;
+    r->specials.place_initial_sparkle();
+    EXPECT_EQ(r.board->count_sparkles(), 3);
+    for (Cell c : open) EXPECT_TRUE(r.board->is_sparkle(c));
+    EXPECT_FALSE(r.board->is_special({4, 0}));
+    EXPECT_TRUE(r.board->is_cube({3, 0}));
+}
