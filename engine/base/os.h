@@ -55,6 +55,9 @@ public:
     // environment variable <env_prefix>_RESOURCES, set_resource_dir, or the working folder.
     static std::string resource_path(const std::string& relative);
     static void set_resource_dir(const std::string& dir);
+    // "user://name" is `name` in the user data folder, "res://name" under the resource
+    // folder; any other path is returned as it is.
+    static std::string resolve_path(const std::string& path);
 
     // Opens an http or https address in the system browser, passed as one argument to
     // the opener (no shell). False for any other scheme or when the opener cannot start.

@@ -4,10 +4,10 @@
 #include "engine/render/canvas.h"
 #include "scripts/kit/ui_theme.h"
 
-// The layer under the texts that also draws the carved underline and its lip.
-class WoodTextButton::Carving : public engine::Control {
+// The carved underline and its lip, over the texts.
+class WoodTextButton::Rule : public engine::Control {
 public:
-    Carving(float rule_width, float rule_top) : _width(rule_width), _top(rule_top) {}
+    Rule(float rule_width, float rule_top) : _width(rule_width), _top(rule_top) {}
 
     void draw(engine::Canvas& canvas) override {
         float x = (size().x - _width) / 2;
@@ -31,14 +31,19 @@ WoodTextButton::WoodTextButton(std::string_view text_key, int height) {
     set_focus_mode(FocusMode::None);
     set_custom_minimum_size({text_size.x, float(height)});
 
-    float rule_top = (height + text_size.y) / 2 + UITheme::WOOD_RULE_GAP;
-    auto& carving = add_child(std::make_unique<Carving>(text_size.x, rule_top));
+    auto& carving = add_child(std::make_unique<engine::Control>());
     carving.set_name("Carving");
     carving.set_anchors_preset(Preset::FullRect);
     carving.set_mouse_filter(MouseFilter::Ignore);
     _carving = &carving;
+    // Bottom to top: the lip, the text, the underline with its own lip.
     _lip = &add_text(text, UITheme::WOOD_LIP, size, UITheme::WOOD_CARVE_LIP);
     add_text(text, UITheme::BROWN, size, 0);
+    float rule_top = (height + text_size.y) / 2 + UITheme::WOOD_RULE_GAP;
+    auto& rule = carving.add_child(std::make_unique<Rule>(text_size.x, rule_top));
+    rule.set_name("Rule");
+    rule.set_anchors_preset(Preset::FullRect);
+    rule.set_mouse_filter(MouseFilter::Ignore);
 
     button_down.connect(this, [this] { set_sunk(true); });
     button_up.connect(this, [this] { set_sunk(false); });

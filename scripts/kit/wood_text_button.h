@@ -16,7 +16,7 @@ public:
     engine::Control& carving() { return *_carving; }
 
 private:
-    class Carving;
+    class Rule;
     engine::Label& add_text(const std::string& text, const engine::Color& color, int size, float dy);
     void set_sunk(bool sunk);
 

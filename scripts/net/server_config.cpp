@@ -18,7 +18,7 @@ namespace {
 
 std::string read_base_url(const std::string& path) {
     engine::ConfigFile cfg;
-    if (!cfg.load(path)) return "";
+    if (!cfg.load(engine::OS::resolve_path(path))) return "";
     return cfg.get_string(ServerConfig::SECTION, "base_url", "");
 }
 
@@ -29,12 +29,8 @@ std::string without_trailing_slashes(std::string url) {
 
 }  // namespace
 
-std::string ServerConfig::baked_path() { return engine::OS::resource_path(FILE_NAME); }
-
-std::string ServerConfig::base_url(const std::string& user_path, const std::string& baked) {
-    std::string user_file = user_path.empty() ? engine::OS::user_data_path(FILE_NAME) : user_path;
-    std::string baked_file = baked.empty() ? baked_path() : baked;
-    return resolve(read_base_url(user_file), engine::OS::cmdline_args(), read_base_url(baked_file),
+std::string ServerConfig::base_url(const std::string& user_path, const std::string& baked_path) {
+    return resolve(read_base_url(user_path), engine::OS::cmdline_args(), read_base_url(baked_path),
                    engine::OS::has_feature("release"), Market::kind());
 }
 

@@ -12,18 +12,17 @@ class ServerConfig {
 public:
     static constexpr const char* SECTION = "server";
     static constexpr const char* SERVER_ARG_PREFIX = "--server=";
-    static constexpr const char* FILE_NAME = "server.cfg";
+    static constexpr const char* USER_PATH = "user://server.cfg";
+    static constexpr const char* BAKED_PATH = "res://server.cfg";
     static constexpr const char* DEV_BASE_URL = "http://127.0.0.1:3000";
     // Production servers; set at build time (PROD_BASE_URL_RU, PROD_BASE_URL_GLOBAL).
     static const std::string PROD_BASE_URL_RU;
     static const std::string PROD_BASE_URL_IOS;
     static const std::string PROD_BASE_URL_GLOBAL;
 
-    // Empty paths mean server.cfg in the user data folder and the packaged server.cfg.
-    static std::string base_url(const std::string& user_path = "", const std::string& baked_path = "");
+    static std::string base_url(const std::string& user_path = USER_PATH, const std::string& baked_path = BAKED_PATH);
     static std::string resolve(const std::string& cfg_url, const std::vector<std::string>& cmdline,
                                const std::string& baked_url, bool is_release,
                                Market::Kind market = Market::Kind::GLOBAL);
     static std::string prod_base_url(Market::Kind market);
-    static std::string baked_path();
 };

@@ -17,8 +17,8 @@ std::string folder_of(const std::string& path) {
 
 }  // namespace
 
-SessionStore::SessionStore(std::string path)
-    : _path(path.empty() ? engine::OS::user_data_path(FILE_NAME) : std::move(path)), _vault(folder_of(_path)) {}
+SessionStore::SessionStore(const std::string& path)
+    : _path(engine::OS::resolve_path(path)), _vault(folder_of(_path)) {}
 
 void SessionStore::load() {
     _sessions.clear();

@@ -12,10 +12,10 @@
 class SessionStore {
 public:
     static constexpr const char* META_SECTION = "meta";
-    static constexpr const char* FILE_NAME = "session.cfg";
+    static constexpr const char* DEFAULT_PATH = "user://session.cfg";
 
     // Bound to session.cfg in the user data folder, or to `path`.
-    explicit SessionStore(std::string path = "");
+    explicit SessionStore(const std::string& path = DEFAULT_PATH);
 
     const std::string& path() const { return _path; }
     const std::string& active_email() const { return _active_email; }

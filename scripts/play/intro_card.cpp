@@ -1,6 +1,7 @@
 #include "scripts/play/intro_card.h"
 
 #include "engine/base/log.h"
+#include "engine/base/translation_server.h"
 #include "scripts/kit/ui_theme.h"
 
 IntroCard::IntroCard() {
@@ -19,17 +20,18 @@ void IntroCard::configure(std::string title_text, std::vector<std::string> goal_
     _moves_text = std::move(moves_text);
 }
 
+// The caller's texts are translated once, here: the card keeps the language it was built in.
 void IntroCard::_populate() {
-    add_text(*content_box, _title_text, TITLE_FONT, UITheme::CORAL, true).set_name("Title");
+    add_text(*content_box, engine::tr(_title_text), TITLE_FONT, UITheme::CORAL, true).set_name("Title");
 
     _goal_row = &add_centered_row(*content_box, GOAL_SEPARATION);
     _goal_row->set_name("Goals");
     for (size_t i = 0; i < _goal_texts.size(); ++i) {
-        add_text(*_goal_row, _goal_texts[i], GOAL_FONT, UITheme::TEXT_BROWN, true);
+        add_text(*_goal_row, engine::tr(_goal_texts[i]), GOAL_FONT, UITheme::TEXT_BROWN, true);
         // A goal without its icon still shows its text.
         if (i < _goal_icon_paths.size()) _goal_row->add_child(UITheme::icon(_goal_icon_paths[i], GOAL_ICON));
     }
 
-    add_text(*content_box, _moves_text, MOVES_FONT, UITheme::TEXT_BROWN, true).set_name("Moves");
+    add_text(*content_box, engine::tr(_moves_text), MOVES_FONT, UITheme::TEXT_BROWN, true).set_name("Moves");
     add_action("INTRO_START");
 }

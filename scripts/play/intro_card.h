@@ -1,7 +1,7 @@
 #pragma once
 // The card shown before every level starts: the level's title, its goals with their icons,
-// the move budget and the start pill. The caller composes every text (translated and
-// filled); the card lays them out. Pressing start frees the card.
+// the move budget and the start pill. The caller composes every text (filled); the card
+// translates each once, when built, and lays them out. Pressing start frees the card.
 //
 //   auto& card = overlay.add_child(std::make_unique<IntroCard>());
 //   card.configure(title, {goal_text}, {goal_icon_path}, moves_text);

@@ -19,8 +19,7 @@ int random_avatar() {
 
 }  // namespace
 
-Accounts::Accounts(std::string path)
-    : _path(path.empty() ? engine::OS::user_data_path(FILE_NAME) : std::move(path)) {}
+Accounts::Accounts(const std::string& path) : _path(engine::OS::resolve_path(path)) {}
 
 void Accounts::load() {
     _accounts.clear();

@@ -18,10 +18,10 @@
 class Accounts {
 public:
     static constexpr const char* META_SECTION = "meta";
-    static constexpr const char* FILE_NAME = "accounts.cfg";
+    static constexpr const char* DEFAULT_PATH = "user://accounts.cfg";
 
     // Bound to accounts.cfg in the user data folder, or to `path`.
-    explicit Accounts(std::string path = "");
+    explicit Accounts(const std::string& path = DEFAULT_PATH);
 
     const std::string& path() const { return _path; }
     int active_index() const { return _active_index; }

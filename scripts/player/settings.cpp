@@ -5,8 +5,7 @@
 #include "engine/base/os.h"
 #include "scripts/locale/locale.h"
 
-Settings::Settings(std::string path)
-    : _path(path.empty() ? engine::OS::user_data_path(FILE_NAME) : std::move(path)) {}
+Settings::Settings(const std::string& path) : _path(engine::OS::resolve_path(path)) {}
 
 void Settings::load() {
     engine::ConfigFile cfg;

@@ -8,7 +8,7 @@
 class Settings {
 public:
     static constexpr const char* SECTION = "test";
-    static constexpr const char* FILE_NAME = "settings.cfg";
+    static constexpr const char* DEFAULT_PATH = "user://settings.cfg";
 
     bool force_rainbow = false;
     bool force_line_clear = false;
@@ -20,7 +20,7 @@ public:
     bool leaderboard_seen = false;
 
     // Bound to settings.cfg in the user data folder, or to `path`.
-    explicit Settings(std::string path = "");
+    explicit Settings(const std::string& path = DEFAULT_PATH);
     const std::string& path() const { return _path; }
 
     // A missing or unreadable file leaves every field as it is.

@@ -47,12 +47,13 @@ void GameLogic::start_round(const Level& level) {
     rainbow_chance = force_rainbow ? 1.0 : level.rainbow_chance;
     line_clear_chance = level.line_clear_chance;
     sparkle_chance = level.sparkle_chance;
+    sparkle_initial = level.sparkle_initial;
     script_nod_sparkle = level.script_nod_sparkle;
     status = Status::PLAYING;
     last_steps.clear();
     specials.place_initial_rainbow();
     specials.place_initial_line_clear();
-    specials.place_initial_sparkle(level.sparkle_initial);
+    specials.place_initial_sparkle();
     _guarantee_at_start();
 }
 

@@ -48,6 +48,7 @@ public:
     double rainbow_chance = 0.0;
     double line_clear_chance = 0.0;
     double sparkle_chance = 0.0;
+    int sparkle_initial = 0;  // sparkle cats placed when the round starts
     int force_line_kind = -1;  // developer override: NOD or SHAKE, -1 = random
     bool force_line_clear = false;
     bool force_rainbow = false;

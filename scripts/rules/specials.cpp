@@ -295,9 +295,9 @@ void Specials::place_initial_line_clear() {
     if (Board::is_suit(logic.board->get_cell(c.x, c.y))) logic.board->set_clearer(c, kind);
 }
 
-void Specials::place_initial_sparkle(int count) {
+void Specials::place_initial_sparkle() {
     Board& board = *logic.board;
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < logic.sparkle_initial; ++k) {
         Cell c = _random_playable_cell(true);
         if (c == Board::NO_CELL) return;
         if (Board::is_suit(board.get_cell(c.x, c.y))) board.set_clearer(c, Board::SPARKLE);

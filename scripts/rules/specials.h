@@ -58,8 +58,8 @@ public:
 
     void place_initial_rainbow();
     void place_initial_line_clear();
-    // `count` sparkle cats: the level's sparkle_initial.
-    void place_initial_sparkle(int count);
+    // GameLogic::sparkle_initial sparkle cats, the level's count.
+    void place_initial_sparkle();
     void maybe_force_last_clearer();
 
 private:

@@ -318,10 +318,10 @@ void StorePopup::add_pack_row(size_t index) {
     const int button = int(pack_buttons.size());
     if (is_ios_mode()) {
         const std::string product = ApiShape::str_field(pack, "productId", "");
-        buy.pressed.connect(this, [this, button, product] { _purchase->buy_product(button, product); });
+        buy.pressed.connect(this, [this, button, product] { purchase_with_settings().buy_product(button, product); });
     } else {
         const std::string id = ApiShape::str_field(pack, "id", "");
-        buy.pressed.connect(this, [this, button, id] { _purchase->buy(button, {.pack_id = id}); });
+        buy.pressed.connect(this, [this, button, id] { purchase_with_settings().buy(button, {.pack_id = id}); });
     }
     pack_buttons.push_back(&buy);
 
@@ -393,7 +393,7 @@ void StorePopup::on_custom_pressed() {
     const PackPrices::Bounds b = custom_bounds();
     const int64_t amount = parse_custom_amount(custom_amount_input->text(), b.min_major, b.max_major);
     if (amount <= 0) return;
-    _purchase->buy(int(pack_buttons.size()), {.amount_minor = amount * 100});
+    purchase_with_settings().buy(int(pack_buttons.size()), {.amount_minor = amount * 100});
 }
 
 std::string StorePopup::price_text(const json& pack) const {
@@ -419,6 +419,11 @@ void StorePopup::cap_list_height() {
 }
 
 // ---- Purchases
+
+StorePurchase& StorePopup::purchase_with_settings() {
+    static_cast<PurchaseSettings&>(*_purchase) = *this;
+    return *_purchase;
+}
 
 void StorePopup::connect_purchase() {
     _purchase->busy_started.connect(this, &StorePopup::on_busy_started);
@@ -459,7 +464,7 @@ void StorePopup::show_manual_pay() {
     if (manual_pay_button) return;
     // Below the status line: the content column's last item.
     auto& pay = content_box->add_child(UITheme::primary_button("STORE_OPEN_PAY_PAGE"));
-    pay.pressed.connect(this, [this] { _purchase->open_pay_page(); });
+    pay.pressed.connect(this, [this] { purchase_with_settings().open_pay_page(); });
     manual_pay_button = &pay;
 }
 

@@ -4,7 +4,8 @@
 // the largest pack marked popular, and on web and Android builds a row for any amount.
 // It opens at once on rows already known (seed rows or the pack cache) and refreshes them
 // from the server; only the newest answer is shown. A tap on a price goes to its
-// StorePurchase child, whose outcome shows in the status line.
+// StorePurchase child, with the popup's purchase settings, and its outcome shows in the
+// status line.
 //
 //   auto popup = std::make_unique<StorePopup>();
 //   popup->configure(account, services, prefetched_rows);   // before it enters the tree
@@ -41,7 +42,9 @@ class PackCache;
 class PackRow;
 struct Services;
 
-class StorePopup : public BasePopup {
+// The purchase settings (time limits, the browser hook, the page bridge) are the popup's
+// own fields; the flows read them as they are at each tap.
+class StorePopup : public BasePopup, public PurchaseSettings {
 public:
     static constexpr float CARD_H = 96;               // units, every row
     static constexpr float BADGE_W = 53;              // units, the popular medallion
@@ -90,8 +93,6 @@ public:
     void configure(std::shared_ptr<Account> account, const Services& services,
                    nlohmann::json initial_packs = nlohmann::json::array(),
                    std::map<std::string, std::string> ios_prices = {});
-    // The purchase flows and their settings (time limits, the browser hook).
-    StorePurchase& purchase() { return *_purchase; }
 
     // Asks the server for the packs in the requested currency and shows them. False when
     // it failed, was overtaken by a newer call, or the popup was freed meanwhile.
@@ -139,6 +140,8 @@ private:
     void cap_list_height();
 
     void connect_purchase();
+    // The flows, with the settings as they are now.
+    StorePurchase& purchase_with_settings();
     std::vector<engine::Button*> buy_buttons() const;
     void on_busy_started(int button);
     void on_busy_ended();

@@ -1,14 +1,11 @@
 #include "scripts/store/store_purchase.h"
 
-#include "engine/base/os.h"
 #include "engine/base/translation_server.h"
 #include "engine/core/scene_tree.h"
 #include "scripts/player/account.h"
 #include "scripts/net/api.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/net/iap_service.h"
-
-StorePurchase::StorePurchase() : open_url_hook(engine::OS::open_url) {}
 
 void StorePurchase::configure(std::shared_ptr<Account> account, Api* api, IapService* iap, Market::Kind market) {
     _account = std::move(account);

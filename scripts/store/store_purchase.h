@@ -12,7 +12,6 @@
 //   purchase.buy(2, StorePurchase::Order{.pack_id = "m"});
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,29 +20,20 @@
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "scripts/player/market.h"
-#include "scripts/net/web_checkout.h"
+#include "scripts/store/purchase_settings.h"
 
 class Account;
 class Api;
 class IapService;
 
-class StorePurchase : public engine::Node {
+// The settings (time limits, the browser hook, the page bridge) are set by the owner before use.
+class StorePurchase : public engine::Node, public PurchaseSettings {
 public:
-    static constexpr double POLL_INTERVAL_S = 2.0;  // seconds between order polls
-    static constexpr int POLL_MAX_TRIES = 60;       // order polls before giving up
-
     // What a buy button buys: a pack by its id, or an amount of money in minor units.
     struct Order {
         std::string pack_id;       // "" for an amount
         int64_t amount_minor = 0;  // used when pack_id is empty
     };
-
-    // Settings, set by the owner before use.
-    std::function<bool(const std::string&)> open_url_hook;  // payment page, non-web [system browser]
-    std::shared_ptr<WebCheckout> web_checkout = std::make_shared<WebCheckout>();  // the page bridge
-    double ios_purchase_timeout_s = 120;  // seconds to wait for the App Store's outcome
-    double web_result_poll_s = 0.25;      // seconds between reads of the page's result record
-    int web_result_max_tries = 240;       // reads before giving up (one minute)
 
     // Signals: the popup follows them on its buttons and status line.
     engine::Signal<int> busy_started;              // this buy button is busy, the others disabled
@@ -54,7 +44,6 @@ public:
     engine::Signal<> manual_pay_offered;           // the browser blocked the payment tab
     engine::Signal<> manual_pay_withdrawn;         // the offer is gone
 
-    StorePurchase();
     // `api` may be null (no server): every purchase then fails as a network error; `iap`
     // is null off iOS.
     void configure(std::shared_ptr<Account> account, Api* api, IapService* iap, Market::Kind market);

@@ -36,7 +36,7 @@ protected:
         setup(*popup);
         popup->configure(account, services, std::move(seed), std::move(ios_prices));
         StorePopup& store = root->add_child(std::move(popup));
-        store.purchase().open_url_hook = [this](const std::string& url) {
+        store.open_url_hook = [this](const std::string& url) {
             opened.push_back(url);
             return true;
         };

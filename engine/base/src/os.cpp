@@ -124,6 +124,13 @@ std::string OS::resource_path(const std::string& relative) {
 
 void OS::set_resource_dir(const std::string& dir) { state().resource_dir = dir; }
 
+std::string OS::resolve_path(const std::string& path) {
+    static const std::string USER = "user://", RES = "res://";
+    if (path.rfind(USER, 0) == 0) return user_data_path(path.substr(USER.size()));
+    if (path.rfind(RES, 0) == 0) return resource_path(path.substr(RES.size()));
+    return path;
+}
+
 bool OS::is_openable_url(const std::string& url) {
     std::string lower = url.substr(0, 8);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });

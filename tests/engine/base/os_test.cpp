@@ -37,6 +37,25 @@ TEST(OS, UserDataFolderCanBeRedirected) {
     EXPECT_TRUE(fs::is_directory(dir));
 }
 
+TEST(OS, PathSchemesNameTheUserAndResourceFolders) {
+    fs::path user = fs::temp_directory_path() / ("os_scheme_user_" + std::to_string(::getpid()));
+    OS::set_user_data_dir(user.string());
+    OS::set_resource_dir("/packaged");
+    struct Case { const char* path; std::string resolved; };
+    const Case cases[] = {
+        {"user://settings.cfg", (user / "settings.cfg").string()},
+        {"res://server.cfg", "/packaged/server.cfg"},
+        {"res://locale/strings.csv", "/packaged/locale/strings.csv"},
+        {"/tmp/user://x", "/tmp/user://x"},
+        {"plain.cfg", "plain.cfg"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OS::resolve_path(c.path), c.resolved) << c.path;
+    OS::set_resource_dir("");
+    OS::set_user_data_dir("");
+    fs::remove_all(user);
+}
+
 // The program names its folders: the environment variable of its prefix wins, then
 // XDG_DATA_HOME with its folder name.
 TEST(OS, UserDataFolderFollowsTheProgramsName) {

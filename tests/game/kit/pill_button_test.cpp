@@ -134,15 +134,34 @@ TEST_F(PillTest, SetPillTextRefitsAtTheNextResize) {
     EXPECT_EQ(plain.text(), "x");
 }
 
+// The underline is as wide as the text, 4 px below its lower edge, 2 px of brown at 0.35
+// and a faint 1 px lip under it.
+TEST_F(PillTest, WoodButtonDrawsItsUnderlineBelowTheText) {
+    const int height = 60;
+    add(UITheme::wood_text_button("INTRO_START", height), {100, 300}, {300, height});
+    const engine::Vec2 text = UITheme::bold_font()->measure(float(int(height * 0.46f)), "Play!");
+    const float top = 300 + (height + text.y) / 2 + 4;
+    engine::Image shot = shoot("wood_rule", {500, 400});
+    auto at = [&](float x, float y) { return shot.pixel(int(x * 2), int(y * 2)); };
+    const engine::Rgba8 background = at(10, 10);
+    EXPECT_LT(at(250, top + 1).r, background.r - 10);      // the brown rule
+    EXPECT_EQ(at(250, top + 6), background);                // nothing below it
+    EXPECT_EQ(at(250 + text.x / 2 + 4, top + 1), background);  // no wider than the text
+}
+
 TEST_F(PillTest, WoodButtonIsCarvedOnceAndSinksWhileHeld) {
     auto& button = add(UITheme::wood_text_button("INTRO_START", 60), {100, 300}, {300, 60});
     EXPECT_TRUE(button.is_flat());
     EXPECT_EQ(button.get_combined_minimum_size().y, 60);
     auto* carving = button.get_node<engine::Control>("Carving");
     ASSERT_TRUE(carving);
-    ASSERT_EQ(carving->child_count(), 2);
+    // Bottom to top: the lip, the text, then the underline with its own lip over them.
+    ASSERT_EQ(carving->child_count(), 3);
     auto* lip = dynamic_cast<engine::Label*>(carving->get_child(0));
     auto* text = dynamic_cast<engine::Label*>(carving->get_child(1));
+    ASSERT_TRUE(lip && text);
+    EXPECT_EQ(lip->get_theme_color("font_color"), UITheme::WOOD_LIP);
+    EXPECT_EQ(carving->get_child(2)->name(), "Rule");
     EXPECT_EQ(text->shown_text(), "Play!");
     EXPECT_EQ(text->get_theme_font_size(), int(60 * 0.46f));
     EXPECT_EQ(text->get_theme_color("font_color"), UITheme::BROWN);

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "engine/base/os.h"
+
 #include "tests/support/test_dir.h"
 
 using Kind = Market::Kind;
@@ -36,4 +38,19 @@ TEST_F(ServerConfigFiles, ReadsBothFilesIgnoringNonStrings) {
     EXPECT_EQ(ServerConfig::base_url(file("user.cfg"), file("baked.cfg")), "http://baked:9");
     std::ofstream(file("user.cfg")) << "[server]\nbase_url=\"http://mine\"\n";
     EXPECT_EQ(ServerConfig::base_url(file("user.cfg"), file("baked.cfg")), "http://mine");
+}
+
+// By default the user's file is in the user data folder and the packaged one in the
+// resource folder.
+TEST_F(ServerConfigFiles, DefaultFilesAreTheUsersAndThePackagedOne) {
+    std::filesystem::create_directories(dir / "user");
+    std::filesystem::create_directories(dir / "res");
+    engine::OS::set_user_data_dir(file("user"));
+    engine::OS::set_resource_dir(file("res"));
+    std::ofstream(file("res/server.cfg")) << "[server]\nbase_url=\"http://packaged\"\n";
+    EXPECT_EQ(ServerConfig::base_url(), "http://packaged");
+    std::ofstream(file("user/server.cfg")) << "[server]\nbase_url=\"http://users\"\n";
+    EXPECT_EQ(ServerConfig::base_url(), "http://users");
+    engine::OS::set_resource_dir("");
+    engine::OS::set_user_data_dir("");
 }

@@ -5,9 +5,20 @@
 #include <fstream>
 
 #include "engine/base/file_util.h"
+#include "engine/base/os.h"
 #include "tests/support/test_dir.h"
 
 using SessionStoreTest = TempDirTest;
+
+TEST_F(SessionStoreTest, DefaultFileIsInTheUserDataFolder) {
+    engine::OS::set_user_data_dir(dir.string());
+    SessionStore store;
+    store.set_session("a@x.com", "token-a");
+    SessionStore back(file("session.cfg"));
+    back.load();
+    EXPECT_EQ(back.active_token(), "token-a");
+    engine::OS::set_user_data_dir("");
+}
 
 TEST_F(SessionStoreTest, SessionsSurviveAReload) {
     SessionStore store(file("session.cfg"));

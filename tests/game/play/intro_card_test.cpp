@@ -73,10 +73,22 @@ TEST_F(IntroCardTest, TitleMovesAndStartInOrder) {
     for (const engine::Label* line : lines) EXPECT_EQ(line->horizontal_alignment(), engine::Label::HAlign::Center);
 }
 
-TEST_F(IntroCardTest, CallerTextsAreShownAsGivenEvenWhenTheyLookLikeKeys) {
-    IntroCard& card = intro({"RESULT_WIN"}, {"assets/fish.png"}, "SETTINGS_TITLE", "RESULT_NEXT");
-    EXPECT_EQ(labels_in(*card.content_box)[0]->shown_text(), "SETTINGS_TITLE");
-    EXPECT_EQ(goal_sequence(card)[0], "T:RESULT_WIN");
+// A key among the caller's texts shows its translation from the moment the card is built,
+// and keeps that language afterwards; a finished text shows as given.
+TEST_F(IntroCardTest, CallerTextsAreTranslatedOnceWhenBuilt) {
+    const std::string title = engine::tr("SETTINGS_TITLE"), goal = engine::tr("RESULT_WIN");
+    ASSERT_NE(title, "SETTINGS_TITLE");
+    IntroCard& card = intro({"RESULT_WIN"}, {"assets/fish.png"}, "SETTINGS_TITLE", "25 moves");
+    auto shown = [&] {
+        auto lines = labels_in(*card.content_box);
+        return std::vector<std::string>{lines[0]->shown_text(), goal_sequence(card)[0], lines[1]->shown_text()};
+    };
+    const std::vector<std::string> built = {title, "T:" + goal, "25 moves"};
+    EXPECT_EQ(shown(), built);
+    engine::TranslationServer::set_language("de");
+    frame();
+    ASSERT_NE(engine::tr("SETTINGS_TITLE"), title);
+    EXPECT_EQ(shown(), built);
 }
 
 TEST_F(IntroCardTest, StartFreesTheCardAndFollowsTheLanguage) {

@@ -7,9 +7,29 @@
 
 #include "engine/base/os.h"
 #include "scripts/player/services.h"
+#include "scripts/player/settings.h"
 #include "tests/support/test_dir.h"
 
 using AccountsTest = TempDirTest;
+
+// Without a path both records live in the user data folder.
+TEST_F(AccountsTest, DefaultFilesAreInTheUserDataFolder) {
+    engine::OS::set_user_data_dir(dir.string());
+    Accounts accounts;
+    accounts.add({{"name", "Mia"}});
+    Settings settings;
+    settings.music_enabled = true;
+    settings.save();
+    EXPECT_EQ(accounts.path(), file("accounts.cfg"));
+    EXPECT_EQ(settings.path(), file("settings.cfg"));
+    Accounts back(file("accounts.cfg"));
+    back.load();
+    ASSERT_EQ(back.list().size(), 1u);
+    Settings settings_back(file("settings.cfg"));
+    settings_back.load();
+    EXPECT_TRUE(settings_back.music_enabled);
+    engine::OS::set_user_data_dir("");
+}
 
 TEST_F(AccountsTest, NoFileMeansNoProfiles) {
     Accounts accounts(file("accounts.cfg"));

@@ -156,6 +156,25 @@ TEST(BoardRefill, SpawnFromTopSkipsSealedCells) {
     EXPECT_NE(board->grid[5][4], Board::EMPTY);
 }
 
+// Each refilled cell costs one draw of the board's generator, in board order; with
+// spawn_from_top a sealed cell is skipped and costs none, so replays from a seed stay exact.
+TEST(BoardRefill, DrawsOnePerFilledCellInBoardOrder) {
+    for (bool from_top : {false, true}) {
+        auto board = make_board(stripes_with({{2, "****C****"}}), 11);
+        board->color_count = 3;
+        board->spawn_from_top = from_top;
+        board->set_ice({6, 3}, 1);
+        const std::vector<Cell> empty = {{1, 0}, {4, 5}, {6, 6}, {7, 8}};
+        for (Cell c : empty) board->grid[c.y][c.x] = Board::EMPTY;
+        const std::vector<Cell> filled = from_top ? std::vector<Cell>{{1, 0}, {7, 8}} : empty;
+        Rng mirror(11);
+        std::vector<StepRecord::Spawn> expected;
+        for (Cell c : filled) expected.push_back({c, mirror.randi_range(0, 2)});
+        EXPECT_EQ(board->refill(), expected) << from_top;
+        EXPECT_EQ(board->_rng.next_u32(), mirror.next_u32()) << from_top;
+    }
+}
+
 TEST(BoardDeal, NoMatchAndPaletteOverSeeds) {
     for (int colors : {2, 3, 5}) {
         std::set<int> seen;
@@ -214,6 +233,42 @@ TEST(BoardSetup, ScatterStopsWhenNoRoom) {
     grid[0][1] = Board::GRID_ANY;
     board.setup_round(10, 10, grid);
     EXPECT_EQ(board.ice_remaining() + board.cube_remaining(), 2);
+}
+
+// The scatter draws x then y for every attempt, placed or not, at most 324 attempts for the
+// ice and a fresh 324 for the cubes; a literal start grid costs no draw.
+TEST(BoardSetup, ScatterDrawsTwicePerAttempt) {
+    struct Case { int ice, cubes; };
+    const Case cases[] = {{3, 2}, {0, 4}, {17, 0}, {40, 40}};
+    auto grid = rows_of(Board::VOID);
+    for (int x = 0; x < Board::WIDTH; ++x) {
+        grid[0][x] = x % 5;
+        grid[1][x] = (x + 2) % 5;
+    }
+    auto free_cell = [](const Board& b, Cell c) {
+        return !b.is_ice(c) && !b.is_cube(c) && !b.is_void(c) && !b.is_cookie(c);
+    };
+    for (const Case& c : cases) {
+        Board board(21), expected(21);
+        board.setup_round(c.ice, c.cubes, grid);
+        expected.load_grid(grid);
+        Rng mirror(21);
+        for (int kind = 0; kind < 2; ++kind) {
+            const int wanted = kind == 0 ? c.ice : c.cubes;
+            for (int placed = 0, attempts = 0; placed < wanted && attempts < Board::CELLS * 4; ++attempts) {
+                const int x = mirror.randi_range(0, 8);
+                const Cell cell{x, mirror.randi_range(0, 8)};
+                if (!free_cell(expected, cell)) continue;
+                if (kind == 0) expected.set_ice(cell, Board::ICE_LAYERS);
+                else expected.set_cube(cell, 1);
+                ++placed;
+            }
+        }
+        EXPECT_EQ(board.ice, expected.ice) << c.ice << " " << c.cubes;
+        EXPECT_EQ(board.cube_layers, expected.cube_layers) << c.ice << " " << c.cubes;
+        EXPECT_EQ(board.grid, expected.grid) << c.ice << " " << c.cubes;
+        EXPECT_EQ(board._rng.next_u32(), mirror.next_u32()) << c.ice << " " << c.cubes;
+    }
 }
 
 TEST(BoardSetup, TokensDecode) {

@@ -121,6 +121,28 @@ TEST(Cascade, ObstacleLosesOneLayerPerWave) {
     EXPECT_TRUE(r->last_steps[0].ice_cleared.empty());
 }
 
+// A wave lists the obstacles its cleared cells touch first (sources in clear-set order,
+// neighbours right, left, down, up), then those its blasts reach, in firing order: the nod's
+// column before the shake's row, although the row's targets come first on the board.
+TEST(Cascade, AdjacencyHitsComeFirstThenDirectHitsInFiringOrder) {
+    auto rows = stripes_with({{4, "*000*****"}});
+    rows[7][2] = rows[7][3] = rows[7][7] = rows[6][6] = 'C';
+    auto r = make_round(rows);
+    r.board->set_clearer({2, 4}, Board::NOD);
+    r.board->set_clearer({2, 6}, Board::SHAKE);  // in the nod's column: fires after it
+    for (Cell c : std::vector<Cell>{{1, 3}, {3, 1}, {4, 7}, {2, 0}, {2, 8}, {0, 6}, {8, 6}}) r.board->set_ice(c, 1);
+    win_on_first_wave(*r.logic);
+    r->resolve();
+    const StepRecord& wave = r->last_steps.at(0);
+    ASSERT_EQ(wave.detonations.size(), 2u);
+    EXPECT_EQ(wave.detonations[0].pos, (Cell{2, 4}));
+    EXPECT_EQ(wave.detonations[1].pos, (Cell{2, 6}));
+    const std::vector<Cell> ice = {{1, 3}, {3, 1}, {4, 7}, {2, 0}, {2, 8}, {0, 6}, {8, 6}};
+    EXPECT_EQ(wave.ice_broken, ice);
+    EXPECT_EQ(wave.ice_cleared, ice);
+    EXPECT_EQ(wave.cubes_broken, (std::vector<Cell>{{3, 7}, {7, 7}, {2, 7}, {6, 6}}));
+}
+
 TEST(Cascade, EmpoweredNodHitsThreeColumnsDirectly) {
     for (bool empowered : {false, true}) {
         auto rows = stripes();

@@ -317,3 +317,84 @@ TEST(SpecialsCells, ColourListsSkipIceAndSpecials) {
     EXPECT_EQ(r->specials.line_cats_of_suit(0), (std::vector<Cell>{{2, 0}}));
     EXPECT_TRUE(r->specials.cells_of_color(-1).empty());
 }
+
+// Only plain cats on open cells take the level's sparkle cats, each picked by the rules'
+// generator among the open cells in board order; once none is left the rest are skipped.
+TEST(SpecialsPlacing, InitialSparklesFollowTheLevelsCount) {
+    const auto rows = stripes_with({{0, "012C3VVVV"}});
+    std::vector<std::string> walled(rows.begin(), rows.begin() + 1);
+    walled.resize(Board::HEIGHT, "VVVVVVVVV");
+    const std::vector<Cell> open = {{0, 0}, {1, 0}, {2, 0}};
+    for (uint64_t seed : {3u, 8u, 21u}) {
+        auto r = make_round(walled);
+        r.board->set_ice({4, 0}, 1);
+        r->_rng.seed(seed);  // unlike the board's generator (seed 1)
+        r->sparkle_initial = 1;
+        r->specials.place_initial_sparkle();
+        const Cell expected = open[Rng(seed).randi_range(0, 2)];
+        EXPECT_TRUE(r.board->is_sparkle(expected)) << seed;
+        EXPECT_EQ(r.board->count_sparkles(), 1);
+    }
+    auto r = make_round(walled);
+    r.board->set_ice({4, 0}, 1);
+    r->sparkle_initial = 5;
+    r->specials.place_initial_sparkle();
+    EXPECT_EQ(r.board->count_sparkles(), 3);
+    for (Cell c : open) EXPECT_TRUE(r.board->is_sparkle(c));
+    EXPECT_FALSE(r.board->is_special({4, 0}));
+    EXPECT_TRUE(r.board->is_cube({3, 0}));
+}
+
+// With the switch on, the first spawn of the last wave that is a plain, un-iced cat
+// becomes a line cat, while fewer than four stand.
+TEST(SpecialsForcing, TheLastWavesFirstPlainSpawnBecomesALineCat) {
+    struct Case {
+        const char* name;
+        bool force;
+        int line_cats_before;  // standing in row 8
+        int waves;             // 0: no move recorded
+        Cell expected;         // NO_CELL: nothing changes
+    };
+    const Cell none = Board::NO_CELL;
+    const Case cases[] = {
+        {"switch off", false, 0, 2, none},
+        {"no wave", true, 0, 0, none},
+        {"cap reached", true, GameLogic::MAX_LINE_CLEARERS, 2, none},
+        {"below the cap", true, GameLogic::MAX_LINE_CLEARERS - 1, 2, {3, 0}},
+        {"one wave", true, 0, 1, {3, 0}},
+    };
+    for (const Case& c : cases) {
+        auto r = make_round(stripes_with({{0, "*.*******"}}));
+        r->force_line_clear = c.force;
+        r->force_line_kind = Board::SHAKE;
+        for (int x = 0; x < c.line_cats_before; ++x) r.board->set_clearer({x, 8}, Board::NOD);
+        r.board->set_ice({0, 0}, 1);
+        r.board->set_clearer({2, 0}, Board::SPARKLE);
+        // Spawn order: iced, empty, sparkle, then plain cats; an earlier wave's spawn never counts.
+        StepRecord earlier, last;
+        earlier.spawns = {{{5, 5}, r.board->grid[5][5]}};
+        last.spawns = {{{0, 0}, 0}, {{1, 0}, 0}, {{2, 0}, 0}, {{3, 0}, 0}, {{4, 0}, 0}};
+        if (c.waves == 2) r->last_steps = {earlier, last};
+        if (c.waves == 1) r->last_steps = {last};
+        r->specials.maybe_force_last_clearer();
+        const int added = c.expected == none ? 0 : 1;
+        EXPECT_EQ(r.board->count_line_clearers(), c.line_cats_before + added) << c.name;
+        if (added) {
+            EXPECT_TRUE(r.board->is_shake(c.expected)) << c.name;
+        }
+        EXPECT_FALSE(r.board->is_special({5, 5})) << c.name;
+        EXPECT_FALSE(r.board->is_special({0, 0}) || r.board->is_special({1, 0})) << c.name;
+    }
+}
+
+// After a move with the switch on, the line cat stands on a cell the last wave refilled.
+TEST(SpecialsForcing, AMoveEndsWithALineCatOnTheLastRefill) {
+    auto r = make_round(stripes_with({{4, "*00*0****"}}));
+    r->force_line_clear = true;
+    ASSERT_TRUE(r->try_swap({3, 4}, {4, 4}) || r->try_swap({4, 4}, {3, 4}));
+    ASSERT_FALSE(r->last_steps.empty());
+    EXPECT_GE(r.board->count_line_clearers(), 1);
+    bool on_refill = false;
+    for (const auto& s : r->last_steps.back().spawns) on_refill |= r.board->is_nod(s.pos) || r.board->is_shake(s.pos);
+    EXPECT_TRUE(on_refill);
+}

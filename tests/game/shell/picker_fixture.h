@@ -50,7 +50,7 @@ protected:
     // The profiles saved to the file in this order, `active` (-1: none) marked, then read
     // back from the file as the game would at start.
     std::shared_ptr<Accounts> profiles(const std::vector<Profile>& list, int active = -1) {
-        std::string path = (dir / Accounts::FILE_NAME).string();
+        std::string path = (dir / "accounts.cfg").string();
         {
             Accounts writer(path);
             for (const Profile& p : list) writer.add({{"name", p.name}, {"email", p.email}});

@@ -4,6 +4,7 @@
 #include "engine/base/os.h"
 #include "engine/base/recording_web_page.h"
 #include "scripts/kit/ui_theme.h"
+#include "scripts/net/api_shape.h"
 #include "tests/support/store_ui_fixture.h"
 
 namespace {
@@ -109,6 +110,48 @@ TEST_F(StorePopupBuyTest, ABlockedWebTabShowsTheManualPayButton) {
         click(center_of(*store.pack_buttons[0]));
         EXPECT_EQ(store.manual_pay_button, nullptr);
         frame(3);
+        store.queue_free();
+        frame();
+    }
+    engine::OS::set_web_page(nullptr);
+    engine::OS::set_features(saved);
+}
+
+// The popup's own purchase settings are what its flows use: its result reads and its
+// page bridge (without one, a web build falls back to the server's checkout).
+TEST_F(StorePopupBuyTest, TheWebFlowFollowsThePopupsSettings) {
+    const std::vector<std::string> saved = engine::OS::features();
+    engine::OS::set_features({"web"});
+    engine::RecordingWebPage page;
+    int reads = 0, cancels = 0;
+    page.responder = [&](const std::string& script) -> std::optional<engine::PageValue> {
+        if (script.find("JSON.stringify(r)") != std::string::npos) {
+            ++reads;
+            return engine::PageValue("");  // the page never reports
+        }
+        if (script.find("w.__plimmPayWin = null") != std::string::npos) ++cancels;
+        return std::nullopt;
+    };
+    engine::OS::set_web_page(&page);
+    {
+        StorePopup& store = open_store([](StorePopup&) {}, packs_json("RUB", {{100, 9900}}));
+        store.web_result_max_tries = 3;
+        store.web_result_poll_s = 0.1;
+        click(center_of(*store.pack_buttons[0]));
+        // Three reads a tenth of a second apart, far short of the default minute.
+        ASSERT_TRUE(pump(*tree, [&] { return !UITheme::is_busy(*store.pack_buttons[0]); }, 30));
+        EXPECT_EQ(reads, 3);
+        EXPECT_EQ(cancels, 1);
+        EXPECT_EQ(store.status_label->text(), ApiShape::error_message("network"));
+        EXPECT_TRUE(transport->sent.empty());
+
+        store.web_checkout = nullptr;
+        transport->answer(400, R"({"code":"amount_out_of_range"})");
+        click(center_of(*store.pack_buttons[0]));
+        ASSERT_TRUE(pump(*tree, [&] { return !UITheme::is_busy(*store.pack_buttons[0]); }));
+        EXPECT_EQ(reads, 3);
+        ASSERT_EQ(transport->sent.size(), 1u);
+        EXPECT_EQ(transport->sent[0].json(), (json{{"packId", "p0"}}));
         store.queue_free();
         frame();
     }

@@ -102,7 +102,7 @@ TEST_F(StorePopupFlowTest, ARoublePackPaidOnTheTestPageReachesTheStore) {
 
     // The player's browser: open the payment page and press its pay button.
     std::string paid_at;
-    popup.purchase().open_url_hook = [&](const std::string& url) {
+    popup.open_url_hook = [&](const std::string& url) {
         const std::string path = url.substr(server->base_url().size());
         httplib::Client browser(server->base_url());
         httplib::Result page = browser.Get(path.c_str());

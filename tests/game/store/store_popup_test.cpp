@@ -302,6 +302,20 @@ TEST_F(IosStorePopupTest, SeededPricesSkipThePriceFetch) {
     EXPECT_EQ(label_of(*store.pack_buttons[0]), "1,99 €");
 }
 
+TEST_F(IosStorePopupTest, AnAppStorePurchaseWaitsAsLongAsThePopupSays) {
+    PretendIos::app_store().set_next_outcome(engine::AppleIapStandIn::Outcome::NO_ANSWER);
+    StorePopup& store = open_store([](StorePopup& s) { s.market = Market::Kind::APPLE; }, json::array(),
+                                   {{"coins_100", "$1.99"}, {"coins_550", "$9.99"}});
+    transport->answer(200, ios_packs().dump());
+    ASSERT_TRUE(load(store));
+    store.ios_purchase_timeout_s = 0.5;
+    click(center_of(*store.pack_buttons[0]));
+    EXPECT_EQ(store.status_label->text(), engine::tr("STORE_PURCHASING"));
+    ASSERT_TRUE(pump(*tree, [&] { return store.status_label->text() == engine::tr("STORE_TIMEOUT"); }, 60));
+    frame();
+    EXPECT_FALSE(UITheme::is_busy(*store.pack_buttons[0]));
+}
+
 TEST_F(IosStorePopupTest, NoPricesInTimeIsAFailedLoad) {
     PretendIos::app_store().set_products({});
     StorePopup& store = open_store([](StorePopup& s) {
