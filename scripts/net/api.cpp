@@ -37,8 +37,8 @@ engine::Task<HttpResponse> Api::send(std::string path, nlohmann::json body, std:
     co_return resp;
 }
 
-engine::Task<ApiResult> Api::data_call(std::string path, nlohmann::json body) {
-    HttpResponse resp = co_await send(std::move(path), std::move(body), token);
+engine::Task<ApiResult> Api::data_call(std::string path, nlohmann::json body, std::optional<std::string> bearer) {
+    HttpResponse resp = co_await send(std::move(path), std::move(body), bearer.value_or(token));
     co_return data_result(resp);
 }
 
@@ -76,7 +76,9 @@ engine::Task<ApiResult> Api::sign_out() {
     co_return ApiResult::failure(ApiShape::error_code(resp));
 }
 
-engine::Task<ApiResult> Api::fetch_profile() { return data_call(std::string("/api/game/profile")); }
+engine::Task<ApiResult> Api::fetch_profile(std::optional<std::string> bearer) {
+    return data_call(std::string("/api/game/profile"), nullptr, std::move(bearer));
+}
 
 engine::Task<ApiResult> Api::push_progress(nlohmann::json fields) {
     return data_call(std::string("/api/game/progress"), ApiShape::dict_of(fields));
@@ -106,9 +108,8 @@ engine::Task<ApiResult> Api::poll_order(std::string order_id) {
 
 engine::Task<ApiResult> Api::spend_coins(std::string sink_key, std::string idempotency_key,
                                          std::optional<std::string> bearer) {
-    nlohmann::json body = {{"sinkKey", sink_key}, {"idempotencyKey", idempotency_key}};
-    HttpResponse resp = co_await send(std::string("/api/game/spend"), std::move(body), bearer.value_or(token));
-    co_return data_result(resp);
+    return data_call(std::string("/api/game/spend"), {{"sinkKey", sink_key}, {"idempotencyKey", idempotency_key}},
+                     std::move(bearer));
 }
 
 engine::Task<ApiResult> Api::verify_apple(std::string jws) {

@@ -31,7 +31,9 @@ public:
     engine::Task<ApiResult> authenticate(std::string email, std::string password);
     engine::Task<ApiResult> get_session();
     engine::Task<ApiResult> sign_out();
-    engine::Task<ApiResult> fetch_profile();
+    // `bearer`, here and for spend_coins, sends with that token instead of the current one
+    // (a queued spend keeps the session of the profile that spent).
+    engine::Task<ApiResult> fetch_profile(std::optional<std::string> bearer = std::nullopt);
     engine::Task<ApiResult> push_progress(nlohmann::json fields);
     engine::Task<ApiResult> list_packs(std::string currency = "");
     engine::Task<ApiResult> fetch_leaderboard();
@@ -39,8 +41,6 @@ public:
     engine::Task<ApiResult> start_checkout_amount(int64_t amount_minor);
     std::string checkout_endpoint() const { return _base_url + "/api/game/checkout"; }
     engine::Task<ApiResult> poll_order(std::string order_id);
-    // `bearer` sends with that token instead of the current one (a queued spend keeps the
-    // session of the profile that spent).
     engine::Task<ApiResult> spend_coins(std::string sink_key, std::string idempotency_key,
                                         std::optional<std::string> bearer = std::nullopt);
     engine::Task<ApiResult> verify_apple(std::string jws);
@@ -50,7 +50,8 @@ private:
     // Sends one request; `body` null means GET. Status 0 when there is no transport or
     // the API is freed meanwhile.
     engine::Task<HttpResponse> send(std::string path, nlohmann::json body, std::string bearer);
-    engine::Task<ApiResult> data_call(std::string path, nlohmann::json body = nullptr);
+    engine::Task<ApiResult> data_call(std::string path, nlohmann::json body = nullptr,
+                                      std::optional<std::string> bearer = std::nullopt);
 
     engine::Ref<HttpTransport> _transport;
     std::string _base_url;

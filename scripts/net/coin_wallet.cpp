@@ -114,7 +114,7 @@ engine::Task<> CoinWallet::drain() {
             queue().pop_front();
             Api* api = job->api.get();
             if (queue().empty() && api) {
-                ApiResult profile = co_await api->fetch_profile();
+                ApiResult profile = co_await api->fetch_profile(job->bearer);
                 if (profile.ok && queue().empty())
                     adopt(*job, ApiShape::int_field(profile.data, "coinBalance", job->account->coins));
             }

@@ -1,6 +1,6 @@
 #include "scripts/net/iap_service.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/base/log.h"
 #include "engine/base/os.h"
@@ -55,13 +55,11 @@ void IapService::drain_unfinished() {
 
 engine::Task<bool> IapService::await_holder(engine::Ref<engine::Node> node, std::shared_ptr<const nlohmann::json> holder,
                                             double timeout_s) {
-    engine::SceneTree* tree = engine::SceneTree::current();
-    double start = tree ? tree->time() : 0;
-    double deadline_ms = std::floor(start * 1000 + timeout_s * 1000);
+    // The monotonic clock, not the tree's: the frame loop counts a stalled frame as one short
+    // step, which would stretch the limit by as long as the stall.
+    const uint64_t deadline = clock_msec() + static_cast<uint64_t>(std::max(0.0, timeout_s) * 1000);
     while (!ApiShape::bool_field(*holder, "done", false)) {
-        if (!node) co_return false;
-        tree = engine::SceneTree::current();
-        if (!tree || tree->time() * 1000 > deadline_ms) co_return false;
+        if (!node || !engine::SceneTree::current() || clock_msec() > deadline) co_return false;
         co_await engine::next_frame();
     }
     co_return true;

@@ -9,6 +9,8 @@
 //   std::map<std::string, std::string> prices = co_await iap.fetch_prices(this, ids, 15);
 //   bool ok = co_await iap.complete_purchase(api, account, jws, transaction_id);
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/os.h"
 #include "engine/platform/apple_iap.h"
 #include "engine/core/node.h"
 #include "engine/core/task.h"
@@ -26,6 +29,10 @@ class Api;
 class IapService : public engine::Node {
 public:
     using Product = engine::AppleIap::Product;
+
+    // The monotonic clock in milliseconds that the waits measure their limits on; tests
+    // put their own in its place.
+    static inline std::function<uint64_t()> clock_msec = &engine::OS::ticks_msec;
 
     engine::Signal<std::vector<Product>> products_fetched;
     engine::Signal<std::string, std::string, std::string> purchase_succeeded;  // product id, jws, transaction id
@@ -46,8 +53,8 @@ public:
     // came within timeout_s seconds or `node` was freed meanwhile.
     engine::Task<std::map<std::string, std::string>> fetch_prices(engine::Ref<engine::Node> node,
                                                                   std::vector<std::string> ids, double timeout_s);
-    // Waits frame by frame until (*holder)["done"] is true: false when `node` is freed or
-    // timeout_s seconds of the tree's clock pass first.
+    // Waits frame by frame until (*holder)["done"] is true, which the caller's signal
+    // handlers set: false when `node` is freed or timeout_s seconds of clock_msec pass first.
     static engine::Task<bool> await_holder(engine::Ref<engine::Node> node, std::shared_ptr<const nlohmann::json> holder,
                                            double timeout_s);
     // Has the server verify the signed transaction; on success the profile takes the

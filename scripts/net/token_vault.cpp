@@ -23,6 +23,7 @@ std::string to_base64(const std::vector<unsigned char>& bytes) {
 }
 
 std::optional<std::vector<unsigned char>> from_base64(const std::string& text) {
+    if (text.empty()) return std::vector<unsigned char>{};  // libsodium takes no null buffer
     std::vector<unsigned char> bytes(text.size());
     size_t len = 0;
     if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &len, nullptr,
@@ -70,7 +71,13 @@ std::optional<std::string> TokenVault::seal(const std::string& token) {
 std::optional<std::string> TokenVault::open(const std::string& stored) {
     const std::string prefix = SEALED_PREFIX;
     if (stored.rfind(prefix, 0) != 0) return stored;  // clear text from older versions
-    auto box = from_base64(stored.substr(prefix.size()));
+    std::optional<std::string> token = unseal(stored.substr(prefix.size()));
+    if (!token) engine::log_warning("TokenVault: a sealed token cannot be opened; it counts as none");
+    return token;
+}
+
+std::optional<std::string> TokenVault::unseal(const std::string& sealed) {
+    auto box = from_base64(sealed);
     if (!box || box->size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return std::nullopt;
     if (!load_key(false)) return std::nullopt;
     std::string token(box->size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');

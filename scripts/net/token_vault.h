@@ -22,6 +22,8 @@ public:
 
 private:
     bool load_key(bool create);
+    // The token inside the base64 text after SEALED_PREFIX; nullopt when it cannot be opened.
+    std::optional<std::string> unseal(const std::string& sealed);
 
     std::string _key_path;
     std::string _key;  // binary, crypto_secretbox_KEYBYTES when loaded

@@ -1,6 +1,7 @@
 #include "scripts/player/accounts.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "engine/base/config_file.h"
@@ -67,7 +68,14 @@ std::shared_ptr<Account> Accounts::add(const nlohmann::json& profile) {
         if (!profile.is_object() || !profile.contains(key)) return fallback;
         const auto& v = profile[key];
         if constexpr (std::is_same_v<T, std::string>) return v.is_string() ? v.get<std::string>() : fallback;
-        else return v.is_number() ? static_cast<T>(v.get<double>()) : fallback;
+        else {
+            if (!v.is_number()) return fallback;
+            // A number the field cannot hold (a hostile server's 2^31) is refused, not cast.
+            const double d = v.get<double>();
+            if (d >= std::numeric_limits<T>::min() && d <= std::numeric_limits<T>::max()) return static_cast<T>(d);
+            engine::log_warning("Accounts.add: %s %s is out of range; %d taken", key, v.dump().c_str(), fallback);
+            return fallback;
+        }
     };
     auto account = std::make_shared<Account>(
         field("name", engine::format("Player %d", static_cast<int>(_accounts.size()) + 1)),

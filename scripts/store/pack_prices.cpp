@@ -10,7 +10,8 @@ namespace {
 
 int64_t coins_of(const nlohmann::json& pack) { return ApiShape::int_field(pack, "coins", 0); }
 
-int64_t ceil_div(int64_t a, int64_t b) { return (a + b - 1) / b; }
+// a / b rounded up for a >= 0, b > 0; a + b - 1 would overflow for a hostile price near the top.
+int64_t ceil_div(int64_t a, int64_t b) { return a / b + (a % b != 0 ? 1 : 0); }
 
 }  // namespace
 

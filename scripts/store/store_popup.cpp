@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/log.h"
 #include "engine/base/os.h"
 #include "engine/base/translation_server.h"
 #include "engine/ui/margin_container.h"
@@ -167,7 +168,17 @@ engine::Task<bool> StorePopup::load_packs() {
         }
     }
     _render_packs(parsed);
+    warn_if_no_amount();
     co_return true;
+}
+
+void StorePopup::warn_if_no_amount() const {
+    if (!custom_amount_enabled) return;
+    const PackPrices::Bounds b = custom_bounds();
+    if (b.min_major > b.max_major)
+        engine::log_warning("StorePopup: the server's prices leave the any-amount row no amount to take "
+                            "(least %lld, largest %lld)",
+                            static_cast<long long>(b.min_major), static_cast<long long>(b.max_major));
 }
 
 engine::Task<bool> StorePopup::fetch_ios_prices(json parsed) {

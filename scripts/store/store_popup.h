@@ -123,6 +123,8 @@ private:
     // Fills `_ios_prices` for the packs; false when packs had product ids and none came back.
     engine::Task<bool> fetch_ios_prices(nlohmann::json parsed);
     void fail_load();
+    // Logs when the server's prices leave the any-amount row nothing it could accept.
+    void warn_if_no_amount() const;
     void on_currency_picked(int index);
     engine::Task<> switch_currency(std::string currency);
     void select_in_picker(const std::string& currency);

@@ -1,6 +1,7 @@
 #pragma once
 // For one test the platform is iOS with the "ios" feature, so our App Store stand-in is the
-// purchase plug-in; the platform, the features and the plug-ins are restored afterwards.
+// purchase plug-in, and the purchase waits run on the tree's clock; the platform, the
+// features, the plug-ins and the clock are restored afterwards.
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/base/os.h"
 #include "engine/platform/platform_singletons.h"
 #include "scripts/net/app_store_listing.h"
+#include "tests/support/tree_clock.h"
 
 class PretendIos {
 public:
@@ -31,6 +33,7 @@ public:
     }
 
 private:
+    TreeClock _clock;
     std::string _platform;
     std::vector<std::string> _features;
 };

@@ -62,8 +62,9 @@ bool ConfigFile::parse(std::string_view text) {
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
+        // A carriage return stays with the line: trim() ignores it when reading, and a raw
+        // line is written back with it.
         std::string_view raw = text.substr(start, end - start);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         start = end + 1;
         if (end == text.size() && raw.empty()) break;
 

@@ -107,3 +107,23 @@ TEST(ConfigFile, CrLfFilesRead) {
     EXPECT_TRUE(cfg.parse("[s]\r\nk=\"v\"\r\n"));
     EXPECT_EQ(cfg.get_string("s", "k", ""), "v");
 }
+
+TEST(ConfigFile, UnreadableLinesKeepTheirCarriageReturnsThroughLoadsAndSaves) {
+    const std::string text =
+        "[s]\n"
+        "k=1\n"
+        "broken {\r\n"
+        "; a note\r\r\n"
+        "\r\n"
+        "half=\"unterminated\r\n"
+        "\r\r\n";
+    const std::string path = temp_path("carriage_returns.cfg");
+    ASSERT_TRUE(engine::write_file_atomic(path, text));
+    for (int round = 0; round < 3; ++round) {
+        ConfigFile cfg;
+        ASSERT_TRUE(cfg.load(path));
+        EXPECT_EQ(cfg.get_int("s", "k", 0), 1);
+        ASSERT_TRUE(cfg.save(path));
+        EXPECT_EQ(engine::read_text_file(path).value_or(""), text) << "round " << round;
+    }
+}

@@ -102,6 +102,21 @@ TEST_F(CoinWalletTest, AQueuedSpendKeepsTheSessionOfWhoSpent) {
     EXPECT_TRUE(transport->sent[0].has_header("Authorization: Bearer tok-mia"));
 }
 
+TEST_F(CoinWalletTest, ARefusedSpendReadsTheBalanceAgainWithTheSessionOfWhoSpent) {
+    transport->frames_per_answer = 3;
+    transport->answer(409, R"({"code":"insufficient_coins"})");
+    transport->answer(200, R"({"coinBalance":4})");
+    CoinWallet::spend(mia, accounts, 1, api, "reroll");
+    api->use_token("tok-leo");  // another player signs in before the refusal arrives
+    pump(tree, [&] { return transport->sent.size() == 2 && CoinWallet::queued() == 0 && mia->coins == 4; });
+    ASSERT_EQ(transport->sent.size(), 2u);
+    EXPECT_EQ(transport->sent[1].url, "http://game.test/api/game/profile");
+    EXPECT_TRUE(transport->sent[1].has_header("Authorization: Bearer tok-mia"));
+    EXPECT_FALSE(transport->sent[1].has_header("Authorization: Bearer tok-leo"));
+    EXPECT_EQ(api->token, "tok-leo");  // the signed-in session is left as it is
+    EXPECT_EQ(mia->coins, 4);
+}
+
 TEST_F(CoinWalletTest, FreedApiStopsTheQueueAndKeepsTheJob) {
     transport->frames_per_answer = 3;
     CoinWallet::spend(mia, accounts, 1, api, "reroll");

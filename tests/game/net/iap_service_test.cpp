@@ -3,9 +3,11 @@
 #include "engine/platform/apple_iap_stand_in.h"
 #include "engine/base/log.h"
 #include "engine/base/os.h"
+#include "engine/core/main_loop.h"
 #include "scripts/player/account.h"
 #include "tests/support/api_fixture.h"
 #include "scripts/net/app_store_listing.h"
+#include "tests/support/tree_clock.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ protected:
 
     std::string saved_platform;
     std::vector<std::string> saved_features;
+    TreeClock clock;
 };
 
 TEST_F(IapServiceTest, OffIosTheServiceIsUnsupportedAndSilent) {
@@ -72,13 +75,37 @@ TEST_F(IapServiceTest, AwaitHolderAlreadyDoneReturnsAtOnce) {
     EXPECT_EQ(out, true);  // no frame needed
 }
 
-TEST_F(IapServiceTest, AwaitHolderGivesUpAtItsDeadlineOnTheTreeClock) {
+TEST_F(IapServiceTest, AwaitHolderGivesUpAtItsDeadline) {
     IapService& iap = make_service();
     auto holder = std::make_shared<nlohmann::json>(nlohmann::json{{"done", false}});
     double start = tree.time();
     auto out = run_task(tree, IapService::await_holder(&iap, holder, 0.05));
     EXPECT_EQ(out, false);
     EXPECT_NEAR(tree.time() - start, 0.05, 1.0 / 60 + 1e-9);  // the first frame past the deadline
+}
+
+TEST_F(IapServiceTest, AwaitHolderCountsStalledFramesAtTheirFullLength) {
+    IapService& iap = make_service();
+    auto holder = std::make_shared<nlohmann::json>(nlohmann::json{{"done", false}});
+    std::optional<bool> out;
+    auto runner = capture(IapService::await_holder(&iap, holder, 10.0), out);
+    // Every frame stalls 5 s, which the frame loop counts as one short step.
+    for (int frame = 0; frame < 3 && !out; ++frame) {
+        clock.stalled_ms += 5000;
+        tree.update(engine::MainLoop::MAX_STEP);
+    }
+    EXPECT_EQ(out, false);
+}
+
+TEST_F(IapServiceTest, AwaitHolderTakesAnAnswerThatArrivedDuringAStallPastTheDeadline) {
+    IapService& iap = make_service();
+    auto holder = std::make_shared<nlohmann::json>(nlohmann::json{{"done", false}});
+    std::optional<bool> out;
+    auto runner = capture(IapService::await_holder(&iap, holder, 10.0), out);
+    clock.stalled_ms += 12000;
+    (*holder)["done"] = true;
+    tree.update(engine::MainLoop::MAX_STEP);
+    EXPECT_EQ(out, true);
 }
 
 TEST_F(IapServiceTest, AwaitHolderEndsFalseWhenTheNodeIsFreed) {

@@ -1,5 +1,7 @@
 #include "scripts/net/profile_sync.h"
 
+#include "engine/base/log.h"
+
 #include "tests/support/api_fixture.h"
 #include "scripts/net/cached_login.h"
 
@@ -25,6 +27,24 @@ TEST_F(ProfileSyncTest, FirstSignInTakesTheServerProfile) {
     ASSERT_EQ(back->list().size(), 1u);
     EXPECT_EQ(back->list()[0]->coins, 150);
     EXPECT_EQ(transport->sent[0].url, "http://game.test/api/game/profile");
+}
+
+TEST_F(ProfileSyncTest, AnAvatarIndexBeyondTheIntegerRangeIsRefusedAndTheRestTaken) {
+    for (const char* avatar : {"2147483648", "-2147483649", "3.5e9", "9223372036854775807"}) {
+        SCOPED_TRACE(avatar);
+        transport->answer(200, std::string(R"({"name":"Mimi","currentLevel":4,"totalFish":900,"coinBalance":150,)") +
+                                   R"("avatarIndex":)" + avatar + "}");
+        engine::LogCapture log;
+        const std::string email = std::string("mia") + avatar + "@example.com";
+        auto acc = run_task(tree, sync->sync_on_login(email));
+        ASSERT_TRUE(acc && *acc);
+        EXPECT_EQ((*acc)->avatar_index, 0);
+        EXPECT_EQ((*acc)->name, "Mimi");
+        EXPECT_EQ((*acc)->current_level, 4);
+        EXPECT_EQ((*acc)->total_fish, 900);
+        EXPECT_EQ((*acc)->coins, 150);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "avatar_index"));
+    }
 }
 
 TEST_F(ProfileSyncTest, KnownProfileKeepsItsProgressAndTakesTheCoins) {

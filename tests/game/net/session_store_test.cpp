@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/base/file_util.h"
+#include "engine/base/log.h"
 #include "engine/base/os.h"
 #include "tests/support/test_dir.h"
 
@@ -98,6 +99,22 @@ TEST_F(SessionStoreTest, UnopenableTokenCountsAsNone) {
     back.load();
     EXPECT_EQ(back.token_for("a@x.com"), "");
     EXPECT_EQ(back.active_email(), "a@x.com");
+}
+
+TEST_F(SessionStoreTest, ASealedTokenWithNothingAfterThePrefixCountsAsNone) {
+    SessionStore store(file("session.cfg"));
+    store.set_session("b@x.com", "secret-b");  // makes the device key
+    engine::write_file_atomic(file("session.cfg"),
+                              "[session_0]\nemail=\"a@x.com\"\ntoken=\"sealed1:\"\n"
+                              "[session_1]\nemail=\"b@x.com\"\ntoken=\"clear-b\"\n"
+                              "[meta]\nactive_email=\"a@x.com\"\n");
+    engine::LogCapture log;
+    SessionStore back(file("session.cfg"));
+    back.load();
+    EXPECT_EQ(back.token_for("a@x.com"), "");
+    EXPECT_EQ(back.token_for("b@x.com"), "clear-b");
+    EXPECT_EQ(back.active_email(), "a@x.com");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "cannot be opened"));
 }
 
 TEST_F(SessionStoreTest, EmptyEmailsAreSkippedAndUnknownActiveDropped) {

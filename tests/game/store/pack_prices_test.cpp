@@ -97,6 +97,9 @@ TEST(PackPrices, AnyAmountBounds) {
     EXPECT_EQ(PackPrices::unit_price(0, odd), 34);  // rounded up
     EXPECT_EQ(PackPrices::unit_price(0, free_pack), 0);
     EXPECT_EQ(PackPrices::unit_price(0, json::array()), 0);
+    // A hostile price near the top of the range is divided, not overflowed.
+    EXPECT_EQ(PackPrices::unit_price(0, json::array({{{"coins", 1}, {"priceMinor", INT64_MAX}}})), INT64_MAX);
+    EXPECT_EQ(PackPrices::unit_price(0, json::array({{{"coins", 2}, {"priceMinor", INT64_MAX}}})), INT64_MAX / 2 + 1);
 
     struct Case {
         int64_t unit, cap, min, max;
@@ -108,6 +111,8 @@ TEST(PackPrices, AnyAmountBounds) {
         {34, 5000, 1, 1700},
         {150, 1, 2, 1},             // a cap below one coin's price accepts nothing
         {INT64_MAX / 2, INT64_MAX / 2, INT64_MAX / 200 + 1, 99999},
+        {INT64_MAX, 5000, INT64_MAX / 100 + 1, 99999},  // one coin beyond any amount: accepts nothing
+        {INT64_MAX - 50, 1, INT64_MAX / 100, 99999},
     };
     for (const Case& c : cases) {
         PackPrices::Bounds b = PackPrices::custom_bounds(c.unit, c.cap);

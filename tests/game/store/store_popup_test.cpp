@@ -1,6 +1,7 @@
 // The coin store's list: opening rows, refreshes, currencies, tiers, the popular pack, the
 // any-amount row and the list's height, on a real themed tree.
 
+#include "engine/base/log.h"
 #include "tests/support/pretend_ios.h"
 #include "scripts/store/coin_cluster.h"
 #include "scripts/net/iap_service.h"
@@ -206,6 +207,24 @@ TEST_F(StorePopupTest, TheAnyAmountRowFiltersTypingAndPricesTheButton) {
         if (c.shown) {
             EXPECT_EQ(label_of(*store.custom_amount_button), c.label);
         }
+    }
+}
+
+TEST_F(StorePopupTest, AUnitPriceNearTheTopOfTheRangeKeepsTheRowsAndAcceptsNoAmount) {
+    StorePopup& store = open_store([](StorePopup& s) {
+        s.market = Market::Kind::APPLE;
+        s.custom_amount_enabled = true;
+    });
+    answer_packs("USD", {{100, 499}}, {{"customUnitMinor", INT64_MAX}});
+    engine::LogCapture log;
+    ASSERT_TRUE(load(store));
+    ASSERT_EQ(store.pack_buttons.size(), 1u);
+    EXPECT_EQ(label_of(*store.pack_buttons[0]), "$4.99");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "no amount"));
+    for (const char* typed : {"1", "5000", "99999"}) {
+        store.custom_amount_input->select_all();
+        store.custom_amount_input->insert_text_at_caret(typed);
+        EXPECT_FALSE(store.custom_amount_button->is_visible()) << typed;
     }
 }
 
