@@ -346,7 +346,7 @@ engine::Task<> BoardEffects::falls(const std::vector<StepRecord::Fall>& moves) {
     if (pairs.empty()) co_return;
     for (const StepRecord::Fall& m : moves) _view.detach_sprite(m.from);
     for (auto [tile, to] : pairs) {
-        _view.set_sprite(to, tile);
+        _view.replace_sprite(to, tile);  // a reconcile during the replay may have put one there
         tile->grid_pos = to;
         tile->create_tween().tween_property(*tile, &Tile::set_position, tile->position(), _view.cell_pos(to), FALL_TIME,
                                             engine::Ease::OutBack);
