@@ -115,6 +115,12 @@ void BoardEffects::collect_cookies(const StepRecord& step) {
     for (Cell anchor : step.cookies_broken) _view.free_sprite(anchor);
 }
 
+double BoardEffects::vortex_hold(const std::vector<VortexMover>& movers) {
+    double hold = 0;
+    for (const VortexMover& m : movers) hold = std::max(hold, m.stagger + m.lean + m.cap * VORTEX_TIME_SCALE);
+    return hold;
+}
+
 // The vortex is not drawn yet: its cells pop where they stand, the line part first.
 engine::Task<> BoardEffects::vortex(const StepRecord& step, const Clear& clear) {
     if (step.vortex_center && std::any_of(step.detonations.begin(), step.detonations.end(), is_line)) {

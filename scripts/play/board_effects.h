@@ -37,6 +37,27 @@ public:
     static constexpr double SQUASH_TIME = 0.2;
     static constexpr float SQUASH_X = 1.14f, SQUASH_Y = 0.72f;
 
+    // The rainbow vortex.
+    static constexpr float VORTEX_LEAN_FRAC = 0.12f;  // lean-out distance, in tiles
+    static constexpr float VORTEX_LEAN_DEG = 7.0f;    // tip during the lean
+    static constexpr double VORTEX_LEAN_MIN = 0.13, VORTEX_LEAN_MAX = 0.2;  // s, a lean's duration
+    static constexpr double VORTEX_TIME_SCALE = 1.1;  // screen s per simulated s
+    static constexpr double VORTEX_STAGGER = 0.02;    // s per mover, farthest first
+    static constexpr double VORTEX_CENTER_COLLAPSE = 0.15;  // s, crush plus fade of the centre
+    static constexpr float VORTEX_SHOCK_RADIUS = 80.0f;     // px, the ring's final radius
+    static constexpr float VORTEX_PULSE_SCALE = 1.18f;      // centre's pulse as a mover arrives
+    static constexpr double VORTEX_PULSE_TIME = 0.18;       // s, out and back
+    static constexpr float VORTEX_WINDUP_BACK_DEG = 24.0f;  // centre's wind-back before the spin
+    static constexpr double VORTEX_WINDUP_TIME = 0.18;      // s, wind-back plus its hold
+
+    // When one cat drawn into a vortex starts, how long it leans out and how long (simulated)
+    // its orbit runs.
+    struct VortexMover {
+        double stagger = 0;  // s
+        double lean = 0;     // s
+        double cap = 0;      // simulated s
+    };
+
     explicit BoardEffects(BoardView& view) : _view(view) {}
     BoardEffects(const BoardEffects&) = delete;
     BoardEffects& operator=(const BoardEffects&) = delete;
@@ -48,6 +69,8 @@ public:
     engine::Task<> _play_step(StepRecord step);
     // Moves a node to target over seconds, quadratic ease-out.
     static void _slide(engine::Control& node, engine::Vec2 target, double seconds);
+    // When the last mover has landed: the centre's crush waits for it. 0 without movers.
+    static double vortex_hold(const std::vector<VortexMover>& movers);
 
 private:
     struct Clear {
