@@ -4,6 +4,7 @@
 // Board already shows the move's end; this only animates. Created by BoardView::setup and
 // bound to that view for its life; reached through BoardView::play_move.
 
+#include <memory>
 #include <vector>
 
 #include "engine/render/canvas.h"
@@ -79,9 +80,31 @@ private:
         std::vector<BoardView::FishCell> fish;
     };
 
+    // A cat drawn into a vortex: its tile, offsets from the centre cell's corner, its seed.
+    struct Orbiter {
+        engine::Ref<Tile> tile;
+        Cell cell;
+        engine::Vec2 rel;    // px
+        engine::Vec2 start;  // rel leaned out, px
+        int seed = 0;
+        VortexMover timing;
+    };
+    // The pulses a centre is given as movers arrive, stopped by its crush.
+    using Pulses = std::shared_ptr<std::vector<engine::Ref<engine::Tween>>>;
+
     engine::Task<> swap_slide(Cell a, Cell b);
-    // Rainbow steps go to the vortex; until it is built they pop like a plain match.
+    // Double-rainbow and rainbow-with-line-cat steps: until their vortices are built they pop
+    // like a plain match, the line part first.
     engine::Task<> vortex(const StepRecord& step, const Clear& clear);
+    // The cleared cats spiral into the rainbow at centre, which spins and is crushed; then the
+    // step's fish leave the centre as one school behind a ring.
+    engine::Task<> single_vortex(const Clear& clear, Cell centre, const std::vector<Cell>& ice, int points);
+    std::vector<Orbiter> orbiters(const std::vector<Cell>& cleared, Cell centre) const;
+    void fly(const Orbiter& mover, engine::Vec2 centre, double hold, const engine::Ref<Tile>& centre_tile,
+             const Pulses& pulses);
+    void spin_centre(Tile& tile, double hold, double crush, double rebound, const Pulses& pulses);
+    void vortex_ring_and_school(Cell centre, const Clear& clear, int points, double hold, double crush,
+                                double rebound);
     void collect_obstacles(const StepRecord& step);
     void collect_cookies(const StepRecord& step);
     engine::Task<> sweep(const StepRecord& step, const Clear& clear, const BoardView::SweepPlan& plan);
