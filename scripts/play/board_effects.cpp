@@ -10,6 +10,7 @@
 #include "scripts/play/effect_mark.h"
 #include "scripts/rules/specials.h"
 #include "scripts/play/sweep_clear.h"
+#include "scripts/play/vortex_sim.h"
 #include "scripts/kit/ui_theme.h"
 
 namespace {
@@ -20,6 +21,17 @@ using engine::Vec2;
 constexpr int CIRCLE_SEGMENTS = 48;
 constexpr engine::Color WHITE{1, 1, 1, 1};
 constexpr engine::Color PALE_GOLD = engine::Color::hex(0xffe9a8);
+constexpr engine::Color VIOLET = engine::Color::hex(0xa66cff);
+constexpr float PI = 3.14159265f;
+constexpr float DEG = PI / 180;
+constexpr double VORTEX_CRUSH_SHARE = 0.45;    // of the centre's collapse; the fade takes the rest
+constexpr double VORTEX_WINDUP_SHARE = 0.7;    // of the wind-up; its hold takes the rest
+constexpr double VORTEX_MIN_SPIN = 0.2;        // s
+constexpr int VORTEX_STAGGER_CAP = 8;          // movers after the eighth start together
+constexpr double VORTEX_FADE_FROM = 0.88;      // of the orbit, when the mover starts to fade
+constexpr float VORTEX_SHRINK = 0.382f;        // a mover ends at 0.618 of its size
+constexpr float VORTEX_CRUSH_SCALE = 0.12f;
+constexpr double VORTEX_PULSE_MARGIN = 0.01;   // s; an arrival this close to the crush does not pulse
 
 Vec2 vec(Cell c) { return {float(c.x), float(c.y)}; }
 
@@ -79,7 +91,9 @@ engine::Task<> BoardEffects::_play_step(StepRecord step) {
     const bool sparkles_only =
         !step.detonations.empty() && std::all_of(step.detonations.begin(), step.detonations.end(),
                                                  [](const StepRecord::Detonation& d) { return d.kind == Kind::SPARKLE; });
-    if (!step.vortex_groups.empty() || step.vortex_center) {
+    if (step.vortex_center && step.vortex_groups.empty() && !combined) {
+        co_await single_vortex(clear, *step.vortex_center, step.ice_broken, step.points_each);
+    } else if (!step.vortex_groups.empty() || step.vortex_center) {
         co_await vortex(step, clear);
     } else if (sparkles_only) {
         co_await sparkle_wave(step, clear);
@@ -115,13 +129,152 @@ void BoardEffects::collect_cookies(const StepRecord& step) {
     for (Cell anchor : step.cookies_broken) _view.free_sprite(anchor);
 }
 
-// The vortex is not drawn yet: its cells pop where they stand, the line part first.
+double BoardEffects::vortex_hold(const std::vector<VortexMover>& movers) {
+    double hold = 0;
+    for (const VortexMover& m : movers) hold = std::max(hold, m.stagger + m.lean + m.cap * VORTEX_TIME_SCALE);
+    return hold;
+}
+
 engine::Task<> BoardEffects::vortex(const StepRecord& step, const Clear& clear) {
     if (step.vortex_center && std::any_of(step.detonations.begin(), step.detonations.end(), is_line)) {
         _view.special_fired.emit(Special::LINE);
         _view.special_fired.emit(Special::RAINBOW);
     }
     co_await sweep(step, clear, SweepClear::plan(step.detonations, step.cleared));
+}
+
+engine::Task<> BoardEffects::single_vortex(const Clear& clear, Cell centre, const std::vector<Cell>& ice, int points) {
+    show_ice(ice);
+    const std::vector<Orbiter> movers = orbiters(clear.cleared, centre);
+    std::vector<VortexMover> timings;
+    for (const Orbiter& m : movers) timings.push_back(m.timing);
+    const double hold = vortex_hold(timings);
+    const double crush = VORTEX_CENTER_COLLAPSE * VORTEX_CRUSH_SHARE;
+    const double rebound = VORTEX_CENTER_COLLAPSE - crush;
+    const engine::Ref<Tile> centre_tile = _view.tile_at(centre);
+    const auto pulses = std::make_shared<std::vector<engine::Ref<engine::Tween>>>();
+    if (Tile* tile = centre_tile.get()) spin_centre(*tile, hold, crush, rebound, pulses);
+    vortex_ring_and_school(centre, clear, points, hold, crush, rebound);
+    for (const Orbiter& m : movers) fly(m, _view.cell_pos(centre), hold, centre_tile, pulses);
+    co_await wait(hold + crush + rebound);
+    free_tiles(clear.cleared);
+}
+
+// Every cleared cat with a tile but the centre, farthest first.
+std::vector<BoardEffects::Orbiter> BoardEffects::orbiters(const std::vector<Cell>& cleared, Cell centre) const {
+    const float tile = _view.tile_size();
+    std::vector<Orbiter> movers;
+    for (Cell c : cleared) {
+        Tile* t = _view.tile_at(c);
+        if (c == centre || !t) continue;
+        const Vec2 rel = _view.cell_pos(c) - _view.cell_pos(centre);
+        movers.push_back({.tile = t, .cell = c, .rel = rel, .start = VortexSim::lean_start(rel, VORTEX_LEAN_FRAC * tile),
+                          .seed = c.x * 101 + c.y, .timing = {}});
+    }
+    std::stable_sort(movers.begin(), movers.end(),
+                     [](const Orbiter& a, const Orbiter& b) { return a.rel.length() > b.rel.length(); });
+    for (size_t i = 0; i < movers.size(); ++i) {
+        Orbiter& m = movers[i];
+        m.timing = {.stagger = double(std::min<size_t>(i, VORTEX_STAGGER_CAP)) * VORTEX_STAGGER,
+                    .lean = VortexSim::lean_duration(m.seed, VORTEX_LEAN_MIN, VORTEX_LEAN_MAX),
+                    .cap = VortexSim::capture_time(m.start, m.seed)};
+    }
+    return movers;
+}
+
+// Leans out and tips, then follows the simulated orbit in slow motion, never moving outward
+// again, stretched along its path and shrinking; fades at the end and makes the centre pulse.
+void BoardEffects::fly(const Orbiter& m, Vec2 centre, double hold, const engine::Ref<Tile>& centre_tile,
+                       const Pulses& pulses) {
+    Tile* tile = m.tile.get();
+    const float tilt = ((m.cell.x + m.cell.y) % 2 == 0 ? 1.0f : -1.0f) * VORTEX_LEAN_DEG * DEG;
+    const double cap = m.timing.cap, orbit = cap * VORTEX_TIME_SCALE;
+    const float tile_px = _view.tile_size();
+    struct Sim {
+        VortexSim::State state;
+        double time = 0;
+        float rmin = 0;
+    };
+    const auto sim = std::make_shared<Sim>(
+        Sim{{m.start, VortexSim::initial_velocity(m.start, m.seed)}, 0, m.start.length()});
+    const Vec2 rel = m.rel, start = m.start;
+    tile->set_pivot_offset(tile->size() * 0.5f);
+    auto lean = [tile, centre, rel, start, tilt](float u) {
+        tile->set_position(centre + rel + (start - rel) * u);
+        tile->set_rotation(tilt * std::sin(PI * u));
+    };
+    auto follow = [tile, centre, cap, tile_px, sim](double e) {
+        Sim& s = *sim;
+        while (s.time < e) {
+            s.state = VortexSim::step(s.state.pos, s.state.vel, VortexSim::DT);
+            s.time += VortexSim::DT;
+            s.rmin = std::min(s.rmin, s.state.pos.length());
+        }
+        tile->set_position(centre + s.state.pos.normalized() * s.rmin);
+        tile->set_rotation(s.state.vel.angle() + PI / 2);
+        const float p = cap > 0 ? float(std::clamp(s.time / cap, 0.0, 1.0)) : 1.0f;
+        const float shrink = 1 - VORTEX_SHRINK * p * p * (3 - 2 * p);
+        const float stretch = VortexSim::stretch(s.state.vel.length(), tile_px);
+        tile->set_scale({shrink / std::sqrt(stretch), shrink * stretch});
+    };
+    const double finish = m.timing.stagger + m.timing.lean + orbit;
+    const bool pulse = finish < hold - VORTEX_PULSE_MARGIN;
+    tile->create_tween()
+        .tween_interval(m.timing.stagger)
+        .tween_method(lean, 0.0f, 1.0f, m.timing.lean, engine::Ease::OutQuad)
+        .tween_method(follow, 0.0, cap, orbit)
+        .tween_callback([centre_tile, pulses, pulse] {
+            Tile* c = centre_tile.get();
+            if (!pulse || !c) return;
+            const Vec2 peak{VORTEX_PULSE_SCALE, VORTEX_PULSE_SCALE};
+            pulses->push_back(&c->create_tween()
+                                   .tween_property(*c, &Tile::set_scale, c->scale(), peak, VORTEX_PULSE_TIME / 3,
+                                                   engine::Ease::OutQuad)
+                                   .tween_property(*c, &Tile::set_scale, peak, Vec2{1, 1}, VORTEX_PULSE_TIME * 2 / 3,
+                                                   engine::Ease::OutQuad));
+        });
+    const engine::Color look = tile->modulate();
+    tile->create_tween()
+        .tween_interval(m.timing.stagger + m.timing.lean + orbit * VORTEX_FADE_FROM)
+        .tween_property(*tile, &Tile::set_modulate, look, look.with_alpha(0), orbit * (1 - VORTEX_FADE_FROM));
+}
+
+// Winds back, spins a full turn faster and faster, then is crushed and fades.
+void BoardEffects::spin_centre(Tile& tile, double hold, double crush, double rebound, const Pulses& pulses) {
+    const float back = -VORTEX_WINDUP_BACK_DEG * DEG;
+    const double windup = VORTEX_WINDUP_TIME * VORTEX_WINDUP_SHARE;
+    const engine::Color look = tile.modulate();
+    tile.set_pivot_offset(tile.size() * 0.5f);
+    tile.create_tween()
+        .tween_property(tile, &Tile::set_rotation, tile.rotation(), back, windup, engine::Ease::OutSine)
+        .tween_interval(VORTEX_WINDUP_TIME - windup)
+        .tween_property(tile, &Tile::set_rotation, back, back + 2 * PI,
+                        std::max(hold - VORTEX_WINDUP_TIME, VORTEX_MIN_SPIN), engine::Ease::InCubic)
+        .tween_callback([pulses] {
+            for (const engine::Ref<engine::Tween>& p : *pulses)
+                if (engine::Tween* t = p.get()) t->kill();
+        })
+        .tween_property(tile, &Tile::set_scale, Vec2{1, 1}, Vec2{VORTEX_CRUSH_SCALE, VORTEX_CRUSH_SCALE}, crush,
+                        engine::Ease::InBack)
+        .tween_property(tile, &Tile::set_modulate, look, look.with_alpha(0), rebound);
+}
+
+void BoardEffects::vortex_ring_and_school(Cell centre, const Clear& clear, int points, double hold, double crush,
+                                          double rebound) {
+    const Vec2 at = tile_center(centre);
+    const double burst = hold + crush, total = burst + rebound;
+    EffectMark::spawn(_view, total, [at, burst, rebound, total](engine::Canvas& canvas, float t) {
+        const float u = float(std::clamp((t * total - burst) / rebound, 0.0, 1.0));
+        if (u <= 0) return;  // radius 0 until the burst
+        canvas.draw_circle_outline(at, VORTEX_SHOCK_RADIUS * u, VIOLET.with_alpha(1 - u), 3, CIRCLE_SEGMENTS);
+    });
+    BoardView& view = _view;
+    const Vec2 from = view.cell_global_center(centre);
+    const std::vector<BoardView::FishCell> fish = clear.fish;
+    view.create_tween().tween_interval(burst).tween_callback([&view, from, points, fish] {
+        const int n = int(fish.size());
+        for (int i = 0; i < n; ++i) view.cat_cleared.emit(from, points, fish[size_t(i)].col, i, n);
+    });
 }
 
 // --- Sweep
@@ -346,7 +499,7 @@ engine::Task<> BoardEffects::falls(const std::vector<StepRecord::Fall>& moves) {
     if (pairs.empty()) co_return;
     for (const StepRecord::Fall& m : moves) _view.detach_sprite(m.from);
     for (auto [tile, to] : pairs) {
-        _view.set_sprite(to, tile);
+        _view.replace_sprite(to, tile);  // a reconcile during the replay may have put one there
         tile->grid_pos = to;
         tile->create_tween().tween_property(*tile, &Tile::set_position, tile->position(), _view.cell_pos(to), FALL_TIME,
                                             engine::Ease::OutBack);

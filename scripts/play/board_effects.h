@@ -4,6 +4,7 @@
 // Board already shows the move's end; this only animates. Created by BoardView::setup and
 // bound to that view for its life; reached through BoardView::play_move.
 
+#include <memory>
 #include <vector>
 
 #include "engine/render/canvas.h"
@@ -37,6 +38,27 @@ public:
     static constexpr double SQUASH_TIME = 0.2;
     static constexpr float SQUASH_X = 1.14f, SQUASH_Y = 0.72f;
 
+    // The rainbow vortex.
+    static constexpr float VORTEX_LEAN_FRAC = 0.12f;  // lean-out distance, in tiles
+    static constexpr float VORTEX_LEAN_DEG = 7.0f;    // tip during the lean
+    static constexpr double VORTEX_LEAN_MIN = 0.13, VORTEX_LEAN_MAX = 0.2;  // s, a lean's duration
+    static constexpr double VORTEX_TIME_SCALE = 1.1;  // screen s per simulated s
+    static constexpr double VORTEX_STAGGER = 0.02;    // s per mover, farthest first
+    static constexpr double VORTEX_CENTER_COLLAPSE = 0.15;  // s, crush plus fade of the centre
+    static constexpr float VORTEX_SHOCK_RADIUS = 80.0f;     // px, the ring's final radius
+    static constexpr float VORTEX_PULSE_SCALE = 1.18f;      // centre's pulse as a mover arrives
+    static constexpr double VORTEX_PULSE_TIME = 0.18;       // s, out and back
+    static constexpr float VORTEX_WINDUP_BACK_DEG = 24.0f;  // centre's wind-back before the spin
+    static constexpr double VORTEX_WINDUP_TIME = 0.18;      // s, wind-back plus its hold
+
+    // When one cat drawn into a vortex starts, how long it leans out and how long (simulated)
+    // its orbit runs.
+    struct VortexMover {
+        double stagger = 0;  // s
+        double lean = 0;     // s
+        double cap = 0;      // simulated s
+    };
+
     explicit BoardEffects(BoardView& view) : _view(view) {}
     BoardEffects(const BoardEffects&) = delete;
     BoardEffects& operator=(const BoardEffects&) = delete;
@@ -48,6 +70,8 @@ public:
     engine::Task<> _play_step(StepRecord step);
     // Moves a node to target over seconds, quadratic ease-out.
     static void _slide(engine::Control& node, engine::Vec2 target, double seconds);
+    // When the last mover has landed: the centre's crush waits for it. 0 without movers.
+    static double vortex_hold(const std::vector<VortexMover>& movers);
 
 private:
     struct Clear {
@@ -56,9 +80,31 @@ private:
         std::vector<BoardView::FishCell> fish;
     };
 
+    // A cat drawn into a vortex: its tile, offsets from the centre cell's corner, its seed.
+    struct Orbiter {
+        engine::Ref<Tile> tile;
+        Cell cell;
+        engine::Vec2 rel;    // px
+        engine::Vec2 start;  // rel leaned out, px
+        int seed = 0;
+        VortexMover timing;
+    };
+    // The pulses a centre is given as movers arrive, stopped by its crush.
+    using Pulses = std::shared_ptr<std::vector<engine::Ref<engine::Tween>>>;
+
     engine::Task<> swap_slide(Cell a, Cell b);
-    // Rainbow steps go to the vortex; until it is built they pop like a plain match.
+    // Double-rainbow and rainbow-with-line-cat steps: until their vortices are built they pop
+    // like a plain match, the line part first.
     engine::Task<> vortex(const StepRecord& step, const Clear& clear);
+    // The cleared cats spiral into the rainbow at centre, which spins and is crushed; then the
+    // step's fish leave the centre as one school behind a ring.
+    engine::Task<> single_vortex(const Clear& clear, Cell centre, const std::vector<Cell>& ice, int points);
+    std::vector<Orbiter> orbiters(const std::vector<Cell>& cleared, Cell centre) const;
+    void fly(const Orbiter& mover, engine::Vec2 centre, double hold, const engine::Ref<Tile>& centre_tile,
+             const Pulses& pulses);
+    void spin_centre(Tile& tile, double hold, double crush, double rebound, const Pulses& pulses);
+    void vortex_ring_and_school(Cell centre, const Clear& clear, int points, double hold, double crush,
+                                double rebound);
     void collect_obstacles(const StepRecord& step);
     void collect_cookies(const StepRecord& step);
     engine::Task<> sweep(const StepRecord& step, const Clear& clear, const BoardView::SweepPlan& plan);

@@ -76,6 +76,12 @@ void BoardView::set_sprite(Cell p, Tile* tile) {
     if (Board::in_bounds(p)) _sprites[Board::index(p)] = tile;
 }
 
+void BoardView::replace_sprite(Cell p, Tile* tile) {
+    Tile* held = tile_at(p);
+    if (held && held != tile) remove_child(*held);
+    set_sprite(p, tile);
+}
+
 void BoardView::detach_sprite(Cell p) { set_sprite(p, nullptr); }
 
 void BoardView::free_sprite(Cell p) {
@@ -91,7 +97,7 @@ Tile& BoardView::make_sprite(Cell p) {
     tile.set_size({edge, edge});
     tile.set_pivot_offset({edge * 0.5f, edge * 0.5f});
     tile.set_position(cell_pos(p));
-    set_sprite(p, &tile);
+    replace_sprite(p, &tile);
     return tile;
 }
 

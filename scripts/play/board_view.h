@@ -130,7 +130,10 @@ public:
     Cell cell_at_point(engine::Vec2 point) const;
 
     Tile* tile_at(Cell pos) const;
+    // Sets the entry as is; a tile it held stays where it is (a swap puts it elsewhere).
     void set_sprite(Cell p, Tile* tile);
+    // Sets the entry and frees a different tile it still held, which nothing else would free.
+    void replace_sprite(Cell p, Tile* tile);
     // Drops the entry and keeps the tile.
     void detach_sprite(Cell p);
     // Frees the tile if it still exists and drops the entry. At once: not from the tile's own tween.

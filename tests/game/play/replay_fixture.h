@@ -1,10 +1,12 @@
 #pragma once
 // Shared set-up of the move replay tests: the board view fixture with a replay clock (the
-// time of the frame being played) and a log of the view's signals with their moments.
+// time of the frame being played), a player of single step records and a log of the view's
+// signals with their moments.
 
 #include <string>
 #include <vector>
 
+#include "scripts/play/board_effects.h"
 #include "tests/game/play/board_fixture.h"
 
 namespace replay_test {
@@ -26,6 +28,15 @@ protected:
         }
     }
     void tick_for(double seconds) { tick(int(seconds / STEP + 0.5)); }
+
+    // Replays one step record; done turns true when it has finished.
+    void play(StepRecord step) {
+        done = false;
+        [](BoardEffects& fx, StepRecord s, bool& flag) -> engine::Task<> {
+            co_await fx._play_step(std::move(s));
+            flag = true;
+        }(*view->effects(), std::move(step), done);
+    }
 
     void listen() {
         view->cat_cleared.connect([this](engine::Vec2 at, int points, int, int, int size) {
@@ -56,6 +67,7 @@ protected:
     }
 
     double clock = 0;
+    bool done = false;
     std::vector<Event> log;
     std::vector<int> formation_sizes;
 };

@@ -1,6 +1,6 @@
 // A real move of the rules replayed on the fixed clock: the swap slide and the bounce of a
-// refused swap, where the tiles stand after every wave, the signals' order and counts, and a
-// view freed in the middle of a replay.
+// refused swap, where the tiles stand after every wave, the signals' order and counts, a
+// view freed in the middle of a replay and a new board reconciled in the middle of one.
 
 #include <algorithm>
 #include <set>
@@ -31,6 +31,13 @@ protected:
             }
         }
         FAIL() << "no legal swap";
+    }
+    // Replays the accepted swap's steps; done turns true when the replay returns.
+    void play_swap(std::vector<StepRecord> steps, bool& done) {
+        [](BoardView& v, std::pair<Cell, Cell> sw, std::vector<StepRecord> st, bool& flag) -> engine::Task<> {
+            co_await v.play_move(sw.first, sw.second, true, std::move(st));
+            flag = true;
+        }(*view, swap, std::move(steps), done);
     }
     // Every tile of `cells` rests at its cell and no other tile is in the map.
     void expect_tiles_at(const std::set<Cell>& cells, const std::string& when) const {
@@ -80,10 +87,7 @@ TEST_F(ReplayMove, TilesFollowTheRecordWaveByWaveAndEndOnTheBoard) {
     view->combo_ended.connect([&] { check_wave(steps.size() - 1); });
 
     bool done = false;
-    [](BoardView& v, std::pair<Cell, Cell> sw, std::vector<StepRecord> st, bool& flag) -> engine::Task<> {
-        co_await v.play_move(sw.first, sw.second, true, std::move(st));
-        flag = true;
-    }(*view, swap, steps, done);
+    play_swap(steps, done);
     tick_for(0.1);
     EXPECT_TRUE(named("combo_advanced").empty()) << "the swap slides first";
     tick_for(30);
@@ -167,10 +171,7 @@ TEST_F(ReplayMove, AViewFreedMidReplayStopsQuietly) {
     start(0);
     ASSERT_TRUE(rules->try_swap(swap.first, swap.second));
     bool resumed = false;
-    [](BoardView& v, std::pair<Cell, Cell> sw, std::vector<StepRecord> st, bool& flag) -> engine::Task<> {
-        co_await v.play_move(sw.first, sw.second, true, std::move(st));
-        flag = true;
-    }(*view, swap, rules->last_steps, resumed);
+    play_swap(rules->last_steps, resumed);
     tick_for(0.3);
     EXPECT_FALSE(named("combo_advanced").empty());
     view->queue_free();
@@ -179,5 +180,29 @@ TEST_F(ReplayMove, AViewFreedMidReplayStopsQuietly) {
     EXPECT_FALSE(resumed);
     EXPECT_TRUE(named("combo_ended").empty());
 }
+
+// A restart mid-replay: the play screen reconciles the next level's board while the old move
+// still falls and refills. Whatever moment it lands on, no tile may be left drawn outside the
+// map, and the reconcile after the replay leaves the tiles matching the new board.
+class ReplayRestart : public ReplayMove, public testing::WithParamInterface<double> {};
+
+TEST_P(ReplayRestart, AReconcileOfANewBoardLeavesOneTilePerOccupiedCell) {
+    start(0);
+    ASSERT_TRUE(rules->try_swap(swap.first, swap.second));
+    bool done = false;
+    play_swap(rules->last_steps, done);
+    tick_for(GetParam());
+    ASSERT_FALSE(done) << "interrupted mid-replay";
+    board->load_grid(board_test::plain_rows());
+    view->reconcile();
+    tick_for(30);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(tile_children(), view->sprite_count()) << "no tile outside the map";
+    view->reconcile();
+    expect_matches_board();
+}
+
+// From the clear of the first wave through its falls and refills into the next waves.
+INSTANTIATE_TEST_SUITE_P(Moments, ReplayRestart, testing::Values(0.2, 0.3, 0.35, 0.4, 0.45, 0.5, 0.6, 0.8));
 
 }  // namespace

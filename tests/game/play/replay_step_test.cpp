@@ -21,13 +21,6 @@ protected:
         ReplayTest::SetUp();
         board->load_grid(board_test::plain_rows());
     }
-    void play(StepRecord step) {
-        done = false;
-        [](BoardEffects& fx, StepRecord s, bool& flag) -> engine::Task<> {
-            co_await fx._play_step(std::move(s));
-            flag = true;
-        }(*view->effects(), std::move(step), done);
-    }
     // A row cat at (4, 4) clearing its row, as the rules write it.
     StepRecord row_sweep() {
         StepRecord s;
@@ -47,7 +40,6 @@ protected:
             if (dynamic_cast<EffectMark*>(child.get())) ++n;
         return n;
     }
-    bool done = false;
 };
 
 TEST_F(ReplayStep, ARowCatSweepsOutwardAtTheBeamsPace) {
