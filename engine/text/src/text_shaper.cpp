@@ -82,10 +82,15 @@ LineBreakClass break_class(char32_t c) {
 
 bool is_digit(char32_t c) { return break_class(c) == LBP_NU || (c >= 0xFF10 && c <= 0xFF19); }
 
+bool is_letter(char32_t c) {
+    LineBreakClass k = break_class(c);
+    return k == LBP_AL || k == LBP_HL || k == LBP_ID;
+}
+
 // Whether a line may start at each code point: UAX #14 (libunibreak), tailored three ways.
 // Small kana and the prolonged sound mark never start a line (libunibreak treats them as
 // ideographs); a number keeps the unit after it, also across one space ("100円", "+5 手",
-// "１０個"); and nothing that joins the character before it starts a line.
+// "１０個", "100 coins"); and nothing that joins the character before it starts a line.
 std::vector<bool> line_start_allowed(const std::vector<Codepoint>& cps) {
     [[maybe_unused]] static const bool ready = (init_linebreak(), true);
     std::vector<utf32_t> text(cps.size());
@@ -96,7 +101,7 @@ std::vector<bool> line_start_allowed(const std::vector<Codepoint>& cps) {
     for (size_t k = 1; k < cps.size(); ++k) {
         char32_t c = cps[k].value, previous = cps[k - 1].value;
         bool unit = is_digit(previous) && !is_space(c);
-        bool spaced_unit = k >= 2 && is_space(previous) && is_digit(cps[k - 2].value) && break_class(c) == LBP_ID;
+        bool spaced_unit = k >= 2 && is_space(previous) && is_digit(cps[k - 2].value) && is_letter(c);
         out[k] = breaks[k - 1] == LINEBREAK_ALLOWBREAK && break_class(c) != LBP_CJ && !unit && !spaced_unit &&
                  !joins_previous(c, previous);
     }

@@ -250,9 +250,10 @@ TEST_F(Fonts, LinesBreakWhereTheUnicodeRulesAllow) {
         {"我们的猫很可爱。", "我们的猫很可爱", {"我们的猫很可", "爱。"}},
         {"你好《猫》", "你好《", {"你好", "《猫》"}},
         {"价格100元", "价格100", {"价格", "100元"}},
-        // English: at spaces and after hyphens, never before "!" or inside "100%".
+        // English: at spaces and after hyphens, never before "!", inside "100%" or "100 coins".
         {"Don't stop now!", "Don't stop now", {"Don't stop", "now!"}},
         {"Get 100%", "Get 100", {"Get", "100%"}},
+        {"Use it for 100 coins?", "Use it for 100 co", {"Use it for", "100 coins?"}},
         {"match-three", "match-th", {"match-", "three"}},
         // French: a no-break space before "!" or "?" keeps the mark on its word's line.
         {"C'est gagné\u00A0!", "C'est gagné", {"C'est", "gagné\u00A0!"}},
@@ -260,6 +261,7 @@ TEST_F(Fonts, LinesBreakWhereTheUnicodeRulesAllow) {
         // Russian.
         {"Разбей весь лёд!", "Разбей весь лёд", {"Разбей весь", "лёд!"}},
         {"Ходы: +5", "Ходы: +", {"Ходы:", "+5"}},
+        {"Купи 100 монет", "Купи 100 мо", {"Купи", "100 монет"}},
     };
     for (const Case& c : cases) {
         TextLayout layout = font->layout(24, c.text, {.max_width = font->measure(24, c.fits).x + 0.5f});
