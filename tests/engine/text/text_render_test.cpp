@@ -216,3 +216,24 @@ TEST_F(TextRender, MixedScriptLineStaysInsideItsMeasuredBox) {
     EXPECT_GT(brown.count, 300);
     EXPECT_GT(cream.count, 300);
 }
+
+TEST_F(TextRender, EmojiTakeNoOutline) {
+    auto draw = [&](float outline) {
+        return [this, outline](Canvas& c) {
+            c.draw_text(*font, 48, {16, 16}, "😺", Color::hex(0xfff8f0), {.size = outline, .color = Color::hex(0x6b4a3f)});
+        };
+    };
+    Image plain = render("text_emoji_plain", 100, 120, draw(0));
+    Image outlined = render("text_emoji_outlined", 100, 120, draw(8));
+    Box emoji = find(plain, [](Rgba8 p) { return p.a > 0; }).box;
+    ASSERT_FALSE(emoji.empty());
+    EXPECT_GT(find(outlined, colourful).count, 300);
+    // Around the emoji, where a letter's outline would lie, nothing is drawn.
+    int around = 0;
+    for (int y = emoji.y0 - 6; y <= emoji.y1 + 6; ++y)
+        for (int x = emoji.x0 - 6; x <= emoji.x1 + 6; ++x) {
+            bool inside = x >= emoji.x0 && x <= emoji.x1 && y >= emoji.y0 && y <= emoji.y1;
+            around += !inside && outlined.pixel(x, y).a > 0;
+        }
+    EXPECT_EQ(around, 0);
+}
