@@ -80,12 +80,13 @@ LineBreakClass break_class(char32_t c) {
     return (next - 1)->prop;
 }
 
-bool is_digit(char32_t c) { return break_class(c) == LBP_NU || (c >= 0xFF10 && c <= 0xFF19); }
-
-bool is_letter(char32_t c) {
-    LineBreakClass k = break_class(c);
-    return k == LBP_AL || k == LBP_HL || k == LBP_ID;
-}
+// A code point with its class, looked up once per layout.
+struct BreakUnit {
+    char32_t value;
+    LineBreakClass type;
+    bool digit() const { return type == LBP_NU || (value >= 0xFF10 && value <= 0xFF19); }
+    bool letter() const { return type == LBP_AL || type == LBP_HL || type == LBP_ID; }
+};
 
 // Whether a line may start at each code point: UAX #14 (libunibreak), tailored three ways.
 // Small kana and the prolonged sound mark never start a line (libunibreak treats them as
@@ -94,16 +95,20 @@ bool is_letter(char32_t c) {
 std::vector<bool> line_start_allowed(const std::vector<Codepoint>& cps) {
     [[maybe_unused]] static const bool ready = (init_linebreak(), true);
     std::vector<utf32_t> text(cps.size());
-    for (size_t k = 0; k < cps.size(); ++k) text[k] = cps[k].value;
+    std::vector<BreakUnit> units(cps.size());
+    for (size_t k = 0; k < cps.size(); ++k) {
+        text[k] = cps[k].value;
+        units[k] = {cps[k].value, break_class(cps[k].value)};
+    }
     std::vector<char> breaks(cps.size());
     set_linebreaks_utf32(text.data(), text.size(), nullptr, breaks.data());
     std::vector<bool> out(cps.size(), false);
     for (size_t k = 1; k < cps.size(); ++k) {
-        char32_t c = cps[k].value, previous = cps[k - 1].value;
-        bool unit = is_digit(previous) && !is_space(c);
-        bool spaced_unit = k >= 2 && is_space(previous) && is_digit(cps[k - 2].value) && is_letter(c);
-        out[k] = breaks[k - 1] == LINEBREAK_ALLOWBREAK && break_class(c) != LBP_CJ && !unit && !spaced_unit &&
-                 !joins_previous(c, previous);
+        const BreakUnit &c = units[k], &previous = units[k - 1];
+        bool unit = previous.digit() && !is_space(c.value);
+        bool spaced_unit = k >= 2 && is_space(previous.value) && units[k - 2].digit() && c.letter();
+        out[k] = breaks[k - 1] == LINEBREAK_ALLOWBREAK && c.type != LBP_CJ && !unit && !spaced_unit &&
+                 !joins_previous(c.value, previous.value);
     }
     return out;
 }
