@@ -10,7 +10,7 @@ mode=${1:-run}
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libfreetype-dev libharfbuzz-dev libfontconfig-dev libpng-dev librsvg2-dev librsvg2-bin
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev libunibreak-dev libpng-dev librsvg2-dev librsvg2-bin
   libcurl4-openssl-dev ca-certificates libvorbis-dev libtheora-dev libogg-dev
   nlohmann-json3-dev libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev openssl

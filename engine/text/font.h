@@ -2,8 +2,10 @@
 // Fonts and text layout. A Font is a cheap handle on a loaded face at one weight; weight
 // variations of a face share the face and its fallback chain, so a fallback added to the
 // base later reaches every variation made before. Layout shapes with HarfBuzz, picks a
-// fallback per cluster the primary font lacks, and wraps at word boundaries (CJK between
-// characters). It yields glyph positions only; GlyphAtlas turns them into quads to draw.
+// fallback per cluster the primary font lacks, and wraps where the Unicode line breaking
+// rules allow (between words; in CJK between characters, never before closing punctuation or
+// a small kana, never between a number and its unit). It yields glyph positions only;
+// GlyphAtlas turns them into quads to draw.
 //
 //   auto font = engine::Font::load("assets/fonts/Nunito[wght].ttf");   // nullopt on failure
 //   if (auto emoji = engine::Font::system("Noto Color Emoji")) font->add_fallback(*emoji);

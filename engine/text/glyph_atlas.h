@@ -39,8 +39,9 @@ public:
     // Replaces `out` with quads for every visible glyph of the layout (the vector's storage
     // is reused, so a steady frame does not allocate). With outline > 0 (px, the stroke's total
     // width, half of it outside the glyph's edge) each glyph's outline quad comes first,
-    // so drawing in order puts every fill above every outline. `scale` rasterises at that
-    // many pixels per layout unit (a zoomed canvas) while the quads stay in layout units.
+    // so drawing in order puts every fill above every outline; colour glyphs get none.
+    // `scale` rasterises at that many pixels per layout unit (a zoomed canvas) while the
+    // quads stay in layout units.
     void quads(const TextLayout& layout, std::vector<GlyphQuad>& out, float outline = 0, float scale = 1);
 
     int page_count() const { return int(_pages.size()); }

@@ -62,7 +62,8 @@ struct GlyphBitmap {
 };
 
 // Renders `glyph` at `size` px; `outline` > 0 renders the stroke of that total width
-// around the glyph instead. Nullopt (logged) when FreeType fails.
+// around the glyph instead, or an empty bitmap for a colour glyph, which has no stroke.
+// Nullopt (logged) when FreeType fails.
 std::optional<GlyphBitmap> rasterise_glyph(const FontVariation& font, float size, uint32_t glyph, float outline);
 
 }  // namespace engine

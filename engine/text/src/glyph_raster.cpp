@@ -133,6 +133,7 @@ std::optional<GlyphBitmap> rasterise_glyph(const FontVariation& font, float size
     }
     GlyphBitmap out;
     out.image = image_from_bitmap(slot->bitmap, out.is_color);
+    if (outline > 0 && out.is_color) return GlyphBitmap{};  // an emoji keeps its own edge
     out.left = slot->bitmap_left;
     out.top = slot->bitmap_top;
     if (*scale != 1.f && !out.image.empty()) {

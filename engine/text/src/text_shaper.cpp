@@ -1,8 +1,11 @@
 // Font::layout: splits text into runs of one font and one script, shapes each run with
-// HarfBuzz, then breaks paragraphs into lines greedily.
+// HarfBuzz, then breaks paragraphs into lines greedily where UAX #14 allows.
 
 #include <algorithm>
 #include <map>
+
+#include <linebreak.h>
+#include <linebreakdef.h>
 
 #include "engine/text/font.h"
 #include "engine/text/src/font_face.h"
@@ -62,25 +65,52 @@ bool joins_previous(char32_t c, char32_t previous) {
            cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
 }
 
-// Ideographs, kana, hangul and full-width forms: a line may break between any two of them.
-bool is_cjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+// The UAX #14 class of a character, looked up in libunibreak's own table (sorted by range and
+// closed by an undefined entry), for the tailoring below.
+LineBreakClass break_class(char32_t c) {
+    const LineBreakProperties* const begin = lb_prop_default;
+    static const LineBreakProperties* const end = [begin] {
+        const LineBreakProperties* p = begin;
+        while (p->prop != LBP_Undefined) ++p;
+        return p;
+    }();
+    const LineBreakProperties* next =
+        std::upper_bound(begin, end, c, [](char32_t value, const LineBreakProperties& p) { return value < p.start; });
+    if (next == begin || (next - 1)->end < c) return LBP_XX;
+    return (next - 1)->prop;
 }
 
-// Punctuation that must not start a line, and that must not end one.
-bool no_break_before(char32_t c) {
-    static constexpr std::u32string_view CLOSERS = U"、。，．：；？！）」』】〉》〕ー…・％!?,.:;)]}%";
-    return CLOSERS.find(c) != std::u32string_view::npos || (c >= 0x3041 && c <= 0x3049 && c % 2 == 1);
-}
-bool no_break_after(char32_t c) {
-    static constexpr std::u32string_view OPENERS = U"（「『【〈《〔([{";
-    return OPENERS.find(c) != std::u32string_view::npos;
-}
+// A code point with its class, looked up once per layout.
+struct BreakUnit {
+    char32_t value;
+    LineBreakClass type;
+    bool digit() const { return type == LBP_NU || (value >= 0xFF10 && value <= 0xFF19); }
+    bool letter() const { return type == LBP_AL || type == LBP_HL || type == LBP_ID; }
+};
 
-bool may_break_before(char32_t previous, char32_t c) {
-    if (is_space(c) || no_break_before(c) || no_break_after(previous)) return false;
-    return is_space(previous) || is_cjk(previous) || is_cjk(c);
+// Whether a line may start at each code point: UAX #14 (libunibreak), tailored three ways.
+// Small kana and the prolonged sound mark never start a line (libunibreak treats them as
+// ideographs); a number keeps the unit after it, also across one space ("100円", "+5 手",
+// "１０個", "100 coins"); and nothing that joins the character before it starts a line.
+std::vector<bool> line_start_allowed(const std::vector<Codepoint>& cps) {
+    [[maybe_unused]] static const bool ready = (init_linebreak(), true);
+    std::vector<utf32_t> text(cps.size());
+    std::vector<BreakUnit> units(cps.size());
+    for (size_t k = 0; k < cps.size(); ++k) {
+        text[k] = cps[k].value;
+        units[k] = {cps[k].value, break_class(cps[k].value)};
+    }
+    std::vector<char> breaks(cps.size());
+    set_linebreaks_utf32(text.data(), text.size(), nullptr, breaks.data());
+    std::vector<bool> out(cps.size(), false);
+    for (size_t k = 1; k < cps.size(); ++k) {
+        const BreakUnit &c = units[k], &previous = units[k - 1];
+        bool unit = previous.digit() && !is_space(c.value);
+        bool spaced_unit = k >= 2 && is_space(previous.value) && units[k - 2].digit() && c.letter();
+        out[k] = breaks[k - 1] == LINEBREAK_ALLOWBREAK && c.type != LBP_CJ && !unit && !spaced_unit &&
+                 !joins_previous(c.value, previous.value);
+    }
+    return out;
 }
 
 // Index into `fonts` of the first font that has the character; the primary when none does.
@@ -159,14 +189,14 @@ struct Cluster {
 };
 
 std::vector<Cluster> clusters_of(const std::vector<ShapedGlyph>& glyphs, const std::vector<Codepoint>& cps) {
+    std::vector<bool> allowed = line_start_allowed(cps);
     std::map<size_t, float> advance;
     for (const ShapedGlyph& g : glyphs) advance[g.cluster] += g.advance;
     std::vector<Cluster> out;
     size_t k = 0;
     for (auto [start, width] : advance) {
         while (k + 1 < cps.size() && cps[k].offset < start) ++k;
-        char32_t previous = k > 0 ? cps[k - 1].value : 0;
-        out.push_back({start, width, is_space(cps[k].value), k > 0 && may_break_before(previous, cps[k].value)});
+        out.push_back({start, width, is_space(cps[k].value), allowed[k]});
     }
     return out;
 }

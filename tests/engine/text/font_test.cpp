@@ -227,3 +227,63 @@ TEST_F(Fonts, InvalidUtf8IsShapedAsReplacementCharacters) {
     EXPECT_EQ(text.glyphs.size(), 4u);
     EXPECT_EQ(text.lines.size(), 1u);
 }
+
+// Each text is laid out just wide enough for `fits`, so the greedy breaker wants to end the
+// first line right after it; the rules decide where the line really ends.
+TEST_F(Fonts, LinesBreakWhereTheUnicodeRulesAllow) {
+    struct Case {
+        const char* text;
+        const char* fits;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // Japanese: closing punctuation and small kana never start a line; a number keeps its unit.
+        {"シャッフルしますか？", "シャッフルしますか", {"シャッフルします", "か？"}},
+        {"できません。", "できません", {"できませ", "ん。"}},
+        {"ねシャッフル", "ねシャ", {"ね", "シャッ", "フル"}},
+        {"すラーメン", "すラ", {"す", "ラー", "メン"}},
+        {"ねこ「猫」", "ねこ「", {"ねこ", "「猫」"}},
+        {"コイン100枚", "コイン100", {"コイン", "100枚"}},
+        {"あと+5 手", "あと+5", {"あと", "+5 手"}},
+        {"残り１０個", "残り１", {"残り", "１０個"}},
+        // Chinese: between characters, not before "。", not after "《".
+        {"我们的猫很可爱。", "我们的猫很可爱", {"我们的猫很可", "爱。"}},
+        {"你好《猫》", "你好《", {"你好", "《猫》"}},
+        {"价格100元", "价格100", {"价格", "100元"}},
+        // English: at spaces and after hyphens, never before "!", inside "100%" or "100 coins".
+        {"Don't stop now!", "Don't stop now", {"Don't stop", "now!"}},
+        {"Get 100%", "Get 100", {"Get", "100%"}},
+        {"Use it for 100 coins?", "Use it for 100 co", {"Use it for", "100 coins?"}},
+        {"match-three", "match-th", {"match-", "three"}},
+        // French: a no-break space before "!" or "?" keeps the mark on its word's line.
+        {"C'est gagné\u00A0!", "C'est gagné", {"C'est", "gagné\u00A0!"}},
+        {"On y va\u202F?", "On y va", {"On y", "va\u202F?"}},
+        // Russian.
+        {"Разбей весь лёд!", "Разбей весь лёд", {"Разбей весь", "лёд!"}},
+        {"Ходы: +5", "Ходы: +", {"Ходы:", "+5"}},
+        {"Купи 100 монет", "Купи 100 мо", {"Купи", "100 монет"}},
+    };
+    for (const Case& c : cases) {
+        TextLayout layout = font->layout(24, c.text, {.max_width = font->measure(24, c.fits).x + 0.5f});
+        EXPECT_EQ(line_texts(layout, c.text), c.lines) << c.text;
+    }
+}
+
+// At any width that holds their longest unbreakable piece ("（ちょっ", 4 em), no line of these
+// texts starts with closing punctuation or a small kana, or ends with opening punctuation or
+// with a number parted from its unit.
+TEST_F(Fonts, NoWidthBreaksTheCjkRules) {
+    const std::vector<std::string> never_first = {"、", "。", "，", "？", "！", "」", "》", "）", "ー", "ッ",
+                                                  "ャ", "ュ", "ョ", "ィ", "ェ", "っ", "ゃ", "ょ", "ぁ"};
+    const std::vector<std::string> never_last = {"「", "《", "（", "0", "5", "０"};
+    const std::string texts[] = {
+        "お住まいの地域では、まだコインを購入できません。シャッフルしますか？あと+5 手で（ちょっと）、残り１０個！",
+        "你所在的地区暂时无法购买金币，未产生任何扣款。《猫咪》还剩10块冰！",
+    };
+    for (const std::string& text : texts)
+        for (float width = 4 * 24 + 1; width < 420; width += 7)
+            for (const std::string& line : line_texts(font->layout(24, text, {.max_width = width}), text)) {
+                for (const std::string& mark : never_first) EXPECT_FALSE(line.starts_with(mark)) << line << " @" << width;
+                for (const std::string& mark : never_last) EXPECT_FALSE(line.ends_with(mark)) << line << " @" << width;
+            }
+}

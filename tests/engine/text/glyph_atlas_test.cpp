@@ -108,11 +108,13 @@ TEST_F(Atlas, EmojiAreColourBitmapsScaledToTheSize) {
         EXPECT_NEAR(quads[0].dest.size.y, size * 1.17f, size * 0.15f) << size;
         EXPECT_GT(colourfulness(atlas, quads[0]), 100);
     }
-    std::vector<GlyphQuad> outlined = quads_of(atlas, font->layout(32, "😺"), 4);
-    ASSERT_EQ(outlined.size(), 2u);
+    // An outline asked for the text is left off the emoji: only the letter gets one.
+    std::vector<GlyphQuad> outlined = quads_of(atlas, font->layout(32, "o😺"), 4);
+    ASSERT_EQ(outlined.size(), 3u);
     EXPECT_TRUE(outlined[0].is_outline);
-    EXPECT_FALSE(outlined[0].is_color);  // the outline is drawn in the outline colour
-    EXPECT_GT(outlined[0].dest.size.x, outlined[1].dest.size.x + 3);
+    EXPECT_FALSE(outlined[1].is_outline);
+    EXPECT_FALSE(outlined[1].is_color);
+    EXPECT_TRUE(outlined[2].is_color);
 }
 
 TEST_F(Atlas, WeightsAreCachedApart) {

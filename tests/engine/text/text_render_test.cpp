@@ -44,6 +44,19 @@ Ink find(const Image& img, const std::function<bool(Rgba8)>& test) {
     return ink;
 }
 
+// Runs of rows holding ink that passes `test`, separated by clear rows: one per text line.
+int ink_bands(const Image& img, const std::function<bool(Rgba8)>& test) {
+    int bands = 0;
+    bool in_band = false;
+    for (int y = 0; y < img.height(); ++y) {
+        bool row_ink = false;
+        for (int x = 0; x < img.width() && !row_ink; ++x) row_ink = test(img.pixel(x, y));
+        bands += row_ink && !in_band;
+        in_band = row_ink;
+    }
+    return bands;
+}
+
 bool opaque(Rgba8 p) { return p.a > 128; }
 bool colourful(Rgba8 p) {
     return p.a > 200 && std::max({std::abs(p.r - p.g), std::abs(p.g - p.b), std::abs(p.r - p.b)}) > 80;
@@ -141,19 +154,27 @@ TEST_F(TextRender, WrappedLinesStayWithinTheWidth) {
         c.draw_rect({{10, 10}, {150, layout.size.y}}, {0.9f, 0.9f, 0.8f, 1});
         c.draw_text_layout(layout, {10 + (150 - layout.size.x) / 2, 10}, {0.2f, 0.1f, 0.1f, 1});
     });
-    Ink ink = find(img, [](Rgba8 p) { return p.a == 255 && p.r < 128; });
+    auto dark = [](Rgba8 p) { return p.a == 255 && p.r < 128; };
+    Ink ink = find(img, dark);
     EXPECT_GE(ink.box.x0, 10);
     EXPECT_LE(ink.box.x1, 160);
-    // One band of ink per line.
-    int bands = 0;
-    bool in_band = false;
-    for (int y = 0; y < img.height(); ++y) {
-        bool row_ink = false;
-        for (int x = 0; x < img.width() && !row_ink; ++x) row_ink = img.pixel(x, y).a == 255 && img.pixel(x, y).r < 128;
-        bands += row_ink && !in_band;
-        in_band = row_ink;
-    }
-    EXPECT_EQ(bands, int(layout.lines.size()));
+    EXPECT_EQ(ink_bands(img, dark), int(layout.lines.size()));
+}
+
+TEST_F(TextRender, WrappedJapaneseParagraph) {
+    const char* text = "お住まいの地域では、まだコインを購入できません。シャッフルしますか？"
+                       "あと+5 手で、残り１０個のブロックを「ぜんぶ」割ろう！";
+    engine::TextLayout layout = font->layout(22, text, {.max_width = 230});
+    ASSERT_GE(layout.lines.size(), 4u);
+    Image img = render("text_wrap_japanese", 260, 60 + int(layout.size.y), [&](Canvas& c) {
+        c.draw_rect({{10, 10}, {230, layout.size.y}}, {0.98f, 0.94f, 0.86f, 1});
+        c.draw_text_layout(layout, {10, 10}, {0.42f, 0.29f, 0.25f, 1});
+    });
+    auto dark = [](Rgba8 p) { return p.a == 255 && p.r < 200; };
+    Ink ink = find(img, dark);
+    EXPECT_GE(ink.box.x0, 10);
+    EXPECT_LE(ink.box.x1, 240);
+    EXPECT_EQ(ink_bands(img, dark), int(layout.lines.size()));
 }
 
 TEST_F(TextRender, ZoomedCanvasRasterisesAtItsPixelSize) {
@@ -194,4 +215,25 @@ TEST_F(TextRender, MixedScriptLineStaysInsideItsMeasuredBox) {
     Ink cream = find(img, [](Rgba8 p) { return p.a > 240 && p.r > 245 && p.g > 240 && p.b > 230; });
     EXPECT_GT(brown.count, 300);
     EXPECT_GT(cream.count, 300);
+}
+
+TEST_F(TextRender, EmojiTakeNoOutline) {
+    auto draw = [&](float outline) {
+        return [this, outline](Canvas& c) {
+            c.draw_text(*font, 48, {16, 16}, "😺", Color::hex(0xfff8f0), {.size = outline, .color = Color::hex(0x6b4a3f)});
+        };
+    };
+    Image plain = render("text_emoji_plain", 100, 120, draw(0));
+    Image outlined = render("text_emoji_outlined", 100, 120, draw(8));
+    Box emoji = find(plain, [](Rgba8 p) { return p.a > 0; }).box;
+    ASSERT_FALSE(emoji.empty());
+    EXPECT_GT(find(outlined, colourful).count, 300);
+    // Around the emoji, where a letter's outline would lie, nothing is drawn.
+    int around = 0;
+    for (int y = emoji.y0 - 6; y <= emoji.y1 + 6; ++y)
+        for (int x = emoji.x0 - 6; x <= emoji.x1 + 6; ++x) {
+            bool inside = x >= emoji.x0 && x <= emoji.x1 && y >= emoji.y0 && y <= emoji.y1;
+            around += !inside && outlined.pixel(x, y).a > 0;
+        }
+    EXPECT_EQ(around, 0);
 }
