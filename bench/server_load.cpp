@@ -144,8 +144,8 @@ void BM_Ceiling(benchmark::State& state) {
         auto setup = DbConnection::open(path);
         setup->exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v INTEGER); INSERT INTO t VALUES (1, 42)");
     }
-    HttpServer http(SERVER_THREADS);
-    http.Get("/row", [&](const httplib::Request&, httplib::Response& res) {
+    HttpServer http(SERVER_THREADS, {});
+    http.get("/row", [&](const httplib::Request&, httplib::Response& res) {
         thread_local std::unique_ptr<DbConnection> conn = DbConnection::open(path);
         Statement st = conn->prepare("SELECT v FROM t WHERE id = ?");
         st.bind(1, std::int64_t(1));

@@ -11,8 +11,10 @@ struct ServerSettings {
     std::string host = "127.0.0.1";        // interface to listen on ("0.0.0.0": all)
     int port = 3000;                       // 0: any free port (see GameServer::port)
     std::string db_path = "game.db";       // SQLite file, created on first start
-    int threads = 256;                     // worker threads; a keep-alive connection holds one
-    std::size_t max_body_bytes = 16 * 1024;  // larger request bodies are refused (413)
+    int threads = 256;                     // worker threads: requests handled at once
+    std::size_t max_body_bytes = 16 * 1024;  // larger request bodies are refused (413), however coded
+    int request_timeout_ms = 10'000;       // from a request's first byte to the end of its body
+    int idle_timeout_ms = 5'000;           // a keep-alive connection's wait for its next request
 
     // Password hashing (argon2id): CPU passes, memory in bytes, hashes run at once.
     unsigned long long hash_ops = 2;
@@ -37,5 +39,5 @@ struct ServerSettings {
     std::string apple_key_path;
     std::string apple_bundle_id = "com.brambleway.plimm";
     std::string checkout_currency = "RUB";  // currency of orders for a chosen amount
-    std::string public_url;  // the server's address in payment links; "" = from the request's Host
+    std::string public_url;  // the server's address in payment links; "" = the listening address
 };

@@ -132,6 +132,16 @@ TEST_F(StoreTest, ACheckoutByAmountMustBuyWholeCoinsWithinTheLimits) {
     EXPECT_EQ(checkout({{"amountMinor", 350.5}}, 400)["code"], "invalid_input");
 }
 
+TEST_F(StoreTest, ThePaymentLinkIgnoresTheRequestsHost) {
+    httplib::Headers forged = {{"Host", "evil.example:666"}, {"Authorization", "Bearer " + token}};
+    httplib::Result res = h->client()->Post("/api/game/checkout", forged, R"({"packId":"rub_550"})", "application/json");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200) << res->body;
+    json answer = ServerHarness::json_of(*res);
+    EXPECT_EQ(answer["checkoutUrl"], "http://127.0.0.1:" + std::to_string(h->server().port()) + "/pay/test/" +
+                                         answer["orderId"].get<std::string>());
+}
+
 TEST_F(StoreTest, PayingTwiceCreditsOnce) {
     std::string id = checkout({{"packId", "rub_550"}})["orderId"];
     EXPECT_EQ(press(id, "pay"), 200);
@@ -239,6 +249,19 @@ TEST_F(StoreTest, TransactionsThatAreNotGenuineCreditNothing) {
     }
     EXPECT_EQ(h->coins(token), 50);
     EXPECT_EQ(query_db(h->db_path(), "SELECT count(*) FROM apple_transactions"), "0");
+}
+
+TEST(StorePublicUrl, PaymentLinksUseTheConfiguredAddress) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.test_payments = true;
+    settings.public_url = "https://game.example.com";
+    ServerHarness h(settings);
+    std::string token = h.sign_in("buyer@example.com");
+    httplib::Headers forged = {{"Host", "evil.example"}, {"Authorization", "Bearer " + token}};
+    httplib::Result res = h.client()->Post("/api/game/checkout", forged, R"({"packId":"rub_100"})", "application/json");
+    ASSERT_TRUE(res);
+    json answer = ServerHarness::json_of(*res);
+    EXPECT_EQ(answer["checkoutUrl"], "https://game.example.com/pay/test/" + answer.value("orderId", ""));
 }
 
 TEST(StoreOff, WithoutTheSwitchThereIsNoTestPaymentPage) {
