@@ -16,6 +16,7 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,6 +38,7 @@ constexpr double SHORT_PHASE_S = 10;
 constexpr double MIXED_PHASE_S = 20;
 constexpr int START_COINS = 1'000'000;  // enough that no spend of the phase is refused
 constexpr int REPLAY_EVERY = 10;
+constexpr int SIGN_IN_ATTEMPTS = 30;  // a busy answer (every hashing slot taken) is tried again
 
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
@@ -175,6 +177,7 @@ struct GameFixture {
         settings.threads = SERVER_THREADS;
         settings.db_path = dir + "/game.db";
         settings.start_coins = START_COINS;
+        settings.registrations_per_address = CLIENTS;  // every client comes from 127.0.0.1
         server = std::make_unique<GameServer>(settings);
         server->start();
     }
@@ -185,10 +188,17 @@ struct GameFixture {
     }
 };
 
+// Signs in as a player would: a busy answer is tried again after its Retry-After.
 std::string sign_in(httplib::Client& client, Recorder& r, int i) {
     json body = {{"email", "player" + std::to_string(i) + "@example.com"}, {"password", "load test password"}};
     httplib::Result res = r.time(SIGN_IN, [&] {
-        return client.Post("/api/auth/login-or-register", body.dump(), "application/json");
+        httplib::Result answer = client.Post("/api/auth/login-or-register", body.dump(), "application/json");
+        for (int attempt = 1; answer && answer->status == 503 && attempt < SIGN_IN_ATTEMPTS; ++attempt) {
+            int wait_s = std::max(1, std::atoi(answer->get_header_value("Retry-After").c_str()));
+            std::this_thread::sleep_for(std::chrono::seconds(wait_s));
+            answer = client.Post("/api/auth/login-or-register", body.dump(), "application/json");
+        }
+        return answer;
     });
     return res ? res->get_header_value("set-auth-token") : "";
 }

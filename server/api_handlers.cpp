@@ -79,7 +79,7 @@ void ApiHandlers::login_or_register(const httplib::Request& req, httplib::Respon
     std::optional<std::string> password = body.text("password");
     if (!body.ok() || !email || !password) return refuse(res, 400, "invalid_input");
 
-    AuthService::SignIn result = _auth.login_or_register(*email, *password);
+    AuthService::SignIn result = _auth.login_or_register(*email, *password, req.remote_addr);
     switch (result.outcome) {
     case AuthService::Outcome::SIGNED_IN:
         res.set_header(TOKEN_HEADER, result.token);
@@ -96,6 +96,9 @@ void ApiHandlers::login_or_register(const httplib::Request& req, httplib::Respon
     case AuthService::Outcome::LOCKED:
         res.set_header("Retry-After", std::to_string(result.retry_after_s));
         return reply(res, 429, {{"code", "TOO_MANY_ATTEMPTS"}, {"retryAfterSeconds", result.retry_after_s}});
+    case AuthService::Outcome::BUSY:
+        res.set_header("Retry-After", std::to_string(result.retry_after_s));
+        return reply(res, 503, {{"code", "unavailable"}, {"retryAfterSeconds", result.retry_after_s}});
     case AuthService::Outcome::UNAVAILABLE:
         break;
     }

@@ -23,11 +23,18 @@ struct ServerSettings {
 
     std::int64_t token_ttl_s = 30LL * 24 * 3600;  // lifetime of a bearer token, seconds
 
-    // Sign-in slowdown per e-mail: after `login_free_failures` wrong passwords the address is
-    // locked for `login_base_lock_s`, doubled for each further failure, at most `login_max_lock_s`.
+    // Sign-in slowdown per client address: after `login_free_failures` wrong passwords for one
+    // e-mail, or `login_address_free_failures` for any e-mails, the address is locked (for that
+    // e-mail, or for all) for `login_base_lock_s`, doubled for each further failure, at most
+    // `login_max_lock_s`. Other addresses may go on signing in.
     int login_free_failures = 5;
+    int login_address_free_failures = 20;
     std::int64_t login_base_lock_s = 2;
     std::int64_t login_max_lock_s = 900;
+    // New accounts per client address: after `registrations_per_address` the address waits
+    // `registration_lock_s` before each further one.
+    int registrations_per_address = 10;
+    std::int64_t registration_lock_s = 3600;
 
     int start_coins = 50;        // balance of a newly registered account
     int leaderboard_size = 50;   // rows of the leaderboard

@@ -1,3 +1,4 @@
+#include <barrier>
 #include <thread>
 #include <vector>
 
@@ -244,4 +245,101 @@ TEST(Auth, ConcurrentFirstSignInsMakeOneAccount) {
     for (std::thread& t : threads) t.join();
     for (const std::string& token : tokens) EXPECT_EQ(h.coins(token), 50);
     EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "1");
+}
+
+TEST(Auth, GuessesFromOneAddressDoNotLockTheOwnerOut) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.login_free_failures = 3;
+    settings.login_base_lock_s = 60;
+    ServerHarness h(settings);
+    ASSERT_FALSE(h.sign_in("owner@example.com", "the real one", "127.0.0.3").empty());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(h.login_from("127.0.0.2", "owner@example.com", "guess " + std::to_string(i))->status, 401);
+    }
+    // The guessing address waits, even with the right password ...
+    EXPECT_EQ(h.login_from("127.0.0.2", "owner@example.com", "the real one")->status, 429);
+    // ... while the owner signs in from elsewhere, and another address may still try.
+    EXPECT_FALSE(h.sign_in("owner@example.com", "the real one", "127.0.0.3").empty());
+    EXPECT_EQ(h.login_from("127.0.0.4", "owner@example.com", "one more guess")->status, 401);
+}
+
+TEST(Auth, OneAddressGuessingManyAccountsIsLocked) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.login_address_free_failures = 4;
+    settings.login_base_lock_s = 60;
+    ServerHarness h(settings);
+    for (int i = 0; i < 4; ++i) {
+        std::string email = "user" + std::to_string(i) + "@example.com";
+        ASSERT_FALSE(h.sign_in(email, "the real one", "127.0.0.3").empty());
+        EXPECT_EQ(h.login_from("127.0.0.2", email, "a guess")->status, 401) << email;
+    }
+    httplib::Result locked = h.login_from("127.0.0.2", "user0@example.com", "the real one");
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(locked->status, 429);
+    EXPECT_EQ(ServerHarness::code_of(*locked), "TOO_MANY_ATTEMPTS");
+    EXPECT_GT(std::stoi(locked->get_header_value("Retry-After")), 0);
+    EXPECT_EQ(h.login_from("127.0.0.2", "new@example.com", "long enough")->status, 429);
+    EXPECT_FALSE(h.sign_in("user0@example.com", "the real one", "127.0.0.3").empty());
+}
+
+TEST(Auth, RegistrationsPerAddressAreLimited) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.registrations_per_address = 3;
+    settings.registration_lock_s = 600;
+    ServerHarness h(settings);
+    for (const char* email : {"a@example.com", "b@example.com", "c@example.com"}) {
+        EXPECT_FALSE(h.sign_in(email, "long enough", "127.0.0.2").empty()) << email;
+    }
+    httplib::Result refused = h.login_from("127.0.0.2", "d@example.com", "long enough");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 429);
+    EXPECT_EQ(ServerHarness::code_of(*refused), "TOO_MANY_ATTEMPTS");
+    int retry_after = std::stoi(refused->get_header_value("Retry-After"));
+    EXPECT_GT(retry_after, 0);
+    EXPECT_LE(retry_after, 600);
+    // Signing in to the accounts it made goes on; other addresses still register.
+    EXPECT_FALSE(h.sign_in("a@example.com", "long enough", "127.0.0.2").empty());
+    EXPECT_FALSE(h.sign_in("d@example.com", "long enough", "127.0.0.3").empty());
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "4");
+}
+
+// With every hashing slot taken, a sign-in is answered 503 at once instead of holding a
+// worker until a slot frees.
+TEST(Auth, BusyHashingIsAnsweredWithRetryAfter) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.threads = 4;
+    settings.max_parallel_hashes = 1;
+    settings.hash_ops = 3;
+    settings.hash_mem_bytes = 32u * 1024 * 1024;  // tens of milliseconds a hash
+    ServerHarness h(settings);
+    constexpr int CLIENTS = 12;
+    std::vector<int> status(CLIENTS, 0);
+    std::vector<std::string> retry_after(CLIENTS), code(CLIENTS);
+    std::barrier start(CLIENTS);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < CLIENTS; ++i) {
+        threads.emplace_back([&, i] {
+            auto client = h.client("127.0.1." + std::to_string(i + 1));
+            start.arrive_and_wait();
+            json body = {{"email", "burst" + std::to_string(i) + "@example.com"}, {"password", "long enough"}};
+            httplib::Result res = client->Post("/api/auth/login-or-register", body.dump(), "application/json");
+            if (!res) return;
+            status[i] = res->status;
+            retry_after[i] = res->get_header_value("Retry-After");
+            code[i] = ServerHarness::code_of(*res);
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    int ok = 0, busy = 0;
+    for (int i = 0; i < CLIENTS; ++i) {
+        if (status[i] == 200) ++ok;
+        if (status[i] != 503) continue;
+        ++busy;
+        EXPECT_EQ(code[i], "unavailable");
+        EXPECT_GE(std::atoi(retry_after[i].c_str()), 1);
+    }
+    EXPECT_GE(ok, 1);
+    EXPECT_GE(busy, 1);
+    EXPECT_EQ(ok + busy, CLIENTS);
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), std::to_string(ok));
 }
