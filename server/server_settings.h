@@ -41,10 +41,12 @@ struct ServerSettings {
 
     // Buying coins. Checkout orders need a payment provider: the test payment page is offered
     // only when switched on. App Store purchases are verified against the public key (or the
-    // certificate) in the PEM file at apple_key_path; without one they are refused.
+    // certificate) in the PEM file at apple_key_path; without one they are refused. Only
+    // transactions of the server's environment count, and never revoked ones.
     bool test_payments = false;
     std::string apple_key_path;
     std::string apple_bundle_id = "com.brambleway.plimm";
+    bool apple_sandbox = false;  // take the App Store's sandbox transactions instead of production ones
     std::string checkout_currency = "RUB";  // currency of orders for a chosen amount
     std::string public_url;  // the server's address in payment links; "" = the listening address
 };

@@ -114,6 +114,13 @@ void StoreHandlers::verify_apple(const httplib::Request& req, httplib::Response&
     std::optional<std::string> transaction = fields.text("transactionId");
     if (!fields.ok() || !transaction || !valid_transaction_id(*transaction)) return ApiHandlers::refuse(res, 400, "invalid_input");
     if (bundle != _settings.apple_bundle_id) return ApiHandlers::refuse(res, 400, "wrong_bundle");
+    // A sandbox purchase costs nothing, and a revoked one was refunded: neither buys coins here.
+    if (fields.text("environment") != (_settings.apple_sandbox ? "Sandbox" : "Production")) {
+        return ApiHandlers::refuse(res, 400, "wrong_environment");
+    }
+    if (payload->value("revocationDate", nlohmann::json()) != nullptr) {
+        return ApiHandlers::refuse(res, 400, "transaction_revoked");
+    }
     std::optional<std::int64_t> coins = product ? StoreCatalog::coins_for_product(*product) : std::nullopt;
     if (!coins) return ApiHandlers::refuse(res, 400, "unknown_product");
 

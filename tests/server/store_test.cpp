@@ -55,7 +55,16 @@ protected:
     }
     static json purchase(const std::string& transaction_id, const std::string& product = "coins_550",
                          const std::string& bundle = BUNDLE) {
-        return {{"transactionId", transaction_id}, {"productId", product}, {"bundleId", bundle}};
+        return {{"transactionId", transaction_id}, {"productId", product}, {"bundleId", bundle},
+                {"environment", "Production"}};
+    }
+    static json changed(json payload, const char* key, const json& value) {
+        if (value.is_null()) {
+            payload.erase(key);
+        } else {
+            payload[key] = value;
+        }
+        return payload;
     }
     httplib::Result verify(const std::string& jws, const std::string& as = "") {
         return h->post("/api/game/iap/apple/verify", json{{"jws", jws}}.dump(), as.empty() ? token : as);
@@ -239,7 +248,12 @@ TEST_F(StoreTest, TransactionsThatAreNotGenuineCreditNothing) {
         {"not a token", "abc", "invalid_signature"},
         {"wrong product", signed_transaction(purchase("2000000005", "coins_999999")), "unknown_product"},
         {"wrong bundle", signed_transaction(purchase("2000000006", "coins_550", "com.example.other")), "wrong_bundle"},
-        {"no transaction id", signed_transaction({{"productId", "coins_550"}, {"bundleId", BUNDLE}}), "invalid_input"},
+        {"no transaction id", signed_transaction(changed(purchase(""), "transactionId", nullptr)), "invalid_input"},
+        {"sandbox", signed_transaction(changed(purchase("2000000007"), "environment", "Sandbox")), "wrong_environment"},
+        {"no environment", signed_transaction(changed(purchase("2000000008"), "environment", nullptr)),
+         "wrong_environment"},
+        {"revoked", signed_transaction(changed(purchase("2000000009"), "revocationDate", 1700000000000)),
+         "transaction_revoked"},
     };
     for (const Case& c : cases) {
         httplib::Result res = verify(c.jws);
@@ -264,6 +278,30 @@ TEST(StorePublicUrl, PaymentLinksUseTheConfiguredAddress) {
     EXPECT_EQ(answer["checkoutUrl"], "https://game.example.com/pay/test/" + answer.value("orderId", ""));
 }
 
+TEST(StoreSandbox, ASandboxServerTakesOnlySandboxTransactions) {
+    auto key = engine::Es256Key::generate();
+    std::filesystem::path pem = std::filesystem::temp_directory_path() / ("apple_sandbox_" + std::to_string(getpid()) + ".pem");
+    std::ofstream(pem) << key->public_key_pem();
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.apple_key_path = pem.string();
+    settings.apple_sandbox = true;
+    ServerHarness h(settings);
+    ASSERT_TRUE(h.started);
+    std::string token = h.sign_in("tester@example.com");
+    auto verify = [&](const char* transaction, const char* environment) {
+        json payload = {{"transactionId", transaction}, {"productId", "coins_100"}, {"bundleId", BUNDLE},
+                        {"environment", environment}};
+        return h.post("/api/game/iap/apple/verify", json{{"jws", key->sign_jws({{"alg", "ES256"}}, payload)}}.dump(),
+                      token);
+    };
+    httplib::Result production = verify("4000000001", "Production");
+    EXPECT_EQ(production->status, 400);
+    EXPECT_EQ(ServerHarness::code_of(*production), "wrong_environment");
+    EXPECT_EQ(verify("4000000002", "Sandbox")->status, 200);
+    EXPECT_EQ(h.coins(token), 50 + 100);
+    std::filesystem::remove(pem);
+}
+
 TEST(StoreOff, WithoutTheSwitchThereIsNoTestPaymentPage) {
     ServerHarness h;
     std::string token = h.sign_in("buyer@example.com");
@@ -283,7 +321,8 @@ TEST(StoreKey, ACertificateServesAsTheAppStoreKeyToo) {
     ServerHarness h(settings);
     ASSERT_TRUE(h.started);
     std::string token = h.sign_in("buyer@example.com");
-    json payload = {{"transactionId", "3000000001"}, {"productId", "coins_100"}, {"bundleId", BUNDLE}};
+    json payload = {{"transactionId", "3000000001"}, {"productId", "coins_100"}, {"bundleId", BUNDLE},
+                    {"environment", "Production"}};
     httplib::Result res = h.post("/api/game/iap/apple/verify",
                                  json{{"jws", key->sign_jws({{"alg", "ES256"}}, payload)}}.dump(), token);
     ASSERT_TRUE(res);
