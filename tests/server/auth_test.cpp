@@ -343,3 +343,15 @@ TEST(Auth, BusyHashingIsAnsweredWithRetryAfter) {
     EXPECT_EQ(ok + busy, CLIENTS);
     EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), std::to_string(ok));
 }
+
+TEST(Auth, AnAccountIdIsNeverGivenAgain) {
+    ServerHarness h;
+    ASSERT_FALSE(h.sign_in("first@example.com").empty());
+    std::string gone = h.sign_in("gone@example.com");
+    std::string gone_id = h.user_id(gone);
+    ASSERT_FALSE(gone_id.empty());
+    ASSERT_EQ(h.post("/api/game/account/delete", R"({"confirm":"DELETE"})", gone)->status, 200);
+    std::string next_id = h.user_id(h.sign_in("next@example.com"));
+    ASSERT_FALSE(next_id.empty());
+    EXPECT_GT(std::stoll(next_id), std::stoll(gone_id));
+}

@@ -74,6 +74,13 @@ public:
         return res->get_header_value("set-auth-token");
     }
 
+    // The account id of a session ("" when the token names none).
+    std::string user_id(const std::string& token) const {
+        httplib::Result res = get("/api/auth/get-session", token);
+        if (!res || res->status != 200) return "";
+        return json_of(*res)["user"].value("id", "");
+    }
+
     // The profile's coin balance, -1 when it cannot be read.
     int coins(const std::string& token) const {
         httplib::Result res = get("/api/game/profile", token);
