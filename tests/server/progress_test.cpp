@@ -135,6 +135,8 @@ TEST(Progress, RefusedFieldsChangeNothing) {
         {{"avatarIndex", 64}},
         {{"avatarIndex", nullptr}},
         {{"currentLevel", 9}, {"name", json::array()}},
+        {{"totalFish", 9007199254740993LL}},  // 2^53 + 1: not exact as a JSON number
+        {{"name", "\u200b\u200d\u202e"}},      // nothing left once the invisible controls go
     };
     for (const json& fields : refused) {
         json answer = push(h, token, fields, 400);
@@ -145,6 +147,27 @@ TEST(Progress, RefusedFieldsChangeNothing) {
     EXPECT_EQ(p["totalFish"], 40);
     EXPECT_EQ(p["name"], "Kit");
     EXPECT_EQ(p["avatarIndex"], 2);
+}
+
+TEST(Progress, NamesLoseBidiOverridesAndZeroWidthCharacters) {
+    ServerHarness h;
+    std::string token = h.sign_in("me@example.com");
+    struct Case {
+        const char* sent;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"\u202eevil", "evil"},
+        {"Tom\u200b\u200c\u200d", "Tom"},
+        {"\u2066Kit\u2069", "Kit"},
+        {"\ufeffBob\u200e\u200f", "Bob"},
+        {"Mi\u2060nt\u202a\u202b\u202c\u202d\u2067\u2068\u061c", "Mint"},
+        {"\u041a\u043e\u0442 \u7d2b", "\u041a\u043e\u0442 \u7d2b"},  // other scripts stay as they are
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(push(h, token, {{"name", c.sent}})["name"], c.stored) << c.stored;
+        EXPECT_EQ(profile(h, token)["name"], c.stored) << c.stored;
+    }
 }
 
 TEST(Leaderboard, BestFirstWithMyRowAndMaskedNames) {

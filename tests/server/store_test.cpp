@@ -139,6 +139,8 @@ TEST_F(StoreTest, ACheckoutByAmountMustBuyWholeCoinsWithinTheLimits) {
         }
     }
     EXPECT_EQ(checkout({{"amountMinor", 350.5}}, 400)["code"], "invalid_input");
+    // Beyond what a JSON number carries exactly.
+    EXPECT_EQ(checkout({{"amountMinor", 9007199254740993LL}}, 400)["code"], "invalid_input");
 }
 
 TEST_F(StoreTest, ThePaymentLinkIgnoresTheRequestsHost) {
