@@ -135,6 +135,14 @@ private:
 
 }  // namespace
 
+#ifdef __SANITIZE_THREAD__
+// cpp-httplib is not built with ThreadSanitizer, so its own reads and writes are invisible and
+// the memcpy and memcmp it calls on its lazily built static tables would be taken for races.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libcpp-httplib.so\n";
+}
+#endif
+
 struct HttpServer::Connection {
     Connection(int socket, RequestReader::Limits limits) : fd(socket), reader(limits) {}
 
