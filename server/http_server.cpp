@@ -13,7 +13,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 
 #include "server/server_log.h"
 
@@ -21,11 +25,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr unsigned MAX_LOOPS = 4;
 constexpr int MAX_EVENTS = 256;
 constexpr std::chrono::milliseconds TICK{100};  // how often deadlines are looked at
 constexpr int READS_PER_TURN = 4;               // one connection's share of a turn of the loop
 constexpr std::size_t READ_BYTES = 16 * 1024;
 constexpr std::chrono::milliseconds WRITE_TIMEOUT{5000};
+constexpr std::chrono::milliseconds LINGER{20};  // a worker's wait for the next request
 constexpr std::chrono::milliseconds DRAIN_TIME{1000};  // reading on past a refused request
 constexpr std::size_t DRAIN_BYTES = 1 << 20;
 constexpr std::chrono::milliseconds ACCEPT_PAUSE{100};  // out of file descriptors
@@ -143,9 +149,26 @@ extern "C" const char* __tsan_default_suppressions() {
 }
 #endif
 
-struct HttpServer::Connection {
-    Connection(int socket, RequestReader::Limits limits) : fd(socket), reader(limits) {}
+struct HttpServer::Loop {
+    int epoll = -1;
+    int wake = -1;  // an eventfd: a worker gave a connection back, or stop
+    Clock::time_point accept_paused_until{};
+    std::unordered_map<Connection*, std::unique_ptr<Connection>> connections;  // touched by this loop only
+    std::mutex returned_mutex;
+    std::vector<Returned> returned;
+    std::thread thread;
+};
 
+struct HttpServer::Connection {
+    Connection(Loop& owner, int socket, RequestReader::Limits limits) : loop(owner), fd(socket), reader(limits) {}
+
+    // One event at a time: after each, the loop decides whether to watch again.
+    void watch(int op) {
+        epoll_event event{.events = EPOLLIN | EPOLLONESHOT, .data = {.ptr = this}};
+        epoll_ctl(loop.epoll, op, fd, &event);
+    }
+
+    Loop& loop;
     int fd;
     std::pair<std::string, int> peer;
     std::pair<std::string, int> local;
@@ -230,96 +253,111 @@ void HttpServer::answer_error(const httplib::Request& req, httplib::Response& re
 }
 
 int HttpServer::start_listening(const std::string& host, int port) {
-    if (_loop.joinable()) return 0;
+    if (!_loops.empty()) return 0;
     int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : 0);
     if (bound <= 0) return 0;
     _listen = svr_sock_.exchange(INVALID_SOCKET);
     // Listening again on a listening socket only changes its backlog (the library's is 5).
     ::listen(_listen, BACKLOG);
     fcntl(_listen, F_SETFL, fcntl(_listen, F_GETFL) | O_NONBLOCK);
-    _epoll = epoll_create1(EPOLL_CLOEXEC);
-    _wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    epoll_event listen_event{.events = EPOLLIN, .data = {.ptr = &_listen}};
-    epoll_event wake_event{.events = EPOLLIN, .data = {.ptr = &_wake}};
-    if (_epoll < 0 || _wake < 0 || epoll_ctl(_epoll, EPOLL_CTL_ADD, _listen, &listen_event) != 0 ||
-        epoll_ctl(_epoll, EPOLL_CTL_ADD, _wake, &wake_event) != 0) {
-        ServerLog::error("HttpServer.start_listening: no event loop: %s", std::strerror(errno));
-        for (int fd : {_listen, _wake, _epoll}) {
-            if (fd >= 0) ::close(fd);
+    // Reading requests is the loops' work: one thread alone would be all the server could do.
+    unsigned loops = std::clamp(std::thread::hardware_concurrency() / 2, 1u, MAX_LOOPS);
+    for (unsigned i = 0; i < loops; ++i) {
+        _loops.push_back(std::make_unique<Loop>());
+        if (!open_loop(*_loops.back())) {
+            stop_listening();
+            return 0;
         }
-        _listen = _wake = _epoll = -1;
-        return 0;
     }
     _stopping = false;
     _workers = std::make_unique<httplib::ThreadPool>(std::size_t(_threads));
-    _loop = std::thread([this] { loop(); });
+    for (auto& loop : _loops) loop->thread = std::thread([this, &loop = *loop] { run(loop); });
     return bound;
 }
 
-void HttpServer::stop_listening() {
-    if (!_loop.joinable()) return;
-    _stopping = true;
-    std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t woken = ::write(_wake, &one, sizeof(one));
-    _loop.join();
-    // The requests being served finish; their connections close with the rest.
-    _workers->shutdown();
-    _workers.reset();
-    for (auto& entry : _connections) ::close(entry.second->fd);
-    _connections.clear();
-    _returned.clear();
-    for (int fd : {_listen, _wake, _epoll}) ::close(fd);
-    _listen = _wake = _epoll = -1;
+bool HttpServer::open_loop(Loop& loop) {
+    loop.epoll = epoll_create1(EPOLL_CLOEXEC);
+    loop.wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    // Exclusive: a new connection wakes one loop, which takes it.
+    epoll_event listen_event{.events = EPOLLIN | EPOLLEXCLUSIVE, .data = {.ptr = &_listen}};
+    epoll_event wake_event{.events = EPOLLIN, .data = {.ptr = &loop.wake}};
+    if (loop.epoll >= 0 && loop.wake >= 0 && epoll_ctl(loop.epoll, EPOLL_CTL_ADD, _listen, &listen_event) == 0 &&
+        epoll_ctl(loop.epoll, EPOLL_CTL_ADD, loop.wake, &wake_event) == 0) {
+        return true;
+    }
+    ServerLog::error("HttpServer.start_listening: no event loop: %s", std::strerror(errno));
+    return false;
 }
 
-void HttpServer::loop() {
+void HttpServer::stop_listening() {
+    if (_loops.empty()) return;
+    _stopping = true;
+    std::uint64_t one = 1;
+    for (auto& loop : _loops) [[maybe_unused]] ssize_t woken = ::write(loop->wake, &one, sizeof(one));
+    for (auto& loop : _loops) {
+        if (loop->thread.joinable()) loop->thread.join();
+    }
+    // The requests being served finish; their connections close with the rest.
+    if (_workers) _workers->shutdown();
+    _workers.reset();
+    for (auto& loop : _loops) {
+        for (auto& entry : loop->connections) ::close(entry.second->fd);
+        for (int fd : {loop->wake, loop->epoll}) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    _loops.clear();
+    ::close(_listen);
+    _listen = -1;
+}
+
+void HttpServer::run(Loop& loop) {
     epoll_event events[MAX_EVENTS];
     Clock::time_point next_sweep = Clock::now() + TICK;
     while (!_stopping.load()) {
-        int n = epoll_wait(_epoll, events, MAX_EVENTS, int(TICK.count()));
+        int n = epoll_wait(loop.epoll, events, MAX_EVENTS, int(TICK.count()));
         Clock::time_point now = Clock::now();
         for (int i = 0; i < n; ++i) {
             void* tag = events[i].data.ptr;
             if (tag == &_listen) {
-                accept_all(now);
-            } else if (tag == &_wake) {
-                take_back(now);
+                accept_one(loop, now);
+            } else if (tag == &loop.wake) {
+                take_back(loop, now);
             } else {
                 on_readable(*static_cast<Connection*>(tag), now);
             }
         }
         if (now >= next_sweep) {
-            sweep(now);
+            sweep(loop, now);
             next_sweep = now + TICK;
         }
     }
 }
 
-void HttpServer::accept_all(Clock::time_point now) {
-    for (int i = 0; i < MAX_EVENTS; ++i) {
-        sockaddr_storage peer{};
-        socklen_t peer_size = sizeof(peer);
-        int fd = accept4(_listen, reinterpret_cast<sockaddr*>(&peer), &peer_size, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            // Out of descriptors: the waiting connection would wake the loop at once again.
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                _accept_paused_until = now + ACCEPT_PAUSE;
-                epoll_event paused{.events = 0, .data = {.ptr = &_listen}};
-                epoll_ctl(_epoll, EPOLL_CTL_MOD, _listen, &paused);
-            }
-            return;
+// One connection per wake: the listening socket stays readable while more wait, and the next
+// wake may go to another loop, so the loops share the connections.
+void HttpServer::accept_one(Loop& loop, Clock::time_point now) {
+    sockaddr_storage peer{};
+    socklen_t peer_size = sizeof(peer);
+    int fd = accept4(_listen, reinterpret_cast<sockaddr*>(&peer), &peer_size, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+        // Out of descriptors: the waiting connection would wake the loop at once again.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            loop.accept_paused_until = now + ACCEPT_PAUSE;
+            epoll_ctl(loop.epoll, EPOLL_CTL_DEL, _listen, nullptr);
         }
-        sockaddr_storage local{};
-        socklen_t local_size = sizeof(local);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_size);
-        auto conn = std::make_unique<Connection>(fd, _limits.request);
-        conn->peer = address_of(peer);
-        conn->local = address_of(local);
-        conn->deadline = now + _limits.idle_timeout;
-        Connection& added = *conn;
-        _connections.emplace(&added, std::move(conn));
-        watch(added, EPOLL_CTL_ADD);
+        return;
     }
+    sockaddr_storage local{};
+    socklen_t local_size = sizeof(local);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_size);
+    auto conn = std::make_unique<Connection>(loop, fd, _limits.request);
+    conn->peer = address_of(peer);
+    conn->local = address_of(local);
+    conn->deadline = now + _limits.idle_timeout;
+    Connection& added = *conn;
+    loop.connections.emplace(&added, std::move(conn));
+    added.watch(EPOLL_CTL_ADD);
 }
 
 void HttpServer::on_readable(Connection& conn, Clock::time_point now) {
@@ -335,31 +373,27 @@ void HttpServer::on_readable(Connection& conn, Clock::time_point now) {
         if (state != RequestReader::State::NEED_MORE) return proceed(conn, state, now);
         if (conn.reader.take_continue()) send(conn.fd, CONTINUE.data(), CONTINUE.size(), MSG_NOSIGNAL);
     }
-    watch(conn, EPOLL_CTL_MOD);
+    conn.watch(EPOLL_CTL_MOD);
 }
 
-void HttpServer::take_back(Clock::time_point now) {
+void HttpServer::take_back(Loop& loop, Clock::time_point now) {
     std::uint64_t count = 0;
-    [[maybe_unused]] ssize_t read = ::read(_wake, &count, sizeof(count));
-    std::vector<std::pair<Connection*, bool>> returned;
+    [[maybe_unused]] ssize_t read = ::read(loop.wake, &count, sizeof(count));
+    std::vector<Returned> returned;
     {
-        std::lock_guard<std::mutex> lock(_returned_mutex);
-        returned.swap(_returned);
+        std::lock_guard<std::mutex> lock(loop.returned_mutex);
+        returned.swap(loop.returned);
     }
-    for (auto [conn, open] : returned) {
+    for (auto [conn, state] : returned) {
         conn->busy = false;
-        if (!open) {
+        if (!state) {
             close_connection(*conn);
-            continue;
+        } else if (*state != RequestReader::State::NEED_MORE) {
+            proceed(*conn, *state, now);
+        } else {
+            conn->deadline = now + (conn->reader.started() ? _limits.request_timeout : _limits.idle_timeout);
+            conn->watch(EPOLL_CTL_MOD);
         }
-        // A request sent right behind the last one may be waiting in full already.
-        RequestReader::State state = conn->reader.next();
-        if (state != RequestReader::State::NEED_MORE) {
-            proceed(*conn, state, now);
-            continue;
-        }
-        conn->deadline = now + (conn->reader.started() ? _limits.request_timeout : _limits.idle_timeout);
-        watch(*conn, EPOLL_CTL_MOD);
     }
 }
 
@@ -383,7 +417,7 @@ void HttpServer::reject(Connection& conn, int status, Clock::time_point now) {
     shutdown(conn.fd, SHUT_WR);
     conn.draining = true;
     conn.deadline = now + DRAIN_TIME;
-    watch(conn, EPOLL_CTL_MOD);
+    conn.watch(EPOLL_CTL_MOD);
 }
 
 void HttpServer::drain(Connection& conn) {
@@ -395,34 +429,47 @@ void HttpServer::drain(Connection& conn) {
         conn.drained += std::size_t(n);
         if (conn.drained > DRAIN_BYTES) return close_connection(conn);
     }
-    watch(conn, EPOLL_CTL_MOD);
+    conn.watch(EPOLL_CTL_MOD);
 }
 
-void HttpServer::sweep(Clock::time_point now) {
-    for (auto it = _connections.begin(); it != _connections.end();) {
+void HttpServer::sweep(Loop& loop, Clock::time_point now) {
+    for (auto it = loop.connections.begin(); it != loop.connections.end();) {
         Connection& conn = *it->second;
         ++it;  // closing erases the entry
         if (!conn.busy && now >= conn.deadline) close_connection(conn);
     }
-    if (_accept_paused_until != Clock::time_point{} && now >= _accept_paused_until) {
-        _accept_paused_until = {};
-        epoll_event resumed{.events = EPOLLIN, .data = {.ptr = &_listen}};
-        epoll_ctl(_epoll, EPOLL_CTL_MOD, _listen, &resumed);
+    if (loop.accept_paused_until != Clock::time_point{} && now >= loop.accept_paused_until) {
+        loop.accept_paused_until = {};
+        epoll_event resumed{.events = EPOLLIN | EPOLLEXCLUSIVE, .data = {.ptr = &_listen}};
+        epoll_ctl(loop.epoll, EPOLL_CTL_ADD, _listen, &resumed);
     }
-}
-
-// One event at a time per connection: after each, the loop decides whether to watch again.
-void HttpServer::watch(Connection& conn, int op) const {
-    epoll_event event{.events = EPOLLIN | EPOLLONESHOT, .data = {.ptr = &conn}};
-    epoll_ctl(_epoll, op, conn.fd, &event);
 }
 
 void HttpServer::close_connection(Connection& conn) {
     ::close(conn.fd);
-    _connections.erase(&conn);
+    conn.loop.connections.erase(&conn);
 }
 
+// Answers the request, and the ones that follow it at once: a client that sends its next
+// request within LINGER of an answer is served by the same worker, without waiting for the
+// loop; one that does not goes back to the loop.
 void HttpServer::serve(Connection& conn) {
+    std::optional<RequestReader::State> after;
+    while (answer(conn)) {
+        after = linger(conn);
+        if (after != RequestReader::State::READY || _stopping) break;
+    }
+    Loop& loop = conn.loop;
+    {
+        std::lock_guard<std::mutex> lock(loop.returned_mutex);
+        loop.returned.emplace_back(&conn, after);
+    }
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t woken = ::write(loop.wake, &one, sizeof(one));
+}
+
+// Parses and answers the ready request; false when the connection cannot go on.
+bool HttpServer::answer(Connection& conn) {
     AnswerStream stream(conn.reader.head(), conn.fd, conn.peer, conn.local);
     std::string body = conn.reader.take_body();
     bool parsed = false;
@@ -434,11 +481,24 @@ void HttpServer::serve(Connection& conn) {
     });
     bool sent = stream.flush();
     // A request httplib could not parse leaves nothing to go on with on this connection.
-    bool open = answered && sent && parsed && !client_closes;
-    {
-        std::lock_guard<std::mutex> lock(_returned_mutex);
-        _returned.emplace_back(&conn, open);
+    return answered && sent && parsed && !client_closes;
+}
+
+// The state of the next request after reading for it up to LINGER; empty when the client
+// has closed the connection.
+std::optional<RequestReader::State> HttpServer::linger(Connection& conn) {
+    RequestReader::State state = conn.reader.next();
+    Clock::time_point until = Clock::now() + LINGER;
+    char buf[READ_BYTES];
+    while (state == RequestReader::State::NEED_MORE) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        pollfd p{.fd = conn.fd, .events = POLLIN, .revents = 0};
+        if (left <= 0 || poll(&p, 1, int(left)) <= 0) break;
+        ssize_t n = recv(conn.fd, buf, sizeof(buf), 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+        if (n <= 0) return std::nullopt;
+        state = conn.reader.feed(buf, std::size_t(n));
+        if (conn.reader.take_continue()) send(conn.fd, CONTINUE.data(), CONTINUE.size(), MSG_NOSIGNAL);
     }
-    std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t woken = ::write(_wake, &one, sizeof(one));
+    return state;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The server's HTTP side. One thread accepts connections and reads every request, on
-// non-blocking sockets under epoll, within the limits of RequestReader and within a time from
-// its first byte to the end of its body; keep-alive connections are dropped after an idle
+// The server's HTTP side. A few event-loop threads accept connections and read every request,
+// on non-blocking sockets under epoll, within the limits of RequestReader and within a time
+// from its first byte to the end of its body; keep-alive connections are dropped after an idle
 // time. Only complete requests go to the fixed pool of workers, so slow, stalled or idle
-// clients hold no worker. cpp-httplib parses each complete request and writes its answer.
+// clients hold no worker; a worker stays with a connection only while its client sends the
+// next request right after an answer. cpp-httplib parses each request and writes its answer.
 // Routes are plain paths whose segments may be "*" (any one segment); matching them never
 // takes a regular expression or a stack that grows with the path.
 //
@@ -18,10 +19,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,6 +61,8 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     struct Connection;
+    struct Loop;  // one event loop: its epoll set and thread, the connections it owns
+    using Returned = std::pair<Connection*, std::optional<RequestReader::State>>;
     struct Route {
         std::string method;
         std::vector<std::string> segments;
@@ -72,35 +73,31 @@ private:
     void route(const httplib::Request& req, httplib::Response& res) const;
     void answer_error(const httplib::Request& req, httplib::Response& res) const;
 
-    // The event loop and what it does with each connection.
-    void loop();
-    void accept_all(Clock::time_point now);
+    bool open_loop(Loop& loop);
+    // An event loop and what it does with each of its connections.
+    void run(Loop& loop);
+    void accept_one(Loop& loop, Clock::time_point now);
     void on_readable(Connection& conn, Clock::time_point now);
-    void take_back(Clock::time_point now);
+    void take_back(Loop& loop, Clock::time_point now);
     void proceed(Connection& conn, RequestReader::State state, Clock::time_point now);
     void reject(Connection& conn, int status, Clock::time_point now);
     void drain(Connection& conn);
-    void sweep(Clock::time_point now);
-    void watch(Connection& conn, int op) const;
+    void sweep(Loop& loop, Clock::time_point now);
     void close_connection(Connection& conn);
 
-    // On a worker: parses and answers one complete request, then hands the connection back.
+    // On a worker: answers a complete request (and the ones right behind it), then gives the
+    // connection back with the state of its next request (empty: close it).
     void serve(Connection& conn);
+    bool answer(Connection& conn);
+    std::optional<RequestReader::State> linger(Connection& conn);
 
     int _threads;
     Limits _limits;
     std::vector<Route> _routes;
     ErrorHandler _on_error;
 
-    int _epoll = -1;
-    int _wake = -1;  // an eventfd: a worker gave a connection back, or stop
     int _listen = -1;
-    Clock::time_point _accept_paused_until{};
-    std::unordered_map<Connection*, std::unique_ptr<Connection>> _connections;  // the loop's own
+    std::vector<std::unique_ptr<Loop>> _loops;
     std::unique_ptr<httplib::ThreadPool> _workers;
-    std::thread _loop;
     std::atomic<bool> _stopping{false};
-
-    std::mutex _returned_mutex;
-    std::vector<std::pair<Connection*, bool>> _returned;  // and whether it stays open
 };
