@@ -67,7 +67,8 @@ std::string guess_key(const std::string& client, const std::string& email) {
 
 AuthService::AuthService(Database& db, const ServerSettings& settings)
     : _db(db), _settings(settings),
-      _hasher(settings.hash_ops, settings.hash_mem_bytes, settings.max_parallel_hashes),
+      _hasher(settings.hash_ops, settings.hash_mem_bytes, settings.max_parallel_hashes,
+              settings.max_parallel_hashes_per_address),
       _guesses(settings.login_free_failures, settings.login_base_lock_s, settings.login_max_lock_s),
       _address_guesses(settings.login_address_free_failures, settings.login_base_lock_s, settings.login_max_lock_s),
       _registrations(settings.registrations_per_address, settings.registration_lock_s, settings.registration_lock_s) {}
@@ -133,7 +134,7 @@ AuthService::Lookup AuthService::find_user(const std::string& email, StoredUser&
 
 AuthService::SignIn AuthService::sign_in(const std::string& email, const StoredUser& user, const std::string& password,
                                          const std::string& client, std::int64_t now) {
-    std::optional<PasswordHasher::Slot> slot = _hasher.try_slot();
+    std::optional<PasswordHasher::Slot> slot = _hasher.try_slot(client);
     if (!slot) return outcome(Outcome::BUSY, BUSY_RETRY_S);
     if (!_hasher.verify(*slot, user.password_hash, password)) {
         _guesses.record_failure(guess_key(client, email), now);
@@ -155,7 +156,7 @@ AuthService::SignIn AuthService::register_account(const std::string& email, cons
                                                   const std::string& client, std::int64_t now, bool& lost_race) {
     if (Utf8Text::char_count(password) < std::size_t(MIN_PASSWORD_CHARS)) return outcome(Outcome::PASSWORD_TOO_SHORT);
     if (std::int64_t wait = wait_s(client, email, true, now)) return outcome(Outcome::LOCKED, wait);
-    std::optional<PasswordHasher::Slot> slot = _hasher.try_slot();
+    std::optional<PasswordHasher::Slot> slot = _hasher.try_slot(client);
     if (!slot) return outcome(Outcome::BUSY, BUSY_RETRY_S);
     std::optional<std::string> hash = _hasher.hash(*slot, password);
     slot.reset();

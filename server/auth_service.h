@@ -40,7 +40,7 @@ public:
         PASSWORD_TOO_SHORT,  // a new account's password below MIN_PASSWORD_CHARS characters
         WRONG_PASSWORD,
         LOCKED,              // too many wrong passwords or new accounts from this address; see retry_after_s
-        BUSY,                // every hashing slot is taken; see retry_after_s
+        BUSY,                // every hashing slot, or this address's share, is taken; see retry_after_s
         UNAVAILABLE,         // the database failed
     };
 

@@ -4,16 +4,28 @@
 
 #include "server/server_log.h"
 
-PasswordHasher::PasswordHasher(unsigned long long ops, std::size_t mem_bytes, int parallel)
+PasswordHasher::PasswordHasher(unsigned long long ops, std::size_t mem_bytes, int parallel, int per_client)
     : _ops(ops < crypto_pwhash_OPSLIMIT_MIN ? crypto_pwhash_OPSLIMIT_MIN : ops),
       _mem_bytes(mem_bytes < crypto_pwhash_MEMLIMIT_MIN ? crypto_pwhash_MEMLIMIT_MIN : mem_bytes),
-      _free(parallel < 1 ? 1 : parallel) {}
+      _per_client(per_client < 1 ? 1 : per_client), _free(parallel < 1 ? 1 : parallel) {}
 
-std::optional<PasswordHasher::Slot> PasswordHasher::try_slot() {
-    for (int free = _free.load(); free > 0;) {
-        if (_free.compare_exchange_weak(free, free - 1)) return Slot(_free);
+std::optional<PasswordHasher::Slot> PasswordHasher::try_slot(const std::string& client) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    int& taken = _taken[client];
+    if (_free == 0 || taken == _per_client) {
+        if (taken == 0) _taken.erase(client);
+        return std::nullopt;
     }
-    return std::nullopt;
+    --_free;
+    ++taken;
+    return Slot(*this, client);
+}
+
+void PasswordHasher::give_back(const std::string& client) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    ++_free;
+    auto held = _taken.find(client);
+    if (--held->second == 0) _taken.erase(held);
 }
 
 std::optional<std::string> PasswordHasher::hash(const Slot&, const std::string& password) {

@@ -16,10 +16,12 @@ struct ServerSettings {
     int request_timeout_ms = 10'000;       // from a request's first byte to the end of its body
     int idle_timeout_ms = 5'000;           // a keep-alive connection's wait for its next request
 
-    // Password hashing (argon2id): CPU passes, memory in bytes, hashes run at once.
+    // Password hashing (argon2id): CPU passes, memory in bytes, hashes run at once (in all, and
+    // for one client address).
     unsigned long long hash_ops = 2;
     std::size_t hash_mem_bytes = 64u * 1024 * 1024;
     int max_parallel_hashes = 8;
+    int max_parallel_hashes_per_address = 2;
 
     std::int64_t token_ttl_s = 30LL * 24 * 3600;  // lifetime of a bearer token, seconds
 

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <barrier>
 #include <thread>
 #include <vector>
 
 #include "server/auth_service.h"
+#include "server/password_hasher.h"
 #include "server/server_log.h"
 #include "tests/server/server_harness.h"
 
@@ -240,7 +242,9 @@ TEST(Auth, ConcurrentFirstSignInsMakeOneAccount) {
     std::vector<std::string> tokens(8);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        threads.emplace_back([&, i] { tokens[i] = h.sign_in("race@example.com"); });
+        // Devices of their own: one address may hash only a few passwords at once.
+        std::string from = "127.0.2." + std::to_string(i + 1);
+        threads.emplace_back([&, i, from] { tokens[i] = h.sign_in("race@example.com", "correct horse", from); });
     }
     for (std::thread& t : threads) t.join();
     for (const std::string& token : tokens) EXPECT_EQ(h.coins(token), 50);
@@ -344,6 +348,39 @@ TEST(Auth, BusyHashingIsAnsweredWithRetryAfter) {
     EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), std::to_string(ok));
 }
 
+// One address, however many requests it sends at once, hashes at most its share: the owner
+// signing in from elsewhere meanwhile finds a slot.
+TEST(Auth, OneAddressTakesOnlyItsShareOfTheHashing) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.max_parallel_hashes = 2;
+    settings.max_parallel_hashes_per_address = 1;
+    settings.hash_ops = 3;
+    settings.hash_mem_bytes = 32u * 1024 * 1024;
+    ServerHarness h(settings);
+    ASSERT_FALSE(h.sign_in("owner@example.com", "the real one", "127.0.0.3").empty());
+    constexpr int GUESSERS = 6;
+    std::vector<int> status(GUESSERS + 1, 0);
+    std::barrier start(GUESSERS + 1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i <= GUESSERS; ++i) {
+        threads.emplace_back([&, i] {
+            bool owner = i == GUESSERS;
+            auto client = h.client(owner ? "127.0.0.3" : "127.0.0.2");
+            json body = {{"email", "owner@example.com"}, {"password", owner ? "the real one" : "a guess"}};
+            start.arrive_and_wait();
+            httplib::Result res = client->Post("/api/auth/login-or-register", body.dump(), "application/json");
+            status[i] = res ? res->status : 0;
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(status[GUESSERS], 200);
+    int hashed = int(std::count(status.begin(), status.end(), 401));
+    int busy = int(std::count(status.begin(), status.end(), 503));
+    EXPECT_GE(hashed, 1);
+    EXPECT_GE(busy, 1);  // one guess at a time is hashed
+    EXPECT_EQ(hashed + busy, GUESSERS);
+}
+
 TEST(Auth, AnAccountIdIsNeverGivenAgain) {
     ServerHarness h;
     ASSERT_FALSE(h.sign_in("first@example.com").empty());
@@ -354,4 +391,23 @@ TEST(Auth, AnAccountIdIsNeverGivenAgain) {
     std::string next_id = h.user_id(h.sign_in("next@example.com"));
     ASSERT_FALSE(next_id.empty());
     EXPECT_GT(std::stoll(next_id), std::stoll(gone_id));
+}
+
+TEST(PasswordHasher, SlotsAreTakenWithoutWaitingAndSharedBetweenAddresses) {
+    PasswordHasher hasher(1, 8 * 1024, 3, 2);
+    std::optional<PasswordHasher::Slot> first = hasher.try_slot("10.0.0.1");
+    std::optional<PasswordHasher::Slot> second = hasher.try_slot("10.0.0.1");
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(hasher.try_slot("10.0.0.1"));  // its share is taken
+    std::optional<PasswordHasher::Slot> other = hasher.try_slot("10.0.0.2");
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(hasher.try_slot("10.0.0.3"));  // all are taken
+    std::optional<std::string> hash = hasher.hash(*first, "long enough");
+    ASSERT_TRUE(hash);
+    EXPECT_TRUE(hasher.verify(*second, *hash, "long enough"));
+    EXPECT_FALSE(hasher.verify(*second, *hash, "not the one"));
+    first.reset();
+    EXPECT_TRUE(hasher.try_slot("10.0.0.1"));
+    other.reset();
+    EXPECT_TRUE(hasher.try_slot("10.0.0.3"));
 }
