@@ -51,20 +51,8 @@ int raw_status(int port, const std::string& bytes) {
     return status;
 }
 
-std::string chunk(const std::string& data) {
-    char size[32];
-    std::snprintf(size, sizeof(size), "%zx\r\n", data.size());
-    return size + data + "\r\n";
-}
-
-std::string gzip(const std::string& data) {
-    std::string out;
-    httplib::detail::gzip_compressor compressor;
-    compressor.compress(data.data(), data.size(), true, [&](const char* bytes, std::size_t size) {
-        out.append(bytes, size);
-        return true;
-    });
-    return out;
+std::string gzip_of(const std::string& data) {
+    return RawSocket::compressed(httplib::detail::gzip_compressor(), data);
 }
 
 // A header line per piece of padding, each of `line_bytes`.
@@ -194,9 +182,14 @@ TEST(BadInput, OversizedBodiesAreRefusedWhateverTheirEncoding) {
     ServerHarness h;
     std::string token = h.sign_in("victim@example.com");
     ASSERT_FALSE(token.empty());
-    const std::string spend = R"({"sinkKey":"reroll","idempotencyKey":"k-)";
-    const std::string bomb = gzip(std::string(10 * 1024 * 1024, '\0'));
+    const std::string chunked = "Transfer-Encoding: chunked\r\n";
+    const std::string last_chunk = "0\r\n\r\n";
+    auto gzip_length = [](const std::string& body) {
+        return "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    };
+    const std::string bomb = gzip_of(std::string(10 * 1024 * 1024, '\0'));
     ASSERT_LT(bomb.size(), 16u * 1024);
+    const std::string spend = gzip_of(R"({"sinkKey":"reroll","idempotencyKey":"k-2"})");
     struct Case {
         const char* name;
         std::string headers;
@@ -207,20 +200,18 @@ TEST(BadInput, OversizedBodiesAreRefusedWhateverTheirEncoding) {
         const char* code;
     };
     const Case cases[] = {
-        {"chunked, 64 MB", "Transfer-Encoding: chunked\r\n", chunk(std::string(64 * 1024, 'x')), 1024, "0\r\n\r\n", 413,
+        {"chunked, 64 MB", chunked, RawSocket::chunk(std::string(64 * 1024, 'x')), 1024, last_chunk, 413,
          "payload_too_large"},
-        {"chunked, just over", "Transfer-Encoding: chunked\r\n", chunk(std::string(1024, ' ')), 17, "0\r\n\r\n", 413,
+        {"chunked, just over", chunked, RawSocket::chunk(std::string(1024, ' ')), 17, last_chunk, 413, "payload_too_large"},
+        {"gzip, 10 KB to 10 MB", gzip_length(bomb), bomb, 1, "", 413, "payload_too_large"},
+        {"gzip and chunked, 10 MB", "Content-Encoding: gzip\r\n" + chunked, RawSocket::chunk(bomb), 1, last_chunk, 413,
          "payload_too_large"},
-        {"gzip, 10 KB to 10 MB", "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()) + "\r\n",
-         bomb, 1, "", 413, "payload_too_large"},
-        {"gzip and chunked, 10 MB", "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", chunk(bomb), 1,
-         "0\r\n\r\n", 413, "payload_too_large"},
         {"unknown encoding", "Content-Encoding: zstd\r\nContent-Length: 4\r\n", "abcd", 1, "", 415,
          "unsupported_media_type"},
         // Within the limit both codings are still read.
-        {"chunked spend", "Transfer-Encoding: chunked\r\n", chunk(spend + "1\"}"), 1, "0\r\n\r\n", 200, ""},
-        {"gzip spend", "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(gzip(spend + "2\"}").size()) + "\r\n",
-         gzip(spend + "2\"}"), 1, "", 200, ""},
+        {"chunked spend", chunked, RawSocket::chunk(R"({"sinkKey":"reroll","idempotencyKey":"k-1"})"), 1, last_chunk,
+         200, ""},
+        {"gzip spend", gzip_length(spend), spend, 1, "", 200, ""},
     };
     for (const Case& c : cases) {
         RawSocket s(h.server().port());

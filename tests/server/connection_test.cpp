@@ -1,8 +1,6 @@
 // Connections that send slowly or not at all: they must not keep other clients waiting, and
 // the server drops them once their time is up.
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -16,15 +14,6 @@ namespace {
 constexpr int SLOW_CLIENTS = 1000;
 const std::string TERMS = "GET /terms HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 
-// Both ends of every connection live in this process.
-bool allow_open_files(rlim_t wanted) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
-    if (limit.rlim_cur >= wanted) return true;
-    limit.rlim_cur = std::min(wanted, limit.rlim_max);
-    return setrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur >= wanted;
-}
-
 ServerSettings short_limits() {
     ServerSettings settings = ServerHarness::test_settings();
     settings.request_timeout_ms = 1000;
@@ -35,7 +24,7 @@ ServerSettings short_limits() {
 }  // namespace
 
 TEST(Connections, ANormalClientIsAnsweredWhileSlowClientsHoldConnections) {
-    ASSERT_TRUE(allow_open_files(2 * SLOW_CLIENTS + 256));
+    ASSERT_TRUE(RawSocket::raise_open_file_limit(2 * SLOW_CLIENTS + 256));
     ServerHarness h;  // the default time limits keep the slow clients connected throughout
     std::vector<std::unique_ptr<RawSocket>> slow;
     for (int i = 0; i < SLOW_CLIENTS; ++i) {

@@ -10,9 +10,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -36,6 +41,31 @@ public:
     RawSocket& operator=(const RawSocket&) = delete;
 
     bool connected() const { return _connected; }
+
+    // Body bytes in the codings the server takes: one chunk of the chunked transfer coding,
+    // and data through one of cpp-httplib's compressors (gzip, br).
+    static std::string chunk(const std::string& data) {
+        char size[32];
+        std::snprintf(size, sizeof(size), "%zx\r\n", data.size());
+        return size + data + "\r\n";
+    }
+    static std::string compressed(httplib::detail::compressor&& compressor, const std::string& data) {
+        std::string out;
+        compressor.compress(data.data(), data.size(), true, [&](const char* bytes, std::size_t size) {
+            out.append(bytes, size);
+            return true;
+        });
+        return out;
+    }
+
+    // Lets this process have `wanted` descriptors open (both ends of its loopback connections).
+    static bool raise_open_file_limit(rlim_t wanted) {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+        if (limit.rlim_cur >= wanted) return true;
+        limit.rlim_cur = std::min(wanted, limit.rlim_max);
+        return setrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur >= wanted;
+    }
 
     // False when the server closed the connection or refused more bytes.
     bool send_all(const std::string& bytes) {

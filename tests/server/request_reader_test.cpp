@@ -1,29 +1,14 @@
 #include "server/request_reader.h"
 
-#include <httplib.h>
-
 #include <gtest/gtest.h>
+
+#include "tests/server/raw_socket.h"
 
 namespace {
 
 using State = RequestReader::State;
 
 const RequestReader::Limits LIMITS{.line_bytes = 64, .head_bytes = 256, .body_bytes = 32};
-
-std::string coded(httplib::detail::compressor&& compressor, const std::string& data) {
-    std::string out;
-    compressor.compress(data.data(), data.size(), true, [&](const char* bytes, std::size_t size) {
-        out.append(bytes, size);
-        return true;
-    });
-    return out;
-}
-
-std::string chunk(const std::string& data) {
-    char size[32];
-    std::snprintf(size, sizeof(size), "%zx\r\n", data.size());
-    return size + data + "\r\n";
-}
 
 std::string post(const std::string& headers, const std::string& body) {
     return "POST /x HTTP/1.1\r\nHost: h\r\n" + headers + "\r\n" + body;
@@ -40,9 +25,9 @@ State feed(RequestReader& reader, const std::string& bytes, bool bytewise) {
 }  // namespace
 
 TEST(RequestReader, FramesBodiesWithinTheLimits) {
-    const std::string gzip_hello = coded(httplib::detail::gzip_compressor(), "hello");
-    const std::string br_hello = coded(httplib::detail::brotli_compressor(), "hello");
-    const std::string bomb = coded(httplib::detail::gzip_compressor(), std::string(100000, 'x'));
+    const std::string gzip_hello = RawSocket::compressed(httplib::detail::gzip_compressor(), "hello");
+    const std::string br_hello = RawSocket::compressed(httplib::detail::brotli_compressor(), "hello");
+    const std::string bomb = RawSocket::compressed(httplib::detail::gzip_compressor(), std::string(100000, 'x'));
     struct Case {
         const char* name;
         std::string bytes;
@@ -62,7 +47,7 @@ TEST(RequestReader, FramesBodiesWithinTheLimits) {
          0, "0123456789"},
         {"gzip", post("Content-Encoding: gzip\r\nContent-Length: " + std::to_string(gzip_hello.size()) + "\r\n", gzip_hello),
          State::READY, 0, "hello"},
-        {"br, chunked", post("Content-Encoding: br\r\nTransfer-Encoding: chunked\r\n", chunk(br_hello) + "0\r\n\r\n"),
+        {"br, chunked", post("Content-Encoding: br\r\nTransfer-Encoding: chunked\r\n", RawSocket::chunk(br_hello) + "0\r\n\r\n"),
          State::READY, 0, "hello"},
         {"length over", post("Content-Length: 33\r\n", ""), State::REJECTED, 413, ""},
         {"length huge", post("Content-Length: 99999999999999999999999\r\n", ""), State::REJECTED, 413, ""},
@@ -100,7 +85,7 @@ TEST(RequestReader, RefusesAnOversizedBodyBeforeItArrives) {
     RequestReader reader(LIMITS);
     std::string head = post("Transfer-Encoding: chunked\r\n", "");
     EXPECT_EQ(reader.feed(head.data(), head.size()), State::NEED_MORE);
-    std::string piece = chunk("01234567");
+    std::string piece = RawSocket::chunk("01234567");
     State state = State::NEED_MORE;
     int chunks = 0;
     while (state == State::NEED_MORE && chunks < 1000) {
