@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for a new machine: installs what is missing, builds, then runs.
 #   ./build.sh run    build and run the program's main job
-#   ./build.sh test   build, then run every test (sanitized build in build/asan)
+#   ./build.sh test   build, then run every test (sanitized build in build/asan), then the
+#                     server's tests under ThreadSanitizer (build/tsan)
 #   ./build.sh bench  build, then run every benchmark under build/bench and print its figures
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -51,6 +52,14 @@ build_tests() {
   cmake --build build/asan -j "$jobs"
 }
 
+# The server shares state between its HTTP workers, its event loop, the write queue and the
+# checkpointer: its tests run again under ThreadSanitizer, built with only what they need.
+test_server_tsan() {
+  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON -DBUILD_BENCH=OFF >/dev/null
+  cmake --build build/tsan -j "$jobs" --target server_lib game_server server_tests
+  ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 600 -L '^server$'
+}
+
 install_missing
 setup/fonts.sh
 build_release
@@ -62,6 +71,7 @@ case $mode in
     build_tests
     mkdir -p build/screenshots
     ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
+    test_server_tsan
     ;;
   bench)
     for program in build/bench/*; do

@@ -29,12 +29,17 @@ bool in_range(const std::optional<std::int64_t>& value, std::int64_t max) {
     return !value || (*value >= 0 && *value <= max);
 }
 
-// A name as players may set it: clean text of 1 to MAX_NAME_CHARS characters, not blank.
-bool valid_name(const std::optional<std::string>& name) {
-    if (!name) return true;
-    std::size_t count = Utf8Text::char_count(*name);
-    return Utf8Text::is_clean(*name) && count >= 1 && count <= AuthService::MAX_NAME_CHARS &&
-           name->find_first_not_of(' ') != std::string::npos;
+// A name as players may set it: clean text, without the invisible characters that would
+// reorder or hide what other players see around it, then 1 to MAX_NAME_CHARS characters, not
+// blank. Empty when the name sent is not fit.
+std::optional<std::string> display_name(const std::string& sent) {
+    if (!Utf8Text::is_clean(sent)) return std::nullopt;
+    std::string name = Utf8Text::without_invisible_controls(sent);
+    std::size_t count = Utf8Text::char_count(name);
+    if (count < 1 || count > AuthService::MAX_NAME_CHARS || name.find_first_not_of(' ') == std::string::npos) {
+        return std::nullopt;
+    }
+    return name;
 }
 
 bool valid_key(const std::string& key) {
@@ -79,7 +84,7 @@ void ApiHandlers::login_or_register(const httplib::Request& req, httplib::Respon
     std::optional<std::string> password = body.text("password");
     if (!body.ok() || !email || !password) return refuse(res, 400, "invalid_input");
 
-    AuthService::SignIn result = _auth.login_or_register(*email, *password);
+    AuthService::SignIn result = _auth.login_or_register(*email, *password, req.remote_addr);
     switch (result.outcome) {
     case AuthService::Outcome::SIGNED_IN:
         res.set_header(TOKEN_HEADER, result.token);
@@ -96,6 +101,9 @@ void ApiHandlers::login_or_register(const httplib::Request& req, httplib::Respon
     case AuthService::Outcome::LOCKED:
         res.set_header("Retry-After", std::to_string(result.retry_after_s));
         return reply(res, 429, {{"code", "TOO_MANY_ATTEMPTS"}, {"retryAfterSeconds", result.retry_after_s}});
+    case AuthService::Outcome::BUSY:
+        res.set_header("Retry-After", std::to_string(result.retry_after_s));
+        return reply(res, 503, {{"code", "unavailable"}, {"retryAfterSeconds", result.retry_after_s}});
     case AuthService::Outcome::UNAVAILABLE:
         break;
     }
@@ -126,12 +134,13 @@ void ApiHandlers::progress(const httplib::Request& req, httplib::Response& res) 
     std::optional<AuthUser> user = caller(req, res);
     if (!user) return;
     JsonRequest body(req.body);
+    std::optional<std::string> sent_name = body.text("name");
     ProgressUpdate update{.current_level = body.integer("currentLevel"),
                           .total_fish = body.integer("totalFish"),
-                          .name = body.text("name"),
+                          .name = sent_name ? display_name(*sent_name) : std::nullopt,
                           .avatar_index = body.integer("avatarIndex")};
     if (!body.ok() || !in_range(update.current_level, MAX_LEVEL) || !in_range(update.total_fish, MAX_FISH) ||
-        !in_range(update.avatar_index, MAX_AVATAR) || !valid_name(update.name)) {
+        !in_range(update.avatar_index, MAX_AVATAR) || sent_name.has_value() != update.name.has_value()) {
         return refuse(res, 400, "invalid_input");
     }
     std::optional<Profile> p = _game.push_progress(user->id, update);

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <ctime>
@@ -50,12 +51,27 @@ std::int64_t now_s() {
     return std::int64_t(std::time(nullptr));
 }
 
+AuthService::SignIn outcome(AuthService::Outcome what, std::int64_t retry_after_s = 0) {
+    AuthService::SignIn result;
+    result.outcome = what;
+    result.retry_after_s = retry_after_s;
+    return result;
+}
+
+// The key of one e-mail tried from one address (neither holds a line break).
+std::string guess_key(const std::string& client, const std::string& email) {
+    return client + "\n" + email;
+}
+
 }  // namespace
 
 AuthService::AuthService(Database& db, const ServerSettings& settings)
     : _db(db), _settings(settings),
-      _hasher(settings.hash_ops, settings.hash_mem_bytes, settings.max_parallel_hashes),
-      _throttle(settings.login_free_failures, settings.login_base_lock_s, settings.login_max_lock_s) {}
+      _hasher(settings.hash_ops, settings.hash_mem_bytes, settings.max_parallel_hashes,
+              settings.max_parallel_hashes_per_address),
+      _guesses(settings.login_free_failures, settings.login_base_lock_s, settings.login_max_lock_s),
+      _address_guesses(settings.login_address_free_failures, settings.login_base_lock_s, settings.login_max_lock_s),
+      _registrations(settings.registrations_per_address, settings.registration_lock_s, settings.registration_lock_s) {}
 
 std::optional<std::string> AuthService::normalize_email(const std::string& email) {
     std::size_t begin = email.find_first_not_of(" \t\r\n");
@@ -76,35 +92,31 @@ std::optional<std::string> AuthService::normalize_email(const std::string& email
     return out;
 }
 
-AuthService::SignIn AuthService::login_or_register(const std::string& email, const std::string& password) {
-    SignIn result;
+AuthService::SignIn AuthService::login_or_register(const std::string& email, const std::string& password,
+                                                   const std::string& client) {
     std::optional<std::string> address = normalize_email(email);
-    if (!address) {
-        result.outcome = Outcome::BAD_EMAIL;
-        return result;
-    }
-    if (password.size() > MAX_PASSWORD_BYTES) {
-        result.outcome = Outcome::BAD_PASSWORD;
-        return result;
-    }
+    if (!address) return outcome(Outcome::BAD_EMAIL);
+    if (password.size() > MAX_PASSWORD_BYTES) return outcome(Outcome::BAD_PASSWORD);
     std::int64_t now = now_s();
-    if (std::optional<std::int64_t> wait = _throttle.locked_for(*address, now)) {
-        result.outcome = Outcome::LOCKED;
-        result.retry_after_s = *wait;
-        return result;
-    }
+    if (std::int64_t wait = wait_s(client, *address, false, now)) return outcome(Outcome::LOCKED, wait);
     // A registration that loses a race for the address signs in to the winner's account.
     for (int attempt = 0; attempt < 2; ++attempt) {
         StoredUser user;
         Lookup lookup = find_user(*address, user);
-        if (lookup == Lookup::FAILED) return result;
-        if (lookup == Lookup::FOUND) return sign_in(*address, user, password, now);
+        if (lookup == Lookup::FAILED) return outcome(Outcome::UNAVAILABLE);
+        if (lookup == Lookup::FOUND) return sign_in(*address, user, password, client, now);
         bool lost_race = false;
-        result = register_account(*address, password, now, lost_race);
+        SignIn result = register_account(*address, password, client, now, lost_race);
         if (!lost_race) return result;
     }
-    result.outcome = Outcome::UNAVAILABLE;
-    return result;
+    return outcome(Outcome::UNAVAILABLE);
+}
+
+std::int64_t AuthService::wait_s(const std::string& client, const std::string& email, bool registering,
+                                 std::int64_t now) {
+    std::int64_t wait = std::max(_address_guesses.locked_for(client, now).value_or(0),
+                                 _guesses.locked_for(guess_key(client, email), now).value_or(0));
+    return registering ? std::max(wait, _registrations.locked_for(client, now).value_or(0)) : wait;
 }
 
 AuthService::Lookup AuthService::find_user(const std::string& email, StoredUser& out) {
@@ -121,15 +133,18 @@ AuthService::Lookup AuthService::find_user(const std::string& email, StoredUser&
 }
 
 AuthService::SignIn AuthService::sign_in(const std::string& email, const StoredUser& user, const std::string& password,
-                                         std::int64_t now) {
-    SignIn result;
-    if (!_hasher.verify(user.password_hash, password)) {
-        _throttle.record_failure(email, now);
-        result.outcome = Outcome::WRONG_PASSWORD;
-        return result;
+                                         const std::string& client, std::int64_t now) {
+    std::optional<PasswordHasher::Slot> slot = _hasher.try_slot(client);
+    if (!slot) return outcome(Outcome::BUSY, BUSY_RETRY_S);
+    if (!_hasher.verify(*slot, user.password_hash, password)) {
+        _guesses.record_failure(guess_key(client, email), now);
+        _address_guesses.record_failure(client, now);
+        return outcome(Outcome::WRONG_PASSWORD);
     }
-    _throttle.clear(email);
+    slot.reset();
+    _guesses.clear(guess_key(client, email));
     std::string token = new_token();
+    SignIn result;
     if (!_db.write([&](DbConnection& conn) { return store_session(conn, token, user.id, now); })) return result;
     result.outcome = Outcome::SIGNED_IN;
     result.user = {.id = user.id, .email = email, .expires_at = now + _settings.token_ttl_s};
@@ -138,13 +153,14 @@ AuthService::SignIn AuthService::sign_in(const std::string& email, const StoredU
 }
 
 AuthService::SignIn AuthService::register_account(const std::string& email, const std::string& password,
-                                                  std::int64_t now, bool& lost_race) {
+                                                  const std::string& client, std::int64_t now, bool& lost_race) {
+    if (Utf8Text::char_count(password) < std::size_t(MIN_PASSWORD_CHARS)) return outcome(Outcome::PASSWORD_TOO_SHORT);
+    if (std::int64_t wait = wait_s(client, email, true, now)) return outcome(Outcome::LOCKED, wait);
+    std::optional<PasswordHasher::Slot> slot = _hasher.try_slot(client);
+    if (!slot) return outcome(Outcome::BUSY, BUSY_RETRY_S);
+    std::optional<std::string> hash = _hasher.hash(*slot, password);
+    slot.reset();
     SignIn result;
-    if (Utf8Text::char_count(password) < std::size_t(MIN_PASSWORD_CHARS)) {
-        result.outcome = Outcome::PASSWORD_TOO_SHORT;
-        return result;
-    }
-    std::optional<std::string> hash = _hasher.hash(password);
     if (!hash) return result;
     std::string name = Utf8Text::truncate(email.substr(0, email.find('@')), MAX_NAME_CHARS);
     std::string token = new_token();
@@ -162,6 +178,7 @@ AuthService::SignIn AuthService::register_account(const std::string& email, cons
         return st.ok() && (lost_race || store_session(conn, token, user_id, now));
     });
     if (!written || lost_race) return result;
+    _registrations.record_failure(client, now);
     ServerLog::info("AuthService.register_account: new account %lld", static_cast<long long>(user_id));
     result.outcome = Outcome::SIGNED_IN;
     result.registered = true;

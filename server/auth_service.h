@@ -2,9 +2,12 @@
 // Accounts and sessions: the one call that signs in or registers, bearer tokens and their
 // expiry, sign-out and account deletion. Passwords are kept only as argon2id hashes and
 // tokens only as BLAKE2b hashes; a token is 32 random bytes written as 64 hex digits.
+// Guessing is slowed per client address: wrong passwords lock the address that sent them,
+// for that e-mail and, past a larger count, for every e-mail, never the owner elsewhere; new
+// accounts per address are limited too.
 //
 //   AuthService auth(db, settings);
-//   AuthService::SignIn r = auth.login_or_register(email, password);
+//   AuthService::SignIn r = auth.login_or_register(email, password, req.remote_addr);
 //   if (r.outcome == AuthService::Outcome::SIGNED_IN) send r.token;
 //   std::optional<AuthUser> who = auth.user_for_token(bearer);
 
@@ -36,9 +39,12 @@ public:
         BAD_PASSWORD,        // longer than MAX_PASSWORD_BYTES
         PASSWORD_TOO_SHORT,  // a new account's password below MIN_PASSWORD_CHARS characters
         WRONG_PASSWORD,
-        LOCKED,              // too many wrong passwords for this address; see retry_after_s
+        LOCKED,              // too many wrong passwords or new accounts from this address; see retry_after_s
+        BUSY,                // every hashing slot, or this address's share, is taken; see retry_after_s
         UNAVAILABLE,         // the database failed
     };
+
+    static constexpr std::int64_t BUSY_RETRY_S = 1;
 
     struct SignIn {
         Outcome outcome = Outcome::UNAVAILABLE;
@@ -50,7 +56,8 @@ public:
 
     AuthService(Database& db, const ServerSettings& settings);
 
-    SignIn login_or_register(const std::string& email, const std::string& password);
+    // `client` is the address the request came from.
+    SignIn login_or_register(const std::string& email, const std::string& password, const std::string& client);
     // The user of a live token; empty for a malformed, unknown, revoked or expired one.
     std::optional<AuthUser> user_for_token(const std::string& token);
     // Revokes the token; false when it named no session.
@@ -69,13 +76,19 @@ private:
     enum class Lookup { FOUND, MISSING, FAILED };
 
     Lookup find_user(const std::string& email, StoredUser& out);
-    SignIn sign_in(const std::string& email, const StoredUser& user, const std::string& password, std::int64_t now);
-    SignIn register_account(const std::string& email, const std::string& password, std::int64_t now, bool& lost_race);
+    // Seconds the client waits before trying `email` again (registering too when `registering`); 0: none.
+    std::int64_t wait_s(const std::string& client, const std::string& email, bool registering, std::int64_t now);
+    SignIn sign_in(const std::string& email, const StoredUser& user, const std::string& password,
+                   const std::string& client, std::int64_t now);
+    SignIn register_account(const std::string& email, const std::string& password, const std::string& client,
+                            std::int64_t now, bool& lost_race);
     static std::string new_token();
     bool store_session(DbConnection& conn, const std::string& token, std::int64_t user_id, std::int64_t now);
 
     Database& _db;
     const ServerSettings& _settings;
     PasswordHasher _hasher;
-    LoginThrottle _throttle;
+    LoginThrottle _guesses;          // wrong passwords per client address and e-mail
+    LoginThrottle _address_guesses;  // wrong passwords per client address, whatever the e-mail
+    LoginThrottle _registrations;    // per client address: each new account counts as a "failure"
 };

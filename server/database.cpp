@@ -1,13 +1,16 @@
 #include "server/database.h"
 
+#include <algorithm>
+
 #include "server/server_log.h"
 
 namespace {
 
-// Balances, levels and fish can never be stored negative: the CHECKs are the last guard.
-const char* const SCHEMA = R"sql(
-CREATE TABLE IF NOT EXISTS users (
-    id INTEGER PRIMARY KEY,
+// AUTOINCREMENT: an account id is never given again, even after the account is deleted (its
+// App Store purchases stay on record under that id). Balances, levels and fish can never be
+// stored negative: the CHECKs are the last guard.
+const std::string USERS_COLUMNS = R"sql((
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     email TEXT NOT NULL UNIQUE,
     password_hash TEXT NOT NULL,
     name TEXT NOT NULL,
@@ -16,7 +19,9 @@ CREATE TABLE IF NOT EXISTS users (
     total_fish INTEGER NOT NULL DEFAULT 0 CHECK (total_fish >= 0),
     coins INTEGER NOT NULL CHECK (coins >= 0),
     created_at INTEGER NOT NULL
-);
+))sql";
+
+const std::string SCHEMA = "CREATE TABLE IF NOT EXISTS users " + USERS_COLUMNS + R"sql(;
 CREATE INDEX IF NOT EXISTS users_by_fish ON users (total_fish DESC, current_level DESC, id);
 CREATE TABLE IF NOT EXISTS sessions (
     token_hash BLOB PRIMARY KEY,
@@ -36,6 +41,51 @@ CREATE TABLE IF NOT EXISTS spends (
 ) WITHOUT ROWID;
 )sql";
 
+// PRAGMA user_version of a file with this schema. 0: written before account ids were kept
+// from reuse.
+constexpr int SCHEMA_VERSION = 1;
+
+std::int64_t single_int(DbConnection& conn, const char* sql) {
+    Statement st = conn.prepare(sql);
+    return st.step() ? st.column_int(0) : 0;
+}
+
+// The highest account id the file has given: its accounts' and the deleted ones' that
+// purchase records keep.
+std::int64_t highest_account_id(DbConnection& conn) {
+    std::int64_t highest = single_int(conn, "SELECT max(id) FROM users");
+    if (single_int(conn, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'apple_transactions'") > 0) {
+        highest = std::max(highest, single_int(conn, "SELECT max(user_id) FROM apple_transactions"));
+    }
+    return highest;
+}
+
+// Rebuilds the users table of an older file with AUTOINCREMENT, its next id past every id
+// given before. Foreign keys are off meanwhile, so dropping the old table deletes no session,
+// spend or order of its accounts.
+bool rebuild_users(DbConnection& conn) {
+    std::string seed = std::to_string(highest_account_id(conn));
+    std::string steps = "CREATE TABLE users_rebuilt " + USERS_COLUMNS + R"sql(;
+INSERT INTO users_rebuilt (id, email, password_hash, name, avatar_index, current_level, total_fish, coins, created_at)
+    SELECT id, email, password_hash, name, avatar_index, current_level, total_fish, coins, created_at FROM users;
+DROP TABLE users;
+ALTER TABLE users_rebuilt RENAME TO users;
+DELETE FROM sqlite_sequence WHERE name = 'users';
+INSERT INTO sqlite_sequence (name, seq) VALUES ('users', )sql" + seed + ");";
+    bool done = conn.exec("BEGIN IMMEDIATE") && conn.exec(steps.c_str()) &&
+                single_int(conn, "SELECT count(*) FROM pragma_foreign_key_check") == 0 && conn.exec("COMMIT");
+    if (!done && conn.in_transaction()) conn.exec("ROLLBACK");
+    return done;
+}
+
+bool upgrade(DbConnection& conn) {
+    bool has_users = single_int(conn, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'users'") > 0;
+    if (!has_users || single_int(conn, "PRAGMA user_version") >= SCHEMA_VERSION) return true;
+    ServerLog::info("Database.open: keeping account ids from reuse in an older file");
+    bool done = conn.exec("PRAGMA foreign_keys = OFF") && rebuild_users(conn);
+    return conn.exec("PRAGMA foreign_keys = ON") && done;
+}
+
 }  // namespace
 
 Database::Lease::~Lease() {
@@ -45,7 +95,8 @@ Database::Lease::~Lease() {
 std::unique_ptr<Database> Database::open(const std::string& path) {
     std::unique_ptr<DbConnection> conn = DbConnection::open(path);
     if (!conn) return nullptr;
-    if (!conn->exec("PRAGMA journal_mode = WAL") || !conn->exec(SCHEMA)) {
+    if (!conn->exec("PRAGMA journal_mode = WAL") || !upgrade(*conn) || !conn->exec(SCHEMA.c_str()) ||
+        !conn->exec(("PRAGMA user_version = " + std::to_string(SCHEMA_VERSION)).c_str())) {
         ServerLog::error("Database.open: cannot set up %s", path.c_str());
         return nullptr;
     }

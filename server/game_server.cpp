@@ -2,9 +2,7 @@
 
 #include <sodium.h>
 
-#include <cstdlib>
-#include <regex>
-#include <vector>
+#include <chrono>
 
 #include "server/api_handlers.h"
 #include "server/auth_service.h"
@@ -18,12 +16,12 @@
 
 namespace {
 
-using Method = httplib::Server& (httplib::Server::*)(const std::string&, httplib::Server::Handler);
+using Method = void (HttpServer::*)(const std::string&, HttpServer::Handler);
 using Call = void (ApiHandlers::*)(const httplib::Request&, httplib::Response&);
 
 struct ApiRoute {
     const char* method;
-    const char* path;  // a regular expression over the whole path
+    const char* path;
     Call call;
 };
 
@@ -38,21 +36,18 @@ const ApiRoute API_ROUTES[] = {
     {"POST", "/api/game/account/delete", &ApiHandlers::delete_account},
 };
 
-bool is_known_path(const std::string& path) {
-    static const std::vector<std::regex> patterns = [] {
-        std::vector<std::regex> out;
-        for (const ApiRoute& route : API_ROUTES) out.emplace_back(route.path);
-        return out;
-    }();
-    for (const std::regex& pattern : patterns) {
-        if (std::regex_match(path, pattern)) return true;
-    }
-    return path == "/terms" || path == "/privacy" || StoreHandlers::is_store_path(path);
+HttpServer::Limits http_limits(const ServerSettings& settings) {
+    HttpServer::Limits limits;
+    limits.request.body_bytes = settings.max_body_bytes;
+    limits.request_timeout = std::chrono::milliseconds(settings.request_timeout_ms);
+    limits.idle_timeout = std::chrono::milliseconds(settings.idle_timeout_ms);
+    return limits;
 }
 
 }  // namespace
 
-GameServer::GameServer(ServerSettings settings) : _settings(std::move(settings)), _http(_settings.threads) {}
+GameServer::GameServer(ServerSettings settings)
+    : _settings(std::move(settings)), _http(_settings.threads, http_limits(_settings)) {}
 
 GameServer::~GameServer() {
     stop();
@@ -71,7 +66,6 @@ bool GameServer::start() {
     if (!start_store()) return false;
     route();
 
-    _http.set_payload_max_length(_settings.max_body_bytes);
     _port = _http.start_listening(_settings.host, _settings.port);
     if (_port == 0) {
         ServerLog::error("GameServer.start: cannot listen on %s:%d", _settings.host.c_str(), _settings.port);
@@ -109,51 +103,30 @@ bool GameServer::start_store() {
 void GameServer::route() {
     _store_api->route(_http);
     for (const ApiRoute& route : API_ROUTES) {
-        Method add = std::string(route.method) == "GET" ? static_cast<Method>(&httplib::Server::Get)
-                                                        : static_cast<Method>(&httplib::Server::Post);
+        Method add = std::string(route.method) == "GET" ? &HttpServer::get : &HttpServer::post;
         Call call = route.call;
         (_http.*add)(route.path, [this, call](const httplib::Request& req, httplib::Response& res) {
             ((*_api).*call)(req, res);
         });
     }
-    _http.Get("/terms", [](const httplib::Request&, httplib::Response& res) {
+    _http.get("/terms", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(LegalPages::terms(), "text/html; charset=utf-8");
     });
-    _http.Get("/privacy", [](const httplib::Request&, httplib::Response& res) {
+    _http.get("/privacy", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(LegalPages::privacy(), "text/html; charset=utf-8");
     });
-    // A body announced larger than the limit is refused before it is read.
-    _http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (!req.has_header("Content-Length") ||
-            std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) <= _settings.max_body_bytes) {
-            return httplib::Server::HandlerResponse::Unhandled;
-        }
-        res.set_header("Connection", "close");
-        ApiHandlers::refuse(res, 413, "payload_too_large");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    _http.set_error_handler(httplib::Server::HandlerWithResponse(
-        [this](const httplib::Request& req, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            on_error(req, res);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    _http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
-        ServerLog::error("GameServer.route: handler failed on %s %s", req.method.c_str(), req.path.c_str());
-        ApiHandlers::refuse(res, 500, "internal");
-    });
+    _http.set_error_handler([](const httplib::Request&, httplib::Response& res) { on_error(res); });
 }
 
-// Answers the refusals that cpp-httplib makes itself with the same JSON shape as the API's.
-void GameServer::on_error(const httplib::Request& req, httplib::Response& res) const {
+// Answers the refusals that the HTTP side makes itself with the same JSON shape as the API's.
+void GameServer::on_error(httplib::Response& res) {
     switch (res.status) {
-    case 404:
-        if (is_known_path(req.path)) return ApiHandlers::refuse(res, 405, "method_not_allowed");
-        return ApiHandlers::refuse(res, 404, "not_found");
-    case 413:
-        return ApiHandlers::refuse(res, 413, "payload_too_large");
-    case 414:
-        return ApiHandlers::refuse(res, 414, "uri_too_long");
+    case 404: return ApiHandlers::refuse(res, 404, "not_found");
+    case 405: return ApiHandlers::refuse(res, 405, "method_not_allowed");
+    case 413: return ApiHandlers::refuse(res, 413, "payload_too_large");
+    case 414: return ApiHandlers::refuse(res, 414, "uri_too_long");
+    case 415: return ApiHandlers::refuse(res, 415, "unsupported_media_type");
+    case 431: return ApiHandlers::refuse(res, 431, "header_too_large");
     default:
         if (res.status >= 500) return ApiHandlers::refuse(res, res.status, "internal");
         return ApiHandlers::refuse(res, res.status, "invalid_input");

@@ -1,8 +1,8 @@
 #pragma once
 // The game server: the JSON API under /api/auth/ and /api/game/ plus the /terms and /privacy
-// pages, over HttpServer (cpp-httplib with a fixed pool of worker threads) and one SQLite file. start()
-// returns once the port is bound and listening goes on in a thread of its own, so tests run a
-// real server in-process; main.cpp runs one until a signal.
+// pages, over HttpServer (an event loop and a fixed pool of worker threads) and one SQLite
+// file. start() returns once the port is bound and listening goes on in a thread of its own,
+// so tests run a real server in-process; main.cpp runs one until a signal.
 //
 //   GameServer server({.port = 0, .db_path = "test.db"});
 //   if (!server.start()) fail;
@@ -39,7 +39,7 @@ private:
     // The coin store with its payment provider and App Store key, as the settings ask.
     bool start_store();
     void route();
-    void on_error(const httplib::Request& req, httplib::Response& res) const;
+    static void on_error(httplib::Response& res);
 
     ServerSettings _settings;
     std::unique_ptr<Database> _db;

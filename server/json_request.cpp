@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr double MAX_EXACT_REAL = 9007199254740992.0;  // 2^53: larger reals are not exact integers
+constexpr std::int64_t MAX_EXACT = 9007199254740991;  // 2^53 - 1
 
 }  // namespace
 
@@ -28,12 +28,15 @@ std::optional<std::string> JsonRequest::text(const char* key) {
 std::optional<std::int64_t> JsonRequest::integer(const char* key) {
     const nlohmann::json* value = field(key);
     if (!value) return std::nullopt;
-    if (const std::int64_t* i = value->get_ptr<const std::int64_t*>()) return *i;
+    // Unsigned first: nlohmann counts an unsigned number as an integer too, and reading its
+    // bits as signed turns 2^64 - 1 into -1.
     if (const std::uint64_t* u = value->get_ptr<const std::uint64_t*>()) {
-        if (*u <= std::uint64_t(INT64_MAX)) return std::int64_t(*u);
+        if (*u <= std::uint64_t(MAX_EXACT)) return std::int64_t(*u);
+    } else if (const std::int64_t* i = value->get_ptr<const std::int64_t*>()) {
+        if (*i >= -MAX_EXACT && *i <= MAX_EXACT) return *i;
     }
     if (const double* d = value->get_ptr<const double*>()) {
-        if (std::isfinite(*d) && std::trunc(*d) == *d && std::fabs(*d) <= MAX_EXACT_REAL) return std::int64_t(*d);
+        if (std::isfinite(*d) && std::trunc(*d) == *d && std::fabs(*d) <= double(MAX_EXACT)) return std::int64_t(*d);
     }
     _ok = false;
     return std::nullopt;

@@ -21,7 +21,8 @@ public:
     bool ok() const { return _ok; }
 
     std::optional<std::string> text(const char* key);
-    // A JSON integer, or a number with no fraction, that fits 64 bits.
+    // A JSON integer, or a number with no fraction, that JSON numbers carry exactly: at most
+    // 2^53 - 1 either way (a JavaScript or double reader may change any larger one).
     std::optional<std::int64_t> integer(const char* key);
 
 private:

@@ -1,7 +1,10 @@
 // game_server: the game's HTTP JSON server for local play and for hosting.
 //   game_server [--port=3000] [--db=game.db] [--host=127.0.0.1] [--threads=256]
-//               [--test-payments] [--apple-key=signing.pem] [--apple-bundle=ID] [--public-url=URL]
+//               [--test-payments] [--apple-key=signing.pem] [--apple-bundle=ID] [--apple-sandbox]
+//               [--public-url=URL]
 //   --test-payments offers the test payment page (no money moves): never on a public server.
+//   --apple-sandbox takes the App Store's sandbox transactions instead of production ones.
+//   --public-url is the address payment links name (default: the address listened on).
 // Runs until SIGINT or SIGTERM; exit status 1 when it cannot start.
 
 #include <csignal>
@@ -45,6 +48,8 @@ bool parse_args(int argc, char** argv, ServerSettings& settings) {
             settings.host = value;
         } else if (arg == "--test-payments") {
             settings.test_payments = true;
+        } else if (arg == "--apple-sandbox") {
+            settings.apple_sandbox = true;
         } else if (starts_with(arg, "--apple-key=", value)) {
             ok = !value.empty();
             settings.apple_key_path = value;

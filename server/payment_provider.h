@@ -3,10 +3,9 @@
 // pages and callbacks through which it reports the order paid or cancelled (StoreService's
 // mark_paid and mark_cancelled). The server runs without a provider unless one is enabled.
 
-#include <httplib.h>
-
 #include <string>
 
+#include "server/http_server.h"
 #include "server/store_service.h"
 
 class PaymentProvider {
@@ -15,5 +14,5 @@ public:
     // The address of the order's payment page; `public_base` is the server's own address.
     virtual std::string checkout_url(const std::string& public_base, const Order& order) const = 0;
     // Adds the provider's pages and callbacks to the server.
-    virtual void route(httplib::Server& http) = 0;
+    virtual void route(HttpServer& http) = 0;
 };

@@ -1,13 +1,10 @@
 #include "server/store_handlers.h"
 
-#include <regex>
-
 #include "server/json_request.h"
 
 namespace {
 
 constexpr std::size_t MAX_TRANSACTION_ID_BYTES = 64;
-const char* const ORDER_PATH = "/api/game/orders/([^/]+)";
 
 nlohmann::json pack_json(const CoinPack& p) {
     return {{"id", p.id}, {"coins", p.coins}, {"priceMinor", p.price_minor}, {"currency", p.currency},
@@ -17,12 +14,6 @@ nlohmann::json pack_json(const CoinPack& p) {
 nlohmann::json order_json(const Order& o) {
     return {{"orderId", o.id}, {"status", o.status}, {"coins", o.coins}, {"amountMinor", o.amount_minor},
             {"currency", o.currency}};
-}
-
-// A Host header fit to build an address from: a name or address and an optional port.
-bool plain_host(const std::string& host) {
-    static const std::regex pattern("[A-Za-z0-9.-]+(:[0-9]{1,5})?|\\[[0-9A-Fa-f:.]+\\](:[0-9]{1,5})?");
-    return host.size() <= 255 && std::regex_match(host, pattern);
 }
 
 bool valid_transaction_id(const std::string& id) {
@@ -39,28 +30,23 @@ StoreHandlers::StoreHandlers(ApiHandlers& api, StoreService& store, const Server
                              std::unique_ptr<PaymentProvider> provider, std::unique_ptr<AppleJwsVerifier> verifier)
     : _api(api), _store(store), _settings(settings), _provider(std::move(provider)), _verifier(std::move(verifier)) {}
 
-bool StoreHandlers::is_store_path(const std::string& path) {
-    static const std::regex order_path(ORDER_PATH);
-    return path == "/api/game/packs" || path == "/api/game/checkout" || path == "/api/game/iap/apple/verify" ||
-           std::regex_match(path, order_path);
-}
-
-void StoreHandlers::route(httplib::Server& http) {
+void StoreHandlers::route(HttpServer& http) {
     using Handler = void (StoreHandlers::*)(const httplib::Request&, httplib::Response&);
     auto bind = [this](Handler h) {
         return [this, h](const httplib::Request& req, httplib::Response& res) { (this->*h)(req, res); };
     };
-    http.Get("/api/game/packs", bind(&StoreHandlers::packs));
-    http.Post("/api/game/checkout", bind(&StoreHandlers::checkout));
-    http.Get(ORDER_PATH, bind(&StoreHandlers::order));
-    http.Post("/api/game/iap/apple/verify", bind(&StoreHandlers::verify_apple));
+    http.get("/api/game/packs", bind(&StoreHandlers::packs));
+    http.post("/api/game/checkout", bind(&StoreHandlers::checkout));
+    http.get("/api/game/orders/*", bind(&StoreHandlers::order));
+    http.post("/api/game/iap/apple/verify", bind(&StoreHandlers::verify_apple));
     if (_provider) _provider->route(http);
 }
 
 std::string StoreHandlers::public_base(const httplib::Request& req) const {
     if (!_settings.public_url.empty()) return _settings.public_url;
-    std::string host = req.get_header_value("Host");
-    return plain_host(host) ? "http://" + host : "http://" + _settings.host + ":" + std::to_string(req.local_port);
+    bool ipv6 = req.local_addr.find(':') != std::string::npos;
+    std::string host = ipv6 ? "[" + req.local_addr + "]" : req.local_addr;
+    return "http://" + host + ":" + std::to_string(req.local_port);
 }
 
 void StoreHandlers::packs(const httplib::Request& req, httplib::Response& res) {
@@ -105,7 +91,7 @@ void StoreHandlers::checkout(const httplib::Request& req, httplib::Response& res
 void StoreHandlers::order(const httplib::Request& req, httplib::Response& res) {
     std::optional<AuthUser> user = _api.caller(req, res);
     if (!user) return;
-    std::string id = req.matches[1];
+    std::string id = HttpServer::path_segment(req.path, 3);
     std::optional<Order> order = Order::is_valid_id(id) ? _store.order(id) : std::nullopt;
     // Another player's order is not found either: order ids are not to be probed.
     if (!order || order->user_id != user->id) return ApiHandlers::refuse(res, 404, "not_found");
@@ -128,6 +114,13 @@ void StoreHandlers::verify_apple(const httplib::Request& req, httplib::Response&
     std::optional<std::string> transaction = fields.text("transactionId");
     if (!fields.ok() || !transaction || !valid_transaction_id(*transaction)) return ApiHandlers::refuse(res, 400, "invalid_input");
     if (bundle != _settings.apple_bundle_id) return ApiHandlers::refuse(res, 400, "wrong_bundle");
+    // A sandbox purchase costs nothing, and a revoked one was refunded: neither buys coins here.
+    if (fields.text("environment") != (_settings.apple_sandbox ? "Sandbox" : "Production")) {
+        return ApiHandlers::refuse(res, 400, "wrong_environment");
+    }
+    if (payload->value("revocationDate", nlohmann::json()) != nullptr) {
+        return ApiHandlers::refuse(res, 400, "transaction_revoked");
+    }
     std::optional<std::int64_t> coins = product ? StoreCatalog::coins_for_product(*product) : std::nullopt;
     if (!coins) return ApiHandlers::refuse(res, 400, "unknown_product");
 

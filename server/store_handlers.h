@@ -4,13 +4,12 @@
 // and the verification of App Store purchases (when a signing key is configured). Refusals
 // have the API's shape: a 4xx or 501/503 with {"code": ...}.
 
-#include <httplib.h>
-
 #include <memory>
 #include <string>
 
 #include "server/api_handlers.h"
 #include "server/apple_jws_verifier.h"
+#include "server/http_server.h"
 #include "server/payment_provider.h"
 #include "server/server_settings.h"
 #include "server/store_service.h"
@@ -21,9 +20,7 @@ public:
                   std::unique_ptr<PaymentProvider> provider, std::unique_ptr<AppleJwsVerifier> verifier);
 
     // Adds the store's calls and the provider's pages to the server.
-    void route(httplib::Server& http);
-    // The store's API paths (for telling a wrong method from an unknown path).
-    static bool is_store_path(const std::string& path);
+    void route(HttpServer& http);
 
     void packs(const httplib::Request& req, httplib::Response& res);
     void checkout(const httplib::Request& req, httplib::Response& res);
@@ -31,7 +28,8 @@ public:
     void verify_apple(const httplib::Request& req, httplib::Response& res);
 
 private:
-    // The server's address for payment pages: the configured one, else the request's host.
+    // The server's address for payment pages: the configured one, else the address the
+    // request came in on. Never the request's Host header, which the client chooses.
     std::string public_base(const httplib::Request& req) const;
 
     ApiHandlers& _api;

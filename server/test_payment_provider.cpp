@@ -32,20 +32,25 @@ void send_page(httplib::Response& res, int status, const std::string& title, con
 
 }  // namespace
 
+// The order id in /pay/test/<order id>[/pay|/cancel].
+std::string TestPaymentProvider::order_id(const httplib::Request& req) {
+    return HttpServer::path_segment(req.path, 2);
+}
+
 std::string TestPaymentProvider::checkout_url(const std::string& public_base, const Order& order) const {
     return public_base + PATH + order.id;
 }
 
-void TestPaymentProvider::route(httplib::Server& http) {
-    http.Get("/pay/test/([0-9a-f]{32})", [this](const httplib::Request& req, httplib::Response& res) { page(req, res); });
-    http.Post("/pay/test/([0-9a-f]{32})/pay",
-              [this](const httplib::Request& req, httplib::Response& res) { settle(req, res, true); });
-    http.Post("/pay/test/([0-9a-f]{32})/cancel",
+void TestPaymentProvider::route(HttpServer& http) {
+    http.get("/pay/test/*", [this](const httplib::Request& req, httplib::Response& res) { page(req, res); });
+    http.post("/pay/test/*/pay", [this](const httplib::Request& req, httplib::Response& res) { settle(req, res, true); });
+    http.post("/pay/test/*/cancel",
               [this](const httplib::Request& req, httplib::Response& res) { settle(req, res, false); });
 }
 
 void TestPaymentProvider::page(const httplib::Request& req, httplib::Response& res) {
-    std::optional<Order> order = _store.order(req.matches[1]);
+    std::string id = order_id(req);
+    std::optional<Order> order = Order::is_valid_id(id) ? _store.order(id) : std::nullopt;
     if (!order) return send_page(res, 404, "Test payment", "<p>No such order.</p>");
     std::string action = std::string(PATH) + order->id;
     std::string body = "<h1>Test payment</h1><p>" + std::to_string(order->coins) + " coins for " + price_text(*order) +
@@ -58,8 +63,10 @@ void TestPaymentProvider::page(const httplib::Request& req, httplib::Response& r
 }
 
 void TestPaymentProvider::settle(const httplib::Request& req, httplib::Response& res, bool pay) {
-    std::string id = req.matches[1];
-    StoreService::Settle outcome = pay ? _store.mark_paid(id) : _store.mark_cancelled(id);
+    std::string id = order_id(req);
+    StoreService::Settle outcome = !Order::is_valid_id(id) ? StoreService::Settle::NOT_FOUND
+                                   : pay                   ? _store.mark_paid(id)
+                                                           : _store.mark_cancelled(id);
     const char* done = pay ? "Paid: the coins are in your account. You can return to the game." : "Order cancelled.";
     switch (outcome) {
     case StoreService::Settle::DONE:

@@ -16,9 +16,10 @@ public:
     explicit TestPaymentProvider(StoreService& store) : _store(store) {}
 
     std::string checkout_url(const std::string& public_base, const Order& order) const override;
-    void route(httplib::Server& http) override;
+    void route(HttpServer& http) override;
 
 private:
+    static std::string order_id(const httplib::Request& req);
     void page(const httplib::Request& req, httplib::Response& res);
     void settle(const httplib::Request& req, httplib::Response& res, bool pay);
 

@@ -15,6 +15,25 @@ bool sequence_shape(unsigned char lead, int& length, char32_t& min) {
     return false;
 }
 
+// Decodes the sequence at `i`: its code point and length; false when it is malformed.
+bool decode(const std::string& text, std::size_t i, char32_t& cp, int& length) {
+    unsigned char lead = static_cast<unsigned char>(text[i]);
+    char32_t min = 0;
+    if (!sequence_shape(lead, length, min) || i + std::size_t(length) > text.size()) return false;
+    cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        unsigned char c = static_cast<unsigned char>(text[i + std::size_t(k)]);
+        if (!is_continuation(c)) return false;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    return cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
+bool is_invisible_control(char32_t cp) {
+    return cp == 0x061C || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) || cp == 0x2060 ||
+           (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+}
+
 }  // namespace
 
 std::size_t Utf8Text::char_count(const std::string& text) {
@@ -35,19 +54,21 @@ std::string Utf8Text::truncate(const std::string& text, std::size_t max_chars) {
 
 bool Utf8Text::is_clean(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
+        char32_t cp = 0;
         int length = 0;
-        char32_t min = 0;
-        if (!sequence_shape(lead, length, min) || i + length > text.size()) return false;
-        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
-            unsigned char c = static_cast<unsigned char>(text[i + k]);
-            if (!is_continuation(c)) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;
-        i += length;
+        if (!decode(text, i, cp, length) || cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;
+        i += std::size_t(length);
     }
     return true;
+}
+
+std::string Utf8Text::without_invisible_controls(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        int length = 1;
+        if (!decode(text, i, cp, length) || !is_invisible_control(cp)) out.append(text, i, std::size_t(length));
+        i += std::size_t(length);
+    }
+    return out;
 }

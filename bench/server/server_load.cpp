@@ -5,7 +5,14 @@
 //   ProfileReads  GET /api/game/profile with a bearer token;
 //   Mixed         every client signs in, then syncs (profile, progress) and spends for 20 s,
 //                 replaying every tenth spend's key; afterwards every balance must equal its
-//                 start minus the debits its client saw (no lost or double-counted coin).
+//                 start minus the debits its client saw (no lost or double-counted coin);
+//   ProfileReadsBesideSlowClients  the profile reads while 1,000 more connections send a
+//                 header line every 2 s each (one the server drops is opened again);
+//   ProfileReadsBesideBadRequests  the profile reads while other clients send 64 MB chunked
+//                 bodies, gzip bodies that inflate to 10 MB, 7,000-character paths and heads
+//                 of 300 lines, each of which must be refused with its 4xx;
+//   SignInFlood   wrong passwords for one account from one address as fast as 50 clients can
+//                 send them, while the owner signs in from another address (it must always get in).
 // Counters: req_per_s and p99_ms per kind of request, errors (must be 0).
 
 #include <benchmark/benchmark.h>
@@ -16,6 +23,7 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,15 +36,24 @@
 #include "server/game_server.h"
 #include "server/http_server.h"
 #include "server/server_log.h"
+#include "tests/server/raw_socket.h"
 
 namespace {
 
 constexpr int CLIENTS = 200;
-constexpr int SERVER_THREADS = 256;  // one per keep-alive connection, with room to spare
+constexpr int SERVER_THREADS = 256;  // requests handled at once, as the server's default
 constexpr double SHORT_PHASE_S = 10;
 constexpr double MIXED_PHASE_S = 20;
 constexpr int START_COINS = 1'000'000;  // enough that no spend of the phase is refused
 constexpr int REPLAY_EVERY = 10;
+constexpr int SIGN_IN_ATTEMPTS = 30;  // a busy answer (every hashing slot taken) is tried again
+constexpr int SLOW_CLIENTS = 1000;
+constexpr auto SLOW_LINE_EVERY = std::chrono::seconds(2);
+constexpr int BAD_CLIENTS = 8;
+constexpr int FLOOD_CLIENTS = 50;
+constexpr auto OWNER_SIGN_IN_EVERY = std::chrono::milliseconds(100);
+constexpr int OWNER_ALONE_SIGN_INS = 10;
+const std::string LOGIN = "/api/auth/login-or-register";
 
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
@@ -47,6 +64,7 @@ const char* const KIND_NAMES[KINDS] = {"row", "profile", "progress", "spend", "s
 struct Recorder {
     std::vector<std::uint32_t> latency_us[KINDS];
     std::uint64_t errors = 0;
+    std::uint64_t busy = 0;  // sign-ins answered 503 (no hashing slot) and tried again
 
     // Times one request; a missing or unexpected answer counts as an error.
     httplib::Result time(Kind kind, const std::function<httplib::Result()>& send) {
@@ -144,8 +162,8 @@ void BM_Ceiling(benchmark::State& state) {
         auto setup = DbConnection::open(path);
         setup->exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v INTEGER); INSERT INTO t VALUES (1, 42)");
     }
-    HttpServer http(SERVER_THREADS);
-    http.Get("/row", [&](const httplib::Request&, httplib::Response& res) {
+    HttpServer http(SERVER_THREADS, {});
+    http.get("/row", [&](const httplib::Request&, httplib::Response& res) {
         thread_local std::unique_ptr<DbConnection> conn = DbConnection::open(path);
         Statement st = conn->prepare("SELECT v FROM t WHERE id = ?");
         st.bind(1, std::int64_t(1));
@@ -167,7 +185,9 @@ struct GameFixture {
     std::string dir = temp_dir();
     std::unique_ptr<GameServer> server;
 
-    GameFixture() {
+    // `one_address`: every client comes from 127.0.0.1, so the per-address limits of a public
+    // server (new accounts, hashes at once) are opened to the whole load.
+    explicit GameFixture(bool one_address = true) {
         // The server's own log lines would only interleave with the table.
         ServerLog::set_sink([](const std::string&) {});
         ServerSettings settings;
@@ -175,6 +195,10 @@ struct GameFixture {
         settings.threads = SERVER_THREADS;
         settings.db_path = dir + "/game.db";
         settings.start_coins = START_COINS;
+        if (one_address) {
+            settings.registrations_per_address = CLIENTS;
+            settings.max_parallel_hashes_per_address = settings.max_parallel_hashes;
+        }
         server = std::make_unique<GameServer>(settings);
         server->start();
     }
@@ -185,26 +209,185 @@ struct GameFixture {
     }
 };
 
-std::string sign_in(httplib::Client& client, Recorder& r, int i) {
-    json body = {{"email", "player" + std::to_string(i) + "@example.com"}, {"password", "load test password"}};
+// Signs in as a player would: a busy answer is tried again after its Retry-After.
+std::string sign_in(httplib::Client& client, Recorder& r, const std::string& email,
+                    const std::string& password = "load test password") {
+    json body = {{"email", email}, {"password", password}};
     httplib::Result res = r.time(SIGN_IN, [&] {
-        return client.Post("/api/auth/login-or-register", body.dump(), "application/json");
+        httplib::Result answer = client.Post(LOGIN, body.dump(), "application/json");
+        for (int attempt = 1; answer && answer->status == 503 && attempt < SIGN_IN_ATTEMPTS; ++attempt) {
+            ++r.busy;
+            int wait_s = std::max(1, std::atoi(answer->get_header_value("Retry-After").c_str()));
+            std::this_thread::sleep_for(std::chrono::seconds(wait_s));
+            answer = client.Post(LOGIN, body.dump(), "application/json");
+        }
+        return answer;
     });
     return res ? res->get_header_value("set-auth-token") : "";
 }
 
-void BM_ProfileReads(benchmark::State& state) {
-    GameFixture game;
+std::string player(int i) {
+    return "player" + std::to_string(i) + "@example.com";
+}
+
+// CLIENTS signed-in clients reading their profiles for SHORT_PHASE_S.
+void profile_reads(benchmark::State& state, GameFixture& game) {
     std::vector<std::string> tokens(CLIENTS);
-    auto warm = [&](int i, httplib::Client& c, Recorder& r) { tokens[i] = sign_in(c, r, i); };
+    auto warm = [&](int i, httplib::Client& c, Recorder& r) { tokens[i] = sign_in(c, r, player(i)); };
     auto read = [&](int i, httplib::Client& c, Recorder& r) {
         r.time(READ, [&] { return c.Get("/api/game/profile", bearer(tokens[i])); });
     };
-    for (auto _ : state) {
-        LoadResult result = run_load(game.server->port(), SHORT_PHASE_S, warm, read);
-        report(state, result, {READ});
-        if (ceiling_req_per_s > 0) state.counters["of_ceiling"] = state.counters["req_per_s"] / ceiling_req_per_s;
+    LoadResult result = run_load(game.server->port(), SHORT_PHASE_S, warm, read);
+    report(state, result, {READ});
+    if (ceiling_req_per_s > 0) state.counters["of_ceiling"] = state.counters["req_per_s"] / ceiling_req_per_s;
+}
+
+void BM_ProfileReads(benchmark::State& state) {
+    GameFixture game;
+    for (auto _ : state) profile_reads(state, game);
+}
+
+// Connections that send a header line every SLOW_LINE_EVERY and never finish their request,
+// from one thread; one the server drops is opened again at once.
+struct SlowClients {
+    int port;
+    std::vector<std::unique_ptr<RawSocket>> sockets;
+    std::atomic<bool> stop{false};
+    std::atomic<int> dropped{0};
+    std::thread trickler;
+
+    explicit SlowClients(int server_port) : port(server_port) {
+        for (int i = 0; i < SLOW_CLIENTS; ++i) sockets.push_back(open());
+        trickler = std::thread([this] { trickle(); });
     }
+    ~SlowClients() {
+        stop = true;
+        trickler.join();
+    }
+    std::unique_ptr<RawSocket> open() const {
+        auto s = std::make_unique<RawSocket>(port, "127.0.0.2");
+        s->send_all("POST " + LOGIN + " HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        return s;
+    }
+    void trickle() {
+        while (!stop) {
+            Clock::time_point next = Clock::now() + SLOW_LINE_EVERY;
+            for (auto& s : sockets) {
+                if (s->send_all("X-Slow: one line at a time\r\n")) continue;
+                s = open();
+                ++dropped;
+            }
+            while (!stop && Clock::now() < next) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+};
+
+void BM_ProfileReadsBesideSlowClients(benchmark::State& state) {
+    if (!RawSocket::raise_open_file_limit(2 * (SLOW_CLIENTS + CLIENTS) + 256)) {
+        return state.SkipWithError("cannot open enough descriptors");
+    }
+    GameFixture game;
+    SlowClients slow(game.server->port());
+    for (auto _ : state) profile_reads(state, game);
+    state.counters["slow_dropped"] = double(slow.dropped);
+}
+
+// A request the server must refuse before it has read it whole, on a connection of its own:
+// the head, then up to `pieces` times `piece` while no answer has come.
+struct BadRequest {
+    std::string head;
+    std::string piece;
+    int pieces = 0;
+    int status = 0;
+};
+
+std::vector<BadRequest> bad_requests() {
+    const std::string spend = "POST /api/game/spend HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    std::string bomb = RawSocket::compressed(httplib::detail::gzip_compressor(), std::string(10 << 20, '\0'));
+    std::string padding;
+    for (int i = 0; i < 300; ++i) padding += "X-Pad-" + std::to_string(i) + ": " + std::string(60, 'p') + "\r\n";
+    return {
+        {spend + "Transfer-Encoding: chunked\r\n\r\n", RawSocket::chunk(std::string(64 << 10, 'x')), 1024, 413},
+        {spend + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()) + "\r\n\r\n", bomb, 1, 413},
+        {"GET /api/game/orders/" + std::string(7000, 'a') + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", "", 0, 414},
+        {"GET /terms HTTP/1.1\r\nHost: 127.0.0.1\r\n" + padding + "\r\n", "", 0, 431},
+    };
+}
+
+void BM_ProfileReadsBesideBadRequests(benchmark::State& state) {
+    GameFixture game;
+    const std::vector<BadRequest> bad = bad_requests();
+    std::atomic<bool> stop{false};
+    std::atomic<int> refused{0};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < BAD_CLIENTS; ++t) {
+        senders.emplace_back([&, t] {
+            for (std::size_t n = std::size_t(t); !stop; ++n) {
+                const BadRequest& request = bad[n % bad.size()];
+                RawSocket s(game.server->port(), "127.0.0.4");
+                bool sent = s.send_all(request.head);
+                for (int i = 0; sent && i < request.pieces; ++i) sent = s.send_unless_answered(request.piece);
+                ++(s.read_status(10000) == request.status ? refused : wrong);
+            }
+        });
+    }
+    for (auto _ : state) profile_reads(state, game);
+    stop = true;
+    for (std::thread& t : senders) t.join();
+    state.counters["refused_per_s"] = double(refused) / SHORT_PHASE_S;
+    state.counters["wrongly_answered"] = double(wrong);
+    if (wrong > 0) state.SkipWithError("a bad request was not refused with its 4xx");
+}
+
+void BM_SignInFlood(benchmark::State& state) {
+    GameFixture game(false);
+    int port = game.server->port();
+    const std::string owner = "owner@example.com";
+    const std::string password = "the owner's own password";
+    auto owner_client = make_client(port);
+    owner_client->set_interface("127.0.0.3");
+    // The owner's sign-in time without the flood, to compare with.
+    Recorder alone;
+    for (int i = 0; i < OWNER_ALONE_SIGN_INS; ++i) {
+        if (sign_in(*owner_client, alone, owner, password).empty()) return state.SkipWithError("no owner account");
+    }
+    state.counters["owner_alone_p99_ms"] = p99_ms(alone.latency_us[SIGN_IN]);
+    std::atomic<bool> stop{false};
+    std::atomic<int> guesses{0};
+    std::atomic<int> locked{0};
+    std::vector<std::thread> flood;
+    for (int t = 0; t < FLOOD_CLIENTS; ++t) {
+        flood.emplace_back([&] {
+            auto client = make_client(port);
+            client->set_interface("127.0.0.2");
+            std::string guess = json{{"email", owner}, {"password", "a wrong guess"}}.dump();
+            while (!stop) {
+                httplib::Result res = client->Post(LOGIN, guess, "application/json");
+                ++guesses;
+                if (res && res->status == 429) ++locked;
+            }
+        });
+    }
+    for (auto _ : state) {
+        Recorder owner_sign_ins;
+        Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(SHORT_PHASE_S));
+        while (Clock::now() < end) {
+            sign_in(*owner_client, owner_sign_ins, owner, password);
+            std::this_thread::sleep_for(OWNER_SIGN_IN_EVERY);
+        }
+        const auto& samples = owner_sign_ins.latency_us[SIGN_IN];
+        state.counters["owner_sign_ins"] = double(samples.size());
+        state.counters["owner_sign_in_p99_ms"] = p99_ms(samples);
+        state.counters["owner_busy"] = double(owner_sign_ins.busy);
+        state.counters["errors"] = double(owner_sign_ins.errors);
+        if (owner_sign_ins.errors > 0) state.SkipWithError("the owner could not sign in");
+    }
+    stop = true;
+    for (std::thread& t : flood) t.join();
+    state.counters["guesses_per_s"] = double(guesses) / SHORT_PHASE_S;
+    state.counters["guesses_locked"] = guesses > 0 ? double(locked) / double(guesses) : 0;
 }
 
 struct Player {
@@ -218,7 +401,7 @@ struct Player {
 void BM_Mixed(benchmark::State& state) {
     GameFixture game;
     std::vector<Player> players(CLIENTS);
-    auto warm = [&](int i, httplib::Client& c, Recorder& r) { players[i].token = sign_in(c, r, i); };
+    auto warm = [&](int i, httplib::Client& c, Recorder& r) { players[i].token = sign_in(c, r, player(i)); };
     auto play = [&](int i, httplib::Client& c, Recorder& r) {
         Player& p = players[i];
         r.time(READ, [&] { return c.Get("/api/game/profile", bearer(p.token)); });
@@ -253,3 +436,6 @@ void BM_Mixed(benchmark::State& state) {
 BENCHMARK(BM_Ceiling)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProfileReads)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Mixed)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProfileReadsBesideSlowClients)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProfileReadsBesideBadRequests)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_SignInFlood)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

@@ -1,7 +1,10 @@
+#include <algorithm>
+#include <barrier>
 #include <thread>
 #include <vector>
 
 #include "server/auth_service.h"
+#include "server/password_hasher.h"
 #include "server/server_log.h"
 #include "tests/server/server_harness.h"
 
@@ -239,9 +242,172 @@ TEST(Auth, ConcurrentFirstSignInsMakeOneAccount) {
     std::vector<std::string> tokens(8);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        threads.emplace_back([&, i] { tokens[i] = h.sign_in("race@example.com"); });
+        // Devices of their own: one address may hash only a few passwords at once.
+        std::string from = "127.0.2." + std::to_string(i + 1);
+        threads.emplace_back([&, i, from] { tokens[i] = h.sign_in("race@example.com", "correct horse", from); });
     }
     for (std::thread& t : threads) t.join();
     for (const std::string& token : tokens) EXPECT_EQ(h.coins(token), 50);
     EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "1");
+}
+
+TEST(Auth, GuessesFromOneAddressDoNotLockTheOwnerOut) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.login_free_failures = 3;
+    settings.login_base_lock_s = 60;
+    ServerHarness h(settings);
+    ASSERT_FALSE(h.sign_in("owner@example.com", "the real one", "127.0.0.3").empty());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(h.login_from("127.0.0.2", "owner@example.com", "guess " + std::to_string(i))->status, 401);
+    }
+    // The guessing address waits, even with the right password ...
+    EXPECT_EQ(h.login_from("127.0.0.2", "owner@example.com", "the real one")->status, 429);
+    // ... while the owner signs in from elsewhere, and another address may still try.
+    EXPECT_FALSE(h.sign_in("owner@example.com", "the real one", "127.0.0.3").empty());
+    EXPECT_EQ(h.login_from("127.0.0.4", "owner@example.com", "one more guess")->status, 401);
+}
+
+TEST(Auth, OneAddressGuessingManyAccountsIsLocked) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.login_address_free_failures = 4;
+    settings.login_base_lock_s = 60;
+    ServerHarness h(settings);
+    for (int i = 0; i < 4; ++i) {
+        std::string email = "user" + std::to_string(i) + "@example.com";
+        ASSERT_FALSE(h.sign_in(email, "the real one", "127.0.0.3").empty());
+        EXPECT_EQ(h.login_from("127.0.0.2", email, "a guess")->status, 401) << email;
+    }
+    httplib::Result locked = h.login_from("127.0.0.2", "user0@example.com", "the real one");
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(locked->status, 429);
+    EXPECT_EQ(ServerHarness::code_of(*locked), "TOO_MANY_ATTEMPTS");
+    EXPECT_GT(std::stoi(locked->get_header_value("Retry-After")), 0);
+    EXPECT_EQ(h.login_from("127.0.0.2", "new@example.com", "long enough")->status, 429);
+    EXPECT_FALSE(h.sign_in("user0@example.com", "the real one", "127.0.0.3").empty());
+}
+
+TEST(Auth, RegistrationsPerAddressAreLimited) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.registrations_per_address = 3;
+    settings.registration_lock_s = 600;
+    ServerHarness h(settings);
+    for (const char* email : {"a@example.com", "b@example.com", "c@example.com"}) {
+        EXPECT_FALSE(h.sign_in(email, "long enough", "127.0.0.2").empty()) << email;
+    }
+    httplib::Result refused = h.login_from("127.0.0.2", "d@example.com", "long enough");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 429);
+    EXPECT_EQ(ServerHarness::code_of(*refused), "TOO_MANY_ATTEMPTS");
+    int retry_after = std::stoi(refused->get_header_value("Retry-After"));
+    EXPECT_GT(retry_after, 0);
+    EXPECT_LE(retry_after, 600);
+    // Signing in to the accounts it made goes on; other addresses still register.
+    EXPECT_FALSE(h.sign_in("a@example.com", "long enough", "127.0.0.2").empty());
+    EXPECT_FALSE(h.sign_in("d@example.com", "long enough", "127.0.0.3").empty());
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "4");
+}
+
+// With every hashing slot taken, a sign-in is answered 503 at once instead of holding a
+// worker until a slot frees.
+TEST(Auth, BusyHashingIsAnsweredWithRetryAfter) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.threads = 4;
+    settings.max_parallel_hashes = 1;
+    settings.hash_ops = 3;
+    settings.hash_mem_bytes = 32u * 1024 * 1024;  // tens of milliseconds a hash
+    ServerHarness h(settings);
+    constexpr int CLIENTS = 12;
+    std::vector<int> status(CLIENTS, 0);
+    std::vector<std::string> retry_after(CLIENTS), code(CLIENTS);
+    std::barrier start(CLIENTS);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < CLIENTS; ++i) {
+        threads.emplace_back([&, i] {
+            auto client = h.client("127.0.1." + std::to_string(i + 1));
+            start.arrive_and_wait();
+            json body = {{"email", "burst" + std::to_string(i) + "@example.com"}, {"password", "long enough"}};
+            httplib::Result res = client->Post("/api/auth/login-or-register", body.dump(), "application/json");
+            if (!res) return;
+            status[i] = res->status;
+            retry_after[i] = res->get_header_value("Retry-After");
+            code[i] = ServerHarness::code_of(*res);
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    int ok = 0, busy = 0;
+    for (int i = 0; i < CLIENTS; ++i) {
+        if (status[i] == 200) ++ok;
+        if (status[i] != 503) continue;
+        ++busy;
+        EXPECT_EQ(code[i], "unavailable");
+        EXPECT_GE(std::atoi(retry_after[i].c_str()), 1);
+    }
+    EXPECT_GE(ok, 1);
+    EXPECT_GE(busy, 1);
+    EXPECT_EQ(ok + busy, CLIENTS);
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), std::to_string(ok));
+}
+
+// One address, however many requests it sends at once, hashes at most its share: the owner
+// signing in from elsewhere meanwhile finds a slot.
+TEST(Auth, OneAddressTakesOnlyItsShareOfTheHashing) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.max_parallel_hashes = 2;
+    settings.max_parallel_hashes_per_address = 1;
+    settings.hash_ops = 3;
+    settings.hash_mem_bytes = 32u * 1024 * 1024;
+    ServerHarness h(settings);
+    ASSERT_FALSE(h.sign_in("owner@example.com", "the real one", "127.0.0.3").empty());
+    constexpr int GUESSERS = 6;
+    std::vector<int> status(GUESSERS + 1, 0);
+    std::barrier start(GUESSERS + 1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i <= GUESSERS; ++i) {
+        threads.emplace_back([&, i] {
+            bool owner = i == GUESSERS;
+            auto client = h.client(owner ? "127.0.0.3" : "127.0.0.2");
+            json body = {{"email", "owner@example.com"}, {"password", owner ? "the real one" : "a guess"}};
+            start.arrive_and_wait();
+            httplib::Result res = client->Post("/api/auth/login-or-register", body.dump(), "application/json");
+            status[i] = res ? res->status : 0;
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(status[GUESSERS], 200);
+    int hashed = int(std::count(status.begin(), status.end(), 401));
+    int busy = int(std::count(status.begin(), status.end(), 503));
+    EXPECT_GE(hashed, 1);
+    EXPECT_GE(busy, 1);  // one guess at a time is hashed
+    EXPECT_EQ(hashed + busy, GUESSERS);
+}
+
+TEST(Auth, AnAccountIdIsNeverGivenAgain) {
+    ServerHarness h;
+    ASSERT_FALSE(h.sign_in("first@example.com").empty());
+    std::string gone = h.sign_in("gone@example.com");
+    std::string gone_id = h.user_id(gone);
+    ASSERT_FALSE(gone_id.empty());
+    ASSERT_EQ(h.post("/api/game/account/delete", R"({"confirm":"DELETE"})", gone)->status, 200);
+    std::string next_id = h.user_id(h.sign_in("next@example.com"));
+    ASSERT_FALSE(next_id.empty());
+    EXPECT_GT(std::stoll(next_id), std::stoll(gone_id));
+}
+
+TEST(PasswordHasher, SlotsAreTakenWithoutWaitingAndSharedBetweenAddresses) {
+    PasswordHasher hasher(1, 8 * 1024, 3, 2);
+    std::optional<PasswordHasher::Slot> first = hasher.try_slot("10.0.0.1");
+    std::optional<PasswordHasher::Slot> second = hasher.try_slot("10.0.0.1");
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(hasher.try_slot("10.0.0.1"));  // its share is taken
+    std::optional<PasswordHasher::Slot> other = hasher.try_slot("10.0.0.2");
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(hasher.try_slot("10.0.0.3"));  // all are taken
+    std::optional<std::string> hash = hasher.hash(*first, "long enough");
+    ASSERT_TRUE(hash);
+    EXPECT_TRUE(hasher.verify(*second, *hash, "long enough"));
+    EXPECT_FALSE(hasher.verify(*second, *hash, "not the one"));
+    first.reset();
+    EXPECT_TRUE(hasher.try_slot("10.0.0.1"));
+    other.reset();
+    EXPECT_TRUE(hasher.try_slot("10.0.0.3"));
 }

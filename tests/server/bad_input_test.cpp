@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/server/raw_socket.h"
 #include "tests/server/server_harness.h"
 
 namespace {
@@ -48,6 +49,17 @@ int raw_status(int port, const std::string& bytes) {
     }
     close(sock);
     return status;
+}
+
+std::string gzip_of(const std::string& data) {
+    return RawSocket::compressed(httplib::detail::gzip_compressor(), data);
+}
+
+// A header line per piece of padding, each of `line_bytes`.
+std::string padding_headers(int lines, std::size_t line_bytes) {
+    std::string out;
+    for (int i = 0; i < lines; ++i) out += "X-Pad-" + std::to_string(i) + ": " + std::string(line_bytes, 'p') + "\r\n";
+    return out;
 }
 
 }  // namespace
@@ -138,6 +150,12 @@ TEST(BadInput, BrokenRequestsAreRefusedAndTheServerGoesOn) {
         "GARBAGE\r\n\r\n",
         "POST /api/game/spend HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999\r\n\r\n",
         "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n",
+        // One request of a path this long once overflowed the stack of a regular expression.
+        "GET /api/game/orders/" + std::string(7000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n",
+        "GET /terms HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(9000, 'h') + "\r\n\r\n",
+        "GET /terms HTTP/1.1\r\nHost: x\r\n" + padding_headers(300, 60) + "\r\n",
+        "POST /api/game/spend HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n{}",
+        "POST /api/game/spend HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
     };
     for (const std::string& bytes : broken) {
         int status = raw_status(h.server().port(), bytes);
@@ -156,4 +174,60 @@ TEST(LegalPages, TermsAndPrivacyAreHtml) {
         EXPECT_EQ(res->get_header_value("Content-Type").rfind("text/html", 0), 0u) << path;
         EXPECT_NE(res->body.find("<h1>"), std::string::npos) << path;
     }
+}
+
+// The body limit holds however the body comes: announced, chunked or compressed. Each case
+// streams its pieces and stops as soon as the server has answered.
+TEST(BadInput, OversizedBodiesAreRefusedWhateverTheirEncoding) {
+    ServerHarness h;
+    std::string token = h.sign_in("victim@example.com");
+    ASSERT_FALSE(token.empty());
+    const std::string chunked = "Transfer-Encoding: chunked\r\n";
+    const std::string last_chunk = "0\r\n\r\n";
+    auto gzip_length = [](const std::string& body) {
+        return "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    };
+    const std::string bomb = gzip_of(std::string(10 * 1024 * 1024, '\0'));
+    ASSERT_LT(bomb.size(), 16u * 1024);
+    const std::string spend = gzip_of(R"({"sinkKey":"reroll","idempotencyKey":"k-2"})");
+    struct Case {
+        const char* name;
+        std::string headers;
+        std::string piece;
+        int pieces;
+        std::string end;
+        int status;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"chunked, 64 MB", chunked, RawSocket::chunk(std::string(64 * 1024, 'x')), 1024, last_chunk, 413,
+         "payload_too_large"},
+        {"chunked, just over", chunked, RawSocket::chunk(std::string(1024, ' ')), 17, last_chunk, 413, "payload_too_large"},
+        {"gzip, 10 KB to 10 MB", gzip_length(bomb), bomb, 1, "", 413, "payload_too_large"},
+        {"gzip and chunked, 10 MB", "Content-Encoding: gzip\r\n" + chunked, RawSocket::chunk(bomb), 1, last_chunk, 413,
+         "payload_too_large"},
+        {"unknown encoding", "Content-Encoding: zstd\r\nContent-Length: 4\r\n", "abcd", 1, "", 415,
+         "unsupported_media_type"},
+        // Within the limit both codings are still read.
+        {"chunked spend", chunked, RawSocket::chunk(R"({"sinkKey":"reroll","idempotencyKey":"k-1"})"), 1, last_chunk,
+         200, ""},
+        {"gzip spend", gzip_length(spend), spend, 1, "", 200, ""},
+    };
+    for (const Case& c : cases) {
+        RawSocket s(h.server().port());
+        ASSERT_TRUE(s.connected()) << c.name;
+        ASSERT_TRUE(s.send_all("POST /api/game/spend HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+                               "\r\nContent-Type: application/json\r\n" + c.headers + "\r\n"))
+            << c.name;
+        bool all_sent = true;
+        for (int i = 0; i < c.pieces && all_sent; ++i) all_sent = s.send_unless_answered(c.piece);
+        if (all_sent) s.send_all(c.end);
+        EXPECT_EQ(s.read_status(10000), c.status) << c.name;
+        std::size_t split = s.last_answer.find("\r\n\r\n");
+        std::string body = split == std::string::npos ? "" : s.last_answer.substr(split + 4);
+        if (*c.code) {
+            EXPECT_EQ(json::parse(body, nullptr, false).value("code", ""), c.code) << c.name << ": " << body;
+        }
+    }
+    EXPECT_EQ(h.coins(token), 48);
 }

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,18 @@ int exit_status(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Starts the program as spawn_server does, with threads of `stack_bytes` of stack each.
+pid_t spawn_server_with_stack(const std::vector<std::string>& args, rlim_t stack_bytes) {
+    rlimit usual{};
+    getrlimit(RLIMIT_STACK, &usual);
+    rlimit small = usual;
+    small.rlim_cur = stack_bytes;
+    setrlimit(RLIMIT_STACK, &small);
+    pid_t pid = spawn_server(args);
+    setrlimit(RLIMIT_STACK, &usual);
+    return pid;
 }
 
 // A port that was free a moment ago.
@@ -72,6 +85,43 @@ TEST(GameServerProgram, CreatesItsDatabaseServesAndStopsOnSignal) {
     EXPECT_EQ(exit_status(pid), 0);
     EXPECT_EQ(query_db(db, "SELECT email FROM users"), "bin@example.com");
     EXPECT_EQ(query_db(db, "PRAGMA journal_mode"), "wal");
+    std::filesystem::remove_all(dir);
+}
+
+// With the small thread stacks some hosts give (1 MB), no request may take a stack that grows
+// with its length: a long path once ended the process.
+TEST(GameServerProgram, LongPathsAreRefusedAndTheServerGoesOn) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "game_server_path_XXXXXX").string();
+    std::string dir = mkdtemp(pattern.data());
+    int port = free_port();
+    pid_t pid = spawn_server_with_stack({"--port=" + std::to_string(port), "--db=" + dir + "/game.db"}, 1u << 20);
+    ASSERT_GT(pid, 0);
+    httplib::Client client("127.0.0.1", port);
+    for (int i = 0; i < 200 && !client.Get("/terms"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string ranges = "bytes=0-1";
+    while (ranges.size() < 7000) ranges += ",0-1";
+    struct Case {
+        std::string path;
+        httplib::Headers headers;
+        int status;
+    };
+    const Case cases[] = {
+        {"/api/game/orders/" + std::string(2000, 'a'), {}, 401},  // routed: its caller has no token
+        {"/api/game/orders/" + std::string(7000, 'a'), {}, 414},
+        {"/api/game/" + std::string(1500, 'b'), {}, 404},
+        {"/terms?x=" + std::string(1500, 'q'), {}, 200},
+        {"/terms", {{"Range", ranges}}, 200},  // answers are whole, and a long Range header is no danger
+    };
+    for (const Case& c : cases) {
+        httplib::Result res = client.Get(c.path.c_str(), c.headers);
+        ASSERT_TRUE(res) << c.path.size() << ": " << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, c.status) << c.path.size();
+    }
+    httplib::Result terms = client.Get("/terms");
+    ASSERT_TRUE(terms);
+    EXPECT_EQ(terms->status, 200);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(exit_status(pid), 0);
     std::filesystem::remove_all(dir);
 }
 

@@ -45,9 +45,11 @@ public:
         started = _server->start();
     }
 
-    std::unique_ptr<httplib::Client> client() const {
+    // A client of the server; `from` is the loopback address it connects from (127.0.0.2 ...).
+    std::unique_ptr<httplib::Client> client(const std::string& from = "") const {
         auto c = std::make_unique<httplib::Client>("127.0.0.1", _server->port());
         c->set_keep_alive(true);
+        if (!from.empty()) c->set_interface(from);
         return c;
     }
 
@@ -59,12 +61,24 @@ public:
         return client()->Get(path.c_str(), headers(token));
     }
 
-    // Signs in (or registers) and returns the bearer token; "" when refused.
-    std::string sign_in(const std::string& email, const std::string& password = "correct horse") const {
+    httplib::Result login_from(const std::string& from, const std::string& email, const std::string& password) const {
         nlohmann::json body = {{"email", email}, {"password", password}};
-        httplib::Result res = post("/api/auth/login-or-register", body.dump());
+        return client(from)->Post("/api/auth/login-or-register", body.dump(), "application/json");
+    }
+
+    // Signs in (or registers) and returns the bearer token; "" when refused.
+    std::string sign_in(const std::string& email, const std::string& password = "correct horse",
+                        const std::string& from = "") const {
+        httplib::Result res = login_from(from, email, password);
         if (!res || res->status != 200) return "";
         return res->get_header_value("set-auth-token");
+    }
+
+    // The account id of a session ("" when the token names none).
+    std::string user_id(const std::string& token) const {
+        httplib::Result res = get("/api/auth/get-session", token);
+        if (!res || res->status != 200) return "";
+        return json_of(*res)["user"].value("id", "");
     }
 
     // The profile's coin balance, -1 when it cannot be read.

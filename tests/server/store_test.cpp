@@ -55,7 +55,16 @@ protected:
     }
     static json purchase(const std::string& transaction_id, const std::string& product = "coins_550",
                          const std::string& bundle = BUNDLE) {
-        return {{"transactionId", transaction_id}, {"productId", product}, {"bundleId", bundle}};
+        return {{"transactionId", transaction_id}, {"productId", product}, {"bundleId", bundle},
+                {"environment", "Production"}};
+    }
+    static json changed(json payload, const char* key, const json& value) {
+        if (value.is_null()) {
+            payload.erase(key);
+        } else {
+            payload[key] = value;
+        }
+        return payload;
     }
     httplib::Result verify(const std::string& jws, const std::string& as = "") {
         return h->post("/api/game/iap/apple/verify", json{{"jws", jws}}.dump(), as.empty() ? token : as);
@@ -130,6 +139,18 @@ TEST_F(StoreTest, ACheckoutByAmountMustBuyWholeCoinsWithinTheLimits) {
         }
     }
     EXPECT_EQ(checkout({{"amountMinor", 350.5}}, 400)["code"], "invalid_input");
+    // Beyond what a JSON number carries exactly.
+    EXPECT_EQ(checkout({{"amountMinor", 9007199254740993LL}}, 400)["code"], "invalid_input");
+}
+
+TEST_F(StoreTest, ThePaymentLinkIgnoresTheRequestsHost) {
+    httplib::Headers forged = {{"Host", "evil.example:666"}, {"Authorization", "Bearer " + token}};
+    httplib::Result res = h->client()->Post("/api/game/checkout", forged, R"({"packId":"rub_550"})", "application/json");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200) << res->body;
+    json answer = ServerHarness::json_of(*res);
+    EXPECT_EQ(answer["checkoutUrl"], "http://127.0.0.1:" + std::to_string(h->server().port()) + "/pay/test/" +
+                                         answer["orderId"].get<std::string>());
 }
 
 TEST_F(StoreTest, PayingTwiceCreditsOnce) {
@@ -229,7 +250,12 @@ TEST_F(StoreTest, TransactionsThatAreNotGenuineCreditNothing) {
         {"not a token", "abc", "invalid_signature"},
         {"wrong product", signed_transaction(purchase("2000000005", "coins_999999")), "unknown_product"},
         {"wrong bundle", signed_transaction(purchase("2000000006", "coins_550", "com.example.other")), "wrong_bundle"},
-        {"no transaction id", signed_transaction({{"productId", "coins_550"}, {"bundleId", BUNDLE}}), "invalid_input"},
+        {"no transaction id", signed_transaction(changed(purchase(""), "transactionId", nullptr)), "invalid_input"},
+        {"sandbox", signed_transaction(changed(purchase("2000000007"), "environment", "Sandbox")), "wrong_environment"},
+        {"no environment", signed_transaction(changed(purchase("2000000008"), "environment", nullptr)),
+         "wrong_environment"},
+        {"revoked", signed_transaction(changed(purchase("2000000009"), "revocationDate", 1700000000000)),
+         "transaction_revoked"},
     };
     for (const Case& c : cases) {
         httplib::Result res = verify(c.jws);
@@ -239,6 +265,43 @@ TEST_F(StoreTest, TransactionsThatAreNotGenuineCreditNothing) {
     }
     EXPECT_EQ(h->coins(token), 50);
     EXPECT_EQ(query_db(h->db_path(), "SELECT count(*) FROM apple_transactions"), "0");
+}
+
+TEST(StorePublicUrl, PaymentLinksUseTheConfiguredAddress) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.test_payments = true;
+    settings.public_url = "https://game.example.com";
+    ServerHarness h(settings);
+    std::string token = h.sign_in("buyer@example.com");
+    httplib::Headers forged = {{"Host", "evil.example"}, {"Authorization", "Bearer " + token}};
+    httplib::Result res = h.client()->Post("/api/game/checkout", forged, R"({"packId":"rub_100"})", "application/json");
+    ASSERT_TRUE(res);
+    json answer = ServerHarness::json_of(*res);
+    EXPECT_EQ(answer["checkoutUrl"], "https://game.example.com/pay/test/" + answer.value("orderId", ""));
+}
+
+TEST(StoreSandbox, ASandboxServerTakesOnlySandboxTransactions) {
+    auto key = engine::Es256Key::generate();
+    std::filesystem::path pem = std::filesystem::temp_directory_path() / ("apple_sandbox_" + std::to_string(getpid()) + ".pem");
+    std::ofstream(pem) << key->public_key_pem();
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.apple_key_path = pem.string();
+    settings.apple_sandbox = true;
+    ServerHarness h(settings);
+    ASSERT_TRUE(h.started);
+    std::string token = h.sign_in("tester@example.com");
+    auto verify = [&](const char* transaction, const char* environment) {
+        json payload = {{"transactionId", transaction}, {"productId", "coins_100"}, {"bundleId", BUNDLE},
+                        {"environment", environment}};
+        return h.post("/api/game/iap/apple/verify", json{{"jws", key->sign_jws({{"alg", "ES256"}}, payload)}}.dump(),
+                      token);
+    };
+    httplib::Result production = verify("4000000001", "Production");
+    EXPECT_EQ(production->status, 400);
+    EXPECT_EQ(ServerHarness::code_of(*production), "wrong_environment");
+    EXPECT_EQ(verify("4000000002", "Sandbox")->status, 200);
+    EXPECT_EQ(h.coins(token), 50 + 100);
+    std::filesystem::remove(pem);
 }
 
 TEST(StoreOff, WithoutTheSwitchThereIsNoTestPaymentPage) {
@@ -260,7 +323,8 @@ TEST(StoreKey, ACertificateServesAsTheAppStoreKeyToo) {
     ServerHarness h(settings);
     ASSERT_TRUE(h.started);
     std::string token = h.sign_in("buyer@example.com");
-    json payload = {{"transactionId", "3000000001"}, {"productId", "coins_100"}, {"bundleId", BUNDLE}};
+    json payload = {{"transactionId", "3000000001"}, {"productId", "coins_100"}, {"bundleId", BUNDLE},
+                    {"environment", "Production"}};
     httplib::Result res = h.post("/api/game/iap/apple/verify",
                                  json{{"jws", key->sign_jws({{"alg", "ES256"}}, payload)}}.dump(), token);
     ASSERT_TRUE(res);

@@ -1,5 +1,6 @@
 #include "scripts/rules/economy.h"
 #include "server/game_service.h"
+#include "server/json_request.h"
 #include "server/utf8_text.h"
 
 #include <gtest/gtest.h>
@@ -47,4 +48,30 @@ TEST(GameService, SinkPricesComeFromTheEconomy) {
     EXPECT_EQ(GameService::sink_price("reroll").value_or(-1), Economy::REROLL_COST);
     EXPECT_FALSE(GameService::sink_price("Reroll"));
     EXPECT_FALSE(GameService::sink_price(""));
+}
+
+// Beyond 2^53 - 1 a JSON number need not arrive as it was sent: such numbers are refused.
+TEST(JsonRequest, IntegersOnlyWhereJsonCarriesThemExactly) {
+    struct Case {
+        const char* body;
+        std::optional<std::int64_t> value;
+    };
+    const Case cases[] = {
+        {R"({"n": 9007199254740991})", 9007199254740991},
+        {R"({"n": -9007199254740991})", -9007199254740991},
+        {R"({"n": 9007199254740991.0})", 9007199254740991},
+        {R"({"n": 12.0})", 12},
+        {R"({"n": 9007199254740992})", std::nullopt},
+        {R"({"n": 9007199254740993})", std::nullopt},
+        {R"({"n": -9007199254740993})", std::nullopt},
+        {R"({"n": 18446744073709551615})", std::nullopt},
+        {R"({"n": 9007199254740992.0})", std::nullopt},
+        {R"({"n": 1e300})", std::nullopt},
+        {R"({"n": 12.5})", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        JsonRequest request(c.body);
+        EXPECT_EQ(request.integer("n"), c.value) << c.body;
+        EXPECT_EQ(request.ok(), c.value.has_value()) << c.body;
+    }
 }

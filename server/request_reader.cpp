@@ -1,0 +1,227 @@
+#include "server/request_reader.h"
+
+#include <httplib.h>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t CHUNK_LINE_BYTES = 256;  // a chunk's size with its extensions
+constexpr std::size_t MAX_HEX_DIGITS = 16;
+constexpr std::size_t MAX_DECIMAL_DIGITS = 19;
+const std::string CRLF = "\r\n";
+const std::string BLANK_LINE = "\r\n\r\n";
+
+std::string lower_trimmed(std::string_view text) {
+    std::size_t begin = text.find_first_not_of(" \t");
+    std::size_t end = text.find_last_not_of(" \t");
+    std::string out = begin == std::string_view::npos ? "" : std::string(text.substr(begin, end - begin + 1));
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A Content-Length value; a number too long to hold reads as the largest.
+std::optional<std::uint64_t> decimal(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    if (text.size() > MAX_DECIMAL_DIGITS) return UINT64_MAX;
+    return std::stoull(text);
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+RequestReader::State RequestReader::feed(const char* data, std::size_t size) {
+    _in.append(data, size);
+    return parse();
+}
+
+RequestReader::State RequestReader::next() {
+    std::string rest = std::move(_in);
+    *this = RequestReader(_limits);
+    _in = std::move(rest);
+    return parse();
+}
+
+bool RequestReader::take_continue() {
+    bool due = _continue && _raw.empty() && _in.empty() && (_phase == Phase::LENGTH_BODY || _phase == Phase::CHUNK_SIZE);
+    if (due) _continue = false;
+    return due;
+}
+
+RequestReader::State RequestReader::parse() {
+    while (step()) {
+    }
+    if (_phase == Phase::DONE) return State::READY;
+    return _phase == Phase::REJECTED ? State::REJECTED : State::NEED_MORE;
+}
+
+bool RequestReader::step() {
+    switch (_phase) {
+    case Phase::HEAD: return read_head();
+    case Phase::LENGTH_BODY: return read_data(Phase::DONE);
+    case Phase::CHUNK_SIZE: return read_chunk_size();
+    case Phase::CHUNK_DATA: return read_data(Phase::CHUNK_END);
+    case Phase::CHUNK_END: return read_chunk_end();
+    case Phase::TRAILERS: return read_trailers();
+    case Phase::DONE:
+    case Phase::REJECTED: break;
+    }
+    return false;
+}
+
+bool RequestReader::read_head() {
+    // Blank lines before a request line are allowed.
+    std::size_t blank = 0;
+    while (_in.compare(blank, 2, CRLF) == 0) blank += 2;
+    if (blank > 0) {
+        _in.erase(0, blank);
+        _scanned = 0;
+    }
+    std::size_t line_end = _in.find(CRLF);
+    if ((line_end == std::string::npos ? _in.size() : line_end) > _limits.line_bytes) return refuse(414);
+    std::size_t end = _in.find(BLANK_LINE, _scanned > 3 ? _scanned - 3 : 0);
+    if (end == std::string::npos) {
+        _scanned = _in.size();
+        return _in.size() > _limits.head_bytes ? refuse(431) : false;
+    }
+    if (end + BLANK_LINE.size() > _limits.head_bytes) return refuse(431);
+    _head.assign(_in, 0, end + BLANK_LINE.size());
+    _in.erase(0, _head.size());
+    return read_framing();
+}
+
+// The headers that frame the body. Both a length and the chunked coding, or two lengths that
+// differ, could be read two ways by two readers: such a request is refused. Answers are always
+// whole, so Range headers are dropped here, before cpp-httplib parses them with a regular
+// expression whose stack grows with the header.
+bool RequestReader::read_framing() {
+    bool chunked = false;
+    std::optional<std::uint64_t> length;
+    std::string kept = _head.substr(0, _head.find(CRLF) + 2);
+    for (std::size_t pos = kept.size(); pos + 2 < _head.size();) {
+        std::size_t end = _head.find(CRLF, pos);
+        std::string_view line(_head.data() + pos, end - pos);
+        pos = end + 2;
+        std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string name = lower_trimmed(line.substr(0, colon));
+        std::string value = lower_trimmed(line.substr(colon + 1));
+        if (name != "range") kept.append(line).append(CRLF);
+        if (name == "content-length") {
+            std::optional<std::uint64_t> n = decimal(value);
+            if (!n || (length && *length != *n)) return refuse(400);
+            length = n;
+        } else if (name == "transfer-encoding") {
+            if (value != "chunked") return refuse(400);
+            chunked = true;
+        } else if (name == "content-encoding") {
+            if (value == "gzip" || value == "x-gzip" || value == "deflate") {
+                _coding = Coding::GZIP;
+            } else if (value == "br") {
+                _coding = Coding::BROTLI;
+            } else if (!value.empty() && value != "identity") {
+                return refuse(415);
+            }
+        } else if (name == "expect") {
+            _continue = value == "100-continue";
+        }
+    }
+    _head = kept + CRLF;
+    if (chunked && length) return refuse(400);
+    if (length && *length > _limits.body_bytes) return refuse(413);
+    if (chunked) {
+        _phase = Phase::CHUNK_SIZE;
+        return true;
+    }
+    if (length.value_or(0) == 0) return finish();
+    _remaining = *length;
+    _phase = Phase::LENGTH_BODY;
+    return true;
+}
+
+bool RequestReader::read_data(Phase after) {
+    std::size_t take = std::size_t(std::min<std::uint64_t>(_remaining, _in.size()));
+    _raw.append(_in, 0, take);
+    _in.erase(0, take);
+    _remaining -= take;
+    if (_remaining > 0) return false;
+    if (after == Phase::DONE) return finish();
+    _phase = after;
+    return true;
+}
+
+bool RequestReader::read_chunk_size() {
+    std::size_t end = _in.find(CRLF);
+    if (end == std::string::npos) return _in.size() > CHUNK_LINE_BYTES ? refuse(400) : false;
+    if (end > CHUNK_LINE_BYTES) return refuse(400);
+    std::uint64_t size = 0;
+    std::size_t digits = 0;
+    for (int v; digits < end && (v = hex_value(_in[digits])) >= 0; ++digits) {
+        if (digits == MAX_HEX_DIGITS) return refuse(413);
+        size = size * 16 + std::uint64_t(v);
+    }
+    if (digits == 0 || (digits < end && std::string_view(" \t;").find(_in[digits]) == std::string_view::npos)) {
+        return refuse(400);
+    }
+    if (size > _limits.body_bytes - _raw.size()) return refuse(413);
+    _in.erase(0, end + 2);
+    _remaining = size;
+    _phase = size == 0 ? Phase::TRAILERS : Phase::CHUNK_DATA;
+    return true;
+}
+
+bool RequestReader::read_chunk_end() {
+    if (_in.size() < 2) return false;
+    if (_in.compare(0, 2, CRLF) != 0) return refuse(400);
+    _in.erase(0, 2);
+    _phase = Phase::CHUNK_SIZE;
+    return true;
+}
+
+// Trailer fields after the last chunk are read past (within the head's limit) and dropped.
+bool RequestReader::read_trailers() {
+    std::size_t end = _in.find(CRLF);
+    if (end == std::string::npos) return _trailer_bytes + _in.size() > _limits.head_bytes ? refuse(431) : false;
+    _trailer_bytes += end + 2;
+    if (_trailer_bytes > _limits.head_bytes) return refuse(431);
+    _in.erase(0, end + 2);
+    return end == 0 ? finish() : true;
+}
+
+bool RequestReader::finish() {
+    if (_coding == Coding::NONE || _raw.empty()) {
+        _body = std::move(_raw);
+    } else {
+        std::unique_ptr<httplib::detail::decompressor> inflater;
+        if (_coding == Coding::GZIP) {
+            inflater = std::make_unique<httplib::detail::gzip_decompressor>();
+        } else {
+            inflater = std::make_unique<httplib::detail::brotli_decompressor>();
+        }
+        bool too_large = false;
+        bool ok = inflater->is_valid() && inflater->decompress(_raw.data(), _raw.size(), [&](const char* data, std::size_t size) {
+            too_large = _body.size() + size > _limits.body_bytes;
+            if (!too_large) _body.append(data, size);
+            return !too_large;
+        });
+        if (too_large) return refuse(413);
+        if (!ok) return refuse(400);
+    }
+    _raw.clear();
+    _phase = Phase::DONE;
+    return false;
+}
+
+bool RequestReader::refuse(int status) {
+    _refusal = status;
+    _phase = Phase::REJECTED;
+    return false;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Cuts one HTTP/1.1 request out of the bytes a connection receives, as they arrive and within
+// limits: the request line and headers, then the body as its Content-Length or its chunked
+// coding frames it, inflated when it is gzip-, deflate- or br-coded. A body is refused (413)
+// as soon as it grows past the limit, as sent or as inflated, before the rest is read. Bytes
+// after the request (the next request on a keep-alive connection) stay for next().
+//
+//   RequestReader reader({});
+//   RequestReader::State s = reader.feed(bytes, size);
+//   if (s == RequestReader::State::READY) serve(reader.head(), reader.take_body());
+//   if (s == RequestReader::State::REJECTED) answer reader.refusal() and close;
+//   s = reader.next();   // the following request, from what is left
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class RequestReader {
+public:
+    struct Limits {
+        std::size_t line_bytes = 2048;       // the request line: method, target, version (414)
+        std::size_t head_bytes = 8192;       // request line and headers together (431)
+        std::size_t body_bytes = 16 * 1024;  // the body as sent and as inflated (413)
+    };
+
+    enum class State { NEED_MORE, READY, REJECTED };
+
+    explicit RequestReader(Limits limits) : _limits(limits) {}
+
+    State feed(const char* data, std::size_t size);
+    // Forgets the ready request and reads on in the bytes that followed it.
+    State next();
+
+    // Some byte of the current request has arrived.
+    bool started() const { return !_in.empty() || _phase != Phase::HEAD; }
+    // True once, when the head asked for "100 Continue" and its body has not begun.
+    bool take_continue();
+    // The status a refused request is answered with (400, 413, 414, 415, 431).
+    int refusal() const { return _refusal; }
+
+    // The request line and headers, up to and with the blank line.
+    const std::string& head() const { return _head; }
+    std::string take_body() { return std::move(_body); }
+
+private:
+    enum class Phase { HEAD, LENGTH_BODY, CHUNK_SIZE, CHUNK_DATA, CHUNK_END, TRAILERS, DONE, REJECTED };
+    enum class Coding { NONE, GZIP, BROTLI };
+
+    State parse();
+    bool step();  // one piece of parsing; false when more bytes are needed or the request ended
+    bool read_head();
+    bool read_framing();
+    bool read_data(Phase after);
+    bool read_chunk_size();
+    bool read_chunk_end();
+    bool read_trailers();
+    bool finish();
+    bool refuse(int status);
+
+    Limits _limits;
+    Phase _phase = Phase::HEAD;
+    std::string _in;        // received, not yet parsed
+    std::size_t _scanned = 0;  // of _in, searched for the end of the head
+    std::string _head;
+    std::string _raw;       // the body as sent, without the chunked framing
+    std::string _body;
+    std::uint64_t _remaining = 0;  // of the body or of the chunk being read
+    std::size_t _trailer_bytes = 0;
+    Coding _coding = Coding::NONE;
+    bool _continue = false;
+    int _refusal = 0;
+};

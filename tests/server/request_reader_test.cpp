@@ -1,0 +1,126 @@
+#include "server/request_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/server/raw_socket.h"
+
+namespace {
+
+using State = RequestReader::State;
+
+const RequestReader::Limits LIMITS{.line_bytes = 64, .head_bytes = 256, .body_bytes = 32};
+
+std::string post(const std::string& headers, const std::string& body) {
+    return "POST /x HTTP/1.1\r\nHost: h\r\n" + headers + "\r\n" + body;
+}
+
+// Feeds the bytes all at once or one at a time; the state after the last byte fed.
+State feed(RequestReader& reader, const std::string& bytes, bool bytewise) {
+    if (!bytewise) return reader.feed(bytes.data(), bytes.size());
+    State state = State::NEED_MORE;
+    for (std::size_t i = 0; i < bytes.size() && state == State::NEED_MORE; ++i) state = reader.feed(&bytes[i], 1);
+    return state;
+}
+
+}  // namespace
+
+TEST(RequestReader, FramesBodiesWithinTheLimits) {
+    const std::string gzip_hello = RawSocket::compressed(httplib::detail::gzip_compressor(), "hello");
+    const std::string br_hello = RawSocket::compressed(httplib::detail::brotli_compressor(), "hello");
+    const std::string bomb = RawSocket::compressed(httplib::detail::gzip_compressor(), std::string(100000, 'x'));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        State state;
+        int refusal;       // 0 unless refused
+        std::string body;  // when ready
+    };
+    const Case cases[] = {
+        {"no body", "GET /terms HTTP/1.1\r\nHost: h\r\n\r\n", State::READY, 0, ""},
+        {"blank lines first", "\r\n\r\nGET /terms HTTP/1.1\r\n\r\n", State::READY, 0, ""},
+        {"length", post("Content-Length: 5\r\n", "hello"), State::READY, 0, "hello"},
+        {"same length twice", post("Content-Length: 5\r\ncontent-length: 5\r\n", "hello"), State::READY, 0, "hello"},
+        {"length short", post("Content-Length: 6\r\n", "hello"), State::NEED_MORE, 0, ""},
+        {"chunked", post("Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n6;ext=1\r\n world\r\n0\r\nX-Trailer: t\r\n\r\n"),
+         State::READY, 0, "hello world"},
+        {"chunked, upper-case size", post("Transfer-Encoding: Chunked\r\n", "A\r\n0123456789\r\n0\r\n\r\n"), State::READY,
+         0, "0123456789"},
+        {"gzip", post("Content-Encoding: gzip\r\nContent-Length: " + std::to_string(gzip_hello.size()) + "\r\n", gzip_hello),
+         State::READY, 0, "hello"},
+        {"br, chunked", post("Content-Encoding: br\r\nTransfer-Encoding: chunked\r\n", RawSocket::chunk(br_hello) + "0\r\n\r\n"),
+         State::READY, 0, "hello"},
+        {"length over", post("Content-Length: 33\r\n", ""), State::REJECTED, 413, ""},
+        {"length huge", post("Content-Length: 99999999999999999999999\r\n", ""), State::REJECTED, 413, ""},
+        {"chunks over", post("Transfer-Encoding: chunked\r\n", "10\r\n0123456789abcdef\r\n11\r\n"), State::REJECTED, 413, ""},
+        {"chunk size huge", post("Transfer-Encoding: chunked\r\n", "10000000000000000\r\n"), State::REJECTED, 413, ""},
+        {"inflates over", post("Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()) + "\r\n", bomb),
+         State::REJECTED, 413, ""},
+        {"not gzip", post("Content-Encoding: gzip\r\nContent-Length: 5\r\n", "hello"), State::REJECTED, 400, ""},
+        {"unknown coding", post("Content-Encoding: zstd\r\nContent-Length: 5\r\n", "hello"), State::REJECTED, 415, ""},
+        {"two codings", post("Content-Encoding: gzip, br\r\nContent-Length: 5\r\n", "hello"), State::REJECTED, 415, ""},
+        {"length and chunked", post("Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "hello"), State::REJECTED, 400, ""},
+        {"two lengths", post("Content-Length: 5\r\nContent-Length: 4\r\n", "hello"), State::REJECTED, 400, ""},
+        {"length not a number", post("Content-Length: 5x\r\n", "hello"), State::REJECTED, 400, ""},
+        {"other transfer coding", post("Transfer-Encoding: gzip\r\n", ""), State::REJECTED, 400, ""},
+        {"chunk size not hex", post("Transfer-Encoding: chunked\r\n", "zz\r\n"), State::REJECTED, 400, ""},
+        {"chunk without its end", post("Transfer-Encoding: chunked\r\n", "2\r\nhixx"), State::REJECTED, 400, ""},
+        {"chunk line endless", post("Transfer-Encoding: chunked\r\n", "1" + std::string(300, ' ')), State::REJECTED, 400, ""},
+        {"request line too long", "GET /" + std::string(80, 'a'), State::REJECTED, 414, ""},
+        {"head too long", "GET / HTTP/1.1\r\n" + std::string(300, 'h'), State::REJECTED, 431, ""},
+        {"trailers too long", post("Transfer-Encoding: chunked\r\n", "0\r\n" + std::string(300, 't')), State::REJECTED, 431,
+         ""},
+    };
+    for (bool bytewise : {false, true}) {
+        for (const Case& c : cases) {
+            RequestReader reader(LIMITS);
+            std::string name = std::string(c.name) + (bytewise ? ", byte by byte" : "");
+            ASSERT_EQ(feed(reader, c.bytes, bytewise), c.state) << name;
+            EXPECT_EQ(reader.refusal(), c.refusal) << name;
+            EXPECT_EQ(reader.take_body(), c.body) << name;
+        }
+    }
+}
+
+TEST(RequestReader, RefusesAnOversizedBodyBeforeItArrives) {
+    RequestReader reader(LIMITS);
+    std::string head = post("Transfer-Encoding: chunked\r\n", "");
+    EXPECT_EQ(reader.feed(head.data(), head.size()), State::NEED_MORE);
+    std::string piece = RawSocket::chunk("01234567");
+    State state = State::NEED_MORE;
+    int chunks = 0;
+    while (state == State::NEED_MORE && chunks < 1000) {
+        state = reader.feed(piece.data(), piece.size());
+        ++chunks;
+    }
+    EXPECT_EQ(state, State::REJECTED);
+    EXPECT_EQ(reader.refusal(), 413);
+    EXPECT_EQ(chunks, 5);  // the fifth would pass the 32 bytes
+}
+
+TEST(RequestReader, KeepsTheNextRequestAndDropsRangeHeaders) {
+    RequestReader reader(LIMITS);
+    std::string two = post("Content-Length: 2\r\nRange: bytes=0-1\r\n", "hi") + "GET /next HTTP/1.1\r\n\r\nPO";
+    ASSERT_EQ(reader.feed(two.data(), two.size()), State::READY);
+    EXPECT_EQ(reader.head(), "POST /x HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\n\r\n");
+    EXPECT_EQ(reader.take_body(), "hi");
+    ASSERT_EQ(reader.next(), State::READY);
+    EXPECT_EQ(reader.head(), "GET /next HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(reader.next(), State::NEED_MORE);
+    EXPECT_TRUE(reader.started());  // "PO" of a third request
+    RequestReader fresh(LIMITS);
+    EXPECT_FALSE(fresh.started());
+}
+
+TEST(RequestReader, AsksForContinueOnceBeforeTheBody) {
+    RequestReader reader(LIMITS);
+    std::string head = post("Content-Length: 5\r\nExpect: 100-continue\r\n", "");
+    ASSERT_EQ(reader.feed(head.data(), head.size()), State::NEED_MORE);
+    EXPECT_TRUE(reader.take_continue());
+    EXPECT_FALSE(reader.take_continue());
+    EXPECT_EQ(reader.feed("hello", 5), State::READY);
+
+    RequestReader sent_along(LIMITS);
+    std::string whole = post("Content-Length: 5\r\nExpect: 100-continue\r\n", "hel");
+    ASSERT_EQ(sent_along.feed(whole.data(), whole.size()), State::NEED_MORE);
+    EXPECT_FALSE(sent_along.take_continue());  // the body is already coming
+}
