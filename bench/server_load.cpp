@@ -6,7 +6,9 @@
 //   Mixed         every client signs in, then syncs (profile, progress) and spends for 20 s,
 //                 replaying every tenth spend's key; afterwards every balance must equal its
 //                 start minus the debits its client saw (no lost or double-counted coin).
-// Counters: req_per_s and p99_ms per kind of request, errors (must be 0).
+// Counters: req_per_s and p99_ms per kind of request, errors (must be 0); against the ceiling of
+// the same run (the machine is shared and noisy): of_ceiling for profile reads, spend_of_ceiling
+// for the mixed phase's spends.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -235,6 +237,9 @@ void BM_Mixed(benchmark::State& state) {
     for (auto _ : state) {
         LoadResult result = run_load(game.server->port(), MIXED_PHASE_S, warm, play);
         report(state, result, {READ, PROGRESS, SPEND});
+        if (ceiling_req_per_s > 0) {
+            state.counters["spend_of_ceiling"] = state.counters["spend_req_per_s"] / ceiling_req_per_s;
+        }
         state.counters["sign_in_p99_ms"] = p99_ms(result.total.latency_us[SIGN_IN]);
         std::int64_t wrong = 0;
         auto client = make_client(game.server->port());
