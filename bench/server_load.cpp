@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -63,6 +64,7 @@ struct Recorder {
 
 struct LoadResult {
     double seconds = 0;
+    double cpu_seconds = 0;  // of this process (clients and server) while the phase ran
     Recorder total;
 };
 
@@ -83,6 +85,13 @@ httplib::Headers bearer(const std::string& token) {
     return {{"Authorization", "Bearer " + token}};
 }
 
+double process_cpu_seconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
 // Runs CLIENTS threads: each calls `warm` once (connects, signs in; outside the timed window),
 // then all start together and call `step` until `seconds` have passed.
 LoadResult run_load(int port, double seconds, const std::function<void(int, httplib::Client&, Recorder&)>& warm,
@@ -101,11 +110,13 @@ LoadResult run_load(int port, double seconds, const std::function<void(int, http
     }
     ready.arrive_and_wait();
     Clock::time_point start = Clock::now();
+    double cpu_start = process_cpu_seconds();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     stop = true;
     for (std::thread& t : threads) t.join();
     LoadResult result;
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.cpu_seconds = process_cpu_seconds() - cpu_start;
     for (Recorder& r : recorders) {
         for (int k = 0; k < KINDS; ++k) {
             result.total.latency_us[k].insert(result.total.latency_us[k].end(), r.latency_us[k].begin(),
@@ -133,6 +144,7 @@ void report(benchmark::State& state, const LoadResult& result, std::initializer_
     }
     state.counters["req_per_s"] = double(all) / result.seconds;
     state.counters["errors"] = double(result.total.errors);
+    state.counters["cores"] = result.cpu_seconds / result.seconds;
     if (result.total.errors > 0) state.SkipWithError("error answers under load");
 }
 
