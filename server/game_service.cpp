@@ -59,19 +59,19 @@ std::optional<Profile> GameService::profile(std::int64_t user_id) {
 
 std::optional<Profile> GameService::push_progress(std::int64_t user_id, const ProgressUpdate& update) {
     std::optional<Profile> stored;
-    // One statement, so the forward-only rule holds against concurrent reports too.
+    // One statement, so the forward-only rule holds against concurrent reports too. No
+    // RETURNING: the writer would build and drop a temporary table for every report.
     bool written = _db.write([&](DbConnection& conn) {
         Statement st = conn.prepare(
             "UPDATE users SET current_level = max(current_level, coalesce(?1, 0)), "
             "total_fish = max(total_fish, coalesce(?2, 0)), name = coalesce(?3, name), "
-            "avatar_index = coalesce(?4, avatar_index) WHERE id = ?5 "
-            "RETURNING name, avatar_index, current_level, total_fish, coins");
+            "avatar_index = coalesce(?4, avatar_index) WHERE id = ?5");
         st.bind(1, update.current_level).bind(2, update.total_fish).bind(3, update.name).bind(4, update.avatar_index);
         st.bind(5, user_id);
-        if (st.step()) stored = profile_of_row(st);
-        while (st.step()) {
-        }
-        return st.ok() && stored.has_value();
+        st.step();
+        if (!st.ok()) return false;
+        stored = read_profile(conn, user_id);
+        return stored.has_value();
     });
     return written ? stored : std::nullopt;
 }
@@ -106,19 +106,14 @@ bool GameService::spend_once(DbConnection& conn, std::int64_t user_id, const std
     }
     if (!previous.ok()) return false;
 
-    Statement debit = conn.prepare(
-        "UPDATE users SET coins = coins - ?1 WHERE id = ?2 AND coins >= ?1 RETURNING coins");
+    Statement debit = conn.prepare("UPDATE users SET coins = coins - ?1 WHERE id = ?2 AND coins >= ?1");
     debit.bind(1, result.cost).bind(2, user_id);
-    bool debited = debit.step();
-    result.balance = debit.column_int(0);
-    while (debit.step()) {
-    }
+    debit.step();
     if (!debit.ok()) return false;
-    if (!debited) {
-        std::optional<Profile> stored = read_profile(conn, user_id);
-        if (!stored) return false;
-        result.balance = stored->coins;
-    }
+    bool debited = conn.changes() == 1;
+    std::optional<Profile> stored = read_profile(conn, user_id);
+    if (!stored) return false;
+    result.balance = stored->coins;
 
     Statement record = conn.prepare(
         "INSERT INTO spends (user_id, idempotency_key, sink, cost, debited, balance_after, created_at) "

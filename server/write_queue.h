@@ -5,22 +5,24 @@
 // hundreds. A job is all-or-nothing: one that fails is rolled back alone, and none reports
 // success before its transaction is committed.
 //
+// The writer is the one serial step, so it does as little else as it can: jobs are queued
+// without a lock, and the jobs of a committed batch are all woken by one call.
+//
 //   bool ok = queue.run([&](DbConnection& conn) { ...statements...; return st.ok(); });
 
-#include <deque>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
-#include <condition_variable>
-#include <semaphore>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "server/db_connection.h"
 
 class WriteQueue {
 public:
-    static constexpr std::size_t MAX_BATCH = 512;  // jobs per transaction
-
     explicit WriteQueue(std::unique_ptr<DbConnection> conn);
     // Runs what is queued, then stops the writer.
     ~WriteQueue();
@@ -43,18 +45,29 @@ private:
         void* context = nullptr;
         bool (*call)(void*, DbConnection&) = nullptr;
         bool ok = false;
-        std::binary_semaphore done{0};
+        Pending* queued_before = nullptr;
+        std::atomic<bool> finished{false};  // ok is final
     };
 
     bool submit(Pending& pending);
     void loop();
-    void run_batch(std::deque<Pending*>& batch);
+    Pending* take();
+    void run_batch(const std::vector<Pending*>& batch);
+    void finish(const std::vector<Pending*>& batch, unsigned parity);
     bool control(const char* sql);
 
     std::unique_ptr<DbConnection> _conn;
+    // The last job queued (a stack, newest first), with the parity of the batch that will take
+    // it in the lowest bit. Only the writer flips the parity, as it takes the stack.
+    std::atomic<std::uintptr_t> _queued{0};
+    unsigned _parity = 0;  // the writer's copy
+    // Waiters of a batch sleep on the counter of its parity: at most two batches have
+    // waiters (the one running and the one filling), so a batch's wake reaches its own jobs
+    // and none of the next one's.
+    std::atomic<std::uint32_t> _finished[2] = {0, 0};
+    // Only for the writer's sleep on an empty queue.
     std::mutex _mutex;
     std::condition_variable _wake;
-    std::deque<Pending*> _queue;
     bool _stopping = false;
     std::thread _writer;
 };

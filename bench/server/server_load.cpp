@@ -13,11 +13,14 @@
 //                 of 300 lines, each of which must be refused with its 4xx;
 //   SignInFlood   wrong passwords for one account from one address as fast as 50 clients can
 //                 send them, while the owner signs in from another address (it must always get in).
-// Counters: req_per_s and p99_ms per kind of request, errors (must be 0).
+// Counters: req_per_s and p99_ms per kind of request, errors (must be 0); against the ceiling of
+// the same run (the machine is shared and noisy): of_ceiling for profile reads, spend_of_ceiling
+// for the mixed phase's spends.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -79,6 +82,7 @@ struct Recorder {
 
 struct LoadResult {
     double seconds = 0;
+    double cpu_seconds = 0;  // of this process (clients and server) while the phase ran
     Recorder total;
 };
 
@@ -99,6 +103,13 @@ httplib::Headers bearer(const std::string& token) {
     return {{"Authorization", "Bearer " + token}};
 }
 
+double process_cpu_seconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
 // Runs CLIENTS threads: each calls `warm` once (connects, signs in; outside the timed window),
 // then all start together and call `step` until `seconds` have passed.
 LoadResult run_load(int port, double seconds, const std::function<void(int, httplib::Client&, Recorder&)>& warm,
@@ -117,11 +128,13 @@ LoadResult run_load(int port, double seconds, const std::function<void(int, http
     }
     ready.arrive_and_wait();
     Clock::time_point start = Clock::now();
+    double cpu_start = process_cpu_seconds();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     stop = true;
     for (std::thread& t : threads) t.join();
     LoadResult result;
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.cpu_seconds = process_cpu_seconds() - cpu_start;
     for (Recorder& r : recorders) {
         for (int k = 0; k < KINDS; ++k) {
             result.total.latency_us[k].insert(result.total.latency_us[k].end(), r.latency_us[k].begin(),
@@ -149,6 +162,7 @@ void report(benchmark::State& state, const LoadResult& result, std::initializer_
     }
     state.counters["req_per_s"] = double(all) / result.seconds;
     state.counters["errors"] = double(result.total.errors);
+    state.counters["cores"] = result.cpu_seconds / result.seconds;
     if (result.total.errors > 0) state.SkipWithError("error answers under load");
 }
 
@@ -418,6 +432,9 @@ void BM_Mixed(benchmark::State& state) {
     for (auto _ : state) {
         LoadResult result = run_load(game.server->port(), MIXED_PHASE_S, warm, play);
         report(state, result, {READ, PROGRESS, SPEND});
+        if (ceiling_req_per_s > 0) {
+            state.counters["spend_of_ceiling"] = state.counters["spend_req_per_s"] / ceiling_req_per_s;
+        }
         state.counters["sign_in_p99_ms"] = p99_ms(result.total.latency_us[SIGN_IN]);
         std::int64_t wrong = 0;
         auto client = make_client(game.server->port());

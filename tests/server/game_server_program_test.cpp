@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -18,6 +20,8 @@
 extern char** environ;
 
 namespace {
+
+using nlohmann::json;
 
 // Starts the program with the arguments; its process id, or -1.
 pid_t spawn_server(const std::vector<std::string>& args) {
@@ -62,6 +66,16 @@ int free_port() {
     return ntohs(addr.sin_port);
 }
 
+// Waits (boundedly) until the program started at `port` answers.
+std::unique_ptr<httplib::Client> serving_client(int port) {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    // The program needs a moment to start listening.
+    for (int i = 0; i < 200 && !client->Get("/terms"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return client;
+}
+
+std::string reroll(const std::string& key) { return json{{"sinkKey", "reroll"}, {"idempotencyKey", key}}.dump(); }
+
 }  // namespace
 
 TEST(GameServerProgram, CreatesItsDatabaseServesAndStopsOnSignal) {
@@ -72,10 +86,8 @@ TEST(GameServerProgram, CreatesItsDatabaseServesAndStopsOnSignal) {
     pid_t pid = spawn_server({"--port=" + std::to_string(port), "--db=" + db});
     ASSERT_GT(pid, 0);
 
-    httplib::Client client("127.0.0.1", port);
-    // The program needs a moment to start listening.
-    for (int i = 0; i < 200 && !client.Get("/terms"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    httplib::Result res = client.Post("/api/auth/login-or-register",
+    std::unique_ptr<httplib::Client> client = serving_client(port);
+    httplib::Result res = client->Post("/api/auth/login-or-register",
                                       R"({"email":"bin@example.com","password":"long enough"})", "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
@@ -144,5 +156,73 @@ TEST(GameServerProgram, AnAppStoreKeyThatCannotBeReadStopsTheStart) {
         ASSERT_GT(pid, 0);
         EXPECT_EQ(exit_status(pid), 1) << key;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// Killed in the middle of a burst of spends, the program keeps every spend it answered, once:
+// after a restart each answered key replays its first answer, and the balance is the start
+// minus exactly the spends recorded as debited.
+TEST(GameServerProgram, AnsweredSpendsSurviveAKill) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "game_server_kill_XXXXXX").string();
+    std::string dir = mkdtemp(pattern.data());
+    std::string db = dir + "/game.db";
+    int port = free_port();
+    pid_t pid = spawn_server({"--port=" + std::to_string(port), "--db=" + db});
+    ASSERT_GT(pid, 0);
+    httplib::Result signed_in = serving_client(port)->Post(
+        "/api/auth/login-or-register", R"({"email":"kill@example.com","password":"long enough"})", "application/json");
+    ASSERT_TRUE(signed_in);
+    httplib::Headers auth = {{"Authorization", "Bearer " + signed_in->get_header_value("set-auth-token")}};
+
+    constexpr int CLIENTS = 6;
+    constexpr int KEYS_EACH = 40;  // more than the 50 coins of the account: some are refused
+    std::mutex mutex;
+    std::map<std::string, httplib::Response> answered;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < CLIENTS; ++c) {
+        clients.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", port);
+            for (int i = 0; i < KEYS_EACH; ++i) {
+                std::string key = "kill-" + std::to_string(c) + "-" + std::to_string(i);
+                httplib::Result res = client.Post("/api/game/spend", auth, reroll(key), "application/json");
+                if (!res) return;
+                std::lock_guard<std::mutex> lock(mutex);
+                answered.emplace(key, *res);
+            }
+        });
+    }
+    for (int i = 0; i < 5000; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (answered.size() >= 20) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    for (std::thread& t : clients) t.join();
+    ASSERT_GE(answered.size(), 20u);
+
+    port = free_port();
+    pid = spawn_server({"--port=" + std::to_string(port), "--db=" + db});
+    ASSERT_GT(pid, 0);
+    std::unique_ptr<httplib::Client> client = serving_client(port);
+    std::map<std::string, httplib::Result> replays;
+    for (const auto& entry : answered) {
+        replays.emplace(entry.first, client->Post("/api/game/spend", auth, reroll(entry.first), "application/json"));
+    }
+    httplib::Result profile = client->Get("/api/game/profile", auth);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(exit_status(pid), 0);
+
+    for (const auto& [key, first] : answered) {
+        const httplib::Result& again = replays.at(key);
+        ASSERT_TRUE(again) << key;
+        EXPECT_EQ(again->status, first.status) << key;
+        EXPECT_EQ(ServerHarness::json_of(*again)["coinBalance"], ServerHarness::json_of(first)["coinBalance"]) << key;
+    }
+    ASSERT_TRUE(profile);
+    std::string debited = query_db(db, "SELECT count(*) FROM spends WHERE debited = 1");
+    EXPECT_EQ(ServerHarness::json_of(*profile)["coinBalance"], 50 - std::stoi(debited));
     std::filesystem::remove_all(dir);
 }

@@ -3,7 +3,9 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -71,4 +73,38 @@ TEST_F(WriteQueueTest, FailedJobsRollBackAloneAndTheRestCommit) {
     // What a job wrote is visible to readers once run() has returned.
     EXPECT_TRUE(insert(100000, true));
     EXPECT_EQ(count(), kept.load() + 1);
+}
+
+TEST_F(WriteQueueTest, JobsQueuedBehindARunningBatchWaitForTheirOwn) {
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    std::atomic<bool> holding{false};
+    std::thread holder([&] {
+        EXPECT_TRUE(db->write([&](DbConnection& conn) {
+            holding = true;
+            released.wait();
+            return conn.exec("INSERT INTO t (v) VALUES (-1)");
+        }));
+    });
+    for (int i = 0; i < 5000 && !holding; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(holding.load());
+
+    // Queued while the writer is held, these make the next batch: none may return before
+    // that batch is committed, nor with another job's result.
+    constexpr int THREADS = 24;
+    std::atomic<int> returned{0};
+    std::vector<std::thread> queued;
+    for (int t = 0; t < THREADS; ++t) {
+        queued.emplace_back([&, t] {
+            bool keep = t % 2 == 0;
+            EXPECT_EQ(insert(t, keep), keep);
+            ++returned;
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(returned.load(), 0);
+    go.set_value();
+    holder.join();
+    for (std::thread& t : queued) t.join();
+    EXPECT_EQ(count(), 1 + THREADS / 2);
 }
