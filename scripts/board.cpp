@@ -25,8 +25,6 @@ Board::Board(uint64_t seed_value) : _rng(seed_value) {
 
 // [Grid and matching]
 
-int Board::get_cell(int x, int y) const { return in_bounds({x, y}) ? grid[y][x] : VOID; }
-
 void Board::set_cell(int x, int y, int c) {
     if (!in_bounds({x, y})) {
         engine::log_error("Board.set_cell: (%d,%d) is off the board", x, y);
@@ -126,30 +124,31 @@ void Board::reroll_no_match(const std::vector<Cell>& cells) {
     }
 }
 
-int Board::_match_color(int x, int y) const {
-    if (!in_bounds({x, y}) || ice[index({x, y})] > 0) return EMPTY;
-    int code = grid[y][x];
-    return is_suit(code) ? code : EMPTY;
-}
-
 Board::MatchColors Board::match_colors() const {
     MatchColors out;
-    const int* codes = grid[0].data();
-    for (int i = 0; i < CELLS; ++i) {
-        int code = codes[i];
-        out[i] = static_cast<int8_t>((ice[i] == 0 && is_suit(code)) ? code : EMPTY);
+    out.at.fill(EMPTY);
+    for (int y = 0; y < HEIGHT; ++y) {
+        int8_t* row = &out.at[static_cast<size_t>(MatchColors::slot({0, y}))];
+        const int* layers = &ice[static_cast<size_t>(y * WIDTH)];
+        for (int x = 0; x < WIDTH; ++x) {
+            int code = grid[y][x];
+            row[x] = static_cast<int8_t>((layers[x] == 0 && is_suit(code)) ? code : EMPTY);
+        }
     }
     return out;
 }
 
 namespace {
 
-// Runs are found 16 cells at a time: a byte per cell, -1 where true, in vector registers.
+// Runs are found 16 slots at a time: a byte per slot, -1 where true, in vector registers. The
+// frame of EMPTY slots ends every run at the board's edges, so no slot needs a mask.
 typedef int8_t Lanes __attribute__((vector_size(16)));
+using Colors = Board::MatchColors;
 constexpr int LANES = 16;
-constexpr int CHUNKS = (Board::CELLS + LANES - 1) / LANES;
-constexpr int SPAN = CHUNKS * LANES;
-constexpr int PAD = 2 * Board::WIDTH;  // room to look two rows back or ahead
+constexpr int FIRST = Colors::FIRST;
+constexpr int LAST = Colors::slot({Board::WIDTH - 1, Board::HEIGHT - 1});
+constexpr int SPAN = (LAST - FIRST + LANES) / LANES * LANES;  // slots scanned from FIRST
+static_assert(FIRST + SPAN + 2 * Colors::STRIDE <= Colors::SIZE, "reads stay in the frame");
 
 Lanes load(const int8_t* p) {
     Lanes v;
@@ -158,92 +157,73 @@ Lanes load(const int8_t* p) {
 }
 void store(int8_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
-constexpr std::array<int8_t, SPAN> cells_where(bool (*keep)(int x, int y)) {
-    std::array<int8_t, SPAN> out{};
-    for (int i = 0; i < Board::CELLS; ++i) out[i] = keep(i % Board::WIDTH, i / Board::WIDTH) ? -1 : 0;
-    return out;
-}
-constexpr auto ROW_RUN_STARTS = cells_where([](int x, int) { return x + 2 < Board::WIDTH; });
-constexpr auto COLUMN_RUN_STARTS = cells_where([](int, int y) { return y + 2 < Board::HEIGHT; });
-
-// Where a run of 3 starts, to the right and downward; both padded by PAD zero cells in front.
+// Where a run of 3 starts, to the right and downward, by slot.
 struct RunStarts {
-    std::array<int8_t, PAD + SPAN> row{};
-    std::array<int8_t, PAD + SPAN> column{};
+    std::array<int8_t, Colors::SIZE> row{};
+    std::array<int8_t, Colors::SIZE> column{};
 };
 
-RunStarts run_starts(const Board::MatchColors& colors) {
-    std::array<int8_t, SPAN + PAD> c;
-    c.fill(Board::EMPTY);
-    std::copy(colors.begin(), colors.end(), c.begin());
+RunStarts run_starts(const Colors& colors) {
+    const int8_t* c = colors.at.data();
     RunStarts starts;
-    for (int k = 0; k < SPAN; k += LANES) {
-        Lanes a = load(&c[k]);
+    for (int k = FIRST; k < FIRST + SPAN; k += LANES) {
+        Lanes a = load(c + k);
         Lanes filled = a >= 0;
-        store(&starts.row[PAD + k], filled & (a == load(&c[k + 1])) & (a == load(&c[k + 2])) &
-                                        load(&ROW_RUN_STARTS[k]));
-        store(&starts.column[PAD + k], filled & (a == load(&c[k + Board::WIDTH])) &
-                                           (a == load(&c[k + 2 * Board::WIDTH])) & load(&COLUMN_RUN_STARTS[k]));
+        store(&starts.row[k], filled & (a == load(c + k + 1)) & (a == load(c + k + 2)));
+        store(&starts.column[k], filled & (a == load(c + k + Colors::STRIDE)) & (a == load(c + k + 2 * Colors::STRIDE)));
     }
     return starts;
 }
 
-// A flag per cell (index()): it lies in a run along its row, or along its column.
-struct Runs {
-    std::array<int8_t, SPAN> in_row{};
-    std::array<int8_t, SPAN> in_column{};
-};
-
-Runs find_runs(const Board::MatchColors& colors) {
-    RunStarts s = run_starts(colors);
-    Runs runs;
-    for (int k = 0; k < SPAN; k += LANES) {
-        const int8_t* row = &s.row[PAD + k];
-        const int8_t* column = &s.column[PAD + k];
-        store(&runs.in_row[k], load(row) | load(row - 1) | load(row - 2));
-        store(&runs.in_column[k],
-              load(column) | load(column - Board::WIDTH) | load(column - 2 * Board::WIDTH));
-    }
-    return runs;
-}
-
-bool any_set(const int8_t* a, const int8_t* b) {
+bool any_start(const RunStarts& s) {
     Lanes any{};
-    for (int k = 0; k < SPAN; k += LANES) any |= load(a + k) | load(b + k);
+    for (int k = FIRST; k < FIRST + SPAN; k += LANES) any |= load(&s.row[k]) | load(&s.column[k]);
     uint64_t halves[2];
     std::memcpy(halves, &any, sizeof halves);
     return (halves[0] | halves[1]) != 0;
 }
 
+// A flag per slot: the cell lies in a run along its row, or along its column.
+struct Runs {
+    std::array<int8_t, Colors::SIZE> in_row{};
+    std::array<int8_t, Colors::SIZE> in_column{};
+};
+
+Runs find_runs(const RunStarts& s) {
+    Runs runs;
+    for (int k = FIRST; k < FIRST + SPAN; k += LANES) {
+        const int8_t* row = &s.row[k];
+        const int8_t* column = &s.column[k];
+        store(&runs.in_row[k], load(row) | load(row - 1) | load(row - 2));
+        store(&runs.in_column[k], load(column) | load(column - Colors::STRIDE) | load(column - 2 * Colors::STRIDE));
+    }
+    return runs;
+}
+
 }  // namespace
 
-bool Board::any_run(const MatchColors& c) {
-    RunStarts s = run_starts(c);
-    return any_set(&s.row[PAD], &s.column[PAD]);
-}
-
-bool Board::run_through(const MatchColors& c, Cell p) {
-    int color = c[index(p)];
-    if (color < 0) return false;
-    auto length = [&](int dx, int dy) {
-        int n = 0;
-        for (Cell q{p.x + dx, p.y + dy}; in_bounds(q) && c[index(q)] == color; q = {q.x + dx, q.y + dy}) ++n;
-        return n;
-    };
-    return length(1, 0) + length(-1, 0) >= 2 || length(0, 1) + length(0, -1) >= 2;
-}
+bool Board::any_run(const MatchColors& c) { return any_start(run_starts(c)); }
 
 std::vector<Cell> Board::find_matches() const {
-    Runs runs = find_runs(match_colors());
     std::vector<Cell> matched;
-    if (!any_set(runs.in_row.data(), runs.in_column.data())) return matched;
+    find_matches(matched);
+    return matched;
+}
+
+void Board::find_matches(std::vector<Cell>& matched) const {
+    matched.clear();
+    RunStarts starts = run_starts(match_colors());
+    if (!any_start(starts)) return;
+    Runs runs = find_runs(starts);
     // Row runs' cells come in board order; then the column runs' new cells, column by column.
     for (int i = 0; i < CELLS; ++i)
-        if (runs.in_row[i]) matched.push_back(cell_at(i));
-    for (int x = 0; x < WIDTH; ++x)
-        for (int y = 0; y < HEIGHT; ++y)
-            if (runs.in_column[y * WIDTH + x] && !runs.in_row[y * WIDTH + x]) matched.push_back({x, y});
-    return matched;
+        if (runs.in_row[static_cast<size_t>(Colors::slot(cell_at(i)))]) matched.push_back(cell_at(i));
+    for (int x = 0; x < WIDTH; ++x) {
+        for (int y = 0; y < HEIGHT; ++y) {
+            auto s = static_cast<size_t>(Colors::slot({x, y}));
+            if (runs.in_column[s] && !runs.in_row[s]) matched.push_back({x, y});
+        }
+    }
 }
 
 bool Board::has_match() const { return any_run(match_colors()); }
@@ -402,41 +382,11 @@ void Board::clear_specials(const std::vector<Cell>& cells) {
 
 // [Cell queries]
 
-bool Board::is_void(Cell pos) const { return !in_bounds(pos) || _at(pos) == VOID; }
-bool Board::is_rainbow(Cell pos) const { return in_bounds(pos) && _at(pos) == RAINBOW; }
-bool Board::is_ice(Cell pos) const { return in_bounds(pos) && ice[index(pos)] > 0; }
-int Board::ice_layers(Cell pos) const { return in_bounds(pos) ? ice[index(pos)] : 0; }
-bool Board::is_cube(Cell pos) const { return in_bounds(pos) && _at(pos) == CUBE; }
-int Board::cube_level(Cell pos) const { return is_cube(pos) ? std::max(cube_layers[index(pos)], 1) : 0; }
-bool Board::is_cookie(Cell pos) const { return in_bounds(pos) && _at(pos) == COOKIE; }
-bool Board::is_cookie_anchor(Cell pos) const { return in_bounds(pos) && cookies.layers[index(pos)] > 0; }
-
-Cell Board::cookie_anchor_of(Cell pos) const {
-    if (!in_bounds(pos) || cookie_anchor[index(pos)] < 0) return NO_CELL;
-    return cell_at(cookie_anchor[index(pos)]);
-}
-
-int Board::cookie_layers(Cell anchor) const { return in_bounds(anchor) ? cookies.layers[index(anchor)] : 0; }
-
 int Board::cookie_layers_initial(Cell anchor) const {
     if (!in_bounds(anchor)) return 0;
     int authored = _cookie_layers_authored[index(anchor)];
     return authored > 0 ? authored : cookie_layers(anchor);
 }
-
-std::array<Cell, 4> Board::cookie_cells(Cell anchor) {
-    return {anchor, Cell{anchor.x + 1, anchor.y}, Cell{anchor.x, anchor.y + 1}, Cell{anchor.x + 1, anchor.y + 1}};
-}
-
-int Board::suit_of(Cell pos) const { return in_bounds(pos) ? _at(pos) : EMPTY; }
-bool Board::is_nod(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == NOD; }
-bool Board::is_shake(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == SHAKE; }
-bool Board::is_sparkle(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == SPARKLE; }
-
-bool Board::is_special(Cell pos) const {
-    return in_bounds(pos) && (clearers[index(pos)] != NO_CLEARER || _at(pos) == RAINBOW);
-}
-
 
 // [Counters]
 

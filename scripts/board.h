@@ -6,6 +6,7 @@
 // queries answer the empty value (false, 0, EMPTY, (-1, -1), an empty list) and changes
 // ignore them; get_cell and is_void answer VOID there, as off the board is not part of it.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -98,7 +99,7 @@ public:
     static constexpr bool is_suit(int code) { return code >= 0 && code < COLORS; }
 
     // [Grid and matching]
-    int get_cell(int x, int y) const;  // VOID off the board
+    int get_cell(int x, int y) const { return in_bounds({x, y}) ? grid[y][x] : VOID; }  // VOID off the board
     // Writes the code only; side tables untouched.
     void set_cell(int x, int y, int c);
     // Copies 9 rows as they stand, tokens undecoded.
@@ -117,16 +118,40 @@ public:
     void reroll_no_match(const std::vector<Cell>& cells);
     // Cells in runs of 3 or more: row runs first, then the new cells of column runs.
     std::vector<Cell> find_matches() const;
+    // The same into `matched` (emptied first), so a caller can keep one buffer.
+    void find_matches(std::vector<Cell>& matched) const;
     // find_matches() is not empty, without building the list.
     bool has_match() const;
-    // Every cell's _match_color by index(), for testing many swaps against one snapshot.
-    using MatchColors = std::array<int8_t, CELLS>;
+    // Every cell's _match_color, framed by EMPTY cells so that run tests read neighbours
+    // without bounds checks; for testing many swaps against one snapshot.
+    struct MatchColors {
+        static constexpr int STRIDE = WIDTH + 4;          // two EMPTY cells each side
+        static constexpr int FIRST = 2 * STRIDE + 2;      // where (0, 0) stands
+        static constexpr int SIZE = (HEIGHT + 4) * STRIDE + 16;  // room for 16-wide reads
+        static constexpr int slot(Cell c) { return FIRST + c.y * STRIDE + c.x; }
+
+        std::array<int8_t, SIZE> at;
+        int8_t& operator[](Cell c) { return at[static_cast<size_t>(slot(c))]; }
+        int8_t operator[](Cell c) const { return at[static_cast<size_t>(slot(c))]; }
+    };
     MatchColors match_colors() const;
     static bool any_run(const MatchColors& colors);
     // A run of 3 or more passes through `c` (in either direction).
-    static bool run_through(const MatchColors& colors, Cell c);
+    static bool run_through(const MatchColors& colors, Cell c) {
+        const int8_t* p = colors.at.data() + MatchColors::slot(c);
+        int color = *p;
+        if (color < 0) return false;
+        auto line = [&](int d) {
+            return (p[-d] == color && (p[-2 * d] == color || p[d] == color)) || (p[d] == color && p[2 * d] == color);
+        };
+        return line(1) || line(MatchColors::STRIDE);
+    }
     // The suit a cell lines up with, EMPTY for ice, non-cats and off the board.
-    int _match_color(int x, int y) const;
+    int _match_color(int x, int y) const {
+        if (!in_bounds({x, y}) || ice[index({x, y})] > 0) return EMPTY;
+        int code = grid[y][x];
+        return is_suit(code) ? code : EMPTY;
+    }
     // Rebuilds grid and side tables for a round: deal or decode, then scatter ice and cubes.
     void setup_round(int ice_count, int cube_count = 0, const std::vector<Row>& start_grid = {},
                      int color_count_arg = COLORS, int cat_suit = -1,
@@ -153,27 +178,34 @@ public:
     // Drops the kinds of the listed cells; a rainbow among them becomes suit 0.
     void clear_specials(const std::vector<Cell>& cells);
 
-    // [Cell queries]
-    bool is_void(Cell pos) const;  // true off the board, as get_cell says VOID there
-    bool is_rainbow(Cell pos) const;
-    bool is_ice(Cell pos) const;
-    int ice_layers(Cell pos) const;
-    bool is_cube(Cell pos) const;
-    int cube_level(Cell pos) const;
-    bool is_cookie(Cell pos) const;
-    bool is_cookie_anchor(Cell pos) const;
-    Cell cookie_anchor_of(Cell pos) const;
-    int cookie_layers(Cell anchor) const;
+    // [Cell queries] Defined here: the rules and the bot ask them for every cell of every move.
+    bool is_void(Cell pos) const { return !in_bounds(pos) || _at(pos) == VOID; }  // true off the board
+    bool is_rainbow(Cell pos) const { return in_bounds(pos) && _at(pos) == RAINBOW; }
+    bool is_ice(Cell pos) const { return in_bounds(pos) && ice[index(pos)] > 0; }
+    int ice_layers(Cell pos) const { return in_bounds(pos) ? ice[index(pos)] : 0; }
+    bool is_cube(Cell pos) const { return in_bounds(pos) && _at(pos) == CUBE; }
+    int cube_level(Cell pos) const { return is_cube(pos) ? std::max(cube_layers[index(pos)], 1) : 0; }
+    bool is_cookie(Cell pos) const { return in_bounds(pos) && _at(pos) == COOKIE; }
+    bool is_cookie_anchor(Cell pos) const { return in_bounds(pos) && cookies.layers[index(pos)] > 0; }
+    Cell cookie_anchor_of(Cell pos) const {
+        if (!in_bounds(pos) || cookie_anchor[index(pos)] < 0) return NO_CELL;
+        return cell_at(cookie_anchor[index(pos)]);
+    }
+    int cookie_layers(Cell anchor) const { return in_bounds(anchor) ? cookies.layers[index(anchor)] : 0; }
     // The block's initial layers, else its layers left, else 0.
     int cookie_layers_initial(Cell anchor) const;
     // Anchor, right, below, below right.
-    static std::array<Cell, 4> cookie_cells(Cell anchor);
+    static constexpr std::array<Cell, 4> cookie_cells(Cell anchor) {
+        return {anchor, Cell{anchor.x + 1, anchor.y}, Cell{anchor.x, anchor.y + 1}, Cell{anchor.x + 1, anchor.y + 1}};
+    }
     // The grid code, read as the suit of a line or sparkle cat.
-    int suit_of(Cell pos) const;
-    bool is_nod(Cell pos) const;
-    bool is_shake(Cell pos) const;
-    bool is_sparkle(Cell pos) const;
-    bool is_special(Cell pos) const;
+    int suit_of(Cell pos) const { return in_bounds(pos) ? _at(pos) : EMPTY; }
+    bool is_nod(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == NOD; }
+    bool is_shake(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == SHAKE; }
+    bool is_sparkle(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == SPARKLE; }
+    bool is_special(Cell pos) const {
+        return in_bounds(pos) && (clearers[index(pos)] != NO_CLEARER || _at(pos) == RAINBOW);
+    }
     // Iced, a cube, void or a cookie cell: stops falls and top-edge refills.
     bool is_wall(Cell pos) const {
         if (!in_bounds(pos)) return false;

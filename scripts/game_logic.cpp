@@ -1,7 +1,9 @@
 #include "scripts/game_logic.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/base/log.h"
 
@@ -61,13 +63,33 @@ bool GameLogic::is_adjacent(Cell a, Cell b) {
     return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) == 1;
 }
 
-bool GameLogic::_is_blocked(Cell c) const {
-    return !Board::in_bounds(c) || board->is_ice(c) || board->is_cube(c) || board->is_cookie(c) || board->is_void(c);
+namespace {
+// The grid and the ice side by side: what the match colours are made of, compared at once.
+static_assert(offsetof(Board, ice) == offsetof(Board, grid) + sizeof(Board::grid));
+constexpr size_t MATCH_INPUT = sizeof(Board::grid) + sizeof(Board::ice);
+}  // namespace
+
+// Inline: a scan of the pairs calls these for every pair.
+inline GameLogic::ColorMemo& GameLogic::_colors_of_board() {
+    static_assert(offsetof(ColorMemo, ice) == offsetof(ColorMemo, grid) + sizeof(ColorMemo::grid));
+    const Board& bd = *board;
+    if (_color_memo.valid && std::memcmp(&_color_memo.grid, &bd.grid, MATCH_INPUT) == 0) return _color_memo;
+    std::memcpy(&_color_memo.grid, &bd.grid, MATCH_INPUT);
+    _color_memo.colors = bd.match_colors();
+    _color_memo.has_run = Board::any_run(_color_memo.colors);
+    _color_memo.valid = true;
+    return _color_memo;
 }
 
-bool GameLogic::_is_combo(Cell a, Cell b) const {
-    return (board->is_sparkle(a) && board->is_special(b)) || (board->is_sparkle(b) && board->is_special(a)) ||
-           board->is_rainbow(a) || board->is_rainbow(b);
+inline bool GameLogic::_swap_runs(ColorMemo& memo, Cell a, Cell b) {
+    // Neither cell is iced, so swapping their match colours is swapping the cells. Only a and
+    // b change: without a match before, any match after runs through one of them.
+    Board::MatchColors& colors = memo.colors;
+    std::swap(colors[a], colors[b]);
+    bool match = Board::run_through(colors, a) || Board::run_through(colors, b) ||
+                 (memo.has_run && Board::any_run(colors));
+    std::swap(colors[a], colors[b]);
+    return match;
 }
 
 bool GameLogic::try_swap(Cell a, Cell b) {
@@ -78,8 +100,7 @@ bool GameLogic::try_swap(Cell a, Cell b) {
     } else if (bd.is_rainbow(a) || bd.is_rainbow(b)) {
         specials.activate_rainbow(a, b);
     } else {
-        Board::MatchColors colors = bd.match_colors();
-        if (!_swap_makes_match(a, b, colors, Board::any_run(colors))) return false;
+        if (!_swap_runs(_colors_of_board(), a, b)) return false;
         bd.swap(a, b);
         resolve();
     }
@@ -87,32 +108,19 @@ bool GameLogic::try_swap(Cell a, Cell b) {
     return true;
 }
 
-bool GameLogic::_swap_makes_match(Cell a, Cell b, Board::MatchColors& colors, bool board_has_match) {
-    // Neither cell is iced, so swapping their match colours is swapping the cells. Only a and
-    // b change: without a match before, any match after runs through one of them.
-    std::swap(colors[Board::index(a)], colors[Board::index(b)]);
-    bool match = Board::run_through(colors, a) || Board::run_through(colors, b) ||
-                 (board_has_match && Board::any_run(colors));
-    std::swap(colors[Board::index(a)], colors[Board::index(b)]);
-    return match;
-}
-
 bool GameLogic::_is_legal_swap(Cell a, Cell b) {
     if (_is_blocked(a) || _is_blocked(b)) return false;
-    if (_is_combo(a, b)) return true;
-    Board::MatchColors colors = board->match_colors();
-    return _swap_makes_match(a, b, colors, Board::any_run(colors));
+    return _is_combo(a, b) || _swap_runs(_colors_of_board(), a, b);
 }
 
 bool GameLogic::has_any_move() {
-    Board::MatchColors colors = board->match_colors();
-    bool board_has_match = Board::any_run(colors);
+    ColorMemo& memo = _colors_of_board();
     for (int i = 0; i < Board::CELLS; ++i) {
         Cell a = Board::cell_at(i);
         if (_is_blocked(a)) continue;
         for (Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}}) {
             if (_is_blocked(b)) continue;
-            if (_is_combo(a, b) || _swap_makes_match(a, b, colors, board_has_match)) return true;
+            if (_is_combo(a, b) || _swap_runs(memo, a, b)) return true;
         }
     }
     return false;

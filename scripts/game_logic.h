@@ -104,11 +104,32 @@ public:
     std::vector<Cell> _plain_cells() const;
 
 private:
+    // The board's match colours, and whether it holds a run, kept while its grid and ice stay
+    // as they were: a scan of every pair asks about the same board 144 times.
+    struct ColorMemo {
+        std::array<Board::Row, Board::HEIGHT> grid;  // with ice, a copy of the board's, kept together
+        std::array<int, Board::CELLS> ice;
+        Board::MatchColors colors;
+        bool has_run = false;
+        bool valid = false;
+    };
+    ColorMemo _color_memo;
+
     void _spend_move();
-    bool _is_blocked(Cell c) const;
-    // A sparkle cat with a special, or a rainbow: accepted without a match.
-    bool _is_combo(Cell a, Cell b) const;
-    bool _swap_makes_match(Cell a, Cell b, Board::MatchColors& colors, bool board_has_match);
+    // Off the board or a wall: never swapped.
+    bool _is_blocked(Cell c) const { return !Board::in_bounds(c) || board->is_wall(c); }
+    // A sparkle cat with a special, or a rainbow: accepted without a match. Both cells are on
+    // the board (not blocked).
+    bool _is_combo(Cell a, Cell b) const {
+        const Board& bd = *board;
+        int kind_a = bd.clearers[Board::index(a)], kind_b = bd.clearers[Board::index(b)];
+        bool rainbow_a = bd.grid[a.y][a.x] == Board::RAINBOW, rainbow_b = bd.grid[b.y][b.x] == Board::RAINBOW;
+        return rainbow_a || rainbow_b || (kind_a == Board::SPARKLE && kind_b != Board::NO_CLEARER) ||
+               (kind_b == Board::SPARKLE && kind_a != Board::NO_CLEARER);
+    }
+    ColorMemo& _colors_of_board();
+    // Whether swapping two unblocked cells leaves a run on the memo's board; changes nothing.
+    static bool _swap_runs(ColorMemo& memo, Cell a, Cell b);
     bool _single_goal_met(Goal g, int target, int color_collected) const;
     int _single_goal_progress(Goal g, int target, int color_collected) const;
     void _count_and_clear(const Specials::FixedPoint& fp, StepRecord& step, int& points);
