@@ -8,6 +8,11 @@
 
 namespace {
 
+// The hot loops work on 16 bytes at a time: four ints, eight halves or sixteen bytes.
+typedef int Quad __attribute__((vector_size(16)));
+typedef int16_t Halves __attribute__((vector_size(16)));
+typedef int8_t Lanes __attribute__((vector_size(16)));
+
 // Codes a start grid may hold as they stand.
 constexpr bool is_literal(int code) {
     return code == Board::EMPTY || (code >= 0 && code <= Board::VOID);
@@ -59,14 +64,59 @@ void Board::clear(const std::vector<Cell>& cells) {
 
 std::vector<StepRecord::Fall> Board::apply_gravity() {
     std::vector<StepRecord::Fall> falls;
+    apply_gravity(falls);
+    return falls;
+}
+
+namespace {
+
+// Bit x set where keep(code, layers) holds for cell (x, y): two quads and the ninth cell.
+template <typename Keep>
+unsigned row_bits(const Board& board, int y, Keep keep) {
+    const int* codes = board.grid[static_cast<size_t>(y)].data();
+    const int* layers = &board.ice[static_cast<size_t>(y * Board::WIDTH)];
+    const Quad low_weights = {1, 2, 4, 8};
+    const Quad high_weights = {16, 32, 64, 128};
+    Quad code[2], ice[2];
+    std::memcpy(code, codes, sizeof code);
+    std::memcpy(ice, layers, sizeof ice);
+    Quad bits = (keep(code[0], ice[0]) & low_weights) | (keep(code[1], ice[1]) & high_weights);
+    unsigned mask = static_cast<unsigned>(bits[0] | bits[1] | bits[2] | bits[3]);
+    return keep(codes[8], layers[8]) ? mask | 256u : mask;
+}
+
+unsigned empty_bits(const Board& board, int y) {
+    return row_bits(board, y, [](auto code, auto) { return code == Board::EMPTY; });
+}
+
+unsigned wall_bits(const Board& board, int y) {
+    return row_bits(board, y, [](auto code, auto layers) {
+        return (layers > 0) | (code == Board::CUBE) | (code == Board::VOID) | (code == Board::COOKIE);
+    });
+}
+
+}  // namespace
+
+void Board::apply_gravity(std::vector<StepRecord::Fall>& falls) {
+    falls.clear();
+    // The lowest empty cell of each column; below it every segment is full and nothing moves.
+    std::array<int, WIDTH> lowest;
+    lowest.fill(-1);
+    unsigned found = 0;
+    for (int y = HEIGHT - 1; y >= 0; --y) {
+        unsigned empty = empty_bits(*this, y);
+        for (unsigned fresh = empty & ~found; fresh; fresh &= fresh - 1) lowest[__builtin_ctz(fresh)] = y;
+        found |= empty;
+    }
     for (int x = 0; x < WIDTH; ++x) {
+        if (lowest[x] < 0) continue;
         // Walk up the column; a wall (or the top edge) closes the segment below it.
-        int write = HEIGHT - 1;
-        for (int y = HEIGHT - 1; y >= -1; --y) {
-            if (y < 0 || is_wall({x, y})) {
+        int write = lowest[x];
+        for (int y = lowest[x]; y >= -1; --y) {
+            if (y < 0 || _wall_at(x, y)) {
                 for (int k = write; k > y; --k) {
                     grid[k][x] = EMPTY;
-                    clearers[index({x, k})] = NO_CLEARER;
+                    clearers[static_cast<size_t>(k * WIDTH + x)] = NO_CLEARER;
                 }
                 write = y - 1;
                 continue;
@@ -74,30 +124,32 @@ std::vector<StepRecord::Fall> Board::apply_gravity() {
             if (grid[y][x] == EMPTY) continue;
             if (y != write) {
                 grid[write][x] = grid[y][x];
-                clearers[index({x, write})] = clearers[index({x, y})];
+                clearers[static_cast<size_t>(write * WIDTH + x)] = clearers[static_cast<size_t>(y * WIDTH + x)];
                 falls.push_back({{x, y}, {x, write}});
             }
             --write;
         }
     }
-    return falls;
 }
 
 std::vector<StepRecord::Spawn> Board::refill() {
     std::vector<StepRecord::Spawn> spawns;
-    spawns.reserve(16);
-    std::array<bool, WIDTH> sealed{};
-    for (int y = 0; y < HEIGHT; ++y) {
-        for (int x = 0; x < WIDTH; ++x) {
-            if (grid[y][x] == EMPTY && !(spawn_from_top && sealed[x])) {
-                int suit = _rng.randi_range(0, color_count - 1);
-                grid[y][x] = suit;
-                spawns.push_back({{x, y}, suit});
-            }
-            if (spawn_from_top && is_wall({x, y})) sealed[x] = true;
-        }
-    }
+    refill(spawns);
     return spawns;
+}
+
+void Board::refill(std::vector<StepRecord::Spawn>& spawns) {
+    spawns.clear();
+    unsigned sealed = 0;  // columns with a wall above, when refills come from the top only
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (unsigned fill = empty_bits(*this, y) & ~sealed; fill; fill &= fill - 1) {
+            int x = __builtin_ctz(fill);
+            int suit = _rng.randi_range(0, color_count - 1);
+            grid[y][x] = suit;
+            spawns.push_back({{x, y}, suit});
+        }
+        if (spawn_from_top) sealed |= wall_bits(*this, y);
+    }
 }
 
 int Board::_pick_no_match(int x, int y) {
@@ -124,17 +176,42 @@ void Board::reroll_no_match(const std::vector<Cell>& cells) {
     }
 }
 
+namespace {
+
+// The low bytes of 16 ints, in order; each of the four quads holds values of one byte.
+Lanes narrow(const Quad (&q)[4]) {
+    const Halves even_halves = {0, 2, 4, 6, 8, 10, 12, 14};
+    const Lanes even_bytes = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
+    Halves low = __builtin_shuffle(reinterpret_cast<Halves>(q[0]), reinterpret_cast<Halves>(q[1]), even_halves);
+    Halves high = __builtin_shuffle(reinterpret_cast<Halves>(q[2]), reinterpret_cast<Halves>(q[3]), even_halves);
+    return __builtin_shuffle(reinterpret_cast<Lanes>(low), reinterpret_cast<Lanes>(high), even_bytes);
+}
+
+}  // namespace
+
 Board::MatchColors Board::match_colors() const {
+    // Sixteen cells at a time into a flat row of bytes, then each board row into its frame.
+    constexpr int CHUNK = 16;
+    std::array<int8_t, CELLS> flat;
+    const int* codes = _codes();
+    int k = 0;
+    for (; k + CHUNK <= CELLS; k += CHUNK) {
+        Quad colors[4];
+        for (int j = 0; j < 4; ++j) {
+            Quad code, layers;
+            std::memcpy(&code, codes + k + 4 * j, sizeof code);
+            std::memcpy(&layers, &ice[static_cast<size_t>(k + 4 * j)], sizeof layers);
+            Quad cat = (layers == 0) & (code >= 0) & (code < COLORS);
+            colors[j] = (code & cat) | ~cat;
+        }
+        Lanes bytes = narrow(colors);
+        std::memcpy(&flat[static_cast<size_t>(k)], &bytes, sizeof bytes);
+    }
+    for (; k < CELLS; ++k) flat[static_cast<size_t>(k)] = static_cast<int8_t>(_match_color(k % WIDTH, k / WIDTH));
     MatchColors out;
     out.at.fill(EMPTY);
-    for (int y = 0; y < HEIGHT; ++y) {
-        int8_t* row = &out.at[static_cast<size_t>(MatchColors::slot({0, y}))];
-        const int* layers = &ice[static_cast<size_t>(y * WIDTH)];
-        for (int x = 0; x < WIDTH; ++x) {
-            int code = grid[y][x];
-            row[x] = static_cast<int8_t>((layers[x] == 0 && is_suit(code)) ? code : EMPTY);
-        }
-    }
+    for (int y = 0; y < HEIGHT; ++y)
+        std::memcpy(&out.at[static_cast<size_t>(MatchColors::slot({0, y}))], &flat[static_cast<size_t>(y * WIDTH)], WIDTH);
     return out;
 }
 
@@ -142,7 +219,6 @@ namespace {
 
 // Runs are found 16 slots at a time: a byte per slot, -1 where true, in vector registers. The
 // frame of EMPTY slots ends every run at the board's edges, so no slot needs a mask.
-typedef int8_t Lanes __attribute__((vector_size(16)));
 using Colors = Board::MatchColors;
 constexpr int LANES = 16;
 constexpr int FIRST = Colors::FIRST;
@@ -157,15 +233,18 @@ Lanes load(const int8_t* p) {
 }
 void store(int8_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
-// Where a run of 3 starts, to the right and downward, by slot.
+// Where a run of 3 starts, to the right and downward, by slot. Only the scanned slots and the
+// two rows before them are set: nothing else is read.
 struct RunStarts {
-    std::array<int8_t, Colors::SIZE> row{};
-    std::array<int8_t, Colors::SIZE> column{};
+    std::array<int8_t, Colors::SIZE> row;
+    std::array<int8_t, Colors::SIZE> column;
 };
 
 RunStarts run_starts(const Colors& colors) {
     const int8_t* c = colors.at.data();
     RunStarts starts;
+    std::memset(starts.row.data(), 0, FIRST);
+    std::memset(starts.column.data(), 0, FIRST);
     for (int k = FIRST; k < FIRST + SPAN; k += LANES) {
         Lanes a = load(c + k);
         Lanes filled = a >= 0;
@@ -183,11 +262,18 @@ bool any_start(const RunStarts& s) {
     return (halves[0] | halves[1]) != 0;
 }
 
-// A flag per slot: the cell lies in a run along its row, or along its column.
+// A flag per scanned slot: the cell lies in a run along its row, or along its column.
 struct Runs {
-    std::array<int8_t, Colors::SIZE> in_row{};
-    std::array<int8_t, Colors::SIZE> in_column{};
+    std::array<int8_t, Colors::SIZE> in_row;
+    std::array<int8_t, Colors::SIZE> in_column;
 };
+
+// Some cell of the row starting at `flags` is set; most rows hold no run.
+bool any_in_row(const int8_t* flags) {
+    uint64_t first_eight;
+    std::memcpy(&first_eight, flags, sizeof first_eight);
+    return first_eight != 0 || flags[Board::WIDTH - 1] != 0;
+}
 
 Runs find_runs(const RunStarts& s) {
     Runs runs;
@@ -210,20 +296,30 @@ std::vector<Cell> Board::find_matches() const {
     return matched;
 }
 
-void Board::find_matches(std::vector<Cell>& matched) const {
+void Board::find_matches(std::vector<Cell>& matched) const { find_matches_in(match_colors(), matched); }
+
+void Board::find_matches_in(const MatchColors& colors, std::vector<Cell>& matched) {
     matched.clear();
-    RunStarts starts = run_starts(match_colors());
+    RunStarts starts = run_starts(colors);
     if (!any_start(starts)) return;
     Runs runs = find_runs(starts);
     // Row runs' cells come in board order; then the column runs' new cells, column by column.
-    for (int i = 0; i < CELLS; ++i)
-        if (runs.in_row[static_cast<size_t>(Colors::slot(cell_at(i)))]) matched.push_back(cell_at(i));
-    for (int x = 0; x < WIDTH; ++x) {
-        for (int y = 0; y < HEIGHT; ++y) {
-            auto s = static_cast<size_t>(Colors::slot({x, y}));
-            if (runs.in_column[s] && !runs.in_row[s]) matched.push_back({x, y});
+    int8_t column_only[WIDTH][HEIGHT];  // rows, by column; uninitialised past the count
+    std::array<int, WIDTH> column_count{};
+    for (int y = 0; y < HEIGHT; ++y) {
+        const int8_t* in_row = &runs.in_row[static_cast<size_t>(Colors::slot({0, y}))];
+        const int8_t* in_column = &runs.in_column[static_cast<size_t>(Colors::slot({0, y}))];
+        if (any_in_row(in_row)) {
+            for (int x = 0; x < WIDTH; ++x)
+                if (in_row[x]) matched.push_back({x, y});
+        }
+        if (any_in_row(in_column)) {
+            for (int x = 0; x < WIDTH; ++x)
+                if (in_column[x] && !in_row[x]) column_only[x][column_count[x]++] = static_cast<int8_t>(y);
         }
     }
+    for (int x = 0; x < WIDTH; ++x)
+        for (int k = 0; k < column_count[x]; ++k) matched.push_back({x, column_only[x][k]});
 }
 
 bool Board::has_match() const { return any_run(match_colors()); }
@@ -390,17 +486,32 @@ int Board::cookie_layers_initial(Cell anchor) const {
 
 // [Counters]
 
+namespace {
+
+// How many of the CELLS values satisfy `keep`, four at a time: the counters run on every
+// wave. `keep` takes an int or a Quad (answering a mask of -1 lanes).
+template <typename Keep>
+int count_where(const int* values, Keep keep) {
+    Quad n{};
+    int k = 0;
+    for (; k + 4 <= Board::CELLS; k += 4) {
+        Quad v;
+        std::memcpy(&v, values + k, sizeof v);
+        n -= keep(v);
+    }
+    int total = n[0] + n[1] + n[2] + n[3];
+    for (; k < Board::CELLS; ++k) total += keep(values[k]) ? 1 : 0;
+    return total;
+}
+
+}  // namespace
+
 int Board::ice_remaining() const {
-    int n = 0;
-    for (int layers : ice) n += layers > 0;
-    return n;
+    return count_where(ice.data(), [](auto layers) { return layers > 0; });
 }
 
 int Board::cube_remaining() const {
-    int n = 0;
-    for (const Row& row : grid)
-        for (int code : row) n += code == CUBE;
-    return n;
+    return count_where(_codes(), [](auto code) { return code == CUBE; });
 }
 
 int Board::cookie_remaining() const {
@@ -410,22 +521,15 @@ int Board::cookie_remaining() const {
 }
 
 int Board::count_line_clearers() const {
-    int n = 0;
-    for (int kind : clearers) n += kind == NOD || kind == SHAKE;
-    return n;
+    return count_where(clearers.data(), [](auto kind) { return (kind == NOD) | (kind == SHAKE); });
 }
 
 int Board::count_sparkles() const {
-    int n = 0;
-    for (int kind : clearers) n += kind == SPARKLE;
-    return n;
+    return count_where(clearers.data(), [](auto kind) { return kind == SPARKLE; });
 }
 
 int Board::count_rainbows() const {
-    int n = 0;
-    for (const Row& row : grid)
-        for (int code : row) n += code == RAINBOW;
-    return n;
+    return count_where(_codes(), [](auto code) { return code == RAINBOW; });
 }
 
 bool Board::has_rainbow() const { return count_rainbows() > 0; }
@@ -573,58 +677,92 @@ void Board::_lose_cookie_layer(Cell anchor, LayerHits& out) {
 
 Board::IceHits Board::peel_ice(const std::vector<Cell>& cells) {
     IceHits out;
-    for (Cell c : cells)
-        if (is_ice(c)) _lose_ice_layer(c, out);
+    peel_ice(cells, out);
     return out;
 }
 
 Board::LayerHits Board::peel_cubes(const std::vector<Cell>& cells) {
     LayerHits out;
-    for (Cell c : cells)
-        if (is_cube(c)) _lose_cube_level(c, out);
+    peel_cubes(cells, out);
     return out;
 }
 
 Board::LayerHits Board::peel_cookies(const std::vector<Cell>& anchors) {
     LayerHits out;
-    for (Cell a : anchors)
-        if (is_cookie_anchor(a)) _lose_cookie_layer(a, out);
+    peel_cookies(anchors, out);
     return out;
 }
 
+Board::IceHits Board::break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
+    IceHits out;
+    break_ice_adjacent_to(cleared_cells, exclude, out);
+    return out;
+}
+
+Board::LayerHits Board::break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
+    LayerHits out;
+    break_cubes_adjacent_to(cleared_cells, exclude, out);
+    return out;
+}
+
+Board::LayerHits Board::break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
+    LayerHits out;
+    break_cookies_adjacent_to(cleared_cells, exclude, out);
+    return out;
+}
+
+void Board::peel_ice(const std::vector<Cell>& cells, IceHits& out) {
+    for (Cell c : cells)
+        if (is_ice(c)) _lose_ice_layer(c, out);
+}
+
+void Board::peel_cubes(const std::vector<Cell>& cells, LayerHits& out) {
+    for (Cell c : cells)
+        if (is_cube(c)) _lose_cube_level(c, out);
+}
+
+void Board::peel_cookies(const std::vector<Cell>& anchors, LayerHits& out) {
+    for (Cell a : anchors)
+        if (is_cookie_anchor(a)) _lose_cookie_layer(a, out);
+}
+
 template <typename IsSource, typename TargetOf>
-std::vector<Cell> Board::_adjacent_targets(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
-                                           IsSource is_source, TargetOf target_of) const {
-    std::vector<Cell> targets;
+Board::Targets Board::_adjacent_targets(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
+                                        IsSource is_source, TargetOf target_of) const {
+    Targets targets;
     CellSet found;
     for (Cell s : cleared_cells) {
         if (!in_bounds(s) || !is_source(s)) continue;
         for (Cell n : orthogonal(s)) {
             Cell t = target_of(n);
             if (t == NO_CELL || exclude.contains(t)) continue;
-            if (found.insert(t)) targets.push_back(t);
+            if (found.insert(t)) targets.index[static_cast<size_t>(targets.count++)] = static_cast<int8_t>(index(t));
         }
     }
     return targets;
 }
 
-Board::IceHits Board::break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
-    auto targets = _adjacent_targets(
+void Board::break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, IceHits& out) {
+    Targets targets = _adjacent_targets(
         cleared_cells, exclude, [this](Cell s) { return !is_ice(s); },
         [this](Cell n) { return is_ice(n) ? n : NO_CELL; });
-    return peel_ice(targets);
+    for (int k = 0; k < targets.count; ++k)
+        if (is_ice(targets.cell(k))) _lose_ice_layer(targets.cell(k), out);
 }
 
-Board::LayerHits Board::break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
-    auto targets = _adjacent_targets(
+void Board::break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, LayerHits& out) {
+    Targets targets = _adjacent_targets(
         cleared_cells, exclude, [this](Cell s) { return !is_ice(s) && !is_cube(s); },
         [this](Cell n) { return is_cube(n) ? n : NO_CELL; });
-    return peel_cubes(targets);
+    for (int k = 0; k < targets.count; ++k)
+        if (is_cube(targets.cell(k))) _lose_cube_level(targets.cell(k), out);
 }
 
-Board::LayerHits Board::break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
-    auto targets = _adjacent_targets(
+void Board::break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
+                                      LayerHits& out) {
+    Targets targets = _adjacent_targets(
         cleared_cells, exclude, [this](Cell s) { return !is_ice(s) && !is_cube(s) && !is_cookie(s); },
         [this](Cell n) { return is_cookie(n) ? cookie_anchor_of(n) : NO_CELL; });
-    return peel_cookies(targets);
+    for (int k = 0; k < targets.count; ++k)
+        if (is_cookie_anchor(targets.cell(k))) _lose_cookie_layer(targets.cell(k), out);
 }

@@ -112,6 +112,9 @@ public:
     std::vector<StepRecord::Fall> apply_gravity();
     // Fills empty cells (board order) with random plain cats.
     std::vector<StepRecord::Spawn> refill();
+    // The same two into `falls` or `spawns` (emptied first), so a caller can keep its buffers.
+    void apply_gravity(std::vector<StepRecord::Fall>& falls);
+    void refill(std::vector<StepRecord::Spawn>& spawns);
     // Deals every cell without completing a run to the left or above.
     void init_board();
     // Re-deals the listed cells, in board order.
@@ -136,7 +139,19 @@ public:
     };
     MatchColors match_colors() const;
     static bool any_run(const MatchColors& colors);
-    // A run of 3 or more passes through `c` (in either direction).
+    // find_matches of a board with these match colours.
+    static void find_matches_in(const MatchColors& colors, std::vector<Cell>& matched);
+    // A run of 3 or more passes through `c` (in either direction), on the board as it stands.
+    bool run_through(Cell c) const {
+        int color = _match_color(c.x, c.y);
+        if (color < 0) return false;
+        auto same = [&](int dx, int dy) { return _match_color(c.x + dx, c.y + dy) == color; };
+        auto line = [&](int dx, int dy) {
+            return (same(-dx, -dy) && (same(-2 * dx, -2 * dy) || same(dx, dy))) || (same(dx, dy) && same(2 * dx, 2 * dy));
+        };
+        return line(1, 0) || line(0, 1);
+    }
+    // The same on a snapshot of match colours.
     static bool run_through(const MatchColors& colors, Cell c) {
         const int8_t* p = colors.at.data() + MatchColors::slot(c);
         int color = *p;
@@ -207,11 +222,7 @@ public:
         return in_bounds(pos) && (clearers[index(pos)] != NO_CLEARER || _at(pos) == RAINBOW);
     }
     // Iced, a cube, void or a cookie cell: stops falls and top-edge refills.
-    bool is_wall(Cell pos) const {
-        if (!in_bounds(pos)) return false;
-        int code = grid[pos.y][pos.x];
-        return ice[index(pos)] > 0 || code == CUBE || code == VOID || code == COOKIE;
-    }
+    bool is_wall(Cell pos) const { return in_bounds(pos) && _wall_at(pos.x, pos.y); }
 
     // [Counters]
     int ice_remaining() const;
@@ -246,8 +257,25 @@ public:
     IceHits break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude = {});
     LayerHits break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude = {});
     LayerHits break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude = {});
+    // The same six adding to `out` after what it holds, so a caller can keep its buffers.
+    void peel_ice(const std::vector<Cell>& cells, IceHits& out);
+    void peel_cubes(const std::vector<Cell>& cells, LayerHits& out);
+    void peel_cookies(const std::vector<Cell>& anchors, LayerHits& out);
+    void break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, IceHits& out);
+    void break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, LayerHits& out);
+    void break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, LayerHits& out);
 
 private:
+    // The grid's codes as one run of CELLS ints, by index().
+    const int* _codes() const {
+        static_assert(sizeof(grid) == CELLS * sizeof(int), "rows are packed");
+        return grid[0].data();
+    }
+    // is_wall of a cell known to be on the board.
+    bool _wall_at(int x, int y) const {
+        int code = grid[y][x];
+        return ice[static_cast<size_t>(y * WIDTH + x)] > 0 || code == CUBE || code == VOID || code == COOKIE;
+    }
     int& _at(Cell c) { return grid[c.y][c.x]; }
     int _at(Cell c) const { return grid[c.y][c.x]; }
     int _pick_no_match(int x, int y);
@@ -260,10 +288,15 @@ private:
     void _lose_cube_level(Cell c, LayerHits& out);
     void _lose_cookie_layer(Cell anchor, LayerHits& out);
     void _remove_cookie(Cell anchor);
-    // Sources of an adjacency break, targets in first-found order.
+    // Targets of an adjacency break by index(), in first-found order; at most one per cell.
+    struct Targets {
+        std::array<int8_t, CELLS> index;  // only the first `count` are set
+        int count = 0;
+        Cell cell(int k) const { return cell_at(index[static_cast<size_t>(k)]); }
+    };
     template <typename IsSource, typename TargetOf>
-    std::vector<Cell> _adjacent_targets(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
-                                        IsSource is_source, TargetOf target_of) const;
+    Targets _adjacent_targets(const std::vector<Cell>& cleared_cells, const CellSet& exclude, IsSource is_source,
+                              TargetOf target_of) const;
     template <typename Keep>
     std::vector<Cell> _line_cells(bool column, int line, Keep keep) const;
     template <typename Keep>

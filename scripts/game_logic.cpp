@@ -21,8 +21,6 @@ struct Targets {
     }
 };
 
-void append(std::vector<Cell>& to, const std::vector<Cell>& from) { to.insert(to.end(), from.begin(), from.end()); }
-
 }  // namespace
 
 GameLogic::GameLogic(std::shared_ptr<Board> board_arg)
@@ -76,7 +74,7 @@ inline GameLogic::ColorMemo& GameLogic::_colors_of_board() {
     if (_color_memo.valid && std::memcmp(&_color_memo.grid, &bd.grid, MATCH_INPUT) == 0) return _color_memo;
     std::memcpy(&_color_memo.grid, &bd.grid, MATCH_INPUT);
     _color_memo.colors = bd.match_colors();
-    _color_memo.has_run = Board::any_run(_color_memo.colors);
+    _color_memo.has_run = ColorMemo::UNKNOWN;
     _color_memo.valid = true;
     return _color_memo;
 }
@@ -85,6 +83,7 @@ inline bool GameLogic::_swap_runs(ColorMemo& memo, Cell a, Cell b) {
     // Neither cell is iced, so swapping their match colours is swapping the cells. Only a and
     // b change: without a match before, any match after runs through one of them.
     Board::MatchColors& colors = memo.colors;
+    if (memo.has_run == ColorMemo::UNKNOWN) memo.has_run = Board::any_run(colors);
     std::swap(colors[a], colors[b]);
     bool match = Board::run_through(colors, a) || Board::run_through(colors, b) ||
                  (memo.has_run && Board::any_run(colors));
@@ -100,8 +99,14 @@ bool GameLogic::try_swap(Cell a, Cell b) {
     } else if (bd.is_rainbow(a) || bd.is_rainbow(b)) {
         specials.activate_rainbow(a, b);
     } else {
-        if (!_swap_runs(_colors_of_board(), a, b)) return false;
+        // A move usually runs through a swapped cell, which a look at their lines tells; only
+        // otherwise does the whole board count.
         bd.swap(a, b);
+        if (!bd.run_through(a) && !bd.run_through(b)) {
+            bd.swap(a, b);
+            if (!_swap_runs(_colors_of_board(), a, b)) return false;
+            bd.swap(a, b);
+        }
         resolve();
     }
     _spend_move();
@@ -115,12 +120,23 @@ bool GameLogic::_is_legal_swap(Cell a, Cell b) {
 
 bool GameLogic::has_any_move() {
     ColorMemo& memo = _colors_of_board();
-    for (int i = 0; i < Board::CELLS; ++i) {
-        Cell a = Board::cell_at(i);
-        if (_is_blocked(a)) continue;
-        for (Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}}) {
-            if (_is_blocked(b)) continue;
-            if (_is_combo(a, b) || _swap_runs(memo, a, b)) return true;
+    const std::array<int, Board::CELLS>& kinds = board->clearers;
+    for (int y = 0; y < Board::HEIGHT; ++y) {
+        for (int x = 0; x < Board::WIDTH; ++x) {
+            Cell a{x, y};
+            for (Cell b : {Cell{x + 1, y}, Cell{x, y + 1}}) {
+                // Two cats with match colours are on the board and no walls; of the combos only
+                // a sparkle with a special is left. The frame gives cells off the board no colour.
+                if (memo.colors[a] >= 0 && memo.colors[b] >= 0) {
+                    int kind_a = kinds[Board::index(a)], kind_b = kinds[Board::index(b)];
+                    bool sparkle_combo = (kind_a == Board::SPARKLE && kind_b != Board::NO_CLEARER) ||
+                                         (kind_b == Board::SPARKLE && kind_a != Board::NO_CLEARER);
+                    if (sparkle_combo || _swap_runs(memo, a, b)) return true;
+                    continue;
+                }
+                if (_is_blocked(a) || _is_blocked(b)) continue;
+                if (_is_combo(a, b) || _swap_runs(memo, a, b)) return true;
+            }
         }
     }
     return false;
@@ -204,23 +220,37 @@ void GameLogic::set_force_rainbow(bool on, double base) {
 int GameLogic::resolve(const std::vector<Cell>& initial_clear, std::optional<Cell> vortex_center,
                        const std::vector<Cell>& pre_fired, const std::vector<Cell>& pre_empowered,
                        const std::map<Cell, int>& pre_boost) {
-    last_steps.clear();
+    // The records of the last move lend their buffers to this one's waves (_next_step).
+    _waves = 0;
     int gained = 0;
     static const std::vector<Cell> NONE;
     static const std::map<Cell, int> NO_BOOST;
+    Specials::FixedPoint& fp = _wave;
     for (bool first = true;; first = false) {
-        std::vector<Cell> seeds = (first && !initial_clear.empty()) ? initial_clear : board->find_matches();
+        bool given = first && !initial_clear.empty();
+        if (!given) {
+            // Through the memo: the board the last wave leaves is the one the move check reads.
+            ColorMemo& memo = _colors_of_board();
+            if (memo.has_run != 0)  // known to hold a run, or not yet known
+                Board::find_matches_in(memo.colors, _seeds);
+            else
+                _seeds.clear();
+            memo.has_run = !_seeds.empty();
+        }
+        const std::vector<Cell>& seeds = given ? initial_clear : _seeds;
         if (seeds.empty()) break;
-        Specials::FixedPoint fp = first ? specials.detonate_fixed_point(seeds, pre_fired, pre_empowered, pre_boost)
-                                        : specials.detonate_fixed_point(seeds, NONE, NONE, NO_BOOST);
-        StepRecord& step = last_steps.emplace_back();
+        if (first)
+            specials.detonate_fixed_point(seeds, pre_fired, pre_empowered, pre_boost, fp);
+        else
+            specials.detonate_fixed_point(seeds, NONE, NONE, NO_BOOST, fp);
+        StepRecord& step = _next_step();
         int points = 0;
         _count_and_clear(fp, step, points);
         _hit_obstacles(fp, step, points);
         score += points;
         gained += points;
-        step.moves = board->apply_gravity();
-        step.spawns = board->refill();
+        board->apply_gravity(step.moves);
+        board->refill(step.spawns);
         specials.charge_spawns(step.spawns);
         for (const Detonation& det : fp.dets) {
             if (det.kind == Detonation::Kind::RAINBOW) {
@@ -228,16 +258,34 @@ int GameLogic::resolve(const std::vector<Cell>& initial_clear, std::optional<Cel
                 break;
             }
         }
-        step.detonations = std::move(fp.dets);
+        step.detonations.swap(fp.dets);
         if (goal_met()) {
             status = Status::WON;
             break;
         }
     }
+    while (last_steps.size() > _waves) {
+        _spare_steps.push_back(std::move(last_steps.back()));
+        last_steps.pop_back();
+    }
     if (vortex_center && !last_steps.empty()) last_steps.front().vortex_center = vortex_center;
     specials.maybe_force_last_clearer();
     _guarantee_after_cascade();
     return gained;
+}
+
+StepRecord& GameLogic::_next_step() {
+    if (_waves == last_steps.size()) {
+        if (_spare_steps.empty()) {
+            last_steps.emplace_back();
+        } else {
+            last_steps.push_back(std::move(_spare_steps.back()));
+            _spare_steps.pop_back();
+        }
+    }
+    StepRecord& step = last_steps[_waves++];
+    step.clear();
+    return step;
 }
 
 void GameLogic::_count_and_clear(const Specials::FixedPoint& fp, StepRecord& step, int& points) {
@@ -296,39 +344,48 @@ void GameLogic::_hit_ice(const std::vector<Cell>& sources, const CellSet& direct
                          const std::vector<Cell>& direct, StepRecord& step) {
     Board& bd = *board;
     if (bd.ice_remaining() == 0) return;
-    for (const Board::IceHits& hits : {bd.break_ice_adjacent_to(sources, direct_set), bd.peel_ice(direct)}) {
-        append(step.ice_broken, hits.broken);
-        append(step.ice_cleared, hits.cleared);
-        append(step.ice_peeled, hits.peeled);
-    }
+    Board::IceHits& hits = _ice_hits;
+    hits.broken.clear();
+    hits.cleared.clear();
+    hits.peeled.clear();
+    bd.break_ice_adjacent_to(sources, direct_set, hits);
+    bd.peel_ice(direct, hits);
+    step.ice_broken = hits.broken;
+    step.ice_cleared = hits.cleared;
+    step.ice_peeled = hits.peeled;
 }
 
 void GameLogic::_hit_cubes(const std::vector<Cell>& sources, const CellSet& direct_set,
                            const std::vector<Cell>& direct, StepRecord& step, int& points) {
     Board& bd = *board;
     if (bd.cube_remaining() == 0) return;
-    for (const Board::LayerHits& hits : {bd.break_cubes_adjacent_to(sources, direct_set), bd.peel_cubes(direct)}) {
-        append(step.cubes_broken, hits.cleared);
-        append(step.cubes_peeled, hits.peeled);
-        if (cube_collect) cubes_collected += static_cast<int>(hits.cleared.size());
-        points += static_cast<int>(hits.cleared.size() + hits.peeled.size());
-    }
+    Board::LayerHits& hits = _layer_hits;
+    hits.cleared.clear();
+    hits.peeled.clear();
+    bd.break_cubes_adjacent_to(sources, direct_set, hits);
+    bd.peel_cubes(direct, hits);
+    step.cubes_broken = hits.cleared;
+    step.cubes_peeled = hits.peeled;
+    if (cube_collect) cubes_collected += static_cast<int>(hits.cleared.size());
+    points += static_cast<int>(hits.cleared.size() + hits.peeled.size());
 }
 
 void GameLogic::_hit_cookies(const std::vector<Cell>& sources, const CellSet& direct_set,
                              const std::vector<Cell>& direct, StepRecord& step, int& points) {
     Board& bd = *board;
     if (bd.cookies.count == 0) return;
-    for (const Board::LayerHits& hits :
-         {bd.break_cookies_adjacent_to(sources, direct_set), bd.peel_cookies(direct)}) {
-        append(step.cookies_peeled, hits.peeled);
-        cookies_collected += static_cast<int>(hits.cleared.size() + hits.peeled.size());
-        for (Cell anchor : hits.cleared) {
-            int layers = bd.cookie_layers_initial(anchor);
-            step.cookies_broken.push_back(anchor);
-            step.cookies_broken_layers.push_back(layers);
-            points += layers;
-        }
+    Board::LayerHits& hits = _layer_hits;
+    hits.cleared.clear();
+    hits.peeled.clear();
+    bd.break_cookies_adjacent_to(sources, direct_set, hits);
+    bd.peel_cookies(direct, hits);
+    step.cookies_peeled = hits.peeled;
+    cookies_collected += static_cast<int>(hits.cleared.size() + hits.peeled.size());
+    for (Cell anchor : hits.cleared) {
+        int layers = bd.cookie_layers_initial(anchor);
+        step.cookies_broken.push_back(anchor);
+        step.cookies_broken_layers.push_back(layers);
+        points += layers;
     }
 }
 

@@ -110,10 +110,18 @@ private:
         std::array<Board::Row, Board::HEIGHT> grid;  // with ice, a copy of the board's, kept together
         std::array<int, Board::CELLS> ice;
         Board::MatchColors colors;
-        bool has_run = false;
+        static constexpr int8_t UNKNOWN = -1;
+        int8_t has_run = UNKNOWN;  // 1 or 0 once asked
         bool valid = false;
     };
     ColorMemo _color_memo;
+    // Buffers the cascade reuses from wave to wave and move to move; no state of the round.
+    std::vector<StepRecord> _spare_steps;
+    size_t _waves = 0;  // records of last_steps the running cascade has written
+    std::vector<Cell> _seeds;
+    Specials::FixedPoint _wave;
+    Board::IceHits _ice_hits;
+    Board::LayerHits _layer_hits;
 
     void _spend_move();
     // Off the board or a wall: never swapped.
@@ -132,6 +140,8 @@ private:
     static bool _swap_runs(ColorMemo& memo, Cell a, Cell b);
     bool _single_goal_met(Goal g, int target, int color_collected) const;
     int _single_goal_progress(Goal g, int target, int color_collected) const;
+    // A record for the next wave, from the spare ones when there is one.
+    StepRecord& _next_step();
     void _count_and_clear(const Specials::FixedPoint& fp, StepRecord& step, int& points);
     void _hit_obstacles(const Specials::FixedPoint& fp, StepRecord& step, int& points);
     void _hit_ice(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,
