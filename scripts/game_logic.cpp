@@ -28,6 +28,9 @@ GameLogic::GameLogic(std::shared_ptr<Board> board_arg)
     _rng.randomize();
 }
 
+GameLogic::GameLogic(std::shared_ptr<Board> board_arg, uint64_t rng_seed)
+    : board(board_arg ? std::move(board_arg) : std::make_shared<Board>()), _rng(rng_seed) {}
+
 // [Round]
 
 void GameLogic::start_round(const Level& level) {
@@ -277,7 +280,12 @@ int GameLogic::resolve(const std::vector<Cell>& initial_clear, std::optional<Cel
 StepRecord& GameLogic::_next_step() {
     if (_waves == last_steps.size()) {
         if (_spare_steps.empty()) {
-            last_steps.emplace_back();
+            // Room for a whole board at once: a fresh round's first moves grow no lists.
+            StepRecord& fresh = last_steps.emplace_back();
+            fresh.cleared.reserve(Board::CELLS);
+            fresh.cleared_colors.reserve(Board::CELLS);
+            fresh.moves.reserve(Board::CELLS);
+            fresh.spawns.reserve(Board::CELLS);
         } else {
             last_steps.push_back(std::move(_spare_steps.back()));
             _spare_steps.pop_back();

@@ -57,6 +57,8 @@ public:
 
     // Without a board the round gets one of its own (seed 0).
     explicit GameLogic(std::shared_ptr<Board> board_arg = nullptr);
+    // The same with the rules' generator seeded with `rng_seed`, as the tools replay games.
+    GameLogic(std::shared_ptr<Board> board_arg, uint64_t rng_seed);
     GameLogic(const GameLogic&) = delete;
     GameLogic& operator=(const GameLogic&) = delete;
 

@@ -1,6 +1,7 @@
 #include "tools/sim_bot.h"
 
 #include <algorithm>
+#include <bitset>
 #include <memory>
 
 #include "engine/base/log.h"
@@ -37,105 +38,110 @@ double adjacency_bonus(const GameLogic& rules, Cell p) {
     return 0.0;
 }
 
-// The match colour and the wall flag of every cell, read once per scan of the pairs: a
-// scan only swaps and swaps back, so the board it ends on is the board it started from.
+// The match colours of the board, read once per scan of the pairs: a scan only swaps and
+// swaps back, so the board it ends on is the board it started from. Trial swaps exchange
+// two colours here and back. The counts of cells_of_color, for rainbow swaps, are made on
+// the first rainbow met.
 struct Snapshot {
-    std::array<int, Board::CELLS> color;
-    std::array<bool, Board::CELLS> wall;
+    const Board& board;
+    Board::MatchColors colors;
+    std::array<int, Board::COLORS> color_cells{};
+    bool counted = false;
 
-    explicit Snapshot(const Board& board) {
-        for (int i = 0; i < Board::CELLS; ++i) {
-            Cell c = Board::cell_at(i);
-            color[static_cast<size_t>(i)] = board._match_color(c.x, c.y);
-            wall[static_cast<size_t>(i)] = board.is_void(c) || board.is_ice(c) || board.is_cube(c) || board.is_cookie(c);
+    explicit Snapshot(const Board& b) : board(b), colors(b.match_colors()) {}
+    // Void, iced, a cube or a cookie cell; cells with a match colour are none of these.
+    bool wall_at(Cell c) const {
+        return colors[c] < 0 && (board.is_void(c) || board.is_ice(c) || board.is_cube(c) || board.is_cookie(c));
+    }
+    // How many cells cells_of_color(color) lists.
+    int cells_of(int color) {
+        if (!counted) {
+            for (int i = 0; i < Board::CELLS; ++i) {
+                Cell c = Board::cell_at(i);
+                int code = board.grid[c.y][c.x];
+                if (Board::is_suit(code) && !board.is_ice(c) && !board.is_special(c)) ++color_cells[code];
+            }
+            counted = true;
+        }
+        return color_cells[static_cast<size_t>(color)];
+    }
+    void swap(Cell a, Cell b) { std::swap(colors[a], colors[b]); }
+    // Whether a or b lies in a run once the two are swapped.
+    bool makes_run(Cell a, Cell b) {
+        swap(a, b);
+        bool run = Board::run_through(colors, a) || Board::run_through(colors, b);
+        swap(a, b);
+        return run;
+    }
+    // Two cats, so neither a wall nor a rainbow nor off the board, that make no run.
+    bool no_run_between_cats(Cell a, Cell b) { return colors[a] >= 0 && colors[b] >= 0 && !makes_run(a, b); }
+};
+
+// Cells of the runs through a and b, each once, by their slot in the snapshot's frame; no
+// allocation, as a gain is measured for every pair of every move.
+struct RunCells {
+    std::bitset<Board::MatchColors::SIZE> seen;
+    int16_t slots[4 * Board::WIDTH];  // two cells, two axes, one line each
+    int count = 0;
+    Cell cell(int k) const {
+        int offset = slots[k] - Board::MatchColors::FIRST;
+        return {offset % Board::MatchColors::STRIDE, offset / Board::MatchColors::STRIDE};
+    }
+};
+
+// Adds the runs of three or more through p along both axes; the frame of the colours ends
+// every walk at the board's edge.
+void collect_runs(const Board::MatchColors& colors, Cell p, RunCells& cells) {
+    const int8_t* at = colors.at.data();
+    int slot = Board::MatchColors::slot(p);
+    int color = at[slot];
+    if (color == Board::EMPTY) return;
+    for (int step : {1, Board::MatchColors::STRIDE}) {
+        int lo = slot, hi = slot;
+        while (at[lo - step] == color) lo -= step;
+        while (at[hi + step] == color) hi += step;
+        if (hi - lo < 2 * step) continue;
+        for (int s = lo; s <= hi; s += step) {
+            if (cells.seen.test(static_cast<size_t>(s))) continue;
+            cells.seen.set(static_cast<size_t>(s));
+            cells.slots[cells.count++] = static_cast<int16_t>(s);
         }
     }
-    int color_at(Cell c) const { return color[static_cast<size_t>(Board::index(c))]; }
-    bool wall_at(Cell c) const { return wall[static_cast<size_t>(Board::index(c))]; }
-};
-
-// Cells of the runs through a and b, each once; no allocation, as a gain is measured for
-// every pair of every move.
-struct RunCells {
-    CellSet seen;
-    std::array<Cell, 4 * Board::WIDTH> list;  // two cells, two axes, one line each
-    int count = 0;
-    void add(Cell c) {
-        if (seen.insert(c)) list[static_cast<size_t>(count++)] = c;
-    }
-};
-
-// Adds the runs of three or more through p, along one axis.
-void collect_axis(const Board& board, Cell p, Cell step, int color, RunCells& cells) {
-    auto same = [&](Cell c) { return Board::in_bounds(c) && board._match_color(c.x, c.y) == color; };
-    Cell lo = p;
-    while (same({lo.x - step.x, lo.y - step.y})) lo = {lo.x - step.x, lo.y - step.y};
-    Cell hi = p;
-    while (same({hi.x + step.x, hi.y + step.y})) hi = {hi.x + step.x, hi.y + step.y};
-    int length = (hi.x - lo.x) + (hi.y - lo.y) + 1;
-    if (length < 3) return;
-    for (Cell c = lo;; c = {c.x + step.x, c.y + step.y}) {
-        cells.add(c);
-        if (c == hi) break;
-    }
 }
-
-void collect_runs(const Board& board, Cell p, RunCells& cells) {
-    int color = board._match_color(p.x, p.y);
-    if (color == Board::EMPTY) return;
-    collect_axis(board, p, {1, 0}, color, cells);
-    collect_axis(board, p, {0, 1}, color, cells);
-}
-
-// Whether p, after swapping with `other`, lies in a run, read from the colours as the swap
-// would leave them; most pairs are ruled out this way without touching the board.
-bool runs_at(const Snapshot& snap, Cell p, Cell other) {
-    int incoming = snap.color_at(other);
-    if (incoming == Board::EMPTY) return false;
-    int outgoing = snap.color_at(p);
-    auto same = [&](Cell q) {
-        if (!Board::in_bounds(q)) return false;
-        return (q == other ? outgoing : snap.color_at(q)) == incoming;
-    };
-    for (Cell d : {STEPS[0], STEPS[2]}) {
-        int length = 1;
-        for (Cell q{p.x + d.x, p.y + d.y}; length < 3 && same(q); q = {q.x + d.x, q.y + d.y}) ++length;
-        for (Cell q{p.x - d.x, p.y - d.y}; length < 3 && same(q); q = {q.x - d.x, q.y - d.y}) ++length;
-        if (length >= 3) return true;
-    }
-    return false;
-}
-
-bool makes_run(const Snapshot& snap, Cell a, Cell b) { return runs_at(snap, a, b) || runs_at(snap, b, a); }
 
 // A pair the rules may accept on a board without a match: a special takes part, or it runs.
-bool could_be_legal(const Board& board, const Snapshot& snap, Cell a, Cell b) {
+inline bool could_be_legal(const Board& board, Snapshot& snap, Cell a, Cell b) {
     if (snap.wall_at(a) || snap.wall_at(b)) return false;
-    return board.is_special(a) || board.is_special(b) || makes_run(snap, a, b);
+    return board.is_special(a) || board.is_special(b) || snap.makes_run(a, b);
 }
 
-double gain_of(GameLogic& rules, const Snapshot& snap, Cell a, Cell b) {
+double gain_of(GameLogic& rules, Snapshot& snap, Cell a, Cell b) {
     Board& board = *rules.board;
-    if (snap.wall_at(a) || snap.wall_at(b)) return 0.0;
-    bool rainbow_a = board.is_rainbow(a);
-    bool rainbow_b = board.is_rainbow(b);
-    if (rainbow_a && rainbow_b) return 0.0;
-    if (rainbow_a || rainbow_b) {
-        int c = rainbow_a ? board.get_cell(b.x, b.y) : board.get_cell(a.x, a.y);
-        if (c < 0 || c >= Board::COLORS) return 0.0;
-        double n = static_cast<double>(rules.specials.cells_of_color(c).size());
-        return n * (1.0 + color_bonus(rules, c));
+    // Two cells with match colours are cats, neither walls nor rainbows: straight to the runs.
+    if (snap.colors[a] < 0 || snap.colors[b] < 0) {
+        if (snap.wall_at(a) || snap.wall_at(b)) return 0.0;
+        bool rainbow_a = board.is_rainbow(a);
+        bool rainbow_b = board.is_rainbow(b);
+        if (rainbow_a && rainbow_b) return 0.0;
+        if (rainbow_a || rainbow_b) {
+            int c = rainbow_a ? board.get_cell(b.x, b.y) : board.get_cell(a.x, a.y);
+            if (c < 0 || c >= Board::COLORS) return 0.0;
+            return snap.cells_of(c) * (1.0 + color_bonus(rules, c));
+        }
     }
-    if (!makes_run(snap, a, b)) return 0.0;
+    if (!snap.makes_run(a, b)) return 0.0;
+    // The snapshot's colours are the board's match colours with the same swap in place.
     board.swap(a, b);
+    snap.swap(a, b);
     RunCells cells;
-    collect_runs(board, a, cells);
-    collect_runs(board, b, cells);
+    collect_runs(snap.colors, a, cells);
+    collect_runs(snap.colors, b, cells);
     double gain = 0.0;
     for (int i = 0; i < cells.count; ++i) {
-        Cell p = cells.list[static_cast<size_t>(i)];
+        Cell p = cells.cell(i);
         gain += 1.0 + color_bonus(rules, board.get_cell(p.x, p.y)) + adjacency_bonus(rules, p);
     }
+    snap.swap(a, b);
     board.swap(a, b);
     return gain;
 }
@@ -166,7 +172,8 @@ SimBot::Combo SimBot::own_combo(const Level& level) {
 }
 
 double SimBot::_swap_gain(GameLogic& rules, Cell a, Cell b) {
-    return gain_of(rules, Snapshot(*rules.board), a, b);
+    Snapshot snap(*rules.board);
+    return gain_of(rules, snap, a, b);
 }
 
 std::optional<SimBot::Move> SimBot::_random_legal_move(GameLogic& rules, Rng& bot) {
@@ -174,15 +181,19 @@ std::optional<SimBot::Move> SimBot::_random_legal_move(GameLogic& rules, Rng& bo
     // makes a run through one of its cells; the rules' own test then confirms the few
     // candidates. A board that holds a match leaves every pair to the rules.
     const Board& board = *rules.board;
-    bool rest_has_match = board.has_match();
     Snapshot snap(board);
-    std::vector<Move> legal;
+    bool rest_has_match = Board::any_run(snap.colors);
+    // Legal pairs as cell index * 2 + 1 for the lower neighbour; uninitialised past `count`.
+    uint8_t legal[2 * Board::CELLS];
+    int count = 0;
     for_each_pair([&](Cell a, Cell b) {
         if (!rest_has_match && !could_be_legal(board, snap, a, b)) return;
-        if (rules._is_legal_swap(a, b)) legal.push_back({a, b});
+        if (rules._is_legal_swap(a, b)) legal[count++] = static_cast<uint8_t>(Board::index(a) * 2 + (b.y > a.y));
     });
-    if (legal.empty()) return std::nullopt;
-    return legal[static_cast<size_t>(bot.randi_range(0, static_cast<int>(legal.size()) - 1))];
+    if (count == 0) return std::nullopt;
+    int pick = legal[bot.randi_range(0, count - 1)];
+    Cell a = Board::cell_at(pick / 2);
+    return Move{a, pick % 2 ? Cell{a.x, a.y + 1} : Cell{a.x + 1, a.y}};
 }
 
 std::optional<SimBot::Move> SimBot::_pick_move(GameLogic& rules, Rng& bot) {
@@ -191,6 +202,7 @@ std::optional<SimBot::Move> SimBot::_pick_move(GameLogic& rules, Rng& bot) {
     std::optional<Move> best;
     double best_gain = 0.0;
     for_each_pair([&](Cell a, Cell b) {
+        if (snap.no_run_between_cats(a, b)) return;  // most pairs, gain 0
         double gain = gain_of(rules, snap, a, b);
         if (gain > best_gain) {
             best_gain = gain;
@@ -202,8 +214,7 @@ std::optional<SimBot::Move> SimBot::_pick_move(GameLogic& rules, Rng& bot) {
 
 SimBot::GameResult SimBot::_play_one(const Level& level, double r, double l, double s, uint64_t seed) {
     auto board = std::make_shared<Board>(seed);
-    GameLogic rules(board);
-    rules._rng.seed(seed);
+    GameLogic rules(board, seed);
     Rng bot(seed);
     rules.start_round(level);
     rules.rainbow_chance = r;
