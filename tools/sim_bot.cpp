@@ -1,8 +1,15 @@
 #include "tools/sim_bot.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 #include "engine/base/log.h"
 #include "scripts/board.h"
@@ -233,34 +240,101 @@ SimBot::GameResult SimBot::_play_one(const Level& level, double r, double l, dou
     return {rules.status == GameLogic::Status::WON, rules.moves_left, false};
 }
 
-SimBot::BatchResult SimBot::_run_games(const Level& level, Combo combo, uint64_t seed_base, int n) {
-    BatchResult res;
-    res.r = combo.r;
-    res.l = combo.l;
-    res.s = combo.s;
-    res.moves = level.moves;
-    std::vector<double> lefts;
-    for (int t = 0; t < n; ++t) {
-        GameResult game = _play_one(level, combo.r, combo.l, combo.s, seed_base + static_cast<uint64_t>(t));
-        res.stuck += game.stuck;
-        if (!game.win) continue;
-        res.wins_left.push_back(game.moves_left);
-        lefts.push_back(game.moves_left);
+namespace {
+
+// One game as a worker played it, with what it logged.
+struct PlayedGame {
+    SimBot::GameResult result;
+    std::vector<engine::LogEntry> log;
+};
+
+// Plays every game of every batch on up to `jobs` threads, each taking the next game left:
+// one pool for all, so no thread waits at the end of a batch. A game is built from its own
+// seed and shares nothing, so the order of play changes nothing.
+std::vector<PlayedGame> play_all(const std::vector<SimBot::Batch>& batches, int jobs) {
+    std::vector<std::pair<int, int>> order;  // (batch, trial) of every game
+    for (int k = 0; k < static_cast<int>(batches.size()); ++k)
+        for (int t = 0; t < batches[static_cast<size_t>(k)].n; ++t) order.push_back({k, t});
+    int total = static_cast<int>(order.size());
+    std::vector<PlayedGame> games(order.size());
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int g = next++; g < total; g = next++) {
+            const auto [k, t] = order[static_cast<size_t>(g)];
+            const SimBot::Batch& batch = batches[static_cast<size_t>(k)];
+            engine::LogCapture capture;
+            games[static_cast<size_t>(g)].result = SimBot::_play_one(batch.level, batch.combo.r, batch.combo.l,
+                                                                     batch.combo.s, batch.seed_base + static_cast<uint64_t>(t));
+            games[static_cast<size_t>(g)].log = capture.entries();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < std::min(jobs, total); ++k) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    return games;
+}
+
+}  // namespace
+
+std::vector<SimBot::BatchResult> SimBot::_run_batches(const std::vector<Batch>& batches, int jobs) {
+    std::vector<PlayedGame> games = play_all(batches, jobs);
+    std::vector<BatchResult> results;
+    size_t g = 0;
+    for (const Batch& batch : batches) {
+        BatchResult& res = results.emplace_back();
+        res.r = batch.combo.r;
+        res.l = batch.combo.l;
+        res.s = batch.combo.s;
+        res.moves = batch.level.moves;
+        std::vector<double> lefts;
+        for (int t = 0; t < batch.n; ++t, ++g) {
+            for (const engine::LogEntry& entry : games[g].log) engine::log_message(entry.level, entry.message);
+            const GameResult& game = games[g].result;
+            res.stuck += game.stuck;
+            if (!game.win) continue;
+            res.wins_left.push_back(game.moves_left);
+            lefts.push_back(game.moves_left);
+        }
+        res.pct = batch.n > 0 ? 100.0 * static_cast<double>(res.wins_left.size()) / batch.n : 0.0;
+        res.med_left = median(std::move(lefts));
     }
-    res.pct = n > 0 ? 100.0 * static_cast<double>(res.wins_left.size()) / n : 0.0;
-    res.med_left = median(std::move(lefts));
-    return res;
+    return results;
+}
+
+SimBot::BatchResult SimBot::_run_games(const Level& level, Combo combo, uint64_t seed_base, int n, int jobs) {
+    return _run_batches({{level, combo, seed_base, n}}, jobs).front();
+}
+
+std::optional<int> SimBot::jobs_switch(int argc, char** argv, const char* tool) {
+    int jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strncmp(arg, "--jobs=", 7) != 0) continue;
+        char* end = nullptr;
+        errno = 0;
+        long n = std::strtol(arg + 7, &end, 10);
+        if (arg[7] == '\0' || *end != '\0' || errno == ERANGE || n < 1 || n > INT_MAX) {
+            std::fprintf(stderr, "%s: %s: the number of jobs must be a whole number of at least 1\n", tool, arg);
+            return std::nullopt;
+        }
+        jobs = static_cast<int>(n);
+    }
+    return jobs;
+}
+
+SimBot::Batch SimBot::_combo_batch(const Levels& catalogue, int index, Combo combo, int t0, int n, int budget) {
+    Batch batch{catalogue.get_level(index), combo, 1000ull * static_cast<uint64_t>(index) + static_cast<uint64_t>(t0), n};
+    if (budget > 0) {
+        batch.level.moves = budget;
+        batch.seed_base += 100000ull * static_cast<uint64_t>(budget);
+    }
+    return batch;
 }
 
 SimBot::BatchResult SimBot::_run_combo(const Levels& catalogue, int index, Combo combo, int t0, int n,
                                        int budget) const {
-    Level level = catalogue.get_level(index);
-    uint64_t seed_base = 1000ull * static_cast<uint64_t>(index) + static_cast<uint64_t>(t0);
-    if (budget > 0) {
-        level.moves = budget;
-        seed_base += 100000ull * static_cast<uint64_t>(budget);
-    }
-    return _run_games(level, combo, seed_base, n);
+    return _run_batches({_combo_batch(catalogue, index, combo, t0, n, budget)}, _jobs).front();
 }
 
 namespace {
