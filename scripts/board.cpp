@@ -47,12 +47,6 @@ void Board::load_grid(const std::vector<Row>& rows) {
     for (int y = 0; y < HEIGHT; ++y) grid[y] = rows[y];
 }
 
-void Board::swap(Cell a, Cell b) {
-    if (!in_bounds(a) || !in_bounds(b)) return;
-    std::swap(_at(a), _at(b));
-    std::swap(clearers[index(a)], clearers[index(b)]);
-}
-
 void Board::clear(const std::vector<Cell>& cells) {
     for (Cell c : cells) {
         // Walls keep their cells: cubes and cookies lose layers through the peels only.
@@ -286,9 +280,46 @@ Runs find_runs(const RunStarts& s) {
     return runs;
 }
 
+// pair_runs for one step: here and there are the two cells' colours, 16 pairs at a time.
+template <int STEP>
+void pair_runs_of(const int8_t* c, int8_t* out) {
+    constexpr int S = Colors::STRIDE;
+    for (int k = FIRST; k < FIRST + SPAN; k += LANES) {
+        const int8_t* p = c + k;
+        Lanes here = load(p), there = load(p + STEP);
+        // A cell at `at` given colour `color`, its neighbour `moved` slots away now holding
+        // `left`, lies in a run along d when two cells in a row beside it match.
+        auto runs = [&](const int8_t* at, Lanes color, int moved, Lanes left) {
+            auto same = [&](int off) { return off == moved ? left == color : load(at + off) == color; };
+            auto line = [&](int d) { return (same(-d) & (same(-2 * d) | same(d))) | (same(d) & same(2 * d)); };
+            return line(1) | line(S);
+        };
+        Lanes cats = (here >= 0) & (there >= 0);
+        store(out + k, cats & (runs(p, there, STEP, here) | runs(p + STEP, here, -STEP, there)));
+    }
+}
+static_assert(FIRST + SPAN - LANES + 3 * Colors::STRIDE + LANES <= Colors::SIZE, "pair reads stay in the frame");
+
 }  // namespace
 
 bool Board::any_run(const MatchColors& c) { return any_start(run_starts(c)); }
+
+Board::PairRuns Board::pair_runs(const MatchColors& colors, int step) {
+    PairRuns out{};
+    if (step == 1)
+        pair_runs_of<1>(colors.at.data(), out.data());
+    else
+        pair_runs_of<Colors::STRIDE>(colors.at.data(), out.data());
+    return out;
+}
+
+bool Board::any_pair(const PairRuns& runs) {
+    Lanes any{};
+    for (int k = FIRST; k < FIRST + SPAN; k += LANES) any |= load(&runs[static_cast<size_t>(k)]);
+    uint64_t halves[2];
+    std::memcpy(halves, &any, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
 
 std::vector<Cell> Board::find_matches() const {
     std::vector<Cell> matched;
@@ -539,12 +570,17 @@ bool Board::has_rainbow() const { return count_rainbows() > 0; }
 template <typename Keep>
 std::vector<Cell> Board::_line_cells(bool column, int line, Keep keep) const {
     std::vector<Cell> out;
-    if (line < 0 || line >= 9) return out;
+    _add_line_cells(column, line, keep, out);
+    return out;
+}
+
+template <typename Keep>
+void Board::_add_line_cells(bool column, int line, Keep keep, std::vector<Cell>& out) const {
+    if (line < 0 || line >= 9) return;
     for (int k = 0; k < 9; ++k) {
         Cell c = column ? Cell{line, k} : Cell{k, line};
         if (keep(c)) out.push_back(c);
     }
-    return out;
 }
 
 template <typename Keep>
@@ -573,6 +609,8 @@ struct BlastCell {
 
 std::vector<Cell> Board::column_cells(int x) const { return _line_cells(true, x, BlastCell{*this}); }
 std::vector<Cell> Board::row_cells(int y) const { return _line_cells(false, y, BlastCell{*this}); }
+void Board::column_cells(int x, std::vector<Cell>& out) const { _add_line_cells(true, x, BlastCell{*this}, out); }
+void Board::row_cells(int y, std::vector<Cell>& out) const { _add_line_cells(false, y, BlastCell{*this}, out); }
 
 std::vector<Cell> Board::diamond_cells(Cell center, int radius) const {
     return _diamond(center, radius, BlastCell{*this});

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "scripts/cell.h"
@@ -105,7 +106,11 @@ public:
     // Copies 9 rows as they stand, tokens undecoded.
     void load_grid(const std::vector<Row>& rows);
     // Exchanges codes and clearer kinds; ice, cube levels and cookies stay with their cells.
-    void swap(Cell a, Cell b);
+    void swap(Cell a, Cell b) {
+        if (!in_bounds(a) || !in_bounds(b)) return;
+        std::swap(_at(a), _at(b));
+        std::swap(clearers[index(a)], clearers[index(b)]);
+    }
     // Empties the listed cells that are not walls; iced cells keep their content.
     void clear(const std::vector<Cell>& cells);
     // Drops cats within the segments between walls; one fall per cat that moved.
@@ -130,7 +135,7 @@ public:
     struct MatchColors {
         static constexpr int STRIDE = WIDTH + 4;          // two EMPTY cells each side
         static constexpr int FIRST = 2 * STRIDE + 2;      // where (0, 0) stands
-        static constexpr int SIZE = (HEIGHT + 4) * STRIDE + 16;  // room for 16-wide reads
+        static constexpr int SIZE = (HEIGHT + 5) * STRIDE + 16;  // room for 16-wide reads three rows down
         static constexpr int slot(Cell c) { return FIRST + c.y * STRIDE + c.x; }
 
         std::array<int8_t, SIZE> at;
@@ -139,6 +144,12 @@ public:
     };
     MatchColors match_colors() const;
     static bool any_run(const MatchColors& colors);
+    // By slot, -1 where a cell and the neighbour `step` slots on (1: right, STRIDE: below)
+    // are two cats whose swap puts one of them in a run, else 0; the whole board at once.
+    using PairRuns = std::array<int8_t, MatchColors::SIZE>;
+    static PairRuns pair_runs(const MatchColors& colors, int step);
+    // Some entry is set.
+    static bool any_pair(const PairRuns& runs);
     // find_matches of a board with these match colours.
     static void find_matches_in(const MatchColors& colors, std::vector<Cell>& matched);
     // A run of 3 or more passes through `c` (in either direction), on the board as it stands.
@@ -237,6 +248,9 @@ public:
     // obstacle lists follow the same order; cookie queries list anchors in block order.
     std::vector<Cell> column_cells(int x) const;
     std::vector<Cell> row_cells(int y) const;
+    // The same two added to the end of `out`.
+    void column_cells(int x, std::vector<Cell>& out) const;
+    void row_cells(int y, std::vector<Cell>& out) const;
     std::vector<Cell> diamond_cells(Cell center, int radius) const;
     std::vector<Cell> cubes_in_column(int x) const;
     std::vector<Cell> cubes_in_row(int y) const;
@@ -299,6 +313,8 @@ private:
                               TargetOf target_of) const;
     template <typename Keep>
     std::vector<Cell> _line_cells(bool column, int line, Keep keep) const;
+    template <typename Keep>
+    void _add_line_cells(bool column, int line, Keep keep, std::vector<Cell>& out) const;
     template <typename Keep>
     std::vector<Cell> _diamond(Cell center, int radius, Keep keep) const;
     std::vector<Cell> _cookies_where(bool (*covers)(Cell anchor, int line), int line) const;

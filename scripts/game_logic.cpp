@@ -26,10 +26,20 @@ struct Targets {
 GameLogic::GameLogic(std::shared_ptr<Board> board_arg)
     : board(board_arg ? std::move(board_arg) : std::make_shared<Board>()) {
     _rng.randomize();
+    _reserve_buffers();
 }
 
 GameLogic::GameLogic(std::shared_ptr<Board> board_arg, uint64_t rng_seed)
-    : board(board_arg ? std::move(board_arg) : std::make_shared<Board>()), _rng(rng_seed) {}
+    : board(board_arg ? std::move(board_arg) : std::make_shared<Board>()), _rng(rng_seed) {
+    _reserve_buffers();
+}
+
+void GameLogic::_reserve_buffers() {
+    // Room for a whole board in each: the cascade's buffers then never grow.
+    for (std::vector<Cell>* cells : {&_seeds, &_wave.cells, &_ice_hits.broken, &_ice_hits.cleared, &_ice_hits.peeled,
+                                     &_layer_hits.cleared, &_layer_hits.peeled})
+        cells->reserve(Board::CELLS);
+}
 
 // [Round]
 
@@ -123,6 +133,11 @@ bool GameLogic::_is_legal_swap(Cell a, Cell b) {
 
 bool GameLogic::has_any_move() {
     ColorMemo& memo = _colors_of_board();
+    // Two cats whose swap makes a run are a move whatever else the board holds; most boards
+    // have one, found for all pairs at once.
+    if (Board::any_pair(Board::pair_runs(memo.colors, 1)) ||
+        Board::any_pair(Board::pair_runs(memo.colors, Board::MatchColors::STRIDE)))
+        return true;
     const std::array<int, Board::CELLS>& kinds = board->clearers;
     for (int y = 0; y < Board::HEIGHT; ++y) {
         for (int x = 0; x < Board::WIDTH; ++x) {

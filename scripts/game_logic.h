@@ -142,6 +142,7 @@ private:
     static bool _swap_runs(ColorMemo& memo, Cell a, Cell b);
     bool _single_goal_met(Goal g, int target, int color_collected) const;
     int _single_goal_progress(Goal g, int target, int color_collected) const;
+    void _reserve_buffers();
     // A record for the next wave, from the spare ones when there is one.
     StepRecord& _next_step();
     void _count_and_clear(const Specials::FixedPoint& fp, StepRecord& step, int& points);

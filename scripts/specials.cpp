@@ -104,13 +104,12 @@ void Specials::detonate_fixed_point(const std::vector<Cell>& seed_set, const std
     // Cell indices; uninitialised, as the fixed point runs on every wave.
     int8_t sparkles[Board::CELLS], others[Board::CELLS];
     int sparkle_count = 0, other_count = 0;
-    for (int i = 0; i < Board::CELLS; ++i) {
-        Cell c = Board::cell_at(i);
-        if (!board.is_special(c) || board.is_ice(c)) continue;
-        if (board.is_sparkle(c))
-            sparkles[sparkle_count++] = static_cast<int8_t>(i);
-        else
-            others[other_count++] = static_cast<int8_t>(i);
+    for (int y = 0; y < Board::HEIGHT; ++y) {
+        for (int x = 0; x < Board::WIDTH; ++x) {
+            Cell c{x, y};
+            if (!board.is_special(c) || board.is_ice(c)) continue;
+            (board.is_sparkle(c) ? sparkles[sparkle_count++] : others[other_count++]) = static_cast<int8_t>(Board::index(c));
+        }
     }
     auto ready = [&](Cell c) { return w.in_set.contains(c) && !w.fired.contains(c); };
     bool fired_any = true;
@@ -160,10 +159,9 @@ void Specials::_fire_other(Wave& w, Cell c) {
     det.pos = c;
     det.empowered = empowered;
     auto add_lines = [&](bool column, int line) {
-        for (int k = empowered ? line - 1 : line; k <= (empowered ? line + 1 : line); ++k) {
-            auto cells = column ? board.column_cells(k) : board.row_cells(k);
-            det.cells.insert(det.cells.end(), cells.begin(), cells.end());
-        }
+        det.cells.reserve(3 * Board::WIDTH);
+        for (int k = empowered ? line - 1 : line; k <= (empowered ? line + 1 : line); ++k)
+            column ? board.column_cells(k, det.cells) : board.row_cells(k, det.cells);
     };
     if (board.is_nod(c)) {
         det.kind = Detonation::Kind::NOD;
@@ -262,9 +260,11 @@ std::vector<Cell> Specials::cells_of_color(int color) const {
     std::vector<Cell> out;
     if (color < 0) return out;
     const Board& board = *logic.board;
-    for (int i = 0; i < Board::CELLS; ++i) {
-        Cell c = Board::cell_at(i);
-        if (board.grid[c.y][c.x] == color && !board.is_ice(c) && !board.is_special(c)) out.push_back(c);
+    for (int y = 0; y < Board::HEIGHT; ++y) {
+        for (int x = 0; x < Board::WIDTH; ++x) {
+            Cell c{x, y};
+            if (board.grid[y][x] == color && !board.is_ice(c) && !board.is_special(c)) out.push_back(c);
+        }
     }
     return out;
 }
@@ -273,10 +273,11 @@ std::vector<Cell> Specials::line_cats_of_suit(int color) const {
     std::vector<Cell> out;
     if (color < 0) return out;
     const Board& board = *logic.board;
-    for (int i = 0; i < Board::CELLS; ++i) {
-        Cell c = Board::cell_at(i);
-        if (board.grid[c.y][c.x] == color && !board.is_ice(c) && (board.is_nod(c) || board.is_shake(c)))
-            out.push_back(c);
+    for (int y = 0; y < Board::HEIGHT; ++y) {
+        for (int x = 0; x < Board::WIDTH; ++x) {
+            Cell c{x, y};
+            if (board.grid[y][x] == color && !board.is_ice(c) && (board.is_nod(c) || board.is_shake(c))) out.push_back(c);
+        }
     }
     return out;
 }

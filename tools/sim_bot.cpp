@@ -47,19 +47,31 @@ double adjacency_bonus(const GameLogic& rules, Cell p) {
 
 // The match colours of the board, read once per scan of the pairs: a scan only swaps and
 // swaps back, so the board it ends on is the board it started from. Trial swaps exchange
-// two colours here and back. The counts of cells_of_color, for rainbow swaps, are made on
-// the first rainbow met.
+// two colours here and back. Which pairs of two cats make a run is worked out for all of
+// them at once; the counts of cells_of_color, for rainbow swaps, on the first rainbow met.
 struct Snapshot {
     const Board& board;
     Board::MatchColors colors;
+    Board::MatchColors walls;  // by slot: 1 for void, iced, cube and cookie cells and the frame
+    Board::PairRuns right_runs, down_runs;
     std::array<int, Board::COLORS> color_cells{};
     bool counted = false;
 
-    explicit Snapshot(const Board& b) : board(b), colors(b.match_colors()) {}
-    // Void, iced, a cube or a cookie cell; cells with a match colour are none of these.
-    bool wall_at(Cell c) const {
-        return colors[c] < 0 && (board.is_void(c) || board.is_ice(c) || board.is_cube(c) || board.is_cookie(c));
+    explicit Snapshot(const Board& b)
+        : board(b),
+          colors(b.match_colors()),
+          right_runs(Board::pair_runs(colors, 1)),
+          down_runs(Board::pair_runs(colors, Board::MatchColors::STRIDE)) {
+        walls.at.fill(1);
+        for (int y = 0; y < Board::HEIGHT; ++y) {
+            for (int x = 0; x < Board::WIDTH; ++x) {
+                Cell c{x, y};
+                // A cell with a match colour is a cat, never a wall.
+                walls[c] = colors[c] < 0 && b.is_wall(c);
+            }
+        }
     }
+    bool wall_at(Cell c) const { return walls[c] != 0; }
     // How many cells cells_of_color(color) lists.
     int cells_of(int color) {
         if (!counted) {
@@ -73,15 +85,19 @@ struct Snapshot {
         return color_cells[static_cast<size_t>(color)];
     }
     void swap(Cell a, Cell b) { std::swap(colors[a], colors[b]); }
-    // Whether a or b lies in a run once the two are swapped.
+    bool cats(Cell a, Cell b) const { return colors[a] >= 0 && colors[b] >= 0; }
+    // Whether a or b lies in a run once the two are swapped; b is a's right or lower
+    // neighbour.
     bool makes_run(Cell a, Cell b) {
+        if (cats(a, b)) return (b.y == a.y ? right_runs : down_runs)[static_cast<size_t>(Board::MatchColors::slot(a))];
         swap(a, b);
         bool run = Board::run_through(colors, a) || Board::run_through(colors, b);
         swap(a, b);
         return run;
     }
-    // Two cats, so neither a wall nor a rainbow nor off the board, that make no run.
-    bool no_run_between_cats(Cell a, Cell b) { return colors[a] >= 0 && colors[b] >= 0 && !makes_run(a, b); }
+    // A pair whose gain is 0 by the colours alone: a wall takes part, or two cats (so no
+    // rainbow) make no run.
+    bool no_gain(Cell a, Cell b) { return walls[a] || walls[b] || (cats(a, b) && !makes_run(a, b)); }
 };
 
 // Cells of the runs through a and b, each once, by their slot in the snapshot's frame; no
@@ -137,8 +153,8 @@ double gain_of(GameLogic& rules, Snapshot& snap, Cell a, Cell b) {
         }
     }
     if (!snap.makes_run(a, b)) return 0.0;
-    // The snapshot's colours are the board's match colours with the same swap in place.
-    board.swap(a, b);
+    // Swapped in the snapshot, the colours are those of the board with the swap in place, and
+    // a run's cells hold their colour as their code. Cubes and ice stay where they are.
     snap.swap(a, b);
     RunCells cells;
     collect_runs(snap.colors, a, cells);
@@ -146,10 +162,9 @@ double gain_of(GameLogic& rules, Snapshot& snap, Cell a, Cell b) {
     double gain = 0.0;
     for (int i = 0; i < cells.count; ++i) {
         Cell p = cells.cell(i);
-        gain += 1.0 + color_bonus(rules, board.get_cell(p.x, p.y)) + adjacency_bonus(rules, p);
+        gain += 1.0 + color_bonus(rules, snap.colors[p]) + adjacency_bonus(rules, p);
     }
     snap.swap(a, b);
-    board.swap(a, b);
     return gain;
 }
 
@@ -209,7 +224,7 @@ std::optional<SimBot::Move> SimBot::_pick_move(GameLogic& rules, Rng& bot) {
     std::optional<Move> best;
     double best_gain = 0.0;
     for_each_pair([&](Cell a, Cell b) {
-        if (snap.no_run_between_cats(a, b)) return;  // most pairs, gain 0
+        if (snap.no_gain(a, b)) return;  // most pairs
         double gain = gain_of(rules, snap, a, b);
         if (gain > best_gain) {
             best_gain = gain;
