@@ -770,11 +770,17 @@ Board::Targets Board::_adjacent_targets(const std::vector<Cell>& cleared_cells, 
     Targets targets;
     CellSet found;
     for (Cell s : cleared_cells) {
-        if (!in_bounds(s) || !is_source(s)) continue;
-        for (Cell n : orthogonal(s)) {
-            Cell t = target_of(n);
-            if (t == NO_CELL || exclude.contains(t)) continue;
-            if (found.insert(t)) targets.index[static_cast<size_t>(targets.count++)] = static_cast<int8_t>(index(t));
+        if (!in_bounds(s)) continue;
+        int i = index(s);
+        if (!is_source(i)) continue;
+        // The neighbours by index, right, left, down, up, those off the board left out.
+        const int around[4] = {s.x + 1 < WIDTH ? i + 1 : -1, s.x > 0 ? i - 1 : -1, s.y + 1 < HEIGHT ? i + WIDTH : -1,
+                               s.y > 0 ? i - WIDTH : -1};
+        for (int n : around) {
+            if (n < 0) continue;
+            int t = target_of(n);  // index of the target, -1 when n is none
+            if (t < 0 || exclude.contains(cell_at(t))) continue;
+            if (found.insert(cell_at(t))) targets.index[static_cast<size_t>(targets.count++)] = static_cast<int8_t>(t);
         }
     }
     return targets;
@@ -782,25 +788,28 @@ Board::Targets Board::_adjacent_targets(const std::vector<Cell>& cleared_cells, 
 
 void Board::break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, IceHits& out) {
     Targets targets = _adjacent_targets(
-        cleared_cells, exclude, [this](Cell s) { return !is_ice(s); },
-        [this](Cell n) { return is_ice(n) ? n : NO_CELL; });
+        cleared_cells, exclude, [this](int s) { return ice[static_cast<size_t>(s)] == 0; },
+        [this](int n) { return ice[static_cast<size_t>(n)] > 0 ? n : -1; });
     for (int k = 0; k < targets.count; ++k)
         if (is_ice(targets.cell(k))) _lose_ice_layer(targets.cell(k), out);
 }
 
 void Board::break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, LayerHits& out) {
+    const int* codes = _codes();
     Targets targets = _adjacent_targets(
-        cleared_cells, exclude, [this](Cell s) { return !is_ice(s) && !is_cube(s); },
-        [this](Cell n) { return is_cube(n) ? n : NO_CELL; });
+        cleared_cells, exclude, [&](int s) { return ice[static_cast<size_t>(s)] == 0 && codes[s] != CUBE; },
+        [&](int n) { return codes[n] == CUBE ? n : -1; });
     for (int k = 0; k < targets.count; ++k)
         if (is_cube(targets.cell(k))) _lose_cube_level(targets.cell(k), out);
 }
 
 void Board::break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
                                       LayerHits& out) {
+    const int* codes = _codes();
     Targets targets = _adjacent_targets(
-        cleared_cells, exclude, [this](Cell s) { return !is_ice(s) && !is_cube(s) && !is_cookie(s); },
-        [this](Cell n) { return is_cookie(n) ? cookie_anchor_of(n) : NO_CELL; });
+        cleared_cells, exclude,
+        [&](int s) { return ice[static_cast<size_t>(s)] == 0 && codes[s] != CUBE && codes[s] != COOKIE; },
+        [&](int n) { return codes[n] == COOKIE ? static_cast<int>(cookie_anchor[static_cast<size_t>(n)]) : -1; });
     for (int k = 0; k < targets.count; ++k)
         if (is_cookie_anchor(targets.cell(k))) _lose_cookie_layer(targets.cell(k), out);
 }

@@ -88,8 +88,17 @@ inline GameLogic::ColorMemo& GameLogic::_colors_of_board() {
     std::memcpy(&_color_memo.grid, &bd.grid, MATCH_INPUT);
     _color_memo.colors = bd.match_colors();
     _color_memo.has_run = ColorMemo::UNKNOWN;
+    _color_memo.right_known = _color_memo.down_known = false;
     _color_memo.valid = true;
     return _color_memo;
+}
+
+const Board::PairRuns& GameLogic::_pairs(ColorMemo& memo, bool down) {
+    bool& known = down ? memo.down_known : memo.right_known;
+    Board::PairRuns& runs = down ? memo.down_runs : memo.right_runs;
+    if (!known) runs = Board::pair_runs(memo.colors, down ? Board::MatchColors::STRIDE : 1);
+    known = true;
+    return runs;
 }
 
 inline bool GameLogic::_swap_runs(ColorMemo& memo, Cell a, Cell b) {
@@ -97,6 +106,13 @@ inline bool GameLogic::_swap_runs(ColorMemo& memo, Cell a, Cell b) {
     // b change: without a match before, any match after runs through one of them.
     Board::MatchColors& colors = memo.colors;
     if (memo.has_run == ColorMemo::UNKNOWN) memo.has_run = Board::any_run(colors);
+    if (!memo.has_run && colors[a] >= 0 && colors[b] >= 0 && is_adjacent(a, b)) {
+        // Two neighbouring cats: the pair table has the answer. It is kept by the upper or
+        // left cell of the pair.
+        Cell first = b < a ? b : a;
+        Cell second = b < a ? a : b;
+        return _pairs(memo, second.y != first.y)[static_cast<size_t>(Board::MatchColors::slot(first))] != 0;
+    }
     std::swap(colors[a], colors[b]);
     bool match = Board::run_through(colors, a) || Board::run_through(colors, b) ||
                  (memo.has_run && Board::any_run(colors));
@@ -135,9 +151,7 @@ bool GameLogic::has_any_move() {
     ColorMemo& memo = _colors_of_board();
     // Two cats whose swap makes a run are a move whatever else the board holds; most boards
     // have one, found for all pairs at once.
-    if (Board::any_pair(Board::pair_runs(memo.colors, 1)) ||
-        Board::any_pair(Board::pair_runs(memo.colors, Board::MatchColors::STRIDE)))
-        return true;
+    if (Board::any_pair(_pairs(memo, false)) || Board::any_pair(_pairs(memo, true))) return true;
     const std::array<int, Board::CELLS>& kinds = board->clearers;
     for (int y = 0; y < Board::HEIGHT; ++y) {
         for (int x = 0; x < Board::WIDTH; ++x) {

@@ -115,6 +115,11 @@ private:
         static constexpr int8_t UNKNOWN = -1;
         int8_t has_run = UNKNOWN;  // 1 or 0 once asked
         bool valid = false;
+        // Board::pair_runs of the colours, to the right and downward, each once asked.
+        bool right_known = false;
+        bool down_known = false;
+        Board::PairRuns right_runs;
+        Board::PairRuns down_runs;
     };
     ColorMemo _color_memo;
     // Buffers the cascade reuses from wave to wave and move to move; no state of the round.
@@ -140,6 +145,8 @@ private:
     ColorMemo& _colors_of_board();
     // Whether swapping two unblocked cells leaves a run on the memo's board; changes nothing.
     static bool _swap_runs(ColorMemo& memo, Cell a, Cell b);
+    // The memo's pair_runs of right (down) neighbours.
+    static const Board::PairRuns& _pairs(ColorMemo& memo, bool down);
     bool _single_goal_met(Goal g, int target, int color_collected) const;
     int _single_goal_progress(Goal g, int target, int color_collected) const;
     void _reserve_buffers();

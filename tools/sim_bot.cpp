@@ -20,8 +20,6 @@ namespace {
 
 constexpr double COLOR_BONUS = 1.5;
 constexpr double ADJACENCY_BONUS = 2.0;
-// Right, left, down, up, the order of Board::orthogonal, walked inline on the hot path.
-constexpr Cell STEPS[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 double color_bonus(const GameLogic& rules, int code) {
     double bonus = 0.0;
@@ -32,19 +30,6 @@ double color_bonus(const GameLogic& rules, int code) {
     return bonus;
 }
 
-double adjacency_bonus(const GameLogic& rules, Cell p) {
-    const Board& board = *rules.board;
-    bool cubes = rules.goal == Goal::CLEAR_CUBES;
-    bool ice = rules.goal == Goal::CLEAR_ICE;
-    if (!cubes && !ice) return 0.0;
-    for (Cell d : STEPS) {
-        Cell n{p.x + d.x, p.y + d.y};
-        if (!Board::in_bounds(n)) continue;
-        if ((cubes && board.is_cube(n)) || (ice && board.is_ice(n))) return ADJACENCY_BONUS;
-    }
-    return 0.0;
-}
-
 // The match colours of the board, read once per scan of the pairs: a scan only swaps and
 // swaps back, so the board it ends on is the board it started from. Trial swaps exchange
 // two colours here and back. Which pairs of two cats make a run is worked out for all of
@@ -53,25 +38,41 @@ struct Snapshot {
     const Board& board;
     Board::MatchColors colors;
     Board::MatchColors walls;  // by slot: 1 for void, iced, cube and cookie cells and the frame
+    Board::MatchColors goal_obstacles;  // by slot: 1 for a cube (ice) when the first goal clears them
+    Board::MatchColors plain;  // by slot: 1 for a cat without a clearer kind
     Board::PairRuns right_runs, down_runs;
+    std::array<double, Board::COLORS> color_bonuses;
     std::array<int, Board::COLORS> color_cells{};
     bool counted = false;
 
-    explicit Snapshot(const Board& b)
-        : board(b),
-          colors(b.match_colors()),
+    explicit Snapshot(const GameLogic& rules)
+        : board(*rules.board),
+          colors(board.match_colors()),
           right_runs(Board::pair_runs(colors, 1)),
           down_runs(Board::pair_runs(colors, Board::MatchColors::STRIDE)) {
+        bool cubes = rules.goal == Goal::CLEAR_CUBES;
+        bool ice = rules.goal == Goal::CLEAR_ICE;
         walls.at.fill(1);
+        goal_obstacles.at.fill(0);
+        plain.at.fill(0);
         for (int y = 0; y < Board::HEIGHT; ++y) {
             for (int x = 0; x < Board::WIDTH; ++x) {
                 Cell c{x, y};
-                // A cell with a match colour is a cat, never a wall.
-                walls[c] = colors[c] < 0 && b.is_wall(c);
+                // A cell with a match colour is a cat: no wall, no cube, no ice.
+                walls[c] = colors[c] < 0 && board.is_wall(c);
+                goal_obstacles[c] = colors[c] < 0 && ((cubes && board.is_cube(c)) || (ice && board.is_ice(c)));
+                plain[c] = colors[c] >= 0 && board.clearers[static_cast<size_t>(Board::index(c))] == Board::NO_CLEARER;
             }
         }
+        for (int c = 0; c < Board::COLORS; ++c) color_bonuses[static_cast<size_t>(c)] = color_bonus(rules, c);
     }
     bool wall_at(Cell c) const { return walls[c] != 0; }
+    // ADJACENCY_BONUS when a neighbour of the cell at `slot` is a cube (ice) the goal asks for.
+    double adjacency_bonus(int slot) const {
+        const int8_t* at = goal_obstacles.at.data() + slot;
+        bool near = at[1] | at[-1] | at[Board::MatchColors::STRIDE] | at[-Board::MatchColors::STRIDE];
+        return near ? ADJACENCY_BONUS : 0.0;
+    }
     // How many cells cells_of_color(color) lists.
     int cells_of(int color) {
         if (!counted) {
@@ -86,10 +87,14 @@ struct Snapshot {
     }
     void swap(Cell a, Cell b) { std::swap(colors[a], colors[b]); }
     bool cats(Cell a, Cell b) const { return colors[a] >= 0 && colors[b] >= 0; }
+    // For two cats, b a's right or lower neighbour: they make a run once swapped.
+    bool cats_run(Cell a, Cell b) const {
+        return (b.y == a.y ? right_runs : down_runs)[static_cast<size_t>(Board::MatchColors::slot(a))] != 0;
+    }
     // Whether a or b lies in a run once the two are swapped; b is a's right or lower
     // neighbour.
     bool makes_run(Cell a, Cell b) {
-        if (cats(a, b)) return (b.y == a.y ? right_runs : down_runs)[static_cast<size_t>(Board::MatchColors::slot(a))];
+        if (cats(a, b)) return cats_run(a, b);
         swap(a, b);
         bool run = Board::run_through(colors, a) || Board::run_through(colors, b);
         swap(a, b);
@@ -97,7 +102,7 @@ struct Snapshot {
     }
     // A pair whose gain is 0 by the colours alone: a wall takes part, or two cats (so no
     // rainbow) make no run.
-    bool no_gain(Cell a, Cell b) { return walls[a] || walls[b] || (cats(a, b) && !makes_run(a, b)); }
+    bool no_gain(Cell a, Cell b) const { return walls[a] || walls[b] || (cats(a, b) && !cats_run(a, b)); }
 };
 
 // Cells of the runs through a and b, each once, by their slot in the snapshot's frame; no
@@ -106,10 +111,6 @@ struct RunCells {
     std::bitset<Board::MatchColors::SIZE> seen;
     int16_t slots[4 * Board::WIDTH];  // two cells, two axes, one line each
     int count = 0;
-    Cell cell(int k) const {
-        int offset = slots[k] - Board::MatchColors::FIRST;
-        return {offset % Board::MatchColors::STRIDE, offset / Board::MatchColors::STRIDE};
-    }
 };
 
 // Adds the runs of three or more through p along both axes; the frame of the colours ends
@@ -138,8 +139,8 @@ inline bool could_be_legal(const Board& board, Snapshot& snap, Cell a, Cell b) {
     return board.is_special(a) || board.is_special(b) || snap.makes_run(a, b);
 }
 
-double gain_of(GameLogic& rules, Snapshot& snap, Cell a, Cell b) {
-    Board& board = *rules.board;
+double gain_of(const GameLogic& rules, Snapshot& snap, Cell a, Cell b) {
+    const Board& board = *rules.board;
     // Two cells with match colours are cats, neither walls nor rainbows: straight to the runs.
     if (snap.colors[a] < 0 || snap.colors[b] < 0) {
         if (snap.wall_at(a) || snap.wall_at(b)) return 0.0;
@@ -149,7 +150,7 @@ double gain_of(GameLogic& rules, Snapshot& snap, Cell a, Cell b) {
         if (rainbow_a || rainbow_b) {
             int c = rainbow_a ? board.get_cell(b.x, b.y) : board.get_cell(a.x, a.y);
             if (c < 0 || c >= Board::COLORS) return 0.0;
-            return snap.cells_of(c) * (1.0 + color_bonus(rules, c));
+            return snap.cells_of(c) * (1.0 + snap.color_bonuses[static_cast<size_t>(c)]);
         }
     }
     if (!snap.makes_run(a, b)) return 0.0;
@@ -161,8 +162,9 @@ double gain_of(GameLogic& rules, Snapshot& snap, Cell a, Cell b) {
     collect_runs(snap.colors, b, cells);
     double gain = 0.0;
     for (int i = 0; i < cells.count; ++i) {
-        Cell p = cells.cell(i);
-        gain += 1.0 + color_bonus(rules, snap.colors[p]) + adjacency_bonus(rules, p);
+        int slot = cells.slots[i];
+        gain += 1.0 + snap.color_bonuses[static_cast<size_t>(snap.colors.at[static_cast<size_t>(slot)])] +
+                snap.adjacency_bonus(slot);
     }
     snap.swap(a, b);
     return gain;
@@ -194,24 +196,33 @@ SimBot::Combo SimBot::own_combo(const Level& level) {
 }
 
 double SimBot::_swap_gain(GameLogic& rules, Cell a, Cell b) {
-    Snapshot snap(*rules.board);
+    Snapshot snap(rules);
     return gain_of(rules, snap, a, b);
 }
 
 std::optional<SimBot::Move> SimBot::_random_legal_move(GameLogic& rules, Rng& bot) {
-    // On a board at rest without a match, a pair without a special is legal only when it
-    // makes a run through one of its cells; the rules' own test then confirms the few
-    // candidates. A board that holds a match leaves every pair to the rules.
+    // On a board at rest without a match, two plain cats are a legal swap exactly when they
+    // make a run, which the snapshot knows; a pair with a special the rules judge, unless it
+    // holds a wall or neither runs nor combines. A board that holds a match leaves every pair
+    // to the rules.
     const Board& board = *rules.board;
-    Snapshot snap(board);
+    Snapshot snap(rules);
     bool rest_has_match = Board::any_run(snap.colors);
+    auto legal_pair = [&](Cell a, Cell b) {
+        if (rest_has_match) return rules._is_legal_swap(a, b);
+        if (snap.plain[a] && snap.plain[b]) return snap.cats_run(a, b);
+        return could_be_legal(board, snap, a, b) && rules._is_legal_swap(a, b);
+    };
     // Legal pairs as cell index * 2 + 1 for the lower neighbour; uninitialised past `count`.
     uint8_t legal[2 * Board::CELLS];
     int count = 0;
-    for_each_pair([&](Cell a, Cell b) {
-        if (!rest_has_match && !could_be_legal(board, snap, a, b)) return;
-        if (rules._is_legal_swap(a, b)) legal[count++] = static_cast<uint8_t>(Board::index(a) * 2 + (b.y > a.y));
-    });
+    for (int y = 0; y < Board::HEIGHT; ++y) {
+        for (int x = 0; x < Board::WIDTH; ++x) {
+            int i = Board::index({x, y});
+            if (x + 1 < Board::WIDTH && legal_pair({x, y}, {x + 1, y})) legal[count++] = static_cast<uint8_t>(2 * i);
+            if (y + 1 < Board::HEIGHT && legal_pair({x, y}, {x, y + 1})) legal[count++] = static_cast<uint8_t>(2 * i + 1);
+        }
+    }
     if (count == 0) return std::nullopt;
     int pick = legal[bot.randi_range(0, count - 1)];
     Cell a = Board::cell_at(pick / 2);
@@ -220,7 +231,7 @@ std::optional<SimBot::Move> SimBot::_random_legal_move(GameLogic& rules, Rng& bo
 
 std::optional<SimBot::Move> SimBot::_pick_move(GameLogic& rules, Rng& bot) {
     if (bot.randf() < EPSILON) return _random_legal_move(rules, bot);
-    Snapshot snap(*rules.board);
+    Snapshot snap(rules);
     std::optional<Move> best;
     double best_gain = 0.0;
     for_each_pair([&](Cell a, Cell b) {
