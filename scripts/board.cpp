@@ -102,27 +102,35 @@ void Board::apply_gravity(std::vector<StepRecord::Fall>& falls) {
         for (unsigned fresh = empty & ~found; fresh; fresh &= fresh - 1) lowest[__builtin_ctz(fresh)] = y;
         found |= empty;
     }
+    int* codes = grid[0].data();  // CELLS codes by index()
+    int* kinds = clearers.data();
+    auto settle = [&](int x, int from, int to) {  // rows from down to to become empty
+        for (int k = from; k > to; --k) {
+            codes[k * WIDTH + x] = EMPTY;
+            kinds[k * WIDTH + x] = NO_CLEARER;
+        }
+    };
     for (int x = 0; x < WIDTH; ++x) {
         if (lowest[x] < 0) continue;
         // Walk up the column; a wall (or the top edge) closes the segment below it.
         int write = lowest[x];
-        for (int y = lowest[x]; y >= -1; --y) {
-            if (y < 0 || _wall_at(x, y)) {
-                for (int k = write; k > y; --k) {
-                    grid[k][x] = EMPTY;
-                    clearers[static_cast<size_t>(k * WIDTH + x)] = NO_CLEARER;
-                }
+        for (int y = lowest[x]; y >= 0; --y) {
+            int i = y * WIDTH + x;
+            int code = codes[i];
+            if (ice[static_cast<size_t>(i)] > 0 || code == CUBE || code == VOID || code == COOKIE) {
+                settle(x, write, y);
                 write = y - 1;
                 continue;
             }
-            if (grid[y][x] == EMPTY) continue;
+            if (code == EMPTY) continue;
             if (y != write) {
-                grid[write][x] = grid[y][x];
-                clearers[static_cast<size_t>(write * WIDTH + x)] = clearers[static_cast<size_t>(y * WIDTH + x)];
+                codes[write * WIDTH + x] = code;
+                kinds[write * WIDTH + x] = kinds[i];
                 falls.push_back({{x, y}, {x, write}});
             }
             --write;
         }
+        settle(x, write, -1);
     }
 }
 
@@ -557,6 +565,24 @@ int Board::count_line_clearers() const {
 
 int Board::count_sparkles() const {
     return count_where(clearers.data(), [](auto kind) { return kind == SPARKLE; });
+}
+
+std::pair<int, int> Board::count_clearer_kinds() const {
+    Quad lines{}, sparkles{};
+    int k = 0;
+    for (; k + 4 <= CELLS; k += 4) {
+        Quad kind;
+        std::memcpy(&kind, &clearers[static_cast<size_t>(k)], sizeof kind);
+        lines -= (kind == NOD) | (kind == SHAKE);
+        sparkles -= kind == SPARKLE;
+    }
+    std::pair<int, int> out{lines[0] + lines[1] + lines[2] + lines[3], sparkles[0] + sparkles[1] + sparkles[2] + sparkles[3]};
+    for (; k < CELLS; ++k) {
+        int kind = clearers[static_cast<size_t>(k)];
+        out.first += kind == NOD || kind == SHAKE;
+        out.second += kind == SPARKLE;
+    }
+    return out;
 }
 
 int Board::count_rainbows() const {

@@ -241,6 +241,8 @@ public:
     int cookie_remaining() const;
     int count_line_clearers() const;
     int count_sparkles() const;
+    // Both counts above in one pass: {line clearers, sparkles}.
+    std::pair<int, int> count_clearer_kinds() const;
     int count_rainbows() const;
     bool has_rainbow() const;
 

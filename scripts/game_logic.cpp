@@ -254,6 +254,9 @@ int GameLogic::resolve(const std::vector<Cell>& initial_clear, std::optional<Cel
                        const std::map<Cell, int>& pre_boost) {
     // The records of the last move lend their buffers to this one's waves (_next_step).
     _waves = 0;
+    // A cascade makes no ice and no cubes: without them at its start, their breaks find nothing.
+    _ice_in_move = board->ice_remaining() > 0;
+    _cubes_in_move = board->cube_remaining() > 0;
     int gained = 0;
     static const std::vector<Cell> NONE;
     static const std::map<Cell, int> NO_BOOST;
@@ -375,12 +378,12 @@ void GameLogic::_hit_obstacles(const Specials::FixedPoint& fp, StepRecord& step,
     _hit_cookies(fp.cells, cookies.set, cookies.list, step, points);
 }
 
-// Each kind: adjacency hits of the clear set first, then the blasts' direct hits. A board
+// Each kind: adjacency hits of the clear set first, then the blasts' direct hits. A move
 // without that kind of obstacle skips the work.
 void GameLogic::_hit_ice(const std::vector<Cell>& sources, const CellSet& direct_set,
                          const std::vector<Cell>& direct, StepRecord& step) {
     Board& bd = *board;
-    if (bd.ice_remaining() == 0) return;
+    if (!_ice_in_move) return;
     Board::IceHits& hits = _ice_hits;
     hits.broken.clear();
     hits.cleared.clear();
@@ -395,7 +398,7 @@ void GameLogic::_hit_ice(const std::vector<Cell>& sources, const CellSet& direct
 void GameLogic::_hit_cubes(const std::vector<Cell>& sources, const CellSet& direct_set,
                            const std::vector<Cell>& direct, StepRecord& step, int& points) {
     Board& bd = *board;
-    if (bd.cube_remaining() == 0) return;
+    if (!_cubes_in_move) return;
     Board::LayerHits& hits = _layer_hits;
     hits.cleared.clear();
     hits.peeled.clear();

@@ -125,6 +125,8 @@ private:
     // Buffers the cascade reuses from wave to wave and move to move; no state of the round.
     std::vector<StepRecord> _spare_steps;
     size_t _waves = 0;  // records of last_steps the running cascade has written
+    bool _ice_in_move = false;    // the running cascade started with ice on the board
+    bool _cubes_in_move = false;  // ... and with cubes
     std::vector<Cell> _seeds;
     Specials::FixedPoint _wave;
     Board::IceHits _ice_hits;

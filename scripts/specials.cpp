@@ -31,8 +31,8 @@ void Specials::charge_spawns(std::vector<StepRecord::Spawn>& spawns) {
     Board& board = *g.board;
     if (spawns.empty()) return;
     // A cap is read only while its chance is above 0; the other counts are left undone.
-    int lines = g.line_clear_chance > 0 ? board.count_line_clearers() : 0;
-    int sparkles = g.sparkle_chance > 0 ? board.count_sparkles() : 0;
+    auto [lines, sparkles] = g.line_clear_chance > 0 || g.sparkle_chance > 0 ? board.count_clearer_kinds()
+                                                                              : std::pair<int, int>{0, 0};
     int rainbows = g.rainbow_chance > 0 ? board.count_rainbows() : 0;
     bool script_sparkle_placed = false;
     for (StepRecord::Spawn& s : spawns) {
