@@ -1,7 +1,15 @@
 #include "tools/sim_bot.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bitset>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 #include "engine/base/log.h"
 #include "scripts/rules/board.h"
@@ -12,8 +20,6 @@ namespace {
 
 constexpr double COLOR_BONUS = 1.5;
 constexpr double ADJACENCY_BONUS = 2.0;
-// Right, left, down, up, the order of Board::orthogonal, walked inline on the hot path.
-constexpr Cell STEPS[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 double color_bonus(const GameLogic& rules, int code) {
     double bonus = 0.0;
@@ -24,119 +30,143 @@ double color_bonus(const GameLogic& rules, int code) {
     return bonus;
 }
 
-double adjacency_bonus(const GameLogic& rules, Cell p) {
-    const Board& board = *rules.board;
-    bool cubes = rules.goal == Goal::CLEAR_CUBES;
-    bool ice = rules.goal == Goal::CLEAR_ICE;
-    if (!cubes && !ice) return 0.0;
-    for (Cell d : STEPS) {
-        Cell n{p.x + d.x, p.y + d.y};
-        if (!Board::in_bounds(n)) continue;
-        if ((cubes && board.is_cube(n)) || (ice && board.is_ice(n))) return ADJACENCY_BONUS;
-    }
-    return 0.0;
-}
-
-// The match colour and the wall flag of every cell, read once per scan of the pairs: a
-// scan only swaps and swaps back, so the board it ends on is the board it started from.
+// The match colours of the board, read once per scan of the pairs: a scan only swaps and
+// swaps back, so the board it ends on is the board it started from. Trial swaps exchange
+// two colours here and back. Which pairs of two cats make a run is worked out for all of
+// them at once; the counts of cells_of_color, for rainbow swaps, on the first rainbow met.
 struct Snapshot {
-    std::array<int, Board::CELLS> color;
-    std::array<bool, Board::CELLS> wall;
+    const Board& board;
+    Board::MatchColors colors;
+    Board::MatchColors walls;  // by slot: 1 for void, iced, cube and cookie cells and the frame
+    Board::MatchColors goal_obstacles;  // by slot: 1 for a cube (ice) when the first goal clears them
+    Board::MatchColors plain;  // by slot: 1 for a cat without a clearer kind
+    Board::PairRuns right_runs, down_runs;
+    std::array<double, Board::COLORS> color_bonuses;
+    std::array<int, Board::COLORS> color_cells{};
+    bool counted = false;
 
-    explicit Snapshot(const Board& board) {
-        for (int i = 0; i < Board::CELLS; ++i) {
-            Cell c = Board::cell_at(i);
-            color[static_cast<size_t>(i)] = board._match_color(c.x, c.y);
-            wall[static_cast<size_t>(i)] = board.is_void(c) || board.is_ice(c) || board.is_cube(c) || board.is_cookie(c);
+    explicit Snapshot(const GameLogic& rules)
+        : board(*rules.board),
+          colors(board.match_colors()),
+          right_runs(Board::pair_runs(colors, 1)),
+          down_runs(Board::pair_runs(colors, Board::MatchColors::STRIDE)) {
+        bool cubes = rules.goal == Goal::CLEAR_CUBES;
+        bool ice = rules.goal == Goal::CLEAR_ICE;
+        walls.at.fill(1);
+        goal_obstacles.at.fill(0);
+        plain.at.fill(0);
+        for (int y = 0; y < Board::HEIGHT; ++y) {
+            for (int x = 0; x < Board::WIDTH; ++x) {
+                Cell c{x, y};
+                // A cell with a match colour is a cat: no wall, no cube, no ice.
+                walls[c] = colors[c] < 0 && board.is_wall(c);
+                goal_obstacles[c] = colors[c] < 0 && ((cubes && board.is_cube(c)) || (ice && board.is_ice(c)));
+                plain[c] = colors[c] >= 0 && board.clearers[static_cast<size_t>(Board::index(c))] == Board::NO_CLEARER;
+            }
+        }
+        for (int c = 0; c < Board::COLORS; ++c) color_bonuses[static_cast<size_t>(c)] = color_bonus(rules, c);
+    }
+    bool wall_at(Cell c) const { return walls[c] != 0; }
+    // ADJACENCY_BONUS when a neighbour of the cell at `slot` is a cube (ice) the goal asks for.
+    double adjacency_bonus(int slot) const {
+        const int8_t* at = goal_obstacles.at.data() + slot;
+        bool near = at[1] | at[-1] | at[Board::MatchColors::STRIDE] | at[-Board::MatchColors::STRIDE];
+        return near ? ADJACENCY_BONUS : 0.0;
+    }
+    // How many cells cells_of_color(color) lists.
+    int cells_of(int color) {
+        if (!counted) {
+            for (int i = 0; i < Board::CELLS; ++i) {
+                Cell c = Board::cell_at(i);
+                int code = board.grid[c.y][c.x];
+                if (Board::is_suit(code) && !board.is_ice(c) && !board.is_special(c)) ++color_cells[code];
+            }
+            counted = true;
+        }
+        return color_cells[static_cast<size_t>(color)];
+    }
+    void swap(Cell a, Cell b) { std::swap(colors[a], colors[b]); }
+    bool cats(Cell a, Cell b) const { return colors[a] >= 0 && colors[b] >= 0; }
+    // For two cats, b a's right or lower neighbour: they make a run once swapped.
+    bool cats_run(Cell a, Cell b) const {
+        return (b.y == a.y ? right_runs : down_runs)[static_cast<size_t>(Board::MatchColors::slot(a))] != 0;
+    }
+    // Whether a or b lies in a run once the two are swapped; b is a's right or lower
+    // neighbour.
+    bool makes_run(Cell a, Cell b) {
+        if (cats(a, b)) return cats_run(a, b);
+        swap(a, b);
+        bool run = Board::run_through(colors, a) || Board::run_through(colors, b);
+        swap(a, b);
+        return run;
+    }
+    // A pair whose gain is 0 by the colours alone: a wall takes part, or two cats (so no
+    // rainbow) make no run.
+    bool no_gain(Cell a, Cell b) const { return walls[a] || walls[b] || (cats(a, b) && !cats_run(a, b)); }
+};
+
+// Cells of the runs through a and b, each once, by their slot in the snapshot's frame; no
+// allocation, as a gain is measured for every pair of every move.
+struct RunCells {
+    std::bitset<Board::MatchColors::SIZE> seen;
+    int16_t slots[4 * Board::WIDTH];  // two cells, two axes, one line each
+    int count = 0;
+};
+
+// Adds the runs of three or more through p along both axes; the frame of the colours ends
+// every walk at the board's edge.
+void collect_runs(const Board::MatchColors& colors, Cell p, RunCells& cells) {
+    const int8_t* at = colors.at.data();
+    int slot = Board::MatchColors::slot(p);
+    int color = at[slot];
+    if (color == Board::EMPTY) return;
+    for (int step : {1, Board::MatchColors::STRIDE}) {
+        int lo = slot, hi = slot;
+        while (at[lo - step] == color) lo -= step;
+        while (at[hi + step] == color) hi += step;
+        if (hi - lo < 2 * step) continue;
+        for (int s = lo; s <= hi; s += step) {
+            if (cells.seen.test(static_cast<size_t>(s))) continue;
+            cells.seen.set(static_cast<size_t>(s));
+            cells.slots[cells.count++] = static_cast<int16_t>(s);
         }
     }
-    int color_at(Cell c) const { return color[static_cast<size_t>(Board::index(c))]; }
-    bool wall_at(Cell c) const { return wall[static_cast<size_t>(Board::index(c))]; }
-};
-
-// Cells of the runs through a and b, each once; no allocation, as a gain is measured for
-// every pair of every move.
-struct RunCells {
-    CellSet seen;
-    std::array<Cell, 4 * Board::WIDTH> list;  // two cells, two axes, one line each
-    int count = 0;
-    void add(Cell c) {
-        if (seen.insert(c)) list[static_cast<size_t>(count++)] = c;
-    }
-};
-
-// Adds the runs of three or more through p, along one axis.
-void collect_axis(const Board& board, Cell p, Cell step, int color, RunCells& cells) {
-    auto same = [&](Cell c) { return Board::in_bounds(c) && board._match_color(c.x, c.y) == color; };
-    Cell lo = p;
-    while (same({lo.x - step.x, lo.y - step.y})) lo = {lo.x - step.x, lo.y - step.y};
-    Cell hi = p;
-    while (same({hi.x + step.x, hi.y + step.y})) hi = {hi.x + step.x, hi.y + step.y};
-    int length = (hi.x - lo.x) + (hi.y - lo.y) + 1;
-    if (length < 3) return;
-    for (Cell c = lo;; c = {c.x + step.x, c.y + step.y}) {
-        cells.add(c);
-        if (c == hi) break;
-    }
 }
-
-void collect_runs(const Board& board, Cell p, RunCells& cells) {
-    int color = board._match_color(p.x, p.y);
-    if (color == Board::EMPTY) return;
-    collect_axis(board, p, {1, 0}, color, cells);
-    collect_axis(board, p, {0, 1}, color, cells);
-}
-
-// Whether p, after swapping with `other`, lies in a run, read from the colours as the swap
-// would leave them; most pairs are ruled out this way without touching the board.
-bool runs_at(const Snapshot& snap, Cell p, Cell other) {
-    int incoming = snap.color_at(other);
-    if (incoming == Board::EMPTY) return false;
-    int outgoing = snap.color_at(p);
-    auto same = [&](Cell q) {
-        if (!Board::in_bounds(q)) return false;
-        return (q == other ? outgoing : snap.color_at(q)) == incoming;
-    };
-    for (Cell d : {STEPS[0], STEPS[2]}) {
-        int length = 1;
-        for (Cell q{p.x + d.x, p.y + d.y}; length < 3 && same(q); q = {q.x + d.x, q.y + d.y}) ++length;
-        for (Cell q{p.x - d.x, p.y - d.y}; length < 3 && same(q); q = {q.x - d.x, q.y - d.y}) ++length;
-        if (length >= 3) return true;
-    }
-    return false;
-}
-
-bool makes_run(const Snapshot& snap, Cell a, Cell b) { return runs_at(snap, a, b) || runs_at(snap, b, a); }
 
 // A pair the rules may accept on a board without a match: a special takes part, or it runs.
-bool could_be_legal(const Board& board, const Snapshot& snap, Cell a, Cell b) {
+inline bool could_be_legal(const Board& board, Snapshot& snap, Cell a, Cell b) {
     if (snap.wall_at(a) || snap.wall_at(b)) return false;
-    return board.is_special(a) || board.is_special(b) || makes_run(snap, a, b);
+    return board.is_special(a) || board.is_special(b) || snap.makes_run(a, b);
 }
 
-double gain_of(GameLogic& rules, const Snapshot& snap, Cell a, Cell b) {
-    Board& board = *rules.board;
-    if (snap.wall_at(a) || snap.wall_at(b)) return 0.0;
-    bool rainbow_a = board.is_rainbow(a);
-    bool rainbow_b = board.is_rainbow(b);
-    if (rainbow_a && rainbow_b) return 0.0;
-    if (rainbow_a || rainbow_b) {
-        int c = rainbow_a ? board.get_cell(b.x, b.y) : board.get_cell(a.x, a.y);
-        if (c < 0 || c >= Board::COLORS) return 0.0;
-        double n = static_cast<double>(rules.specials.cells_of_color(c).size());
-        return n * (1.0 + color_bonus(rules, c));
+double gain_of(const GameLogic& rules, Snapshot& snap, Cell a, Cell b) {
+    const Board& board = *rules.board;
+    // Two cells with match colours are cats, neither walls nor rainbows: straight to the runs.
+    if (snap.colors[a] < 0 || snap.colors[b] < 0) {
+        if (snap.wall_at(a) || snap.wall_at(b)) return 0.0;
+        bool rainbow_a = board.is_rainbow(a);
+        bool rainbow_b = board.is_rainbow(b);
+        if (rainbow_a && rainbow_b) return 0.0;
+        if (rainbow_a || rainbow_b) {
+            int c = rainbow_a ? board.get_cell(b.x, b.y) : board.get_cell(a.x, a.y);
+            if (c < 0 || c >= Board::COLORS) return 0.0;
+            return snap.cells_of(c) * (1.0 + snap.color_bonuses[static_cast<size_t>(c)]);
+        }
     }
-    if (!makes_run(snap, a, b)) return 0.0;
-    board.swap(a, b);
+    if (!snap.makes_run(a, b)) return 0.0;
+    // Swapped in the snapshot, the colours are those of the board with the swap in place, and
+    // a run's cells hold their colour as their code. Cubes and ice stay where they are.
+    snap.swap(a, b);
     RunCells cells;
-    collect_runs(board, a, cells);
-    collect_runs(board, b, cells);
+    collect_runs(snap.colors, a, cells);
+    collect_runs(snap.colors, b, cells);
     double gain = 0.0;
     for (int i = 0; i < cells.count; ++i) {
-        Cell p = cells.list[static_cast<size_t>(i)];
-        gain += 1.0 + color_bonus(rules, board.get_cell(p.x, p.y)) + adjacency_bonus(rules, p);
+        int slot = cells.slots[i];
+        gain += 1.0 + snap.color_bonuses[static_cast<size_t>(snap.colors.at[static_cast<size_t>(slot)])] +
+                snap.adjacency_bonus(slot);
     }
-    board.swap(a, b);
+    snap.swap(a, b);
     return gain;
 }
 
@@ -166,31 +196,46 @@ SimBot::Combo SimBot::own_combo(const Level& level) {
 }
 
 double SimBot::_swap_gain(GameLogic& rules, Cell a, Cell b) {
-    return gain_of(rules, Snapshot(*rules.board), a, b);
+    Snapshot snap(rules);
+    return gain_of(rules, snap, a, b);
 }
 
 std::optional<SimBot::Move> SimBot::_random_legal_move(GameLogic& rules, Rng& bot) {
-    // On a board at rest without a match, a pair without a special is legal only when it
-    // makes a run through one of its cells; the rules' own test then confirms the few
-    // candidates. A board that holds a match leaves every pair to the rules.
+    // On a board at rest without a match, two plain cats are a legal swap exactly when they
+    // make a run, which the snapshot knows; a pair with a special the rules judge, unless it
+    // holds a wall or neither runs nor combines. A board that holds a match leaves every pair
+    // to the rules.
     const Board& board = *rules.board;
-    bool rest_has_match = board.has_match();
-    Snapshot snap(board);
-    std::vector<Move> legal;
-    for_each_pair([&](Cell a, Cell b) {
-        if (!rest_has_match && !could_be_legal(board, snap, a, b)) return;
-        if (rules._is_legal_swap(a, b)) legal.push_back({a, b});
-    });
-    if (legal.empty()) return std::nullopt;
-    return legal[static_cast<size_t>(bot.randi_range(0, static_cast<int>(legal.size()) - 1))];
+    Snapshot snap(rules);
+    bool rest_has_match = Board::any_run(snap.colors);
+    auto legal_pair = [&](Cell a, Cell b) {
+        if (rest_has_match) return rules._is_legal_swap(a, b);
+        if (snap.plain[a] && snap.plain[b]) return snap.cats_run(a, b);
+        return could_be_legal(board, snap, a, b) && rules._is_legal_swap(a, b);
+    };
+    // Legal pairs as cell index * 2 + 1 for the lower neighbour; uninitialised past `count`.
+    uint8_t legal[2 * Board::CELLS];
+    int count = 0;
+    for (int y = 0; y < Board::HEIGHT; ++y) {
+        for (int x = 0; x < Board::WIDTH; ++x) {
+            int i = Board::index({x, y});
+            if (x + 1 < Board::WIDTH && legal_pair({x, y}, {x + 1, y})) legal[count++] = static_cast<uint8_t>(2 * i);
+            if (y + 1 < Board::HEIGHT && legal_pair({x, y}, {x, y + 1})) legal[count++] = static_cast<uint8_t>(2 * i + 1);
+        }
+    }
+    if (count == 0) return std::nullopt;
+    int pick = legal[bot.randi_range(0, count - 1)];
+    Cell a = Board::cell_at(pick / 2);
+    return Move{a, pick % 2 ? Cell{a.x, a.y + 1} : Cell{a.x + 1, a.y}};
 }
 
 std::optional<SimBot::Move> SimBot::_pick_move(GameLogic& rules, Rng& bot) {
     if (bot.randf() < EPSILON) return _random_legal_move(rules, bot);
-    Snapshot snap(*rules.board);
+    Snapshot snap(rules);
     std::optional<Move> best;
     double best_gain = 0.0;
     for_each_pair([&](Cell a, Cell b) {
+        if (snap.no_gain(a, b)) return;  // most pairs
         double gain = gain_of(rules, snap, a, b);
         if (gain > best_gain) {
             best_gain = gain;
@@ -202,8 +247,7 @@ std::optional<SimBot::Move> SimBot::_pick_move(GameLogic& rules, Rng& bot) {
 
 SimBot::GameResult SimBot::_play_one(const Level& level, double r, double l, double s, uint64_t seed) {
     auto board = std::make_shared<Board>(seed);
-    GameLogic rules(board);
-    rules._rng.seed(seed);
+    GameLogic rules(board, seed);
     Rng bot(seed);
     rules.start_round(level);
     rules.rainbow_chance = r;
@@ -222,34 +266,101 @@ SimBot::GameResult SimBot::_play_one(const Level& level, double r, double l, dou
     return {rules.status == GameLogic::Status::WON, rules.moves_left, false};
 }
 
-SimBot::BatchResult SimBot::_run_games(const Level& level, Combo combo, uint64_t seed_base, int n) {
-    BatchResult res;
-    res.r = combo.r;
-    res.l = combo.l;
-    res.s = combo.s;
-    res.moves = level.moves;
-    std::vector<double> lefts;
-    for (int t = 0; t < n; ++t) {
-        GameResult game = _play_one(level, combo.r, combo.l, combo.s, seed_base + static_cast<uint64_t>(t));
-        res.stuck += game.stuck;
-        if (!game.win) continue;
-        res.wins_left.push_back(game.moves_left);
-        lefts.push_back(game.moves_left);
+namespace {
+
+// One game as a worker played it, with what it logged.
+struct PlayedGame {
+    SimBot::GameResult result;
+    std::vector<engine::LogEntry> log;
+};
+
+// Plays every game of every batch on up to `jobs` threads, each taking the next game left:
+// one pool for all, so no thread waits at the end of a batch. A game is built from its own
+// seed and shares nothing, so the order of play changes nothing.
+std::vector<PlayedGame> play_all(const std::vector<SimBot::Batch>& batches, int jobs) {
+    std::vector<std::pair<int, int>> order;  // (batch, trial) of every game
+    for (int k = 0; k < static_cast<int>(batches.size()); ++k)
+        for (int t = 0; t < batches[static_cast<size_t>(k)].n; ++t) order.push_back({k, t});
+    int total = static_cast<int>(order.size());
+    std::vector<PlayedGame> games(order.size());
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int g = next++; g < total; g = next++) {
+            const auto [k, t] = order[static_cast<size_t>(g)];
+            const SimBot::Batch& batch = batches[static_cast<size_t>(k)];
+            engine::LogCapture capture;
+            games[static_cast<size_t>(g)].result = SimBot::_play_one(batch.level, batch.combo.r, batch.combo.l,
+                                                                     batch.combo.s, batch.seed_base + static_cast<uint64_t>(t));
+            games[static_cast<size_t>(g)].log = capture.entries();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < std::min(jobs, total); ++k) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    return games;
+}
+
+}  // namespace
+
+std::vector<SimBot::BatchResult> SimBot::_run_batches(const std::vector<Batch>& batches, int jobs) {
+    std::vector<PlayedGame> games = play_all(batches, jobs);
+    std::vector<BatchResult> results;
+    size_t g = 0;
+    for (const Batch& batch : batches) {
+        BatchResult& res = results.emplace_back();
+        res.r = batch.combo.r;
+        res.l = batch.combo.l;
+        res.s = batch.combo.s;
+        res.moves = batch.level.moves;
+        std::vector<double> lefts;
+        for (int t = 0; t < batch.n; ++t, ++g) {
+            for (const engine::LogEntry& entry : games[g].log) engine::log_message(entry.level, entry.message);
+            const GameResult& game = games[g].result;
+            res.stuck += game.stuck;
+            if (!game.win) continue;
+            res.wins_left.push_back(game.moves_left);
+            lefts.push_back(game.moves_left);
+        }
+        res.pct = batch.n > 0 ? 100.0 * static_cast<double>(res.wins_left.size()) / batch.n : 0.0;
+        res.med_left = median(std::move(lefts));
     }
-    res.pct = n > 0 ? 100.0 * static_cast<double>(res.wins_left.size()) / n : 0.0;
-    res.med_left = median(std::move(lefts));
-    return res;
+    return results;
+}
+
+SimBot::BatchResult SimBot::_run_games(const Level& level, Combo combo, uint64_t seed_base, int n, int jobs) {
+    return _run_batches({{level, combo, seed_base, n}}, jobs).front();
+}
+
+std::optional<int> SimBot::jobs_switch(int argc, char** argv, const char* tool) {
+    int jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strncmp(arg, "--jobs=", 7) != 0) continue;
+        char* end = nullptr;
+        errno = 0;
+        long n = std::strtol(arg + 7, &end, 10);
+        if (arg[7] == '\0' || *end != '\0' || errno == ERANGE || n < 1 || n > INT_MAX) {
+            std::fprintf(stderr, "%s: %s: the number of jobs must be a whole number of at least 1\n", tool, arg);
+            return std::nullopt;
+        }
+        jobs = static_cast<int>(n);
+    }
+    return jobs;
+}
+
+SimBot::Batch SimBot::_combo_batch(const Levels& catalogue, int index, Combo combo, int t0, int n, int budget) {
+    Batch batch{catalogue.get_level(index), combo, 1000ull * static_cast<uint64_t>(index) + static_cast<uint64_t>(t0), n};
+    if (budget > 0) {
+        batch.level.moves = budget;
+        batch.seed_base += 100000ull * static_cast<uint64_t>(budget);
+    }
+    return batch;
 }
 
 SimBot::BatchResult SimBot::_run_combo(const Levels& catalogue, int index, Combo combo, int t0, int n,
                                        int budget) const {
-    Level level = catalogue.get_level(index);
-    uint64_t seed_base = 1000ull * static_cast<uint64_t>(index) + static_cast<uint64_t>(t0);
-    if (budget > 0) {
-        level.moves = budget;
-        seed_base += 100000ull * static_cast<uint64_t>(budget);
-    }
-    return _run_games(level, combo, seed_base, n);
+    return _run_batches({_combo_batch(catalogue, index, combo, t0, n, budget)}, _jobs).front();
 }
 
 namespace {

@@ -55,11 +55,20 @@ public:
         std::vector<int> wins_left;  // moves left of every win, in trial order
     };
     using Move = std::pair<Cell, Cell>;
+    // n games of `level` as given (its budget included), seeds seed_base + t.
+    struct Batch {
+        Level level;
+        Combo combo;
+        uint64_t seed_base = 0;
+        int n = 0;
+    };
 
-    // Working settings of one run; "quick" shrinks them.
+    // Working settings of one run; "quick" shrinks them, "--jobs=N" sets the games played at
+    // once (results and reports are the same whatever it is).
     std::vector<int> _levels{LEVELS.begin(), LEVELS.end()};
     int _trials_scan = TRIALS_SCAN;
     int _trials_confirm = TRIALS_CONFIRM;
+    int _jobs = 1;
 
     // One game: board, rules and bot all seeded with `seed`; the start board is dealt under
     // the level's chances, every later refill under the combination.
@@ -71,8 +80,13 @@ public:
     // n games of a campaign level from trial t0; a budget above 0 replaces the level's own.
     BatchResult _run_combo(const Levels& catalogue, int index, Combo combo, int t0, int n,
                            int budget = -1) const;
-    // n games of `level` as given (its budget included), seeds seed_base + t.
-    static BatchResult _run_games(const Level& level, Combo combo, uint64_t seed_base, int n);
+    // The batch _run_combo plays.
+    static Batch _combo_batch(const Levels& catalogue, int index, Combo combo, int t0, int n, int budget = -1);
+    // One batch of `level` as given, on up to `jobs` threads.
+    static BatchResult _run_games(const Level& level, Combo combo, uint64_t seed_base, int n, int jobs = 1);
+    // Every game of every batch on up to `jobs` threads at once, results in batch order. What
+    // the games log is logged when all are played, in batch and trial order.
+    static std::vector<BatchResult> _run_batches(const std::vector<Batch>& batches, int jobs);
     static std::vector<Combo> _combos_for(int index);
     static std::vector<Combo> _combos_coarse(int index);
 
@@ -80,4 +94,7 @@ public:
     static double median(std::vector<double> values);
     // The chances a level brings with it.
     static Combo own_combo(const Level& level);
+    // The N of the last "--jobs=N" argument, the machine's cores without one. When an N is
+    // not a whole number of at least 1: nothing, after one line naming `tool` on stderr.
+    static std::optional<int> jobs_switch(int argc, char** argv, const char* tool);
 };

@@ -1,6 +1,7 @@
 // sim_tuning: plays campaign levels with the bot and reports win rates and moves left
 // under spawn chances and budgets. Switches: quick (combines with any), allscan, budget,
 // lv6probe, lv13probe, lv14probe, lv15probe, confirm10, budget10; none runs the tuning.
+// --jobs=N plays N games at once (default: every core); the report is the same for any N.
 
 #include <cmath>
 #include <cstdio>
@@ -42,14 +43,13 @@ public:
                         level.moves, gate, level.rainbow_chance, level.line_clear_chance, level.sparkle_chance);
             std::vector<Combo> combos = _combos_for(index);
             std::vector<Combo> kept;
-            for (Combo c : combos) {
-                if (in_scan_band(_run_combo(_catalogue, index, c, 0, _trials_scan))) kept.push_back(c);
-            }
+            std::vector<BatchResult> scans = run_combos(index, combos, 0, _trials_scan);
+            for (size_t k = 0; k < combos.size(); ++k)
+                if (in_scan_band(scans[k])) kept.push_back(combos[k]);
             std::printf("  scan: %d/%d combos advance to finals\n", static_cast<int>(kept.size()),
                         static_cast<int>(combos.size()));
             std::optional<BatchResult> pick;
-            for (Combo c : kept) {
-                BatchResult res = _run_combo(_catalogue, index, c, _trials_scan, _trials_confirm);
+            for (const BatchResult& res : run_combos(index, kept, _trials_scan, _trials_confirm)) {
                 bool band = in_win_band(res);
                 const char* flag = band && res.med_left <= gate ? "PASS" : band ? "BUDGET?" : "";
                 std::printf("  r=%.2f l=%.2f s=%.2f -> win %5.1f%%  med_left %4.1f  (stuck %d) %s\n", res.r, res.l,
@@ -69,8 +69,7 @@ public:
         for (int index : LEVELS) {
             Level level = _catalogue.get_level(index);
             std::printf("\n=== LV%d moves=%d gate<=%.1f ===\n", index, level.moves, level.moves / 3.0);
-            for (Combo c : _combos_for(index)) {
-                BatchResult res = _run_combo(_catalogue, index, c, 0, _trials_scan);
+            for (const BatchResult& res : run_combos(index, _combos_for(index), 0, _trials_scan)) {
                 std::printf("  r=%.2f l=%.2f s=%.2f -> win %5.1f%%  med_left %4.1f\n", res.r, res.l, res.s, res.pct,
                             res.med_left);
             }
@@ -84,14 +83,14 @@ public:
 
     void lv6probe() {
         const int index = 6;
-        const Combo combos[] = {{0, 0, 0}, {0.02, 0, 0}, {0, 0.02, 0}, {0.02, 0.02, 0.02}};
-        for (int m = 8; m <= 12; ++m) {
-            double gate = m / 3.0;
-            for (Combo c : combos) {
-                BatchResult res = _run_combo(_catalogue, index, c, 0, _trials_confirm, m);
-                std::printf("  LV6 moves=%2d r=%.2f l=%.2f s=%.2f -> win %5.1f%% med %4.1f (gate %.1f) %s\n", m, res.r,
-                            res.l, res.s, res.pct, res.med_left, gate, passes(res, gate) ? "PASS" : "");
-            }
+        const std::vector<Combo> combos = {{0, 0, 0}, {0.02, 0, 0}, {0, 0.02, 0}, {0.02, 0.02, 0.02}};
+        std::vector<Batch> batches;
+        for (int m = 8; m <= 12; ++m)
+            for (Combo c : combos) batches.push_back(_combo_batch(_catalogue, index, c, 0, _trials_confirm, m));
+        for (const BatchResult& res : _run_batches(batches, _jobs)) {
+            double gate = res.moves / 3.0;
+            std::printf("  LV6 moves=%2d r=%.2f l=%.2f s=%.2f -> win %5.1f%% med %4.1f (gate %.1f) %s\n", res.moves, res.r,
+                        res.l, res.s, res.pct, res.med_left, gate, passes(res, gate) ? "PASS" : "");
         }
     }
 
@@ -100,10 +99,11 @@ public:
         Combo own = own_combo(_catalogue.get_level(index));
         std::printf("\n=== LV%d probe (r=%.2f l=%.2f s=%.2f, %d trials/budget) ===\n", index + 1, own.r, own.l, own.s,
                     PROBE_TRIALS);
-        for (int m : budgets) {
-            BatchResult res = _run_combo(_catalogue, index, own, 0, PROBE_TRIALS, m);
-            std::printf("  moves=%2d -> win %5.1f%%  med_left %4.1f (%4.1f%%)  stuck %d\n", m, res.pct, res.med_left,
-                        100.0 * res.med_left / m, res.stuck);
+        std::vector<Batch> batches;
+        for (int m : budgets) batches.push_back(_combo_batch(_catalogue, index, own, 0, PROBE_TRIALS, m));
+        for (const BatchResult& res : _run_batches(batches, _jobs)) {
+            std::printf("  moves=%2d -> win %5.1f%%  med_left %4.1f (%4.1f%%)  stuck %d\n", res.moves, res.pct,
+                        res.med_left, 100.0 * res.med_left / res.moves, res.stuck);
         }
     }
 
@@ -113,10 +113,14 @@ public:
         int wins = 0;
         int games = 0;
         std::vector<double> pooled;
-        for (int index : LEVELS) {
+        std::vector<Batch> batches;
+        for (int index : LEVELS) batches.push_back(_combo_batch(_catalogue, index, global_for(index), 0, _trials_confirm));
+        std::vector<BatchResult> results = _run_batches(batches, _jobs);
+        for (size_t k = 0; k < results.size(); ++k) {
+            int index = LEVELS[k];
             Level level = _catalogue.get_level(index);
             Combo c = global_for(index);
-            BatchResult res = _run_combo(_catalogue, index, c, 0, _trials_confirm);
+            const BatchResult& res = results[k];
             std::vector<double> shares = shares_of(res, level.moves);
             pooled.insert(pooled.end(), shares.begin(), shares.end());
             wins += static_cast<int>(res.wins_left.size());
@@ -140,8 +144,11 @@ public:
             std::printf("  LV%d (cur B=%d, r=%.2f l=%.2f s=%.2f):\n", index, level.moves, c.r, c.l, c.s);
             std::optional<std::pair<int, BatchResult>> pick;
             double pick_remain = 0.0;
+            std::vector<Batch> batches;
+            for (int m = lo; m <= hi; ++m) batches.push_back(_combo_batch(_catalogue, index, c, 0, BUDGET10_TRIALS, m));
+            std::vector<BatchResult> results = _run_batches(batches, _jobs);
             for (int m = lo; m <= hi; ++m) {
-                BatchResult res = _run_combo(_catalogue, index, c, 0, BUDGET10_TRIALS, m);
+                const BatchResult& res = results[static_cast<size_t>(m - lo)];
                 double remain = 100.0 * median(shares_of(res, m));
                 std::printf("      moves=%2d -> win %5.1f%%  med_remain %4.1f%%\n", m, res.pct, remain);
                 if (res.pct < BUDGET10_MIN_WIN) continue;
@@ -161,6 +168,13 @@ public:
 
 private:
     Levels _catalogue;
+
+    // One batch per combination on one level, all played at once.
+    std::vector<BatchResult> run_combos(int index, const std::vector<Combo>& combos, int t0, int n) const {
+        std::vector<Batch> batches;
+        for (Combo c : combos) batches.push_back(_combo_batch(_catalogue, index, c, t0, n));
+        return _run_batches(batches, _jobs);
+    }
 
     static bool in_scan_band(const BatchResult& res) {
         return res.pct >= SCAN_KEEP_LO && res.pct <= SCAN_KEEP_HI;
@@ -200,17 +214,24 @@ private:
         Level level = _catalogue.get_level(index);
         std::printf("\n=== LV%d budget co-tune (base moves=%d, chances r=%.2f l=%.2f s=%.2f) ===\n", index, level.moves,
                     level.rainbow_chance, level.line_clear_chance, level.sparkle_chance);
+        // Every scan first, then the finals of the combinations in the band, in the same order.
+        std::vector<Batch> scans;
+        for (int m : budgets)
+            for (Combo c : _combos_coarse(index)) scans.push_back(_combo_batch(_catalogue, index, c, 0, _trials_scan, m));
+        std::vector<BatchResult> scanned = _run_batches(scans, _jobs);
+        std::vector<Batch> finals;
+        for (size_t k = 0; k < scans.size(); ++k) {
+            if (in_scan_band(scanned[k]))
+                finals.push_back(_combo_batch(_catalogue, index, scans[k].combo, _trials_scan, _trials_confirm,
+                                              scans[k].level.moves));
+        }
         std::optional<BatchResult> pick;
-        for (int m : budgets) {
-            double gate = m / 3.0;
-            for (Combo c : _combos_coarse(index)) {
-                if (!in_scan_band(_run_combo(_catalogue, index, c, 0, _trials_scan, m))) continue;
-                BatchResult res = _run_combo(_catalogue, index, c, _trials_scan, _trials_confirm, m);
-                bool pass = passes(res, gate);
-                std::printf("  moves=%d r=%.2f l=%.2f s=%.2f -> win %5.1f%% med_left %4.1f (gate %.1f) %s\n", m, res.r,
-                            res.l, res.s, res.pct, res.med_left, gate, pass ? "PASS" : "");
-                if (pass) keep_nearest(pick, res);
-            }
+        for (const BatchResult& res : _run_batches(finals, _jobs)) {
+            double gate = res.moves / 3.0;
+            bool pass = passes(res, gate);
+            std::printf("  moves=%d r=%.2f l=%.2f s=%.2f -> win %5.1f%% med_left %4.1f (gate %.1f) %s\n", res.moves, res.r,
+                        res.l, res.s, res.pct, res.med_left, gate, pass ? "PASS" : "");
+            if (pass) keep_nearest(pick, res);
         }
         if (pick) {
             std::printf("  LV%d PICK: moves=%d r=%.2f l=%.2f s=%.2f (win %.1f%%, med_left %.1f)\n", index, pick->moves,
@@ -234,8 +255,11 @@ int main(int argc, char** argv) {
     // Run from anywhere: packaged data comes from the source tree unless told otherwise.
     GameIdentity::install();
     if (!engine::OS::get_env(std::string(GameIdentity::ENV_PREFIX) + "_RESOURCES")) engine::OS::set_resource_dir(PROJECT_DATA_DIR);
+    std::optional<int> jobs = SimBot::jobs_switch(argc, argv, "sim_tuning");
+    if (!jobs) return 1;
     Locale::install();
     SimTuning sim;
+    sim._jobs = *jobs;
     if (has_switch(argc, argv, "quick")) sim.quick();
     const std::pair<const char*, std::function<void()>> modes[] = {
         {"allscan", [&] { sim.allscan(); }},

@@ -25,8 +25,8 @@ struct LogEntry {
     std::string message;
 };
 
-// While alive, collects every logged message (and prints nothing). Captures nest;
-// the innermost one receives the messages.
+// While alive, collects every message its own thread logs (and prints nothing). Captures
+// nest; the innermost one receives the messages.
 class LogCapture {
 public:
     LogCapture();

@@ -8,6 +8,11 @@
 
 namespace {
 
+// The hot loops work on 16 bytes at a time: four ints, eight halves or sixteen bytes.
+typedef int Quad __attribute__((vector_size(16)));
+typedef int16_t Halves __attribute__((vector_size(16)));
+typedef int8_t Lanes __attribute__((vector_size(16)));
+
 // Codes a start grid may hold as they stand.
 constexpr bool is_literal(int code) {
     return code == Board::EMPTY || (code >= 0 && code <= Board::VOID);
@@ -24,8 +29,6 @@ Board::Board(uint64_t seed_value) : _rng(seed_value) {
 }
 
 // [Grid and matching]
-
-int Board::get_cell(int x, int y) const { return in_bounds({x, y}) ? grid[y][x] : VOID; }
 
 void Board::set_cell(int x, int y, int c) {
     if (!in_bounds({x, y})) {
@@ -44,12 +47,6 @@ void Board::load_grid(const std::vector<Row>& rows) {
     for (int y = 0; y < HEIGHT; ++y) grid[y] = rows[y];
 }
 
-void Board::swap(Cell a, Cell b) {
-    if (!in_bounds(a) || !in_bounds(b)) return;
-    std::swap(_at(a), _at(b));
-    std::swap(clearers[index(a)], clearers[index(b)]);
-}
-
 void Board::clear(const std::vector<Cell>& cells) {
     for (Cell c : cells) {
         // Walls keep their cells: cubes and cookies lose layers through the peels only.
@@ -61,45 +58,100 @@ void Board::clear(const std::vector<Cell>& cells) {
 
 std::vector<StepRecord::Fall> Board::apply_gravity() {
     std::vector<StepRecord::Fall> falls;
+    apply_gravity(falls);
+    return falls;
+}
+
+namespace {
+
+// Bit x set where keep(code, layers) holds for cell (x, y): two quads and the ninth cell.
+template <typename Keep>
+unsigned row_bits(const Board& board, int y, Keep keep) {
+    const int* codes = board.grid[static_cast<size_t>(y)].data();
+    const int* layers = &board.ice[static_cast<size_t>(y * Board::WIDTH)];
+    const Quad low_weights = {1, 2, 4, 8};
+    const Quad high_weights = {16, 32, 64, 128};
+    Quad code[2], ice[2];
+    std::memcpy(code, codes, sizeof code);
+    std::memcpy(ice, layers, sizeof ice);
+    Quad bits = (keep(code[0], ice[0]) & low_weights) | (keep(code[1], ice[1]) & high_weights);
+    unsigned mask = static_cast<unsigned>(bits[0] | bits[1] | bits[2] | bits[3]);
+    return keep(codes[8], layers[8]) ? mask | 256u : mask;
+}
+
+unsigned empty_bits(const Board& board, int y) {
+    return row_bits(board, y, [](auto code, auto) { return code == Board::EMPTY; });
+}
+
+unsigned wall_bits(const Board& board, int y) {
+    return row_bits(board, y, [](auto code, auto layers) {
+        return (layers > 0) | (code == Board::CUBE) | (code == Board::VOID) | (code == Board::COOKIE);
+    });
+}
+
+}  // namespace
+
+void Board::apply_gravity(std::vector<StepRecord::Fall>& falls) {
+    falls.clear();
+    // The lowest empty cell of each column; below it every segment is full and nothing moves.
+    std::array<int, WIDTH> lowest;
+    lowest.fill(-1);
+    unsigned found = 0;
+    for (int y = HEIGHT - 1; y >= 0; --y) {
+        unsigned empty = empty_bits(*this, y);
+        for (unsigned fresh = empty & ~found; fresh; fresh &= fresh - 1) lowest[__builtin_ctz(fresh)] = y;
+        found |= empty;
+    }
+    int* codes = grid[0].data();  // CELLS codes by index()
+    int* kinds = clearers.data();
+    auto settle = [&](int x, int from, int to) {  // rows from down to to become empty
+        for (int k = from; k > to; --k) {
+            codes[k * WIDTH + x] = EMPTY;
+            kinds[k * WIDTH + x] = NO_CLEARER;
+        }
+    };
     for (int x = 0; x < WIDTH; ++x) {
+        if (lowest[x] < 0) continue;
         // Walk up the column; a wall (or the top edge) closes the segment below it.
-        int write = HEIGHT - 1;
-        for (int y = HEIGHT - 1; y >= -1; --y) {
-            if (y < 0 || is_wall({x, y})) {
-                for (int k = write; k > y; --k) {
-                    grid[k][x] = EMPTY;
-                    clearers[index({x, k})] = NO_CLEARER;
-                }
+        int write = lowest[x];
+        for (int y = lowest[x]; y >= 0; --y) {
+            int i = y * WIDTH + x;
+            int code = codes[i];
+            if (ice[static_cast<size_t>(i)] > 0 || code == CUBE || code == VOID || code == COOKIE) {
+                settle(x, write, y);
                 write = y - 1;
                 continue;
             }
-            if (grid[y][x] == EMPTY) continue;
+            if (code == EMPTY) continue;
             if (y != write) {
-                grid[write][x] = grid[y][x];
-                clearers[index({x, write})] = clearers[index({x, y})];
+                codes[write * WIDTH + x] = code;
+                kinds[write * WIDTH + x] = kinds[i];
                 falls.push_back({{x, y}, {x, write}});
             }
             --write;
         }
+        settle(x, write, -1);
     }
-    return falls;
 }
 
 std::vector<StepRecord::Spawn> Board::refill() {
     std::vector<StepRecord::Spawn> spawns;
-    spawns.reserve(16);
-    std::array<bool, WIDTH> sealed{};
-    for (int y = 0; y < HEIGHT; ++y) {
-        for (int x = 0; x < WIDTH; ++x) {
-            if (grid[y][x] == EMPTY && !(spawn_from_top && sealed[x])) {
-                int suit = _rng.randi_range(0, color_count - 1);
-                grid[y][x] = suit;
-                spawns.push_back({{x, y}, suit});
-            }
-            if (spawn_from_top && is_wall({x, y})) sealed[x] = true;
-        }
-    }
+    refill(spawns);
     return spawns;
+}
+
+void Board::refill(std::vector<StepRecord::Spawn>& spawns) {
+    spawns.clear();
+    unsigned sealed = 0;  // columns with a wall above, when refills come from the top only
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (unsigned fill = empty_bits(*this, y) & ~sealed; fill; fill &= fill - 1) {
+            int x = __builtin_ctz(fill);
+            int suit = _rng.randi_range(0, color_count - 1);
+            grid[y][x] = suit;
+            spawns.push_back({{x, y}, suit});
+        }
+        if (spawn_from_top) sealed |= wall_bits(*this, y);
+    }
 }
 
 int Board::_pick_no_match(int x, int y) {
@@ -126,30 +178,55 @@ void Board::reroll_no_match(const std::vector<Cell>& cells) {
     }
 }
 
-int Board::_match_color(int x, int y) const {
-    if (!in_bounds({x, y}) || ice[index({x, y})] > 0) return EMPTY;
-    int code = grid[y][x];
-    return is_suit(code) ? code : EMPTY;
+namespace {
+
+// The low bytes of 16 ints, in order; each of the four quads holds values of one byte.
+Lanes narrow(const Quad (&q)[4]) {
+    const Halves even_halves = {0, 2, 4, 6, 8, 10, 12, 14};
+    const Lanes even_bytes = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
+    Halves low = __builtin_shuffle(reinterpret_cast<Halves>(q[0]), reinterpret_cast<Halves>(q[1]), even_halves);
+    Halves high = __builtin_shuffle(reinterpret_cast<Halves>(q[2]), reinterpret_cast<Halves>(q[3]), even_halves);
+    return __builtin_shuffle(reinterpret_cast<Lanes>(low), reinterpret_cast<Lanes>(high), even_bytes);
 }
 
+}  // namespace
+
 Board::MatchColors Board::match_colors() const {
-    MatchColors out;
-    const int* codes = grid[0].data();
-    for (int i = 0; i < CELLS; ++i) {
-        int code = codes[i];
-        out[i] = static_cast<int8_t>((ice[i] == 0 && is_suit(code)) ? code : EMPTY);
+    // Sixteen cells at a time into a flat row of bytes, then each board row into its frame.
+    constexpr int CHUNK = 16;
+    std::array<int8_t, CELLS> flat;
+    const int* codes = _codes();
+    int k = 0;
+    for (; k + CHUNK <= CELLS; k += CHUNK) {
+        Quad colors[4];
+        for (int j = 0; j < 4; ++j) {
+            Quad code, layers;
+            std::memcpy(&code, codes + k + 4 * j, sizeof code);
+            std::memcpy(&layers, &ice[static_cast<size_t>(k + 4 * j)], sizeof layers);
+            Quad cat = (layers == 0) & (code >= 0) & (code < COLORS);
+            colors[j] = (code & cat) | ~cat;
+        }
+        Lanes bytes = narrow(colors);
+        std::memcpy(&flat[static_cast<size_t>(k)], &bytes, sizeof bytes);
     }
+    for (; k < CELLS; ++k) flat[static_cast<size_t>(k)] = static_cast<int8_t>(_match_color(k % WIDTH, k / WIDTH));
+    MatchColors out;
+    out.at.fill(EMPTY);
+    for (int y = 0; y < HEIGHT; ++y)
+        std::memcpy(&out.at[static_cast<size_t>(MatchColors::slot({0, y}))], &flat[static_cast<size_t>(y * WIDTH)], WIDTH);
     return out;
 }
 
 namespace {
 
-// Runs are found 16 cells at a time: a byte per cell, -1 where true, in vector registers.
-typedef int8_t Lanes __attribute__((vector_size(16)));
+// Runs are found 16 slots at a time: a byte per slot, -1 where true, in vector registers. The
+// frame of EMPTY slots ends every run at the board's edges, so no slot needs a mask.
+using Colors = Board::MatchColors;
 constexpr int LANES = 16;
-constexpr int CHUNKS = (Board::CELLS + LANES - 1) / LANES;
-constexpr int SPAN = CHUNKS * LANES;
-constexpr int PAD = 2 * Board::WIDTH;  // room to look two rows back or ahead
+constexpr int FIRST = Colors::FIRST;
+constexpr int LAST = Colors::slot({Board::WIDTH - 1, Board::HEIGHT - 1});
+constexpr int SPAN = (LAST - FIRST + LANES) / LANES * LANES;  // slots scanned from FIRST
+static_assert(FIRST + SPAN + 2 * Colors::STRIDE <= Colors::SIZE, "reads stay in the frame");
 
 Lanes load(const int8_t* p) {
     Lanes v;
@@ -158,92 +235,130 @@ Lanes load(const int8_t* p) {
 }
 void store(int8_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
-constexpr std::array<int8_t, SPAN> cells_where(bool (*keep)(int x, int y)) {
-    std::array<int8_t, SPAN> out{};
-    for (int i = 0; i < Board::CELLS; ++i) out[i] = keep(i % Board::WIDTH, i / Board::WIDTH) ? -1 : 0;
-    return out;
-}
-constexpr auto ROW_RUN_STARTS = cells_where([](int x, int) { return x + 2 < Board::WIDTH; });
-constexpr auto COLUMN_RUN_STARTS = cells_where([](int, int y) { return y + 2 < Board::HEIGHT; });
-
-// Where a run of 3 starts, to the right and downward; both padded by PAD zero cells in front.
+// Where a run of 3 starts, to the right and downward, by slot. Only the scanned slots and the
+// two rows before them are set: nothing else is read.
 struct RunStarts {
-    std::array<int8_t, PAD + SPAN> row{};
-    std::array<int8_t, PAD + SPAN> column{};
+    std::array<int8_t, Colors::SIZE> row;
+    std::array<int8_t, Colors::SIZE> column;
 };
 
-RunStarts run_starts(const Board::MatchColors& colors) {
-    std::array<int8_t, SPAN + PAD> c;
-    c.fill(Board::EMPTY);
-    std::copy(colors.begin(), colors.end(), c.begin());
+RunStarts run_starts(const Colors& colors) {
+    const int8_t* c = colors.at.data();
     RunStarts starts;
-    for (int k = 0; k < SPAN; k += LANES) {
-        Lanes a = load(&c[k]);
+    std::memset(starts.row.data(), 0, FIRST);
+    std::memset(starts.column.data(), 0, FIRST);
+    for (int k = FIRST; k < FIRST + SPAN; k += LANES) {
+        Lanes a = load(c + k);
         Lanes filled = a >= 0;
-        store(&starts.row[PAD + k], filled & (a == load(&c[k + 1])) & (a == load(&c[k + 2])) &
-                                        load(&ROW_RUN_STARTS[k]));
-        store(&starts.column[PAD + k], filled & (a == load(&c[k + Board::WIDTH])) &
-                                           (a == load(&c[k + 2 * Board::WIDTH])) & load(&COLUMN_RUN_STARTS[k]));
+        store(&starts.row[k], filled & (a == load(c + k + 1)) & (a == load(c + k + 2)));
+        store(&starts.column[k], filled & (a == load(c + k + Colors::STRIDE)) & (a == load(c + k + 2 * Colors::STRIDE)));
     }
     return starts;
 }
 
-// A flag per cell (index()): it lies in a run along its row, or along its column.
-struct Runs {
-    std::array<int8_t, SPAN> in_row{};
-    std::array<int8_t, SPAN> in_column{};
-};
-
-Runs find_runs(const Board::MatchColors& colors) {
-    RunStarts s = run_starts(colors);
-    Runs runs;
-    for (int k = 0; k < SPAN; k += LANES) {
-        const int8_t* row = &s.row[PAD + k];
-        const int8_t* column = &s.column[PAD + k];
-        store(&runs.in_row[k], load(row) | load(row - 1) | load(row - 2));
-        store(&runs.in_column[k],
-              load(column) | load(column - Board::WIDTH) | load(column - 2 * Board::WIDTH));
-    }
-    return runs;
-}
-
-bool any_set(const int8_t* a, const int8_t* b) {
+bool any_start(const RunStarts& s) {
     Lanes any{};
-    for (int k = 0; k < SPAN; k += LANES) any |= load(a + k) | load(b + k);
+    for (int k = FIRST; k < FIRST + SPAN; k += LANES) any |= load(&s.row[k]) | load(&s.column[k]);
     uint64_t halves[2];
     std::memcpy(halves, &any, sizeof halves);
     return (halves[0] | halves[1]) != 0;
 }
 
-}  // namespace
+// A flag per scanned slot: the cell lies in a run along its row, or along its column.
+struct Runs {
+    std::array<int8_t, Colors::SIZE> in_row;
+    std::array<int8_t, Colors::SIZE> in_column;
+};
 
-bool Board::any_run(const MatchColors& c) {
-    RunStarts s = run_starts(c);
-    return any_set(&s.row[PAD], &s.column[PAD]);
+// Some cell of the row starting at `flags` is set; most rows hold no run.
+bool any_in_row(const int8_t* flags) {
+    uint64_t first_eight;
+    std::memcpy(&first_eight, flags, sizeof first_eight);
+    return first_eight != 0 || flags[Board::WIDTH - 1] != 0;
 }
 
-bool Board::run_through(const MatchColors& c, Cell p) {
-    int color = c[index(p)];
-    if (color < 0) return false;
-    auto length = [&](int dx, int dy) {
-        int n = 0;
-        for (Cell q{p.x + dx, p.y + dy}; in_bounds(q) && c[index(q)] == color; q = {q.x + dx, q.y + dy}) ++n;
-        return n;
-    };
-    return length(1, 0) + length(-1, 0) >= 2 || length(0, 1) + length(0, -1) >= 2;
+Runs find_runs(const RunStarts& s) {
+    Runs runs;
+    for (int k = FIRST; k < FIRST + SPAN; k += LANES) {
+        const int8_t* row = &s.row[k];
+        const int8_t* column = &s.column[k];
+        store(&runs.in_row[k], load(row) | load(row - 1) | load(row - 2));
+        store(&runs.in_column[k], load(column) | load(column - Colors::STRIDE) | load(column - 2 * Colors::STRIDE));
+    }
+    return runs;
+}
+
+// pair_runs for one step: here and there are the two cells' colours, 16 pairs at a time.
+template <int STEP>
+void pair_runs_of(const int8_t* c, int8_t* out) {
+    constexpr int S = Colors::STRIDE;
+    for (int k = FIRST; k < FIRST + SPAN; k += LANES) {
+        const int8_t* p = c + k;
+        Lanes here = load(p), there = load(p + STEP);
+        // A cell at `at` given colour `color`, its neighbour `moved` slots away now holding
+        // `left`, lies in a run along d when two cells in a row beside it match.
+        auto runs = [&](const int8_t* at, Lanes color, int moved, Lanes left) {
+            auto same = [&](int off) { return off == moved ? left == color : load(at + off) == color; };
+            auto line = [&](int d) { return (same(-d) & (same(-2 * d) | same(d))) | (same(d) & same(2 * d)); };
+            return line(1) | line(S);
+        };
+        Lanes cats = (here >= 0) & (there >= 0);
+        store(out + k, cats & (runs(p, there, STEP, here) | runs(p + STEP, here, -STEP, there)));
+    }
+}
+static_assert(FIRST + SPAN - LANES + 3 * Colors::STRIDE + LANES <= Colors::SIZE, "pair reads stay in the frame");
+
+}  // namespace
+
+bool Board::any_run(const MatchColors& c) { return any_start(run_starts(c)); }
+
+Board::PairRuns Board::pair_runs(const MatchColors& colors, int step) {
+    PairRuns out{};
+    if (step == 1)
+        pair_runs_of<1>(colors.at.data(), out.data());
+    else
+        pair_runs_of<Colors::STRIDE>(colors.at.data(), out.data());
+    return out;
+}
+
+bool Board::any_pair(const PairRuns& runs) {
+    Lanes any{};
+    for (int k = FIRST; k < FIRST + SPAN; k += LANES) any |= load(&runs[static_cast<size_t>(k)]);
+    uint64_t halves[2];
+    std::memcpy(halves, &any, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
 }
 
 std::vector<Cell> Board::find_matches() const {
-    Runs runs = find_runs(match_colors());
     std::vector<Cell> matched;
-    if (!any_set(runs.in_row.data(), runs.in_column.data())) return matched;
-    // Row runs' cells come in board order; then the column runs' new cells, column by column.
-    for (int i = 0; i < CELLS; ++i)
-        if (runs.in_row[i]) matched.push_back(cell_at(i));
-    for (int x = 0; x < WIDTH; ++x)
-        for (int y = 0; y < HEIGHT; ++y)
-            if (runs.in_column[y * WIDTH + x] && !runs.in_row[y * WIDTH + x]) matched.push_back({x, y});
+    find_matches(matched);
     return matched;
+}
+
+void Board::find_matches(std::vector<Cell>& matched) const { find_matches_in(match_colors(), matched); }
+
+void Board::find_matches_in(const MatchColors& colors, std::vector<Cell>& matched) {
+    matched.clear();
+    RunStarts starts = run_starts(colors);
+    if (!any_start(starts)) return;
+    Runs runs = find_runs(starts);
+    // Row runs' cells come in board order; then the column runs' new cells, column by column.
+    int8_t column_only[WIDTH][HEIGHT];  // rows, by column; uninitialised past the count
+    std::array<int, WIDTH> column_count{};
+    for (int y = 0; y < HEIGHT; ++y) {
+        const int8_t* in_row = &runs.in_row[static_cast<size_t>(Colors::slot({0, y}))];
+        const int8_t* in_column = &runs.in_column[static_cast<size_t>(Colors::slot({0, y}))];
+        if (any_in_row(in_row)) {
+            for (int x = 0; x < WIDTH; ++x)
+                if (in_row[x]) matched.push_back({x, y});
+        }
+        if (any_in_row(in_column)) {
+            for (int x = 0; x < WIDTH; ++x)
+                if (in_column[x] && !in_row[x]) column_only[x][column_count[x]++] = static_cast<int8_t>(y);
+        }
+    }
+    for (int x = 0; x < WIDTH; ++x)
+        for (int k = 0; k < column_count[x]; ++k) matched.push_back({x, column_only[x][k]});
 }
 
 bool Board::has_match() const { return any_run(match_colors()); }
@@ -402,55 +517,40 @@ void Board::clear_specials(const std::vector<Cell>& cells) {
 
 // [Cell queries]
 
-bool Board::is_void(Cell pos) const { return !in_bounds(pos) || _at(pos) == VOID; }
-bool Board::is_rainbow(Cell pos) const { return in_bounds(pos) && _at(pos) == RAINBOW; }
-bool Board::is_ice(Cell pos) const { return in_bounds(pos) && ice[index(pos)] > 0; }
-int Board::ice_layers(Cell pos) const { return in_bounds(pos) ? ice[index(pos)] : 0; }
-bool Board::is_cube(Cell pos) const { return in_bounds(pos) && _at(pos) == CUBE; }
-int Board::cube_level(Cell pos) const { return is_cube(pos) ? std::max(cube_layers[index(pos)], 1) : 0; }
-bool Board::is_cookie(Cell pos) const { return in_bounds(pos) && _at(pos) == COOKIE; }
-bool Board::is_cookie_anchor(Cell pos) const { return in_bounds(pos) && cookies.layers[index(pos)] > 0; }
-
-Cell Board::cookie_anchor_of(Cell pos) const {
-    if (!in_bounds(pos) || cookie_anchor[index(pos)] < 0) return NO_CELL;
-    return cell_at(cookie_anchor[index(pos)]);
-}
-
-int Board::cookie_layers(Cell anchor) const { return in_bounds(anchor) ? cookies.layers[index(anchor)] : 0; }
-
 int Board::cookie_layers_initial(Cell anchor) const {
     if (!in_bounds(anchor)) return 0;
     int authored = _cookie_layers_authored[index(anchor)];
     return authored > 0 ? authored : cookie_layers(anchor);
 }
 
-std::array<Cell, 4> Board::cookie_cells(Cell anchor) {
-    return {anchor, Cell{anchor.x + 1, anchor.y}, Cell{anchor.x, anchor.y + 1}, Cell{anchor.x + 1, anchor.y + 1}};
-}
-
-int Board::suit_of(Cell pos) const { return in_bounds(pos) ? _at(pos) : EMPTY; }
-bool Board::is_nod(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == NOD; }
-bool Board::is_shake(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == SHAKE; }
-bool Board::is_sparkle(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == SPARKLE; }
-
-bool Board::is_special(Cell pos) const {
-    return in_bounds(pos) && (clearers[index(pos)] != NO_CLEARER || _at(pos) == RAINBOW);
-}
-
-
 // [Counters]
 
+namespace {
+
+// How many of the CELLS values satisfy `keep`, four at a time: the counters run on every
+// wave. `keep` takes an int or a Quad (answering a mask of -1 lanes).
+template <typename Keep>
+int count_where(const int* values, Keep keep) {
+    Quad n{};
+    int k = 0;
+    for (; k + 4 <= Board::CELLS; k += 4) {
+        Quad v;
+        std::memcpy(&v, values + k, sizeof v);
+        n -= keep(v);
+    }
+    int total = n[0] + n[1] + n[2] + n[3];
+    for (; k < Board::CELLS; ++k) total += keep(values[k]) ? 1 : 0;
+    return total;
+}
+
+}  // namespace
+
 int Board::ice_remaining() const {
-    int n = 0;
-    for (int layers : ice) n += layers > 0;
-    return n;
+    return count_where(ice.data(), [](auto layers) { return layers > 0; });
 }
 
 int Board::cube_remaining() const {
-    int n = 0;
-    for (const Row& row : grid)
-        for (int code : row) n += code == CUBE;
-    return n;
+    return count_where(_codes(), [](auto code) { return code == CUBE; });
 }
 
 int Board::cookie_remaining() const {
@@ -460,22 +560,33 @@ int Board::cookie_remaining() const {
 }
 
 int Board::count_line_clearers() const {
-    int n = 0;
-    for (int kind : clearers) n += kind == NOD || kind == SHAKE;
-    return n;
+    return count_where(clearers.data(), [](auto kind) { return (kind == NOD) | (kind == SHAKE); });
 }
 
 int Board::count_sparkles() const {
-    int n = 0;
-    for (int kind : clearers) n += kind == SPARKLE;
-    return n;
+    return count_where(clearers.data(), [](auto kind) { return kind == SPARKLE; });
+}
+
+std::pair<int, int> Board::count_clearer_kinds() const {
+    Quad lines{}, sparkles{};
+    int k = 0;
+    for (; k + 4 <= CELLS; k += 4) {
+        Quad kind;
+        std::memcpy(&kind, &clearers[static_cast<size_t>(k)], sizeof kind);
+        lines -= (kind == NOD) | (kind == SHAKE);
+        sparkles -= kind == SPARKLE;
+    }
+    std::pair<int, int> out{lines[0] + lines[1] + lines[2] + lines[3], sparkles[0] + sparkles[1] + sparkles[2] + sparkles[3]};
+    for (; k < CELLS; ++k) {
+        int kind = clearers[static_cast<size_t>(k)];
+        out.first += kind == NOD || kind == SHAKE;
+        out.second += kind == SPARKLE;
+    }
+    return out;
 }
 
 int Board::count_rainbows() const {
-    int n = 0;
-    for (const Row& row : grid)
-        for (int code : row) n += code == RAINBOW;
-    return n;
+    return count_where(_codes(), [](auto code) { return code == RAINBOW; });
 }
 
 bool Board::has_rainbow() const { return count_rainbows() > 0; }
@@ -485,12 +596,17 @@ bool Board::has_rainbow() const { return count_rainbows() > 0; }
 template <typename Keep>
 std::vector<Cell> Board::_line_cells(bool column, int line, Keep keep) const {
     std::vector<Cell> out;
-    if (line < 0 || line >= 9) return out;
+    _add_line_cells(column, line, keep, out);
+    return out;
+}
+
+template <typename Keep>
+void Board::_add_line_cells(bool column, int line, Keep keep, std::vector<Cell>& out) const {
+    if (line < 0 || line >= 9) return;
     for (int k = 0; k < 9; ++k) {
         Cell c = column ? Cell{line, k} : Cell{k, line};
         if (keep(c)) out.push_back(c);
     }
-    return out;
 }
 
 template <typename Keep>
@@ -519,6 +635,8 @@ struct BlastCell {
 
 std::vector<Cell> Board::column_cells(int x) const { return _line_cells(true, x, BlastCell{*this}); }
 std::vector<Cell> Board::row_cells(int y) const { return _line_cells(false, y, BlastCell{*this}); }
+void Board::column_cells(int x, std::vector<Cell>& out) const { _add_line_cells(true, x, BlastCell{*this}, out); }
+void Board::row_cells(int y, std::vector<Cell>& out) const { _add_line_cells(false, y, BlastCell{*this}, out); }
 
 std::vector<Cell> Board::diamond_cells(Cell center, int radius) const {
     return _diamond(center, radius, BlastCell{*this});
@@ -623,58 +741,101 @@ void Board::_lose_cookie_layer(Cell anchor, LayerHits& out) {
 
 Board::IceHits Board::peel_ice(const std::vector<Cell>& cells) {
     IceHits out;
-    for (Cell c : cells)
-        if (is_ice(c)) _lose_ice_layer(c, out);
+    peel_ice(cells, out);
     return out;
 }
 
 Board::LayerHits Board::peel_cubes(const std::vector<Cell>& cells) {
     LayerHits out;
-    for (Cell c : cells)
-        if (is_cube(c)) _lose_cube_level(c, out);
+    peel_cubes(cells, out);
     return out;
 }
 
 Board::LayerHits Board::peel_cookies(const std::vector<Cell>& anchors) {
     LayerHits out;
-    for (Cell a : anchors)
-        if (is_cookie_anchor(a)) _lose_cookie_layer(a, out);
+    peel_cookies(anchors, out);
     return out;
 }
 
+Board::IceHits Board::break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
+    IceHits out;
+    break_ice_adjacent_to(cleared_cells, exclude, out);
+    return out;
+}
+
+Board::LayerHits Board::break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
+    LayerHits out;
+    break_cubes_adjacent_to(cleared_cells, exclude, out);
+    return out;
+}
+
+Board::LayerHits Board::break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
+    LayerHits out;
+    break_cookies_adjacent_to(cleared_cells, exclude, out);
+    return out;
+}
+
+void Board::peel_ice(const std::vector<Cell>& cells, IceHits& out) {
+    for (Cell c : cells)
+        if (is_ice(c)) _lose_ice_layer(c, out);
+}
+
+void Board::peel_cubes(const std::vector<Cell>& cells, LayerHits& out) {
+    for (Cell c : cells)
+        if (is_cube(c)) _lose_cube_level(c, out);
+}
+
+void Board::peel_cookies(const std::vector<Cell>& anchors, LayerHits& out) {
+    for (Cell a : anchors)
+        if (is_cookie_anchor(a)) _lose_cookie_layer(a, out);
+}
+
 template <typename IsSource, typename TargetOf>
-std::vector<Cell> Board::_adjacent_targets(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
-                                           IsSource is_source, TargetOf target_of) const {
-    std::vector<Cell> targets;
+Board::Targets Board::_adjacent_targets(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
+                                        IsSource is_source, TargetOf target_of) const {
+    Targets targets;
     CellSet found;
     for (Cell s : cleared_cells) {
-        if (!in_bounds(s) || !is_source(s)) continue;
-        for (Cell n : orthogonal(s)) {
-            Cell t = target_of(n);
-            if (t == NO_CELL || exclude.contains(t)) continue;
-            if (found.insert(t)) targets.push_back(t);
+        if (!in_bounds(s)) continue;
+        int i = index(s);
+        if (!is_source(i)) continue;
+        // The neighbours by index, right, left, down, up, those off the board left out.
+        const int around[4] = {s.x + 1 < WIDTH ? i + 1 : -1, s.x > 0 ? i - 1 : -1, s.y + 1 < HEIGHT ? i + WIDTH : -1,
+                               s.y > 0 ? i - WIDTH : -1};
+        for (int n : around) {
+            if (n < 0) continue;
+            int t = target_of(n);  // index of the target, -1 when n is none
+            if (t < 0 || exclude.contains(cell_at(t))) continue;
+            if (found.insert(cell_at(t))) targets.index[static_cast<size_t>(targets.count++)] = static_cast<int8_t>(t);
         }
     }
     return targets;
 }
 
-Board::IceHits Board::break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
-    auto targets = _adjacent_targets(
-        cleared_cells, exclude, [this](Cell s) { return !is_ice(s); },
-        [this](Cell n) { return is_ice(n) ? n : NO_CELL; });
-    return peel_ice(targets);
+void Board::break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, IceHits& out) {
+    Targets targets = _adjacent_targets(
+        cleared_cells, exclude, [this](int s) { return ice[static_cast<size_t>(s)] == 0; },
+        [this](int n) { return ice[static_cast<size_t>(n)] > 0 ? n : -1; });
+    for (int k = 0; k < targets.count; ++k)
+        if (is_ice(targets.cell(k))) _lose_ice_layer(targets.cell(k), out);
 }
 
-Board::LayerHits Board::break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
-    auto targets = _adjacent_targets(
-        cleared_cells, exclude, [this](Cell s) { return !is_ice(s) && !is_cube(s); },
-        [this](Cell n) { return is_cube(n) ? n : NO_CELL; });
-    return peel_cubes(targets);
+void Board::break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, LayerHits& out) {
+    const int* codes = _codes();
+    Targets targets = _adjacent_targets(
+        cleared_cells, exclude, [&](int s) { return ice[static_cast<size_t>(s)] == 0 && codes[s] != CUBE; },
+        [&](int n) { return codes[n] == CUBE ? n : -1; });
+    for (int k = 0; k < targets.count; ++k)
+        if (is_cube(targets.cell(k))) _lose_cube_level(targets.cell(k), out);
 }
 
-Board::LayerHits Board::break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude) {
-    auto targets = _adjacent_targets(
-        cleared_cells, exclude, [this](Cell s) { return !is_ice(s) && !is_cube(s) && !is_cookie(s); },
-        [this](Cell n) { return is_cookie(n) ? cookie_anchor_of(n) : NO_CELL; });
-    return peel_cookies(targets);
+void Board::break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
+                                      LayerHits& out) {
+    const int* codes = _codes();
+    Targets targets = _adjacent_targets(
+        cleared_cells, exclude,
+        [&](int s) { return ice[static_cast<size_t>(s)] == 0 && codes[s] != CUBE && codes[s] != COOKIE; },
+        [&](int n) { return codes[n] == COOKIE ? static_cast<int>(cookie_anchor[static_cast<size_t>(n)]) : -1; });
+    for (int k = 0; k < targets.count; ++k)
+        if (is_cookie_anchor(targets.cell(k))) _lose_cookie_layer(targets.cell(k), out);
 }

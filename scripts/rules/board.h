@@ -6,9 +6,11 @@
 // queries answer the empty value (false, 0, EMPTY, (-1, -1), an empty list) and changes
 // ignore them; get_cell and is_void answer VOID there, as off the board is not part of it.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "scripts/rules/cell.h"
@@ -98,35 +100,84 @@ public:
     static constexpr bool is_suit(int code) { return code >= 0 && code < COLORS; }
 
     // [Grid and matching]
-    int get_cell(int x, int y) const;  // VOID off the board
+    int get_cell(int x, int y) const { return in_bounds({x, y}) ? grid[y][x] : VOID; }  // VOID off the board
     // Writes the code only; side tables untouched.
     void set_cell(int x, int y, int c);
     // Copies 9 rows as they stand, tokens undecoded.
     void load_grid(const std::vector<Row>& rows);
     // Exchanges codes and clearer kinds; ice, cube levels and cookies stay with their cells.
-    void swap(Cell a, Cell b);
+    void swap(Cell a, Cell b) {
+        if (!in_bounds(a) || !in_bounds(b)) return;
+        std::swap(_at(a), _at(b));
+        std::swap(clearers[index(a)], clearers[index(b)]);
+    }
     // Empties the listed cells that are not walls; iced cells keep their content.
     void clear(const std::vector<Cell>& cells);
     // Drops cats within the segments between walls; one fall per cat that moved.
     std::vector<StepRecord::Fall> apply_gravity();
     // Fills empty cells (board order) with random plain cats.
     std::vector<StepRecord::Spawn> refill();
+    // The same two into `falls` or `spawns` (emptied first), so a caller can keep its buffers.
+    void apply_gravity(std::vector<StepRecord::Fall>& falls);
+    void refill(std::vector<StepRecord::Spawn>& spawns);
     // Deals every cell without completing a run to the left or above.
     void init_board();
     // Re-deals the listed cells, in board order.
     void reroll_no_match(const std::vector<Cell>& cells);
     // Cells in runs of 3 or more: row runs first, then the new cells of column runs.
     std::vector<Cell> find_matches() const;
+    // The same into `matched` (emptied first), so a caller can keep one buffer.
+    void find_matches(std::vector<Cell>& matched) const;
     // find_matches() is not empty, without building the list.
     bool has_match() const;
-    // Every cell's _match_color by index(), for testing many swaps against one snapshot.
-    using MatchColors = std::array<int8_t, CELLS>;
+    // Every cell's _match_color, framed by EMPTY cells so that run tests read neighbours
+    // without bounds checks; for testing many swaps against one snapshot.
+    struct MatchColors {
+        static constexpr int STRIDE = WIDTH + 4;          // two EMPTY cells each side
+        static constexpr int FIRST = 2 * STRIDE + 2;      // where (0, 0) stands
+        static constexpr int SIZE = (HEIGHT + 5) * STRIDE + 16;  // room for 16-wide reads three rows down
+        static constexpr int slot(Cell c) { return FIRST + c.y * STRIDE + c.x; }
+
+        std::array<int8_t, SIZE> at;
+        int8_t& operator[](Cell c) { return at[static_cast<size_t>(slot(c))]; }
+        int8_t operator[](Cell c) const { return at[static_cast<size_t>(slot(c))]; }
+    };
     MatchColors match_colors() const;
     static bool any_run(const MatchColors& colors);
-    // A run of 3 or more passes through `c` (in either direction).
-    static bool run_through(const MatchColors& colors, Cell c);
+    // By slot, -1 where a cell and the neighbour `step` slots on (1: right, STRIDE: below)
+    // are two cats whose swap puts one of them in a run, else 0; the whole board at once.
+    using PairRuns = std::array<int8_t, MatchColors::SIZE>;
+    static PairRuns pair_runs(const MatchColors& colors, int step);
+    // Some entry is set.
+    static bool any_pair(const PairRuns& runs);
+    // find_matches of a board with these match colours.
+    static void find_matches_in(const MatchColors& colors, std::vector<Cell>& matched);
+    // A run of 3 or more passes through `c` (in either direction), on the board as it stands.
+    bool run_through(Cell c) const {
+        int color = _match_color(c.x, c.y);
+        if (color < 0) return false;
+        auto same = [&](int dx, int dy) { return _match_color(c.x + dx, c.y + dy) == color; };
+        auto line = [&](int dx, int dy) {
+            return (same(-dx, -dy) && (same(-2 * dx, -2 * dy) || same(dx, dy))) || (same(dx, dy) && same(2 * dx, 2 * dy));
+        };
+        return line(1, 0) || line(0, 1);
+    }
+    // The same on a snapshot of match colours.
+    static bool run_through(const MatchColors& colors, Cell c) {
+        const int8_t* p = colors.at.data() + MatchColors::slot(c);
+        int color = *p;
+        if (color < 0) return false;
+        auto line = [&](int d) {
+            return (p[-d] == color && (p[-2 * d] == color || p[d] == color)) || (p[d] == color && p[2 * d] == color);
+        };
+        return line(1) || line(MatchColors::STRIDE);
+    }
     // The suit a cell lines up with, EMPTY for ice, non-cats and off the board.
-    int _match_color(int x, int y) const;
+    int _match_color(int x, int y) const {
+        if (!in_bounds({x, y}) || ice[index({x, y})] > 0) return EMPTY;
+        int code = grid[y][x];
+        return is_suit(code) ? code : EMPTY;
+    }
     // Rebuilds grid and side tables for a round: deal or decode, then scatter ice and cubes.
     void setup_round(int ice_count, int cube_count = 0, const std::vector<Row>& start_grid = {},
                      int color_count_arg = COLORS, int cat_suit = -1,
@@ -153,33 +204,36 @@ public:
     // Drops the kinds of the listed cells; a rainbow among them becomes suit 0.
     void clear_specials(const std::vector<Cell>& cells);
 
-    // [Cell queries]
-    bool is_void(Cell pos) const;  // true off the board, as get_cell says VOID there
-    bool is_rainbow(Cell pos) const;
-    bool is_ice(Cell pos) const;
-    int ice_layers(Cell pos) const;
-    bool is_cube(Cell pos) const;
-    int cube_level(Cell pos) const;
-    bool is_cookie(Cell pos) const;
-    bool is_cookie_anchor(Cell pos) const;
-    Cell cookie_anchor_of(Cell pos) const;
-    int cookie_layers(Cell anchor) const;
+    // [Cell queries] Defined here: the rules and the bot ask them for every cell of every move.
+    bool is_void(Cell pos) const { return !in_bounds(pos) || _at(pos) == VOID; }  // true off the board
+    bool is_rainbow(Cell pos) const { return in_bounds(pos) && _at(pos) == RAINBOW; }
+    bool is_ice(Cell pos) const { return in_bounds(pos) && ice[index(pos)] > 0; }
+    int ice_layers(Cell pos) const { return in_bounds(pos) ? ice[index(pos)] : 0; }
+    bool is_cube(Cell pos) const { return in_bounds(pos) && _at(pos) == CUBE; }
+    int cube_level(Cell pos) const { return is_cube(pos) ? std::max(cube_layers[index(pos)], 1) : 0; }
+    bool is_cookie(Cell pos) const { return in_bounds(pos) && _at(pos) == COOKIE; }
+    bool is_cookie_anchor(Cell pos) const { return in_bounds(pos) && cookies.layers[index(pos)] > 0; }
+    Cell cookie_anchor_of(Cell pos) const {
+        if (!in_bounds(pos) || cookie_anchor[index(pos)] < 0) return NO_CELL;
+        return cell_at(cookie_anchor[index(pos)]);
+    }
+    int cookie_layers(Cell anchor) const { return in_bounds(anchor) ? cookies.layers[index(anchor)] : 0; }
     // The block's initial layers, else its layers left, else 0.
     int cookie_layers_initial(Cell anchor) const;
     // Anchor, right, below, below right.
-    static std::array<Cell, 4> cookie_cells(Cell anchor);
-    // The grid code, read as the suit of a line or sparkle cat.
-    int suit_of(Cell pos) const;
-    bool is_nod(Cell pos) const;
-    bool is_shake(Cell pos) const;
-    bool is_sparkle(Cell pos) const;
-    bool is_special(Cell pos) const;
-    // Iced, a cube, void or a cookie cell: stops falls and top-edge refills.
-    bool is_wall(Cell pos) const {
-        if (!in_bounds(pos)) return false;
-        int code = grid[pos.y][pos.x];
-        return ice[index(pos)] > 0 || code == CUBE || code == VOID || code == COOKIE;
+    static constexpr std::array<Cell, 4> cookie_cells(Cell anchor) {
+        return {anchor, Cell{anchor.x + 1, anchor.y}, Cell{anchor.x, anchor.y + 1}, Cell{anchor.x + 1, anchor.y + 1}};
     }
+    // The grid code, read as the suit of a line or sparkle cat.
+    int suit_of(Cell pos) const { return in_bounds(pos) ? _at(pos) : EMPTY; }
+    bool is_nod(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == NOD; }
+    bool is_shake(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == SHAKE; }
+    bool is_sparkle(Cell pos) const { return in_bounds(pos) && clearers[index(pos)] == SPARKLE; }
+    bool is_special(Cell pos) const {
+        return in_bounds(pos) && (clearers[index(pos)] != NO_CLEARER || _at(pos) == RAINBOW);
+    }
+    // Iced, a cube, void or a cookie cell: stops falls and top-edge refills.
+    bool is_wall(Cell pos) const { return in_bounds(pos) && _wall_at(pos.x, pos.y); }
 
     // [Counters]
     int ice_remaining() const;
@@ -187,6 +241,8 @@ public:
     int cookie_remaining() const;
     int count_line_clearers() const;
     int count_sparkles() const;
+    // Both counts above in one pass: {line clearers, sparkles}.
+    std::pair<int, int> count_clearer_kinds() const;
     int count_rainbows() const;
     bool has_rainbow() const;
 
@@ -194,6 +250,9 @@ public:
     // obstacle lists follow the same order; cookie queries list anchors in block order.
     std::vector<Cell> column_cells(int x) const;
     std::vector<Cell> row_cells(int y) const;
+    // The same two added to the end of `out`.
+    void column_cells(int x, std::vector<Cell>& out) const;
+    void row_cells(int y, std::vector<Cell>& out) const;
     std::vector<Cell> diamond_cells(Cell center, int radius) const;
     std::vector<Cell> cubes_in_column(int x) const;
     std::vector<Cell> cubes_in_row(int y) const;
@@ -214,8 +273,25 @@ public:
     IceHits break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude = {});
     LayerHits break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude = {});
     LayerHits break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude = {});
+    // The same six adding to `out` after what it holds, so a caller can keep its buffers.
+    void peel_ice(const std::vector<Cell>& cells, IceHits& out);
+    void peel_cubes(const std::vector<Cell>& cells, LayerHits& out);
+    void peel_cookies(const std::vector<Cell>& anchors, LayerHits& out);
+    void break_ice_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, IceHits& out);
+    void break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, LayerHits& out);
+    void break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, LayerHits& out);
 
 private:
+    // The grid's codes as one run of CELLS ints, by index().
+    const int* _codes() const {
+        static_assert(sizeof(grid) == CELLS * sizeof(int), "rows are packed");
+        return grid[0].data();
+    }
+    // is_wall of a cell known to be on the board.
+    bool _wall_at(int x, int y) const {
+        int code = grid[y][x];
+        return ice[static_cast<size_t>(y * WIDTH + x)] > 0 || code == CUBE || code == VOID || code == COOKIE;
+    }
     int& _at(Cell c) { return grid[c.y][c.x]; }
     int _at(Cell c) const { return grid[c.y][c.x]; }
     int _pick_no_match(int x, int y);
@@ -228,12 +304,19 @@ private:
     void _lose_cube_level(Cell c, LayerHits& out);
     void _lose_cookie_layer(Cell anchor, LayerHits& out);
     void _remove_cookie(Cell anchor);
-    // Sources of an adjacency break, targets in first-found order.
+    // Targets of an adjacency break by index(), in first-found order; at most one per cell.
+    struct Targets {
+        std::array<int8_t, CELLS> index;  // only the first `count` are set
+        int count = 0;
+        Cell cell(int k) const { return cell_at(index[static_cast<size_t>(k)]); }
+    };
     template <typename IsSource, typename TargetOf>
-    std::vector<Cell> _adjacent_targets(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
-                                        IsSource is_source, TargetOf target_of) const;
+    Targets _adjacent_targets(const std::vector<Cell>& cleared_cells, const CellSet& exclude, IsSource is_source,
+                              TargetOf target_of) const;
     template <typename Keep>
     std::vector<Cell> _line_cells(bool column, int line, Keep keep) const;
+    template <typename Keep>
+    void _add_line_cells(bool column, int line, Keep keep, std::vector<Cell>& out) const;
     template <typename Keep>
     std::vector<Cell> _diamond(Cell center, int radius, Keep keep) const;
     std::vector<Cell> _cookies_where(bool (*covers)(Cell anchor, int line), int line) const;

@@ -13,8 +13,10 @@ public:
     bool contains(Cell c) const { return on_board(c) && _bits.test(c.y * 9 + c.x); }
     // True when `c` was not yet a member; off-board cells are ignored (false).
     bool insert(Cell c) {
-        if (!on_board(c) || contains(c)) return false;
-        _bits.set(c.y * 9 + c.x);
+        if (!on_board(c)) return false;
+        auto i = static_cast<size_t>(c.y * 9 + c.x);
+        if (_bits.test(i)) return false;
+        _bits.set(i);
         return true;
     }
     void erase(Cell c) {

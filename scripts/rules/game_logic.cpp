@@ -1,7 +1,9 @@
 #include "scripts/rules/game_logic.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/base/log.h"
 
@@ -19,13 +21,24 @@ struct Targets {
     }
 };
 
-void append(std::vector<Cell>& to, const std::vector<Cell>& from) { to.insert(to.end(), from.begin(), from.end()); }
-
 }  // namespace
 
 GameLogic::GameLogic(std::shared_ptr<Board> board_arg)
     : board(board_arg ? std::move(board_arg) : std::make_shared<Board>()) {
     _rng.randomize();
+    _reserve_buffers();
+}
+
+GameLogic::GameLogic(std::shared_ptr<Board> board_arg, uint64_t rng_seed)
+    : board(board_arg ? std::move(board_arg) : std::make_shared<Board>()), _rng(rng_seed) {
+    _reserve_buffers();
+}
+
+void GameLogic::_reserve_buffers() {
+    // Room for a whole board in each: the cascade's buffers then never grow.
+    for (std::vector<Cell>* cells : {&_seeds, &_wave.cells, &_ice_hits.broken, &_ice_hits.cleared, &_ice_hits.peeled,
+                                     &_layer_hits.cleared, &_layer_hits.peeled})
+        cells->reserve(Board::CELLS);
 }
 
 // [Round]
@@ -62,13 +75,50 @@ bool GameLogic::is_adjacent(Cell a, Cell b) {
     return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) == 1;
 }
 
-bool GameLogic::_is_blocked(Cell c) const {
-    return !Board::in_bounds(c) || board->is_ice(c) || board->is_cube(c) || board->is_cookie(c) || board->is_void(c);
+namespace {
+// The grid and the ice side by side: what the match colours are made of, compared at once.
+static_assert(offsetof(Board, ice) == offsetof(Board, grid) + sizeof(Board::grid));
+constexpr size_t MATCH_INPUT = sizeof(Board::grid) + sizeof(Board::ice);
+}  // namespace
+
+// Inline: a scan of the pairs calls these for every pair.
+inline GameLogic::ColorMemo& GameLogic::_colors_of_board() {
+    static_assert(offsetof(ColorMemo, ice) == offsetof(ColorMemo, grid) + sizeof(ColorMemo::grid));
+    const Board& bd = *board;
+    if (_color_memo.valid && std::memcmp(&_color_memo.grid, &bd.grid, MATCH_INPUT) == 0) return _color_memo;
+    std::memcpy(&_color_memo.grid, &bd.grid, MATCH_INPUT);
+    _color_memo.colors = bd.match_colors();
+    _color_memo.has_run = ColorMemo::UNKNOWN;
+    _color_memo.right_known = _color_memo.down_known = false;
+    _color_memo.valid = true;
+    return _color_memo;
 }
 
-bool GameLogic::_is_combo(Cell a, Cell b) const {
-    return (board->is_sparkle(a) && board->is_special(b)) || (board->is_sparkle(b) && board->is_special(a)) ||
-           board->is_rainbow(a) || board->is_rainbow(b);
+const Board::PairRuns& GameLogic::_pairs(ColorMemo& memo, bool down) {
+    bool& known = down ? memo.down_known : memo.right_known;
+    Board::PairRuns& runs = down ? memo.down_runs : memo.right_runs;
+    if (!known) runs = Board::pair_runs(memo.colors, down ? Board::MatchColors::STRIDE : 1);
+    known = true;
+    return runs;
+}
+
+inline bool GameLogic::_swap_runs(ColorMemo& memo, Cell a, Cell b) {
+    // Neither cell is iced, so swapping their match colours is swapping the cells. Only a and
+    // b change: without a match before, any match after runs through one of them.
+    Board::MatchColors& colors = memo.colors;
+    if (memo.has_run == ColorMemo::UNKNOWN) memo.has_run = Board::any_run(colors);
+    if (!memo.has_run && colors[a] >= 0 && colors[b] >= 0 && is_adjacent(a, b)) {
+        // Two neighbouring cats: the pair table has the answer. It is kept by the upper or
+        // left cell of the pair.
+        Cell first = b < a ? b : a;
+        Cell second = b < a ? a : b;
+        return _pairs(memo, second.y != first.y)[static_cast<size_t>(Board::MatchColors::slot(first))] != 0;
+    }
+    std::swap(colors[a], colors[b]);
+    bool match = Board::run_through(colors, a) || Board::run_through(colors, b) ||
+                 (memo.has_run && Board::any_run(colors));
+    std::swap(colors[a], colors[b]);
+    return match;
 }
 
 bool GameLogic::try_swap(Cell a, Cell b) {
@@ -79,41 +129,47 @@ bool GameLogic::try_swap(Cell a, Cell b) {
     } else if (bd.is_rainbow(a) || bd.is_rainbow(b)) {
         specials.activate_rainbow(a, b);
     } else {
-        Board::MatchColors colors = bd.match_colors();
-        if (!_swap_makes_match(a, b, colors, Board::any_run(colors))) return false;
+        // A move usually runs through a swapped cell, which a look at their lines tells; only
+        // otherwise does the whole board count.
         bd.swap(a, b);
+        if (!bd.run_through(a) && !bd.run_through(b)) {
+            bd.swap(a, b);
+            if (!_swap_runs(_colors_of_board(), a, b)) return false;
+            bd.swap(a, b);
+        }
         resolve();
     }
     _spend_move();
     return true;
 }
 
-bool GameLogic::_swap_makes_match(Cell a, Cell b, Board::MatchColors& colors, bool board_has_match) {
-    // Neither cell is iced, so swapping their match colours is swapping the cells. Only a and
-    // b change: without a match before, any match after runs through one of them.
-    std::swap(colors[Board::index(a)], colors[Board::index(b)]);
-    bool match = Board::run_through(colors, a) || Board::run_through(colors, b) ||
-                 (board_has_match && Board::any_run(colors));
-    std::swap(colors[Board::index(a)], colors[Board::index(b)]);
-    return match;
-}
-
 bool GameLogic::_is_legal_swap(Cell a, Cell b) {
     if (_is_blocked(a) || _is_blocked(b)) return false;
-    if (_is_combo(a, b)) return true;
-    Board::MatchColors colors = board->match_colors();
-    return _swap_makes_match(a, b, colors, Board::any_run(colors));
+    return _is_combo(a, b) || _swap_runs(_colors_of_board(), a, b);
 }
 
 bool GameLogic::has_any_move() {
-    Board::MatchColors colors = board->match_colors();
-    bool board_has_match = Board::any_run(colors);
-    for (int i = 0; i < Board::CELLS; ++i) {
-        Cell a = Board::cell_at(i);
-        if (_is_blocked(a)) continue;
-        for (Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}}) {
-            if (_is_blocked(b)) continue;
-            if (_is_combo(a, b) || _swap_makes_match(a, b, colors, board_has_match)) return true;
+    ColorMemo& memo = _colors_of_board();
+    // Two cats whose swap makes a run are a move whatever else the board holds; most boards
+    // have one, found for all pairs at once.
+    if (Board::any_pair(_pairs(memo, false)) || Board::any_pair(_pairs(memo, true))) return true;
+    const std::array<int, Board::CELLS>& kinds = board->clearers;
+    for (int y = 0; y < Board::HEIGHT; ++y) {
+        for (int x = 0; x < Board::WIDTH; ++x) {
+            Cell a{x, y};
+            for (Cell b : {Cell{x + 1, y}, Cell{x, y + 1}}) {
+                // Two cats with match colours are on the board and no walls; of the combos only
+                // a sparkle with a special is left. The frame gives cells off the board no colour.
+                if (memo.colors[a] >= 0 && memo.colors[b] >= 0) {
+                    int kind_a = kinds[Board::index(a)], kind_b = kinds[Board::index(b)];
+                    bool sparkle_combo = (kind_a == Board::SPARKLE && kind_b != Board::NO_CLEARER) ||
+                                         (kind_b == Board::SPARKLE && kind_a != Board::NO_CLEARER);
+                    if (sparkle_combo || _swap_runs(memo, a, b)) return true;
+                    continue;
+                }
+                if (_is_blocked(a) || _is_blocked(b)) continue;
+                if (_is_combo(a, b) || _swap_runs(memo, a, b)) return true;
+            }
         }
     }
     return false;
@@ -197,23 +253,40 @@ void GameLogic::set_force_rainbow(bool on, double base) {
 int GameLogic::resolve(const std::vector<Cell>& initial_clear, std::optional<Cell> vortex_center,
                        const std::vector<Cell>& pre_fired, const std::vector<Cell>& pre_empowered,
                        const std::map<Cell, int>& pre_boost) {
-    last_steps.clear();
+    // The records of the last move lend their buffers to this one's waves (_next_step).
+    _waves = 0;
+    // A cascade makes no ice and no cubes: without them at its start, their breaks find nothing.
+    _ice_in_move = board->ice_remaining() > 0;
+    _cubes_in_move = board->cube_remaining() > 0;
     int gained = 0;
     static const std::vector<Cell> NONE;
     static const std::map<Cell, int> NO_BOOST;
+    Specials::FixedPoint& fp = _wave;
     for (bool first = true;; first = false) {
-        std::vector<Cell> seeds = (first && !initial_clear.empty()) ? initial_clear : board->find_matches();
+        bool given = first && !initial_clear.empty();
+        if (!given) {
+            // Through the memo: the board the last wave leaves is the one the move check reads.
+            ColorMemo& memo = _colors_of_board();
+            if (memo.has_run != 0)  // known to hold a run, or not yet known
+                Board::find_matches_in(memo.colors, _seeds);
+            else
+                _seeds.clear();
+            memo.has_run = !_seeds.empty();
+        }
+        const std::vector<Cell>& seeds = given ? initial_clear : _seeds;
         if (seeds.empty()) break;
-        Specials::FixedPoint fp = first ? specials.detonate_fixed_point(seeds, pre_fired, pre_empowered, pre_boost)
-                                        : specials.detonate_fixed_point(seeds, NONE, NONE, NO_BOOST);
-        StepRecord& step = last_steps.emplace_back();
+        if (first)
+            specials.detonate_fixed_point(seeds, pre_fired, pre_empowered, pre_boost, fp);
+        else
+            specials.detonate_fixed_point(seeds, NONE, NONE, NO_BOOST, fp);
+        StepRecord& step = _next_step();
         int points = 0;
         _count_and_clear(fp, step, points);
         _hit_obstacles(fp, step, points);
         score += points;
         gained += points;
-        step.moves = board->apply_gravity();
-        step.spawns = board->refill();
+        board->apply_gravity(step.moves);
+        board->refill(step.spawns);
         specials.charge_spawns(step.spawns);
         for (const Detonation& det : fp.dets) {
             if (det.kind == Detonation::Kind::RAINBOW) {
@@ -221,16 +294,39 @@ int GameLogic::resolve(const std::vector<Cell>& initial_clear, std::optional<Cel
                 break;
             }
         }
-        step.detonations = std::move(fp.dets);
+        step.detonations.swap(fp.dets);
         if (goal_met()) {
             status = Status::WON;
             break;
         }
     }
+    while (last_steps.size() > _waves) {
+        _spare_steps.push_back(std::move(last_steps.back()));
+        last_steps.pop_back();
+    }
     if (vortex_center && !last_steps.empty()) last_steps.front().vortex_center = vortex_center;
     specials.maybe_force_last_clearer();
     _guarantee_after_cascade();
     return gained;
+}
+
+StepRecord& GameLogic::_next_step() {
+    if (_waves == last_steps.size()) {
+        if (_spare_steps.empty()) {
+            // Room for a whole board at once: a fresh round's first moves grow no lists.
+            StepRecord& fresh = last_steps.emplace_back();
+            fresh.cleared.reserve(Board::CELLS);
+            fresh.cleared_colors.reserve(Board::CELLS);
+            fresh.moves.reserve(Board::CELLS);
+            fresh.spawns.reserve(Board::CELLS);
+        } else {
+            last_steps.push_back(std::move(_spare_steps.back()));
+            _spare_steps.pop_back();
+        }
+    }
+    StepRecord& step = last_steps[_waves++];
+    step.clear();
+    return step;
 }
 
 void GameLogic::_count_and_clear(const Specials::FixedPoint& fp, StepRecord& step, int& points) {
@@ -283,45 +379,54 @@ void GameLogic::_hit_obstacles(const Specials::FixedPoint& fp, StepRecord& step,
     _hit_cookies(fp.cells, cookies.set, cookies.list, step, points);
 }
 
-// Each kind: adjacency hits of the clear set first, then the blasts' direct hits. A board
+// Each kind: adjacency hits of the clear set first, then the blasts' direct hits. A move
 // without that kind of obstacle skips the work.
 void GameLogic::_hit_ice(const std::vector<Cell>& sources, const CellSet& direct_set,
                          const std::vector<Cell>& direct, StepRecord& step) {
     Board& bd = *board;
-    if (bd.ice_remaining() == 0) return;
-    for (const Board::IceHits& hits : {bd.break_ice_adjacent_to(sources, direct_set), bd.peel_ice(direct)}) {
-        append(step.ice_broken, hits.broken);
-        append(step.ice_cleared, hits.cleared);
-        append(step.ice_peeled, hits.peeled);
-    }
+    if (!_ice_in_move) return;
+    Board::IceHits& hits = _ice_hits;
+    hits.broken.clear();
+    hits.cleared.clear();
+    hits.peeled.clear();
+    bd.break_ice_adjacent_to(sources, direct_set, hits);
+    bd.peel_ice(direct, hits);
+    step.ice_broken = hits.broken;
+    step.ice_cleared = hits.cleared;
+    step.ice_peeled = hits.peeled;
 }
 
 void GameLogic::_hit_cubes(const std::vector<Cell>& sources, const CellSet& direct_set,
                            const std::vector<Cell>& direct, StepRecord& step, int& points) {
     Board& bd = *board;
-    if (bd.cube_remaining() == 0) return;
-    for (const Board::LayerHits& hits : {bd.break_cubes_adjacent_to(sources, direct_set), bd.peel_cubes(direct)}) {
-        append(step.cubes_broken, hits.cleared);
-        append(step.cubes_peeled, hits.peeled);
-        if (cube_collect) cubes_collected += static_cast<int>(hits.cleared.size());
-        points += static_cast<int>(hits.cleared.size() + hits.peeled.size());
-    }
+    if (!_cubes_in_move) return;
+    Board::LayerHits& hits = _layer_hits;
+    hits.cleared.clear();
+    hits.peeled.clear();
+    bd.break_cubes_adjacent_to(sources, direct_set, hits);
+    bd.peel_cubes(direct, hits);
+    step.cubes_broken = hits.cleared;
+    step.cubes_peeled = hits.peeled;
+    if (cube_collect) cubes_collected += static_cast<int>(hits.cleared.size());
+    points += static_cast<int>(hits.cleared.size() + hits.peeled.size());
 }
 
 void GameLogic::_hit_cookies(const std::vector<Cell>& sources, const CellSet& direct_set,
                              const std::vector<Cell>& direct, StepRecord& step, int& points) {
     Board& bd = *board;
     if (bd.cookies.count == 0) return;
-    for (const Board::LayerHits& hits :
-         {bd.break_cookies_adjacent_to(sources, direct_set), bd.peel_cookies(direct)}) {
-        append(step.cookies_peeled, hits.peeled);
-        cookies_collected += static_cast<int>(hits.cleared.size() + hits.peeled.size());
-        for (Cell anchor : hits.cleared) {
-            int layers = bd.cookie_layers_initial(anchor);
-            step.cookies_broken.push_back(anchor);
-            step.cookies_broken_layers.push_back(layers);
-            points += layers;
-        }
+    Board::LayerHits& hits = _layer_hits;
+    hits.cleared.clear();
+    hits.peeled.clear();
+    bd.break_cookies_adjacent_to(sources, direct_set, hits);
+    bd.peel_cookies(direct, hits);
+    step.cookies_peeled = hits.peeled;
+    cookies_collected += static_cast<int>(hits.cleared.size() + hits.peeled.size());
+    for (Cell anchor : hits.cleared) {
+        int layers = bd.cookie_layers_initial(anchor);
+        step.cookies_broken.push_back(anchor);
+        step.cookies_broken_layers.push_back(layers);
+        points += layers;
     }
 }
 

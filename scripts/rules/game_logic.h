@@ -58,6 +58,8 @@ public:
 
     // Without a board the round gets one of its own (seed 0).
     explicit GameLogic(std::shared_ptr<Board> board_arg = nullptr);
+    // The same with the rules' generator seeded with `rng_seed`, as the tools replay games.
+    GameLogic(std::shared_ptr<Board> board_arg, uint64_t rng_seed);
     GameLogic(const GameLogic&) = delete;
     GameLogic& operator=(const GameLogic&) = delete;
 
@@ -105,13 +107,54 @@ public:
     std::vector<Cell> _plain_cells() const;
 
 private:
+    // The board's match colours, and whether it holds a run, kept while its grid and ice stay
+    // as they were: a scan of every pair asks about the same board 144 times.
+    struct ColorMemo {
+        std::array<Board::Row, Board::HEIGHT> grid;  // with ice, a copy of the board's, kept together
+        std::array<int, Board::CELLS> ice;
+        Board::MatchColors colors;
+        static constexpr int8_t UNKNOWN = -1;
+        int8_t has_run = UNKNOWN;  // 1 or 0 once asked
+        bool valid = false;
+        // Board::pair_runs of the colours, to the right and downward, each once asked.
+        bool right_known = false;
+        bool down_known = false;
+        Board::PairRuns right_runs;
+        Board::PairRuns down_runs;
+    };
+    ColorMemo _color_memo;
+    // Buffers the cascade reuses from wave to wave and move to move; no state of the round.
+    std::vector<StepRecord> _spare_steps;
+    size_t _waves = 0;  // records of last_steps the running cascade has written
+    bool _ice_in_move = false;    // the running cascade started with ice on the board
+    bool _cubes_in_move = false;  // ... and with cubes
+    std::vector<Cell> _seeds;
+    Specials::FixedPoint _wave;
+    Board::IceHits _ice_hits;
+    Board::LayerHits _layer_hits;
+
     void _spend_move();
-    bool _is_blocked(Cell c) const;
-    // A sparkle cat with a special, or a rainbow: accepted without a match.
-    bool _is_combo(Cell a, Cell b) const;
-    bool _swap_makes_match(Cell a, Cell b, Board::MatchColors& colors, bool board_has_match);
+    // Off the board or a wall: never swapped.
+    bool _is_blocked(Cell c) const { return !Board::in_bounds(c) || board->is_wall(c); }
+    // A sparkle cat with a special, or a rainbow: accepted without a match. Both cells are on
+    // the board (not blocked).
+    bool _is_combo(Cell a, Cell b) const {
+        const Board& bd = *board;
+        int kind_a = bd.clearers[Board::index(a)], kind_b = bd.clearers[Board::index(b)];
+        bool rainbow_a = bd.grid[a.y][a.x] == Board::RAINBOW, rainbow_b = bd.grid[b.y][b.x] == Board::RAINBOW;
+        return rainbow_a || rainbow_b || (kind_a == Board::SPARKLE && kind_b != Board::NO_CLEARER) ||
+               (kind_b == Board::SPARKLE && kind_a != Board::NO_CLEARER);
+    }
+    ColorMemo& _colors_of_board();
+    // Whether swapping two unblocked cells leaves a run on the memo's board; changes nothing.
+    static bool _swap_runs(ColorMemo& memo, Cell a, Cell b);
+    // The memo's pair_runs of right (down) neighbours.
+    static const Board::PairRuns& _pairs(ColorMemo& memo, bool down);
     bool _single_goal_met(Goal g, int target, int color_collected) const;
     int _single_goal_progress(Goal g, int target, int color_collected) const;
+    void _reserve_buffers();
+    // A record for the next wave, from the spare ones when there is one.
+    StepRecord& _next_step();
     void _count_and_clear(const Specials::FixedPoint& fp, StepRecord& step, int& points);
     void _hit_obstacles(const Specials::FixedPoint& fp, StepRecord& step, int& points);
     void _hit_ice(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,

@@ -9,12 +9,12 @@ using Detonation = StepRecord::Detonation;
 
 // The working sets of one fixed point: the growing clear set and who fired or was empowered.
 struct Specials::Wave {
-    std::vector<Cell> cells;
+    std::vector<Cell>& cells;
     CellSet in_set;
     CellSet fired;
     CellSet empowered;
-    std::array<int, Board::CELLS> boost{};
-    std::vector<Detonation> dets;
+    const std::map<Cell, int>& boost;
+    std::vector<Detonation>& dets;
 
     void add(Cell c) {
         if (in_set.insert(c)) cells.push_back(c);
@@ -29,9 +29,11 @@ struct Specials::Wave {
 void Specials::charge_spawns(std::vector<StepRecord::Spawn>& spawns) {
     GameLogic& g = logic;
     Board& board = *g.board;
-    int lines = board.count_line_clearers();
-    int sparkles = board.count_sparkles();
-    int rainbows = board.count_rainbows();
+    if (spawns.empty()) return;
+    // A cap is read only while its chance is above 0; the other counts are left undone.
+    auto [lines, sparkles] = g.line_clear_chance > 0 || g.sparkle_chance > 0 ? board.count_clearer_kinds()
+                                                                              : std::pair<int, int>{0, 0};
+    int rainbows = g.rainbow_chance > 0 ? board.count_rainbows() : 0;
     bool script_sparkle_placed = false;
     for (StepRecord::Spawn& s : spawns) {
         if (!Board::in_bounds(s.pos) || !Board::is_suit(board.get_cell(s.pos.x, s.pos.y))) continue;
@@ -77,25 +79,37 @@ Specials::FixedPoint Specials::detonate_fixed_point(const std::vector<Cell>& see
                                                     const std::vector<Cell>& pre_fired,
                                                     const std::vector<Cell>& pre_empowered,
                                                     const std::map<Cell, int>& pre_boost) {
+    FixedPoint out;
+    detonate_fixed_point(seed_set, pre_fired, pre_empowered, pre_boost, out);
+    return out;
+}
+
+void Specials::detonate_fixed_point(const std::vector<Cell>& seed_set, const std::vector<Cell>& pre_fired,
+                                    const std::vector<Cell>& pre_empowered, const std::map<Cell, int>& pre_boost,
+                                    FixedPoint& out) {
     const Board& board = *logic.board;
-    Wave w;
+    out.cells.clear();
+    out.dets.clear();
+    Wave w{.cells = out.cells, .boost = pre_boost, .dets = out.dets};
     w.add_all(seed_set);
     for (Cell c : pre_fired) w.fired.insert(c);
     for (Cell c : pre_empowered) w.empowered.insert(c);
-    for (const auto& [c, bonus] : pre_boost)
-        if (Board::in_bounds(c)) w.boost[Board::index(c)] = bonus;
+    // Only a special in the clear set fires: without one among the seeds the set stands.
+    bool can_fire = false;
+    for (Cell c : w.cells) can_fire = can_fire || (board.is_special(c) && !board.is_ice(c) && !w.fired.contains(c));
+    if (!can_fire) return;
 
     // The board stands still during the fixed point, so the cells that can fire are known up
     // front; scanning only them keeps board order.
-    std::array<Cell, Board::CELLS> sparkles, others;
+    // Cell indices; uninitialised, as the fixed point runs on every wave.
+    int8_t sparkles[Board::CELLS], others[Board::CELLS];
     int sparkle_count = 0, other_count = 0;
-    for (int i = 0; i < Board::CELLS; ++i) {
-        Cell c = Board::cell_at(i);
-        if (!board.is_special(c) || board.is_ice(c)) continue;
-        if (board.is_sparkle(c))
-            sparkles[sparkle_count++] = c;
-        else
-            others[other_count++] = c;
+    for (int y = 0; y < Board::HEIGHT; ++y) {
+        for (int x = 0; x < Board::WIDTH; ++x) {
+            Cell c{x, y};
+            if (!board.is_special(c) || board.is_ice(c)) continue;
+            (board.is_sparkle(c) ? sparkles[sparkle_count++] : others[other_count++]) = static_cast<int8_t>(Board::index(c));
+        }
     }
     auto ready = [&](Cell c) { return w.in_set.contains(c) && !w.fired.contains(c); };
     bool fired_any = true;
@@ -105,26 +119,28 @@ Specials::FixedPoint Specials::detonate_fixed_point(const std::vector<Cell>& see
         while (fired_in_scan) {
             fired_in_scan = false;
             for (int k = 0; k < sparkle_count; ++k) {
-                if (ready(sparkles[k])) {
-                    _fire_sparkle(w, sparkles[k]);
+                Cell c = Board::cell_at(sparkles[k]);
+                if (ready(c)) {
+                    _fire_sparkle(w, c);
                     fired_in_scan = fired_any = true;
                 }
             }
         }
         for (int k = 0; k < other_count; ++k) {
-            if (ready(others[k])) {
-                _fire_other(w, others[k]);
+            Cell c = Board::cell_at(others[k]);
+            if (ready(c)) {
+                _fire_other(w, c);
                 fired_any = true;
             }
         }
     }
-    return {std::move(w.cells), std::move(w.dets)};
 }
 
 void Specials::_fire_sparkle(Wave& w, Cell c) {
     const Board& board = *logic.board;
     bool empowered = w.empowered.contains(c);
-    int boost = w.boost[Board::index(c)];
+    auto bonus = w.boost.find(c);
+    int boost = bonus != w.boost.end() ? bonus->second : 0;
     int radius = SPARKLE_RADIUS + (boost != 0 ? boost : (empowered ? 1 : 0));
     w.fired.insert(c);
     Detonation det{.pos = c, .kind = Detonation::Kind::SPARKLE, .cells = board.diamond_cells(c, radius),
@@ -143,10 +159,9 @@ void Specials::_fire_other(Wave& w, Cell c) {
     det.pos = c;
     det.empowered = empowered;
     auto add_lines = [&](bool column, int line) {
-        for (int k = empowered ? line - 1 : line; k <= (empowered ? line + 1 : line); ++k) {
-            auto cells = column ? board.column_cells(k) : board.row_cells(k);
-            det.cells.insert(det.cells.end(), cells.begin(), cells.end());
-        }
+        det.cells.reserve(3 * Board::WIDTH);
+        for (int k = empowered ? line - 1 : line; k <= (empowered ? line + 1 : line); ++k)
+            column ? board.column_cells(k, det.cells) : board.row_cells(k, det.cells);
     };
     if (board.is_nod(c)) {
         det.kind = Detonation::Kind::NOD;
@@ -245,9 +260,11 @@ std::vector<Cell> Specials::cells_of_color(int color) const {
     std::vector<Cell> out;
     if (color < 0) return out;
     const Board& board = *logic.board;
-    for (int i = 0; i < Board::CELLS; ++i) {
-        Cell c = Board::cell_at(i);
-        if (board.grid[c.y][c.x] == color && !board.is_ice(c) && !board.is_special(c)) out.push_back(c);
+    for (int y = 0; y < Board::HEIGHT; ++y) {
+        for (int x = 0; x < Board::WIDTH; ++x) {
+            Cell c{x, y};
+            if (board.grid[y][x] == color && !board.is_ice(c) && !board.is_special(c)) out.push_back(c);
+        }
     }
     return out;
 }
@@ -256,10 +273,11 @@ std::vector<Cell> Specials::line_cats_of_suit(int color) const {
     std::vector<Cell> out;
     if (color < 0) return out;
     const Board& board = *logic.board;
-    for (int i = 0; i < Board::CELLS; ++i) {
-        Cell c = Board::cell_at(i);
-        if (board.grid[c.y][c.x] == color && !board.is_ice(c) && (board.is_nod(c) || board.is_shake(c)))
-            out.push_back(c);
+    for (int y = 0; y < Board::HEIGHT; ++y) {
+        for (int x = 0; x < Board::WIDTH; ++x) {
+            Cell c{x, y};
+            if (board.grid[y][x] == color && !board.is_ice(c) && (board.is_nod(c) || board.is_shake(c))) out.push_back(c);
+        }
     }
     return out;
 }

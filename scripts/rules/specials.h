@@ -44,6 +44,10 @@ public:
     FixedPoint detonate_fixed_point(const std::vector<Cell>& seed_set, const std::vector<Cell>& pre_fired,
                                     const std::vector<Cell>& pre_empowered = {},
                                     const std::map<Cell, int>& pre_boost = {});
+    // The same into `out` (emptied first), so the cascade keeps one buffer for every wave.
+    void detonate_fixed_point(const std::vector<Cell>& seed_set, const std::vector<Cell>& pre_fired,
+                              const std::vector<Cell>& pre_empowered, const std::map<Cell, int>& pre_boost,
+                              FixedPoint& out);
     // The swap combos: they swap, run the cascade and leave its records in last_steps.
     void activate_rainbow(Cell a, Cell b);
     void activate_sparkle(Cell a, Cell b);

@@ -60,4 +60,6 @@ struct StepRecord {
     std::vector<VortexGroup> vortex_groups;   // first wave of a double-rainbow swap only: both rainbows, swap order
 
     bool operator==(const StepRecord&) const = default;
+    // Back to a fresh record, every list keeping its buffer for the next wave.
+    void clear();
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "scripts/rules/endless_levels.h"
@@ -225,4 +228,40 @@ TEST(SimBot, BatchWithoutWinsReportsZeros) {
     EXPECT_EQ(batch.pct, 0.0);
     EXPECT_EQ(batch.med_left, 0.0);
     EXPECT_TRUE(batch.wins_left.empty());
+}
+
+TEST(SimBot, BatchesOnSeveralThreadsMatchOneThread) {
+    // Batches whose start grids hold an unknown code, each at its own cell: every game of a
+    // batch logs that cell, so the order of the log shows the order of the games.
+    std::vector<SimBot::Batch> batches;
+    for (int x = 0; x < Board::WIDTH; ++x) {
+        Level level = EndlessLevels::get_level(54);
+        level.start_grid[0][static_cast<size_t>(x)] = 99;
+        batches.push_back({level, {0.03, 0.06, 0.05}, 500u * static_cast<uint64_t>(x), 3});
+    }
+    engine::LogCapture quiet;
+    auto played = [&](int jobs) {
+        engine::LogCapture log;
+        std::vector<SimBot::BatchResult> results = SimBot::_run_batches(batches, jobs);
+        std::vector<std::string> cells;
+        for (const engine::LogEntry& e : log.entries())
+            if (e.message.find("unknown code 99") != std::string::npos) cells.push_back(e.message.substr(e.message.find(" at ")));
+        return std::make_pair(results, cells);
+    };
+    auto [one, one_log] = played(1);
+    auto [four, four_log] = played(4);
+    ASSERT_EQ(one.size(), batches.size());
+    ASSERT_EQ(four.size(), batches.size());
+    for (size_t k = 0; k < batches.size(); ++k) {
+        EXPECT_EQ(one[k].wins_left, four[k].wins_left) << k;
+        EXPECT_EQ(one[k].stuck, four[k].stuck) << k;
+        EXPECT_EQ(one[k].pct, four[k].pct) << k;
+        EXPECT_EQ(one[k].med_left, four[k].med_left) << k;
+        const SimBot::Batch& b = batches[k];
+        EXPECT_EQ(SimBot::_run_games(b.level, b.combo, b.seed_base, b.n).wins_left, one[k].wins_left) << k;
+    }
+    ASSERT_EQ(one_log.size(), 3 * batches.size());
+    EXPECT_EQ(one_log, four_log);
+    for (size_t i = 0; i < one_log.size(); ++i)
+        EXPECT_EQ(one_log[i], engine::format(" at (%d,0) becomes a cat", static_cast<int>(i / 3))) << i;
 }

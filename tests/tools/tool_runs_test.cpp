@@ -387,3 +387,33 @@ TEST(SimTuningTool, BudgetRetunePicksNearestTenPercentAtSixtyOrMore) {
     }
     EXPECT_EQ(at, lines.size());
 }
+
+// Each tool plays its games on every core; the report may not depend on how many.
+TEST(SimTuningTool, SameReportOnOneThreadAndOnFour) {
+    ToolRun one = run("sim_tuning quick --jobs=1");
+    ToolRun four = run("sim_tuning quick --jobs=4");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(four.status, 0);
+    EXPECT_EQ(count(one.out, "  scan: "), 2);
+    EXPECT_EQ(one.out, four.out);
+    EXPECT_EQ(run("sim_tuning quick").out, one.out);
+}
+
+TEST(ProbeEndlessTool, SameReportOnOneThreadAndOnFour) {
+    ToolRun one = run("probe_endless slot=84 --jobs=1");
+    ToolRun four = run("probe_endless slot=84 --jobs=4");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(four.status, 0);
+    EXPECT_EQ(count(one.out, "  moves="), 5);
+    EXPECT_EQ(one.out, four.out);
+}
+
+TEST(SimTuningTool, JobsMustBeAWholeNumberOfAtLeastOne) {
+    for (const char* jobs : {"--jobs=0", "--jobs=-3", "--jobs=4x", "--jobs="}) {
+        for (const char* tool : {"sim_tuning quick ", "probe_endless slot=84 "}) {
+            ToolRun r = run(std::string(tool) + jobs);
+            EXPECT_EQ(r.status, 1) << tool << jobs;
+            EXPECT_EQ(r.out, "") << tool << jobs;
+        }
+    }
+}

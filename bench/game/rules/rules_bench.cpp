@@ -1,10 +1,11 @@
 // try_swap on mid-game boards of a cube level and of a cookie level: each iteration
 // restores one of 64 saved positions (board, counters, generator) and plays its move.
 // BM_Restore_* time the restore alone, to subtract; the others time has_any_move and a
-// full legality scan on the same positions.
+// full legality scan on the same positions, the scan beside its plain-array anchor.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -135,17 +136,56 @@ void BM_HasAnyMove_CookieLevel(benchmark::State& state) {
     }
 }
 
-// The simulator's random-move scan: every right and down pair tested with _is_legal_swap.
+// Visits the 144 swaps of a board: each cell with its right, then its lower neighbour.
+template <typename Visit>
+void for_each_pair(Visit visit) {
+    for (int y = 0; y < Board::HEIGHT; ++y) {
+        for (int x = 0; x < Board::WIDTH; ++x) {
+            if (x + 1 < Board::WIDTH) visit(Cell{x, y}, Cell{x + 1, y});
+            if (y + 1 < Board::HEIGHT) visit(Cell{x, y}, Cell{x, y + 1});
+        }
+    }
+}
+
+// The simulator's random-move scan: every pair tested with _is_legal_swap.
 void BM_LegalScan_CubeLevel(benchmark::State& state) {
     Bench bench(cube_level());
     size_t i = 0;
     for (auto _ : state) {
         bench.restore(i++);
         int legal = 0;
-        for (int k = 0; k < Board::CELLS; ++k) {
-            Cell p = Board::cell_at(k);
-            legal += bench.logic._is_legal_swap(p, {p.x + 1, p.y}) + bench.logic._is_legal_swap(p, {p.x, p.y + 1});
-        }
+        for_each_pair([&](Cell a, Cell b) { legal += bench.logic._is_legal_swap(a, b); });
+        benchmark::DoNotOptimize(legal);
+    }
+}
+
+// Anchor of the scan above: the same pairs on a plain array of match colours, each swap
+// tested for a run through its two cells only.
+void BM_LegalScanAnchor_CubeLevel(benchmark::State& state) {
+    Bench bench(cube_level());
+    size_t i = 0;
+    for (auto _ : state) {
+        bench.restore(i++);
+        std::array<std::array<int, Board::WIDTH>, Board::HEIGHT> color;
+        for (int y = 0; y < Board::HEIGHT; ++y)
+            for (int x = 0; x < Board::WIDTH; ++x) color[y][x] = bench.board->_match_color(x, y);
+        auto same = [&](int x, int y, int c) { return Board::in_bounds({x, y}) && color[y][x] == c; };
+        auto runs_at = [&](Cell p) {
+            int c = color[p.y][p.x];
+            if (c < 0) return false;
+            int row = 1, column = 1;
+            for (int x = p.x - 1; same(x, p.y, c); --x) ++row;
+            for (int x = p.x + 1; same(x, p.y, c); ++x) ++row;
+            for (int y = p.y - 1; same(p.x, y, c); --y) ++column;
+            for (int y = p.y + 1; same(p.x, y, c); ++y) ++column;
+            return row >= 3 || column >= 3;
+        };
+        int legal = 0;
+        for_each_pair([&](Cell a, Cell b) {
+            std::swap(color[a.y][a.x], color[b.y][b.x]);
+            legal += runs_at(a) || runs_at(b);
+            std::swap(color[a.y][a.x], color[b.y][b.x]);
+        });
         benchmark::DoNotOptimize(legal);
     }
 }
@@ -158,3 +198,4 @@ BENCHMARK(BM_Restore_CubeLevel)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Restore_CookieLevel)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HasAnyMove_CookieLevel)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LegalScan_CubeLevel)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LegalScanAnchor_CubeLevel)->Repetitions(7)->ReportAggregatesOnly(true);

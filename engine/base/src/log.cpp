@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 
-LogCapture* g_capture = nullptr;
+thread_local LogCapture* g_capture = nullptr;  // captures are per thread
 
 std::string vformat(const char* fmt, va_list args) {
     va_list copy;

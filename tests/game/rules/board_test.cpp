@@ -411,3 +411,56 @@ TEST(BoardBounds, OffBoardCellsAreNeverRead) {
     std::vector<Cell> order(around.begin(), around.end());
     EXPECT_EQ(order, (std::vector<Cell>{{5, 4}, {3, 4}, {4, 5}, {4, 3}}));
 }
+
+// Boards of few suits with every kind of cell: cats, line and sparkle cats, ice, cubes,
+// voids, cookie cells, rainbows and empty cells, at random.
+Board mixed_board(uint64_t seed) {
+    Board board(seed);
+    Rng pick(seed);
+    for (int y = 0; y < Board::HEIGHT; ++y) {
+        for (int x = 0; x < Board::WIDTH; ++x) {
+            int roll = pick.randi_range(0, 19);
+            int code = roll < 14 ? roll % 3 : roll == 14 ? Board::CUBE : roll == 15 ? Board::VOID
+                     : roll == 16 ? Board::RAINBOW : roll == 17 ? Board::COOKIE : Board::EMPTY;
+            board.grid[y][x] = code;
+            if (roll < 14 && pick.randi_range(0, 5) == 0) board.set_ice({x, y}, 1);
+            if (roll < 14 && pick.randi_range(0, 6) == 0)
+                board.clearers[Board::index({x, y})] = roll % 2 ? Board::SHAKE : Board::SPARKLE;
+        }
+    }
+    return board;
+}
+
+TEST(BoardMatching, WholeBoardAnswersAgreeWithOneCellAtATime) {
+    for (uint64_t seed = 0; seed < 200; ++seed) {
+        Board board = mixed_board(seed);
+        Board::MatchColors colors = board.match_colors();
+        for (int i = 0; i < Board::CELLS; ++i) {
+            Cell c = Board::cell_at(i);
+            ASSERT_EQ(colors[c], board._match_color(c.x, c.y)) << seed;
+            ASSERT_EQ(Board::run_through(colors, c), board.run_through(c)) << seed;
+        }
+        // Every right and lower pair of two cats, swapped and tested through both cells.
+        Board::PairRuns right = Board::pair_runs(colors, 1);
+        Board::PairRuns down = Board::pair_runs(colors, Board::MatchColors::STRIDE);
+        int runs = 0;
+        for (int i = 0; i < Board::CELLS; ++i) {
+            Cell a = Board::cell_at(i);
+            for (Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}}) {
+                if (!Board::in_bounds(b)) continue;
+                bool cats = board._match_color(a.x, a.y) >= 0 && board._match_color(b.x, b.y) >= 0;
+                board.swap(a, b);
+                bool expected = cats && (board.run_through(a) || board.run_through(b));
+                board.swap(a, b);
+                bool got = (b.y == a.y ? right : down)[static_cast<size_t>(Board::MatchColors::slot(a))] != 0;
+                ASSERT_EQ(got, expected) << seed << " (" << a.x << "," << a.y << ")-(" << b.x << "," << b.y << ")";
+                runs += got;
+            }
+        }
+        EXPECT_EQ(Board::any_pair(right) || Board::any_pair(down), runs > 0) << seed;
+        std::vector<Cell> reused = {{0, 0}, {1, 1}};
+        board.find_matches(reused);
+        EXPECT_EQ(reused, board.find_matches()) << seed;
+        EXPECT_EQ(board.count_clearer_kinds(), std::make_pair(board.count_line_clearers(), board.count_sparkles()));
+    }
+}

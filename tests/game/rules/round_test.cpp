@@ -82,6 +82,30 @@ TEST(RoundMoves, DeadStripesAndOneCompletingSwap) {
     }
 }
 
+TEST(RoundMoves, LegalityFollowsTheBoardBetweenQuestions) {
+    // The answers are worked out once per board; every way of changing the board between two
+    // questions must show.
+    auto r = make_round(stripes_with({{4, "**00*0***"}}));
+    const Cell a{4, 4}, b{5, 4};
+    EXPECT_TRUE(r->_is_legal_swap(a, b));
+    r.board->grid[4][5] = stripe_suit(5, 4);  // the completing cat is gone
+    EXPECT_FALSE(r->_is_legal_swap(a, b));
+    r.board->grid[4][5] = 0;
+    EXPECT_TRUE(r->_is_legal_swap(a, b));
+    r.board->set_ice({3, 4}, 1);  // ice on the run breaks it
+    EXPECT_FALSE(r->_is_legal_swap(a, b));
+    r.board->set_ice({3, 4}, 0);
+    EXPECT_TRUE(r->_is_legal_swap(a, b));
+    // A run already on the board makes every free swap that leaves it standing legal.
+    auto dead = make_round(stripes());
+    EXPECT_FALSE(dead->_is_legal_swap({0, 8}, {1, 8}));
+    for (int x = 0; x < 3; ++x) dead.board->grid[0][x] = 3;
+    EXPECT_TRUE(dead->_is_legal_swap({0, 8}, {1, 8}));
+    EXPECT_TRUE(dead->has_any_move());
+    dead.board->grid[0][1] = stripe_suit(1, 0);
+    EXPECT_FALSE(dead->_is_legal_swap({0, 8}, {1, 8}));
+}
+
 TEST(RoundMoves, SpecialsAsMoves) {
     EXPECT_TRUE(make_round(stripes_with({{0, "R********"}}))->has_any_move());
     EXPECT_FALSE(make_round(stripes_with({{0, "RC*******"}, {1, "C********"}}))->has_any_move());
@@ -351,6 +375,67 @@ TEST(RoundPlay, SameSeedsSameGame) {
         EXPECT_EQ(logic1->status, logic2->status);
         EXPECT_NE(first, other);
     }
+}
+
+TEST(RoundPlay, RecordsOfAMoveCarryNothingOfTheMovesBefore) {
+    // The cascade keeps its lists from move to move. Each move is played twice: by the round
+    // that played every move before it, and by a fresh round given the same state.
+    auto fresh_copy = [](const GameLogic& from) {
+        auto logic = std::make_unique<GameLogic>(std::make_shared<Board>(*from.board));
+        logic->score = from.score;
+        logic->status = from.status;
+        logic->moves_left = from.moves_left;
+        logic->goal = from.goal;
+        logic->goal_target = from.goal_target;
+        logic->goal_color = from.goal_color;
+        logic->cats_cleared = from.cats_cleared;
+        logic->color_cleared = from.color_cleared;
+        logic->goal2 = from.goal2;
+        logic->goal_target2 = from.goal_target2;
+        logic->goal_color2 = from.goal_color2;
+        logic->color_cleared2 = from.color_cleared2;
+        logic->color_count = from.color_count;
+        logic->cube_collect = from.cube_collect;
+        logic->cubes_collected = from.cubes_collected;
+        logic->cookies_collected = from.cookies_collected;
+        logic->rainbow_chance = from.rainbow_chance;
+        logic->line_clear_chance = from.line_clear_chance;
+        logic->sparkle_chance = from.sparkle_chance;
+        logic->script_nod_sparkle = from.script_nod_sparkle;
+        logic->_rng = from._rng;
+        return logic;
+    };
+    // A goal never met, so that play goes on after the ice and the cubes are all gone.
+    Level obstacles_vanish = cube_level();
+    obstacles_vanish.goal = Goal::SCORE;
+    obstacles_vanish.target = 1000000;
+    engine::LogCapture log;
+    int moves = 0;
+    for (const Level& base : {cube_level(), cookie_level(), obstacles_vanish}) {
+        Level level = base;
+        level.moves = 40;
+        for (uint64_t seed = 0; seed < 16; ++seed) {
+            auto board = std::make_shared<Board>(seed);
+            GameLogic logic(board, seed);
+            Rng bot(seed);
+            logic.start_round(level);
+            // Many specials, so that detonations, vortices and long cascades come and go.
+            logic.rainbow_chance = 0.2;
+            logic.line_clear_chance = 0.3;
+            logic.sparkle_chance = 0.2;
+            Cell a, b;
+            while (logic.status == Status::PLAYING && pick_move(logic, bot, a, b)) {
+                auto again = fresh_copy(logic);
+                ASSERT_TRUE(logic.try_swap(a, b));
+                ASSERT_TRUE(again->try_swap(a, b));
+                ASSERT_EQ(logic.last_steps, again->last_steps) << seed << " move " << moves;
+                ASSERT_TRUE(same_board(*board, *again->board));
+                ASSERT_EQ(logic.score, again->score);
+                ++moves;
+            }
+        }
+    }
+    EXPECT_GT(moves, 100);
 }
 
 TEST(RoundBoosters, RerollKeepsTheCatCellsAndLeavesAMove) {
