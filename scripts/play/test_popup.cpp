@@ -59,8 +59,13 @@ CandyToggle& TestPopup::add_switch(engine::VBoxContainer& column, const char* te
 }
 
 void TestPopup::add_level_row(engine::VBoxContainer& column) {
-    engine::HBoxContainer& row = add_row(column, "Level (1-based)");
+    // The field's buttons need the panel's width: the label stands alone above them.
+    add_row(column, "Level (1-based)");
+    auto& row = column.add_child(std::make_unique<engine::HBoxContainer>());
+    row.set_mouse_filter(MouseFilter::Ignore);
+    row.add_theme_constant_override("separation", ROW_SEPARATION);
     auto& spin = row.add_child(std::make_unique<engine::SpinBox>());
+    spin.set_size_flags_horizontal(SIZE_EXPAND_FILL);
     spin.set_range(MIN_LEVEL, MAX_LEVEL, 1);
     spin.set_value(_current_level + 1);
     level_spin = &spin;
