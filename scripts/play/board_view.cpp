@@ -319,9 +319,13 @@ void BoardView::on_release(const engine::PointerEvent& event) {
     } else if (DragGesture::commits(event.position - _press_point, dir)) {
         swap_dragged.emit(pressed, pressed + dir);  // the tiles stay where the preview put them
     } else {
-        slide_home(pressed, 0);
-        slide_home(pressed + dir, 1);
+        send_home(pressed, pressed + dir);
     }
+}
+
+void BoardView::send_home(Cell a, Cell b) {
+    slide_home(a, 0);
+    slide_home(b, 1);
 }
 
 // --- Cookies, spawns, recolour wave, replay

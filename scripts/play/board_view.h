@@ -149,6 +149,8 @@ public:
     void set_input_locked(bool on) { _input_locked = on; }
     bool is_showing_backing() const { return _show_backing; }
     void set_show_backing(bool on) { _show_backing = on; }
+    // Slides two tiles back to their own cells, as after a drag that did not commit.
+    void send_home(Cell a, Cell b);
 
     // --- Fit, centre, reconcile
     // Fits to the viewport's width, re-lays every tile and centres the playable cells.

@@ -439,18 +439,25 @@ engine::Task<> FishFlight::_animate_total_fish(engine::Label* stat, int from_tot
     _burst_arrived = 0;
     _last_burst_sfx_ms = 0;
     label->set_text(UITheme::group_thousands(from_total));
-    std::vector<int> waves = _burst_waves(gained);
+    // Up to the bound one fish per point; above it each fish carries a share, the first
+    // ones one point more, so the count still ends at the exact total.
+    const int fish = std::min(gained, BURST_MAX_FISH);
+    std::vector<int> waves = _burst_waves(fish);
     int w = int(waves.size());
     double window = _burst_window(w);
+    int index = 0;
     for (int k = 0; k < w; ++k) {
         double wave_start = w == 1 ? 0.0 : double(k) / double(w - 1) * window;
-        for (int j = 0; j < waves[k]; ++j)
-            spawn_burst_fish(start, target, mid, wave_start + uniform(0, float(BURST_JITTER)), label, from_total);
+        for (int j = 0; j < waves[k]; ++j, ++index) {
+            const int points = gained / fish + (index < gained % fish ? 1 : 0);
+            spawn_burst_fish(start, target, mid, wave_start + uniform(0, float(BURST_JITTER)), label, from_total,
+                             points);
+        }
     }
 }
 
 void FishFlight::spawn_burst_fish(engine::Vec2 start, engine::Vec2 target, engine::Vec2 mid, double delay,
-                                  engine::Ref<engine::Label> stat, int from_total) {
+                                  engine::Ref<engine::Label> stat, int from_total, int points) {
     float b = uniform(0, TAU);
     engine::Vec2 ctrl = mid + engine::Vec2::from_angle(b) * uniform(BURST_BOW_MIN, BURST_BOW_MAX) -
                         engine::Vec2{0, BURST_BOW_UP_BIAS};
@@ -470,8 +477,8 @@ void FishFlight::spawn_burst_fish(engine::Vec2 start, engine::Vec2 target, engin
             if (engine::CanvasItem* item = image.get()) _fly_fish(*item, start, ctrl, target, phase, t, true);
         },
         0.0f, 1.0f, fly_time);
-    tween.tween_callback([this, image, stat, from_total, tw = &tween] {
-        ++_burst_arrived;
+    tween.tween_callback([this, image, stat, from_total, points, tw = &tween] {
+        _burst_arrived += points;
         if (engine::Label* label = stat.get()) label->set_text(UITheme::group_thousands(int64_t(from_total) + _burst_arrived));
         _maybe_play_burst_sfx(engine::OS::ticks_msec());
         unregister(tw);

@@ -68,6 +68,7 @@ public:
     static constexpr float BURST_BOW_UP_BIAS = 40.0f;
     static constexpr double BURST_JITTER = 0.12;
     static constexpr uint64_t BURST_SFX_MIN_INTERVAL_MS = 70;
+    static constexpr int BURST_MAX_FISH = 300;  // fish of one win burst; above, each carries more points
 
     engine::Signal<int> fish_arrived;   // points
     engine::Signal<int> goal_reached;   // goal slot 1 or 2
@@ -96,7 +97,8 @@ public:
     // on_arrival runs when the coin lands, at once when it cannot fly.
     void fly_coin(engine::Vec2 from_global, engine::Vec2 to_global, std::function<void()> on_arrival);
     void burst_stars(engine::Vec2 at_global, int count);
-    // The win burst from the score tray into the label, counting up from from_total.
+    // The win burst from the score tray into the label, counting up from from_total to
+    // from_total + gained; at most BURST_MAX_FISH fish fly.
     engine::Task<> _animate_total_fish(engine::Label* stat, int from_total, int gained);
     // Resumes once no flight animation is registered.
     engine::Task<> settle();
@@ -138,7 +140,7 @@ private:
     void add_arc(engine::Tween& tween, const engine::Ref<engine::CanvasItem>& image, engine::Vec2 start, engine::Vec2 target,
                  const Curve& curve, bool turn, bool nose_first = false);
     void spawn_burst_fish(engine::Vec2 start, engine::Vec2 target, engine::Vec2 mid, double delay,
-                          engine::Ref<engine::Label> stat, int from_total);
+                          engine::Ref<engine::Label> stat, int from_total, int points);
 
     engine::Ref<Hud> _hud;
     std::shared_ptr<GameAssets> _assets;

@@ -28,7 +28,7 @@
 #include "scripts/player/pack_cache.h"
 #include "scripts/kit/safe_area.h"
 #include "scripts/player/settings.h"
-#include "scripts/shell/settings_popup.h"
+#include "scripts/play/settings_popup.h"
 #include "scripts/audio/sfx_player.h"
 #include "scripts/store/store_popup.h"
 #include "scripts/kit/ui_theme.h"

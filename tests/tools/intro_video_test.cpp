@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "engine/video/theora_decoder.h"
-#include "scripts/shell/splash_screen.h"
+#include "scripts/play/splash_screen.h"
 
 namespace fs = std::filesystem;
 

@@ -89,6 +89,13 @@ const char* const MENU_KEYS[] = {"MENU_LOGIN", "MENU_CREATE", "MENU_GUEST"};
 // The play screen's HUD.
 const char* const HUD_KEYS[] = {"HUD_SCORE", "HUD_STEP", "COMMON_LEVEL"};
 const char* const FLYER_KEYS[] = {"COMBO"};
+// The game screen: the intro card's lines, the purchase confirmations and the guest gate.
+const char* const GAME_SCREEN_KEYS[] = {
+    "INTRO_TITLE", "INTRO_GOAL_MORE", "INTRO_IN_MOVES", "BOOSTER_RAINBOW_TITLE",
+    "BOOSTER_RAINBOW_CONFIRM", "BOOSTER_CONFIRM_YES", "BOOSTER_CONFIRM_NO", "REROLL_TITLE",
+    "REROLL_CONFIRM", "REROLL_CONFIRM_YES", "GUEST_BUY_TITLE", "GUEST_BUY_BODY",
+    "GUEST_BUY_CONFIRM", "COMMON_LATER",
+};
 
 std::vector<std::string> required_keys() {
     std::vector<std::string> keys(std::begin(FIXED_KEYS), std::end(FIXED_KEYS));
@@ -101,6 +108,7 @@ std::vector<std::string> required_keys() {
     for (const char* key : HUD_KEYS) keys.emplace_back(key);
     for (const char* key : MENU_KEYS) keys.emplace_back(key);
     for (const char* key : FLYER_KEYS) keys.emplace_back(key);
+    for (const char* key : GAME_SCREEN_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
     for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)
@@ -239,7 +247,8 @@ const char* const SHORT_LABEL_KEYS[] = {
     "DELETE_ACCOUNT_PLACEHOLDER", "DELETE_ACCOUNT_CONFIRM", "DELETE_ACCOUNT_CANCEL",
     "PICKER_OTHER_ACCOUNT", "LEADERBOARD_SIGN_IN", "MENU_LOGIN", "MENU_CREATE", "MENU_GUEST",
     "STORE_OPEN_PAY_PAGE", "STORE_CUSTOM_AMOUNT", "SPLASH_SKIP", "HUD_SCORE", "HUD_STEP",
-    "COMMON_LEVEL",
+    "COMMON_LEVEL", "BOOSTER_CONFIRM_YES", "BOOSTER_CONFIRM_NO", "REROLL_CONFIRM_YES",
+    "GUEST_BUY_CONFIRM", "COMMON_LATER",
 };
 
 // The concepts the game names, one term per language and the variants it rules out.

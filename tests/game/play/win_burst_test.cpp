@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "engine/ui/label.h"
+#include "scripts/kit/ui_theme.h"
 #include "tests/game/play/flyers_fixture.h"
 
 namespace {
@@ -74,6 +75,32 @@ TEST_F(WinBurstTest, TotalCountsUpOneFishAtATimeFromTheStartingTotal) {
     EXPECT_EQ(seen.front(), "100");
     EXPECT_EQ(seen.back(), "105");
     EXPECT_EQ(total.text(), "105");
+}
+
+TEST_F(WinBurstTest, LargeScoresFlyAtMostTheBoundOfFishAndStillCountTheExactTotal) {
+    struct Case {
+        int gained;
+        size_t fish;
+    } cases[] = {{FishFlight::BURST_MAX_FISH, FishFlight::BURST_MAX_FISH},
+                 {12840, FishFlight::BURST_MAX_FISH},
+                 {FishFlight::BURST_MAX_FISH + 1, FishFlight::BURST_MAX_FISH}};
+    show_flight(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gained);
+        engine::Label& total = add_total();
+        frame();
+        engine::Task<> burst = flight->_animate_total_fish(&total, 1000, c.gained);
+        frame(2);
+        EXPECT_EQ(flyers().size(), c.fish);
+        size_t most = 0;
+        for (int i = 0; i < 600 && flight->flights_running() > 0; ++i) {
+            most = std::max(most, flyers().size());
+            frame();
+        }
+        EXPECT_LE(most, c.fish);
+        EXPECT_EQ(total.text(), UITheme::group_thousands(1000 + c.gained));
+        root->remove_child(total);
+    }
 }
 
 TEST_F(WinBurstTest, EveryFishLeavesTheScoreTrayFromTheSamePoint) {

@@ -7,7 +7,7 @@
 #include "scripts/shell/leaderboard_popup.h"
 #include "scripts/audio/music_player.h"
 #include "scripts/store/order_failed_screen.h"
-#include "scripts/shell/settings_popup.h"
+#include "scripts/play/settings_popup.h"
 #include "scripts/audio/sfx_player.h"
 #include "scripts/store/store_popup.h"
 #include "scripts/locale/web_locale.h"

@@ -1,6 +1,6 @@
 // The intro video screen: it finishes exactly once (end, skip, or no file), covers the
 // window with the video cut evenly on one axis, and keeps its hint clear of the home bar.
-#include "scripts/shell/splash_screen.h"
+#include "scripts/play/splash_screen.h"
 
 #include <gtest/gtest.h>
 

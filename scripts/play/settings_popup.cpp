@@ -1,4 +1,4 @@
-#include "scripts/shell/settings_popup.h"
+#include "scripts/play/settings_popup.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "scripts/kit/candy_toggle.h"
 #include "scripts/kit/segmented_picker.h"
 #include "scripts/player/settings.h"
-#include "scripts/shell/settings_popup.h"
+#include "scripts/play/settings_popup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scripts/shell/splash_screen.h"
+#include "scripts/play/splash_screen.h"
 
 #include <algorithm>
 #include <filesystem>
