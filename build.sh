@@ -54,16 +54,16 @@ build_tests() {
 # The game against a local server on the development address, its database in the user
 # data folder; a server already answering there is used as it is. Off-screen without a display.
 DEV_PORT=3000
+server_pid=""
 port_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$DEV_PORT") 2>/dev/null; }
 
 play() {
   local data="${PLIMM_USER_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/plimm}"
   mkdir -p "$data"
-  local server_pid=""
   if ! port_answers; then
     build/server/game_server --port="$DEV_PORT" --db="$data/game.db" >>"$data/server.log" 2>&1 &
     server_pid=$!
-    trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null' EXIT
+    trap 'if [ -n "${server_pid:-}" ]; then kill "$server_pid" 2>/dev/null || true; fi' EXIT
     for _ in $(seq 100); do port_answers && break; sleep 0.05; done
   fi
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -72,7 +72,7 @@ play() {
   fi
   local status=0
   build/cats "$@" || status=$?
-  if [ -n "$server_pid" ]; then
+  if [ -n "${server_pid:-}" ]; then
     kill "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
     server_pid=""
