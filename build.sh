@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One entry point for a new machine: installs what is missing, builds, then runs.
-#   ./build.sh run    build and run the program's main job
+#   ./build.sh run [ARGS]  build and play: a local game server (unless one answers) and build/cats ARGS
 #   ./build.sh test   build, then run every test (sanitized build in build/asan), then the
 #                     server's tests under ThreadSanitizer (build/tsan)
 #   ./build.sh bench  build, then run every benchmark under build/bench and print its figures
@@ -60,12 +60,41 @@ test_server_tsan() {
   ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 600 -L '^server$'
 }
 
+# The game against a local server on the development address, its database in the user
+# data folder; a server already answering there is used as it is. Off-screen without a display.
+DEV_PORT=3000
+server_pid=""
+port_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$DEV_PORT") 2>/dev/null; }
+
+play() {
+  local data="${PLIMM_USER_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/plimm}"
+  mkdir -p "$data"
+  if ! port_answers; then
+    build/server/game_server --port="$DEV_PORT" --db="$data/game.db" >>"$data/server.log" 2>&1 &
+    server_pid=$!
+    trap 'if [ -n "${server_pid:-}" ]; then kill "$server_pid" 2>/dev/null || true; fi' EXIT
+    for _ in $(seq 100); do port_answers && break; sleep 0.05; done
+  fi
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    export SDL_VIDEODRIVER=offscreen
+    echo "No display: the game runs off-screen (close it with Ctrl+C)."
+  fi
+  local status=0
+  build/cats "$@" || status=$?
+  if [ -n "${server_pid:-}" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=""
+  fi
+  return "$status"
+}
+
 install_missing
 setup/fonts.sh
 build_release
 case $mode in
   run)
-    build/tools/sim_tuning quick
+    play "${@:2}"
     ;;
   test)
     build_tests

@@ -112,8 +112,10 @@ engine::Task<ApiResult> Api::spend_coins(std::string sink_key, std::string idemp
                      std::move(bearer));
 }
 
-engine::Task<ApiResult> Api::verify_apple(std::string jws) {
-    return data_call(std::string("/api/game/iap/apple/verify"), {{"jws", jws}});
+engine::Task<ApiResult> Api::verify_apple(std::string jws, std::optional<std::string> bearer) {
+    nlohmann::json body = {{"jws", jws}};
+    HttpResponse resp = co_await send(std::string("/api/game/iap/apple/verify"), std::move(body), bearer.value_or(token));
+    co_return data_result(resp);
 }
 
 engine::Task<ApiResult> Api::delete_account() {

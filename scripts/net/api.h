@@ -43,7 +43,8 @@ public:
     engine::Task<ApiResult> poll_order(std::string order_id);
     engine::Task<ApiResult> spend_coins(std::string sink_key, std::string idempotency_key,
                                         std::optional<std::string> bearer = std::nullopt);
-    engine::Task<ApiResult> verify_apple(std::string jws);
+    // With `bearer`, verified under that session (the profile being credited).
+    engine::Task<ApiResult> verify_apple(std::string jws, std::optional<std::string> bearer = std::nullopt);
     engine::Task<ApiResult> delete_account();
 
 private:

@@ -87,10 +87,11 @@ engine::Task<std::map<std::string, std::string>> IapService::fetch_prices(engine
 }
 
 engine::Task<bool> IapService::complete_purchase(engine::Ref<Api> api, std::shared_ptr<Account> account,
-                                                 std::string jws, std::string transaction_id) {
+                                                 std::string jws, std::string transaction_id,
+                                                 std::optional<std::string> bearer) {
     engine::Ref<IapService> self(this);
     ApiResult result = ApiResult::failure("network");
-    if (Api* a = api.get()) result = co_await a->verify_apple(jws);
+    if (Api* a = api.get()) result = co_await a->verify_apple(jws, bearer);
     if (!result.ok) {
         engine::log_warning("IAP verify failed: %s", result.code.c_str());
         co_return false;

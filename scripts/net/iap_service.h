@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,10 @@ public:
     static engine::Task<bool> await_holder(engine::Ref<engine::Node> node, std::shared_ptr<const nlohmann::json> holder,
                                            double timeout_s);
     // Has the server verify the signed transaction; on success the profile takes the
-    // reported balance and the transaction is finished. A failure leaves it open.
+    // reported balance and the transaction is finished. A failure leaves it open. With
+    // `bearer`, verified under that session instead of the one in force.
     engine::Task<bool> complete_purchase(engine::Ref<Api> api, std::shared_ptr<Account> account, std::string jws,
-                                         std::string transaction_id);
+                                         std::string transaction_id, std::optional<std::string> bearer = std::nullopt);
 
 protected:
     void enter_tree() override;

@@ -22,11 +22,11 @@ void SplashScreen::enter_tree() {
     add_skip_hint();
     fit();
     std::error_code missing;
-    if (!std::filesystem::exists(video_path, missing)) {
+    // A missing or undecodable video must not leave a black screen at the first start.
+    if (!std::filesystem::exists(video_path, missing) || !player.load(video_path)) {
         call_deferred([this] { finish(); });
         return;
     }
-    if (!player.load(video_path)) return;  // logged; the screen stays black until a tap
     player.finished.connect(this, [this] { finish(); });
     player.play();
 }

@@ -80,15 +80,17 @@ TEST_F(SplashScreenTest, AnyPressFinishesTouchAndOtherMouseButtons) {
     }
 }
 
-TEST_F(SplashScreenTest, AVideoThatFailsToLoadWaitsForATap) {
+TEST_F(SplashScreenTest, AVideoThatFailsToDecodeFinishesAfterOneFrameLikeAMissingOne) {
     const std::string text = "no video here";
     engine::LogCapture log;
     auto& splash = add_splash(write("broken.ogv", {text.begin(), text.end()}));
-    frame(120);
     EXPECT_EQ(finished, 0);
+    frame();
+    EXPECT_EQ(finished, 1);  // no black screen waiting for a tap
     EXPECT_FALSE(player_of(splash).has_video());
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "TheoraDecoder.open"));
     click({270, 480});
+    frame(10);
     EXPECT_EQ(finished, 1);
 }
 
