@@ -91,10 +91,12 @@ engine::Task<> BoardEffects::_play_step(StepRecord step) {
     const bool sparkles_only =
         !step.detonations.empty() && std::all_of(step.detonations.begin(), step.detonations.end(),
                                                  [](const StepRecord::Detonation& d) { return d.kind == Kind::SPARKLE; });
-    if (step.vortex_center && step.vortex_groups.empty() && !combined) {
+    if (!step.vortex_groups.empty()) {
+        co_await double_vortex(step);
+    } else if (step.vortex_center && combined) {
+        co_await sweep_then_vortex(step, clear);
+    } else if (step.vortex_center) {
         co_await single_vortex(clear, *step.vortex_center, step.ice_broken, step.points_each);
-    } else if (!step.vortex_groups.empty() || step.vortex_center) {
-        co_await vortex(step, clear);
     } else if (sparkles_only) {
         co_await sparkle_wave(step, clear);
     } else {
@@ -135,12 +137,31 @@ double BoardEffects::vortex_hold(const std::vector<VortexMover>& movers) {
     return hold;
 }
 
-engine::Task<> BoardEffects::vortex(const StepRecord& step, const Clear& clear) {
-    if (step.vortex_center && std::any_of(step.detonations.begin(), step.detonations.end(), is_line)) {
-        _view.special_fired.emit(Special::LINE);
-        _view.special_fired.emit(Special::RAINBOW);
-    }
-    co_await sweep(step, clear, SweepClear::plan(step.detonations, step.cleared));
+engine::Task<> BoardEffects::double_vortex(const StepRecord& step) {
+    std::vector<Clear> groups;
+    for (BoardView::VortexGroupPlan& g : BoardView::vortex_groups_plan(step))
+        groups.push_back({std::move(g.cleared), std::move(g.colors), std::move(g.fish)});
+    const std::vector<Cell> no_ice;
+    std::vector<engine::Task<>> running;
+    for (size_t i = 0; i < groups.size(); ++i)
+        running.push_back(single_vortex(groups[i], step.vortex_groups[i].center, i == 0 ? step.ice_broken : no_ice,
+                                        step.points_each));
+    while (std::any_of(running.begin(), running.end(), [](const engine::Task<>& t) { return !t.is_done(); }))
+        co_await engine::next_frame();
+}
+
+engine::Task<> BoardEffects::sweep_then_vortex(const StepRecord& step, const Clear& clear) {
+    const Cell centre = *step.vortex_center;
+    const BoardView::SweepPlan plan = SweepClear::plan(step.detonations, step.cleared);
+    const BoardView::SweepVortexParts parts =
+        BoardView::partition_sweep_vortex(step.cleared, step.cleared_colors, plan, centre);
+    const BoardView::FishSplit fish = BoardView::split_fish_by_sweep(clear.fish, plan);
+    const Clear line{parts.line.cleared, parts.line.colors, fish.line};
+    const Clear drawn{parts.vortex.cleared, parts.vortex.colors, fish.vortex};
+    _view.special_fired.emit(Special::LINE);
+    co_await sweep(step, line, plan);
+    _view.special_fired.emit(Special::RAINBOW);
+    co_await single_vortex(drawn, centre, {}, step.points_each);
 }
 
 engine::Task<> BoardEffects::single_vortex(const Clear& clear, Cell centre, const std::vector<Cell>& ice, int points) {

@@ -93,9 +93,11 @@ private:
     using Pulses = std::shared_ptr<std::vector<engine::Ref<engine::Tween>>>;
 
     engine::Task<> swap_slide(Cell a, Cell b);
-    // Double-rainbow and rainbow-with-line-cat steps: until their vortices are built they pop
-    // like a plain match, the line part first.
-    engine::Task<> vortex(const StepRecord& step, const Clear& clear);
+    // Two swapped rainbows: one vortex per rainbow, all at once, until the last has ended.
+    engine::Task<> double_vortex(const StepRecord& step);
+    // A rainbow fired with line cats: the line part is swept first, then the rest is drawn
+    // into the rainbow.
+    engine::Task<> sweep_then_vortex(const StepRecord& step, const Clear& clear);
     // The cleared cats spiral into the rainbow at centre, which spins and is crushed; then the
     // step's fish leave the centre as one school behind a ring.
     engine::Task<> single_vortex(const Clear& clear, Cell centre, const std::vector<Cell>& ice, int points);

@@ -4,15 +4,7 @@
 // Counters (CPU time of the main thread): update_ms (tree, sparks, tweens), draw_ms
 // (canvas, batcher, GL submission); draw_calls per frame.
 
-#include <GLES2/gl2.h>
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <ctime>
-
-#include "engine/core/main_loop.h"
-#include "engine/render/renderer.h"
-#include "engine/core/src/tree_renderer.h"
+#include "bench/support/frame_timer.h"
 #include "engine/platform/sdl_backend.h"
 #include "scripts/rules/board.h"
 #include "scripts/play/game_assets.h"
@@ -34,12 +26,6 @@ protected:
     }
 };
 
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
 void dress(Tile& tile, int i, const GameAssets& assets) {
     tile.set_texture(assets.cat_textures[size_t(i % Board::COLORS)]);
     if (i % 8 == 0) {
@@ -57,10 +43,8 @@ void dress(Tile& tile, int i, const GameAssets& assets) {
 }
 
 void BM_TileBoard(benchmark::State& state) {
-    if (chdir(PROJECT_DATA_DIR) != 0) return state.SkipWithError("no data folder");
     engine::MainLoop app(engine::make_sdl_backend());
-    if (!app.open({.window = {.offscreen = true, .vsync = false}, .clock = engine::MainLoop::Clock::Fixed}))
-        return state.SkipWithError("no GL");
+    if (!open_offscreen(app, state)) return;
     GameAssets assets;
     assets.load_all();
     auto& board = app.tree().root().add_child(std::make_unique<BoardLayer>());
@@ -78,24 +62,9 @@ void BM_TileBoard(benchmark::State& state) {
     cookie.set_position({3 * CELL + 2, 9 * CELL + 2});
     cookie.set_cookie_bites(5, 3 * 101 + 9 * 337 + 7);
 
-    engine::Renderer& renderer = *app.renderer();
-    engine::Backend& backend = app.backend();
-    double update_ms = 0, draw_ms = 0;
-    for (auto _ : state) {
-        const double t0 = thread_cpu_ms();
-        app.tree().update(engine::MainLoop::FIXED_STEP);
-        const double t1 = thread_cpu_ms();
-        renderer.begin_frame(backend.drawable_width(), backend.drawable_height());
-        engine::render_tree(app.tree().root(), renderer.canvas());
-        renderer.end_frame();
-        draw_ms += thread_cpu_ms() - t1;
-        update_ms += t1 - t0;
-        glFinish();
-    }
-    const double n = double(state.iterations());
-    state.counters["update_ms"] = update_ms / n;
-    state.counters["draw_ms"] = draw_ms / n;
-    state.counters["draw_calls"] = renderer.draw_calls();
+    FrameTimer timer;
+    for (auto _ : state) timer.frame(app);
+    timer.report(state, app);
     Tile::ice_texture.reset();
     Tile::flower_texture.reset();
     Tile::blue_flower_texture.reset();

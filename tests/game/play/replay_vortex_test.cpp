@@ -3,6 +3,7 @@
 // the cats spiral in); and the vortex without a centre tile, without movers, and with a mover
 // that starts inside the capture radius.
 
+#include <algorithm>
 #include <set>
 
 #include "scripts/play/board_effects.h"
@@ -12,6 +13,7 @@
 #include "scripts/rules/game_logic.h"
 #include "scripts/rules/levels.h"
 #include "scripts/rules/specials.h"
+#include "scripts/play/sweep_clear.h"
 #include "tests/game/play/replay_fixture.h"
 
 namespace {
@@ -75,6 +77,28 @@ protected:
         }
     }
 
+    // The first fish of a formation (size > 0) on, as a school of their own.
+    void keep_formation_fish() {
+        std::vector<Fish> kept;
+        for (const Fish& f : school)
+            if (f.size > 0) kept.push_back(f);
+        school.swap(kept);
+    }
+    // A move of the rules, replayed through the view until it has finished.
+    void replay_move(Cell a, Cell b, std::vector<StepRecord> steps) {
+        [](BoardView& v, Cell from, Cell to, std::vector<StepRecord> st, bool& flag) -> engine::Task<> {
+            co_await v.play_move(from, to, true, std::move(st));
+            flag = true;
+        }(*view, a, b, std::move(steps), done);
+        run_until_done(30);
+        ASSERT_TRUE(done);
+    }
+    void expect_ends_on_the_board() {
+        EXPECT_EQ(marks(), 0);
+        view->reconcile();  // gives refilled specials their marks; moves nothing
+        expect_matches_board();
+    }
+
     struct Fish {
         engine::Vec2 where;
         int index = 0, size = 0;
@@ -83,19 +107,28 @@ protected:
     std::vector<Fish> school;
 };
 
-TEST_F(ReplayVortex, ARainbowSwappedWithAPlainCatSpiralsInAndEndsOnTheBoard) {
+
+// A level's board with the swap a, b about to be played by the rules.
+struct Round {
     GameAssets assets;
-    assets.load_all();
-    textures = assets.cat_textures;
     Levels levels;
-    GameLogic rules(board);
-    rules._rng.seed(11);
-    rules.start_round(levels.get_level(0));
+    GameLogic rules;
+    explicit Round(std::shared_ptr<Board> board) : rules(board) {
+        assets.load_all();
+        rules._rng.seed(11);
+        rules.start_round(levels.get_level(0));
+    }
+};
+
+TEST_F(ReplayVortex, ARainbowSwappedWithAPlainCatSpiralsInAndEndsOnTheBoard) {
+    Round round(board);
+    GameLogic& rules = round.rules;
+    textures = round.assets.cat_textures;
     board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
     const int color = board->get_cell(CENTRE.x + 1, CENTRE.y);
     ASSERT_GE(color, 0);
     ASSERT_LT(color, Board::RAINBOW);
-    add_view(assets.backing);
+    add_view(round.assets.backing);
     listen();
     listen_school();
     ASSERT_TRUE(rules.try_swap(CENTRE, {CENTRE.x + 1, CENTRE.y}));
@@ -219,6 +252,164 @@ TEST_F(ReplayVortex, AMoverStartingInsideTheCaptureRadiusLeansThenVanishes) {
     EXPECT_NEAR(took, lean + BoardEffects::VORTEX_CENTER_COLLAPSE, 2 * SLACK);
     expect_one_school(1);
     EXPECT_NEAR(school.front().at, lean + CRUSH, SLACK);
+}
+
+TEST_F(ReplayVortex, ARainbowSwappedWithALineCatSweepsTheLineThenDrawsTheRestIn) {
+    Round round(board);
+    textures = round.assets.cat_textures;
+    const Cell cat{CENTRE.x + 1, CENTRE.y};
+    board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
+    const int color = board->get_cell(cat.x, cat.y);
+    ASSERT_LT(color, Board::RAINBOW);
+    board->set_line_clear(cat, Board::SHAKE, color);
+    add_view(round.assets.backing);
+    listen();
+    listen_school();
+    ASSERT_TRUE(round.rules.try_swap(CENTRE, cat));
+    const std::vector<StepRecord> steps = round.rules.last_steps;
+    ASSERT_FALSE(steps.empty());
+    const StepRecord& first = steps[0];
+    ASSERT_TRUE(first.vortex_center);
+    ASSERT_TRUE(std::any_of(first.detonations.begin(), first.detonations.end(), [](const StepRecord::Detonation& d) {
+        return d.kind == StepRecord::Detonation::Kind::SHAKE || d.kind == StepRecord::Detonation::Kind::NOD;
+    }));
+    const BoardView::SweepPlan plan = SweepClear::plan(first.detonations, first.cleared);
+    const BoardView::FishSplit fish = BoardView::split_fish_by_sweep(BoardView::fish_cells(first), plan);
+    ASSERT_FALSE(fish.line.empty());
+    ASSERT_GT(fish.vortex.size(), 1u);
+
+    replay_move(CENTRE, cat, steps);
+    const std::vector<replay_test::Event> specials = named("special_fired");
+    ASSERT_GE(specials.size(), 2u);
+    EXPECT_EQ(specials[0].value, Special::LINE);
+    EXPECT_EQ(specials[1].value, Special::RAINBOW);
+    EXPECT_GE(specials[1].at - specials[0].at, 0.1 + SLACK) << "the rainbow waits for the sweep";
+    size_t lone_before = 0;
+    for (const Fish& f : school)
+        if (f.size == 0 && f.at < specials[1].at) ++lone_before;
+    EXPECT_EQ(lone_before, fish.line.size()) << "the line fish leave during the sweep, one by one";
+    keep_formation_fish();
+    expect_one_school(fish.vortex.size(), *first.vortex_center);
+    EXPECT_GT(school.front().at, specials[1].at);
+    expect_ends_on_the_board();
+}
+
+TEST_F(ReplayVortex, TwoSwappedRainbowsDrawTwoVorticesAtOnce) {
+    Round round(board);
+    textures = round.assets.cat_textures;
+    const Cell other{CENTRE.x, CENTRE.y + 1};
+    board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
+    board->set_cell(other.x, other.y, Board::RAINBOW);
+    add_view(round.assets.backing);
+    listen();
+    listen_school();
+    ASSERT_TRUE(round.rules.try_swap(CENTRE, other));
+    const std::vector<StepRecord> steps = round.rules.last_steps;
+    ASSERT_FALSE(steps.empty());
+    const std::vector<BoardView::VortexGroupPlan> groups = BoardView::vortex_groups_plan(steps[0]);
+    ASSERT_EQ(groups.size(), 2u);
+
+    [](BoardView& v, std::vector<StepRecord> st, bool& flag) -> engine::Task<> {
+        co_await v.play_move(CENTRE, {CENTRE.x, CENTRE.y + 1}, true, std::move(st));
+        flag = true;
+    }(*view, steps, done);
+    tick_for(BoardView::SWAP_TIME + 0.35);
+    EXPECT_EQ(marks(), 2) << "a ring waits at each centre";
+    shoot_as("replay_double_vortex", tree->visible_size());
+    for (const BoardView::VortexGroupPlan& g : groups) {
+        int nearer = 0;  // cats of this colour under way to their own rainbow
+        for (Cell c : g.cleared) {
+            const Tile* tile = view->tile_at(c);
+            const engine::Vec2 home = view->cell_pos(c) - view->cell_pos(g.center);
+            if (tile && (tile->position() - view->cell_pos(g.center)).length() < home.length() - 1) ++nearer;
+        }
+        EXPECT_GT(nearer, 0) << "group around " << g.center.x << "," << g.center.y;
+    }
+    run_until_done(30);
+    ASSERT_TRUE(done);
+    const std::vector<replay_test::Event> specials = named("special_fired");
+    ASSERT_FALSE(specials.empty());
+    EXPECT_EQ(specials[0].value, Special::RAINBOW);
+
+    std::vector<Fish> all;
+    all.swap(school);
+    for (const BoardView::VortexGroupPlan& g : groups) {
+        const engine::Vec2 from = view->cell_global_center(g.center);
+        for (const Fish& f : all)
+            if (f.size > 0 && (f.where - from).length() < 1e-3f) school.push_back(f);
+        expect_one_school(g.fish.size(), g.center);
+        school.clear();
+    }
+    expect_ends_on_the_board();
+}
+
+// The orbit advances in fixed simulation steps, so a slower frame rate only samples the same
+// path more coarsely, and the vortex takes as long.
+TEST_F(ReplayVortex, TheOrbitFollowsTheSamePathAt30And120FramesPerSecond) {
+    struct Run {
+        std::vector<engine::Vec2> path;
+        engine::Vec2 centre;
+        double took = 0;
+    };
+    const Cell far{0, 0};
+    auto run = [this, far](double dt) {
+        board->load_grid(board_test::plain_rows());
+        board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
+        add_view();
+        StepRecord step = rainbow_step(board->get_cell(far.x, far.y));
+        const engine::Ref<Tile> tile = view->tile_at(far);
+        play(std::move(step));
+        Run r;
+        r.centre = view->cell_pos(CENTRE);
+        while (!done && r.took < 10) {
+            tree->update(dt);
+            r.took += dt;
+            if (const Tile* t = tile.get()) r.path.push_back(t->position());
+        }
+        EXPECT_TRUE(done);
+        view->queue_free();
+        frame();
+        return r;
+    };
+    const Run fine = run(1.0 / 120), coarse = run(1.0 / 30);
+    ASSERT_GT(fine.path.size(), 100u);
+    ASSERT_GT(coarse.path.size(), 25u);
+    EXPECT_NEAR(coarse.took, fine.took, 1.0 / 30 + 1e-9);
+    auto off_path = [&fine](engine::Vec2 p) {
+        float best = 1e9f;
+        for (size_t i = 1; i < fine.path.size(); ++i) {
+            const engine::Vec2 a = fine.path[i - 1], ab = fine.path[i] - a;
+            const float len2 = ab.x * ab.x + ab.y * ab.y;
+            const float u = len2 > 0 ? std::clamp(((p - a).x * ab.x + (p - a).y * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+            best = std::min(best, (a + ab * u - p).length());
+        }
+        return best;
+    };
+    for (engine::Vec2 p : coarse.path) EXPECT_LT(off_path(p), 0.5f) << p.x << "," << p.y;
+    for (const Run* r : {&fine, &coarse}) EXPECT_LT((r->path.back() - r->centre).length(), VortexSim::CAPTURE_RADIUS);
+}
+
+// As a player sees it: the cats leaning out, mid-orbit, and the ring as the school leaves.
+TEST_F(ReplayVortex, ScreenshotsOfTheLeanTheOrbitAndTheRing) {
+    GameAssets assets;
+    assets.load_all();
+    textures = assets.cat_textures;
+    board->load_grid(board_test::plain_rows());
+    board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
+    add_view(assets.backing);
+    listen_school();
+    play(rainbow_step(0));
+    tick_for(0.1);
+    shoot_as("replay_vortex_lean", tree->visible_size());
+    tick_for(0.35);
+    shoot_as("replay_vortex_orbit", tree->visible_size());
+    while (school.empty() && clock < 10) tick();
+    ASSERT_FALSE(school.empty());
+    tick_for(REBOUND / 3);
+    EXPECT_EQ(marks(), 1);
+    shoot_as("replay_vortex_ring", tree->visible_size());
+    run_until_done(5);
+    EXPECT_TRUE(done);
 }
 
 }  // namespace
