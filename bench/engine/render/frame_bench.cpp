@@ -259,6 +259,6 @@ void BM_CanvasSprites(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CanvasSprites)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasSprites)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
