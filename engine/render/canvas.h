@@ -115,6 +115,7 @@ private:
     State _state;
     float _slot = 0;              // batcher slot of the texture being drawn
     bool _premultiplied = false;  // that texture holds premultiplied colour
+    Rect2 _uv_rect{{0, 0}, {1, 1}};  // where its uvs 0..1 lie in the GL texture (regions)
     // Scratch buffers reused across calls so a steady frame does not allocate.
     std::vector<Vec2> _scratch_a, _scratch_b, _scratch_c, _scratch_d;
     std::vector<Vec2> _shape;  // outlines handed to emit_stroke, which uses the scratch buffers

@@ -37,7 +37,8 @@ public:
                      const Color& clear = {0, 0, 0, 1});
     // Starts drawing into a render target, cleared transparent.
     void begin_frame(RenderTarget& target, const Transform2D& canvas_to_pixel = {});
-    // Flushes; resolves a multisampled target; returns to the enclosing frame if any.
+    // Flushes; resolves a multisampled target; returns to the enclosing frame if any, or
+    // hands the finished frame to the GL (glFlush), so unpresented frames do not pile up.
     void end_frame();
 
     Canvas& canvas() { return _canvas; }

@@ -6,6 +6,9 @@
 //   engine::TextureRef tex = engine::Texture::from_image(img);
 //   tex->update(new_img);          // same size: in place; other size: re-allocated
 //   canvas.draw_texture(*tex, {{0, 0}, tex->size()});
+//
+// A region is a part of another texture (an atlas page, see TextureAtlas): it draws like
+// a texture of its own size, uvs 0..1 covering the part, and keeps the page alive.
 
 #include <cstdint>
 #include <memory>
@@ -31,12 +34,16 @@ public:
     // An uninitialised texture of that size, used as a render target's colour buffer.
     // Its pixels hold premultiplied alpha.
     static std::shared_ptr<Texture> make_target(int width, int height, const TextureOptions& options = {});
+    // The part `pixels` of `page` (inside it; repeat does not wrap within the part).
+    // nullptr (logged) for an empty or outside part.
+    static std::shared_ptr<Texture> region(std::shared_ptr<Texture> page, const Rect2& pixels);
 
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Replaces the pixels (straight alpha); re-allocates when the size differs.
+    // Replaces the pixels (straight alpha); re-allocates when the size differs. Refused
+    // (logged) for a region, which shares its page.
     void update(const Image& image);
     void update_pixels(int width, int height, const uint8_t* rgba);
 
@@ -46,12 +53,17 @@ public:
     // Render-target textures hold premultiplied colour; the canvas blends them accordingly.
     bool is_premultiplied() const { return _premultiplied; }
     unsigned gl_id() const { return _id; }
+    // The part of the GL texture drawn, in its uvs: {{0, 0}, {1, 1}} unless a region.
+    const Rect2& uv_rect() const { return _uv_rect; }
+    bool is_region() const { return _page != nullptr; }
 
 private:
     Texture(unsigned id, int width, int height, bool premultiplied);
     unsigned _id = 0;
     int _width = 0, _height = 0;
     bool _premultiplied = false;
+    Rect2 _uv_rect{{0, 0}, {1, 1}};
+    std::shared_ptr<Texture> _page;  // a region's page, which owns the GL texture
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -16,20 +16,29 @@ engine::TextureRef load_logged(const std::string& path) {
 
 }  // namespace
 
+// Everything a board cell draws with the default shader shares one atlas page, so the board
+// is one batch with the one-sampler shader. The cookie stays apart: its bite shader reads
+// the picture's own uvs.
 void GameAssets::load_all() {
-    cat_textures.clear();
-    for (int color = 0; color < Board::COLORS; ++color) cat_textures.push_back(load_logged(CatArt::cat_path(color)));
-    cat_textures.push_back(load_logged(RAINBOW_TEXTURE_PATH));
-    cat_textures.push_back(load_logged(CUBE_TEXTURE_PATH));
-    for (int pad : {0, 0, 1}) cat_textures.push_back(cat_textures[pad]);
+    std::vector<std::string> paths;
+    for (int color = 0; color < Board::COLORS; ++color) paths.push_back(CatArt::cat_path(color));
+    for (const char* path : {RAINBOW_TEXTURE_PATH, CUBE_TEXTURE_PATH, ICE_TEXTURE_PATH, FLOWER_TEXTURE_PATH,
+                             BLUE_FLOWER_TEXTURE_PATH, BACKING_TEXTURE_PATH})
+        paths.emplace_back(path);
+    std::vector<engine::TextureRef> board = SharedTextures::load_packed(paths);
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!board[i]) engine::log_error("missing texture: %s", paths[i].c_str());
 
-    Tile::ice_texture = load_logged(ICE_TEXTURE_PATH);
-    Tile::flower_texture = load_logged(FLOWER_TEXTURE_PATH);
-    Tile::blue_flower_texture = load_logged(BLUE_FLOWER_TEXTURE_PATH);
+    size_t next = Board::COLORS + 2;  // after the cats, rainbow and cube, in the order of `paths`
+    cat_textures.assign(board.begin(), board.begin() + long(next));
+    for (int pad : {0, 0, 1}) cat_textures.push_back(cat_textures[pad]);
+    Tile::ice_texture = board[next++];
+    Tile::flower_texture = board[next++];
+    Tile::blue_flower_texture = board[next++];
+    backing = board[next++];
 
     bg = load_logged(BG_TEXTURE_PATH);
     fish = load_logged(FISH_TEXTURE_PATH);
-    backing = load_logged(BACKING_TEXTURE_PATH);
     cookie_goal = load_logged(COOKIE_TEXTURE_PATH);
 }
 

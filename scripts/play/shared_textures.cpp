@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/image/image.h"
+#include "engine/render/texture_atlas.h"
 
 namespace {
 
@@ -22,4 +23,22 @@ engine::TextureRef SharedTextures::load(const std::string& path) {
     engine::TextureRef texture = engine::Texture::from_image(*image);
     slot = texture;
     return texture;
+}
+
+std::vector<engine::TextureRef> SharedTextures::load_packed(std::span<const std::string> paths) {
+    std::vector<engine::TextureRef> textures(paths.size());
+    std::vector<std::optional<engine::Image>> images(paths.size());
+    std::vector<const engine::Image*> pending(paths.size(), nullptr);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        engine::TextureRef texture = held()[paths[i]].lock();
+        if (texture && texture->is_region()) textures[i] = texture;
+        else if ((images[i] = engine::Image::load(paths[i]))) pending[i] = &*images[i];
+    }
+    std::vector<engine::TextureRef> packed = engine::TextureAtlas::pack(pending);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (!pending[i]) continue;
+        textures[i] = packed[i] ? packed[i] : engine::Texture::from_image(*pending[i]);
+        held()[paths[i]] = textures[i];
+    }
+    return textures;
 }

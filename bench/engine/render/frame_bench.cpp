@@ -2,7 +2,10 @@
 // batcher, and the GL work (glFinish, so llvmpipe's rasterising is inside the frame).
 //   board: 81 textured tiles, 20 of them with polylines and textured polygons redrawn
 //          every frame, 300 sprites flying on tweens, 40 outlined labels;
-//   burst: 5,000 tweened sprites of one picture.
+//   burst: 5,000 tweened sprites of one picture;
+//   anchor: 381 still quads of 56 px from one picture, one draw call with one sampler,
+//           about the board's pixel work at its cheapest: the board's yardstick.
+// The board's pictures come from one atlas page, as the game's do.
 // Counters (CPU time of the main thread): update_ms (tree and tweens), draw_ms (canvas,
 // batcher and the GL calls that submit its draws); draw_calls; fps from the wall-clock
 // frame time, which includes llvmpipe rasterising on its worker threads.
@@ -20,6 +23,7 @@
 #include "engine/core/canvas_item.h"
 #include "engine/text/font.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture_atlas.h"
 #include "engine/core/src/tree_renderer.h"
 #include "engine/core/tween.h"
 #include "engine/platform/sdl_backend.h"
@@ -31,11 +35,11 @@ constexpr float TAU = 2 * std::numbers::pi_v<float>;
 constexpr float CELL = 60;
 const Vec2 BOARD_ORIGIN{0, 200};
 
-// Five "cat" pictures baked once through a render target, uploaded as plain textures.
+// Five "cat" pictures baked once through a render target, packed into one atlas page.
 std::vector<TextureRef> bake_cats(Renderer& renderer) {
     const Color colours[] = {Color::hex(0xff7a66), Color::hex(0x6cc3ff), Color::hex(0xffc93c),
                              Color::hex(0x8fd16a), Color::hex(0xc58cff)};
-    std::vector<TextureRef> cats;
+    std::vector<Image> pictures;
     auto target = RenderTarget::create({.width = 64, .height = 64, .samples = 4});
     for (const Color& c : colours) {
         renderer.begin_frame(*target);
@@ -46,9 +50,11 @@ std::vector<TextureRef> bake_cats(Renderer& renderer) {
         canvas.draw_circle({24, 32}, 4, {0.2f, 0.15f, 0.1f, 1});
         canvas.draw_circle({40, 32}, 4, {0.2f, 0.15f, 0.1f, 1});
         renderer.end_frame();
-        cats.push_back(Texture::from_image(target->read_pixels()));
+        pictures.push_back(target->read_pixels());
     }
-    return cats;
+    std::vector<const Image*> images;
+    for (const Image& picture : pictures) images.push_back(&picture);
+    return TextureAtlas::pack(images);
 }
 
 class Tile : public Node2D {
@@ -87,11 +93,12 @@ private:
 
 class Sprite : public Node2D {
 public:
-    explicit Sprite(TextureRef texture) : _texture(std::move(texture)) {}
-    void draw(Canvas& canvas) override { canvas.draw_texture(*_texture, {{-16, -16}, {32, 32}}); }
+    explicit Sprite(TextureRef texture, float edge = 32) : _texture(std::move(texture)), _edge(edge) {}
+    void draw(Canvas& canvas) override { canvas.draw_texture(*_texture, {{-_edge / 2, -_edge / 2}, {_edge, _edge}}); }
 
 private:
     TextureRef _texture;
+    float _edge;
 };
 
 // A label laid out once and drawn with its outline every frame, as the HUD's are.
@@ -132,6 +139,12 @@ struct Scene {
     void add_sprites(int count, size_t kinds) {
         auto& layer = app.tree().root().add_child(std::make_unique<Node2D>());
         for (int i = 0; i < count; ++i) fly(layer.add_child(std::make_unique<Sprite>(cats[size_t(i) % kinds])), rng);
+    }
+    // `count` still quads of one picture, `edge` pixels wide, strewn over the screen.
+    void add_quads(int count, float edge) {
+        auto& layer = app.tree().root().add_child(std::make_unique<Node2D>());
+        std::uniform_real_distribution<float> x(edge / 2, 540 - edge / 2), y(edge / 2, 960 - edge / 2);
+        for (int i = 0; i < count; ++i) layer.add_child(std::make_unique<Sprite>(cats[0], edge)).set_position({x(rng), y(rng)});
     }
     void add_board() {
         auto& board = app.tree().root().add_child(std::make_unique<Node2D>());
@@ -208,6 +221,17 @@ void BM_BoardFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The board's yardstick: as many quads as the board has tiles and sprites, a little larger
+// than its tiles, in the cheapest form the GL has, one draw with one sampler.
+void BM_AnchorQuads(benchmark::State& state) {
+    Scene scene;
+    if (!scene.open()) return state.SkipWithError("no GL context");
+    scene.cats = bake_cats(*scene.app.renderer());
+    scene.add_quads(381, 56);
+    run_frames(state, scene);
+}
+BENCHMARK(BM_AnchorQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_SpriteBurst(benchmark::State& state) {
     Scene scene;
     if (!scene.open()) return state.SkipWithError("no GL context");
@@ -231,10 +255,10 @@ void BM_CanvasSprites(benchmark::State& state) {
             canvas.draw_texture(*scene.cats[size_t(i) % scene.cats.size()], {{-16, -16}, {32, 32}});
         }
         renderer.end_frame();
+        glFinish();  // the frame's GL work, as a frame that is shown waits for it
     }
-    glFinish();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CanvasSprites)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasSprites)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/src/batcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/base/log.h"
@@ -11,6 +12,11 @@ namespace engine {
 namespace {
 
 constexpr size_t MAX_VERTICES = 65536;
+// Software rasterisers run the whole sampler chain on every pixel: each texture beyond the
+// first costs about a quarter of a one-sampler pixel (6 textures: 2.2x). A draw call costs
+// about as much as filling this many pixels.
+constexpr float EXTRA_SLOT_COST = 0.25f;
+constexpr float DRAW_COST_PIXELS = 30000;
 
 bool same_scissor(const std::optional<PixelRect>& a, const std::optional<PixelRect>& b) {
     if (a.has_value() != b.has_value()) return false;
@@ -111,19 +117,22 @@ void Batcher::bind_program(const Shader& shader) {
     }
 }
 
-void Batcher::flush() {
-    if (_indices.empty() || !_white) {  // nothing to draw, or init() never ran
-        _vertices.clear();
-        return;
+bool Batcher::split_pays() {
+    _segments.clear();
+    if (_state.material || _slot_count < 2) return false;
+    float area = 0;
+    for (size_t i = 0; i + 2 < _indices.size(); i += 3) {
+        const Vertex &a = _vertices[_indices[i]], &b = _vertices[_indices[i + 1]], &c = _vertices[_indices[i + 2]];
+        area += std::abs((b.position - a.position).cross(c.position - a.position)) * 0.5f;
+        int slot = int(std::lround(a.slot));
+        if (slot < 0 && !_segments.empty()) slot = _segments.back().slot;
+        if (_segments.empty() || _segments.back().slot != slot) _segments.push_back({i, 0, std::max(0, slot)});
+        _segments.back().count += 3;
     }
-    const Material* material = _state.material;
-    bind_program(material ? *material->shader() : *_default_shaders[std::max(1, _slot_count) - 1]);
-    if (material) material->apply();
+    return area * EXTRA_SLOT_COST * float(_slot_count - 1) > DRAW_COST_PIXELS * float(_segments.size() - 1);
+}
 
-    for (int i = std::max(1, _slot_count) - 1; i >= 0; --i) {
-        glActiveTexture(GLenum(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, i < _slot_count ? _slots[i] : _white->gl_id());
-    }
+void Batcher::upload_and_bind() {
     glEnable(GL_BLEND);
     // Straight-alpha sources; the destination keeps premultiplied colour, so render
     // targets composite correctly. Premultiplied textures come with premultiplied colours.
@@ -150,8 +159,36 @@ void Batcher::flush() {
     attribute(2, 2, offsetof(Vertex, local));
     attribute(3, 4, offsetof(Vertex, color));
     attribute(4, 1, offsetof(Vertex, slot));
-    glDrawElements(GL_TRIANGLES, GLsizei(_indices.size()), GL_UNSIGNED_SHORT, nullptr);
+}
+
+void Batcher::draw(size_t first, size_t count) {
+    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(first * sizeof(uint16_t)));
     ++_draw_calls;
+}
+
+void Batcher::flush() {
+    if (_indices.empty() || !_white) {  // nothing to draw, or init() never ran
+        _vertices.clear();
+        return;
+    }
+    const Material* material = _state.material;
+    bool split = split_pays();
+    int slots = split ? 1 : std::max(1, _slot_count);
+    bind_program(material ? *material->shader() : *_default_shaders[slots - 1]);
+    if (material) material->apply();
+    for (int i = slots - 1; i >= 0; --i) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, i < _slot_count ? _slots[i] : _white->gl_id());
+    }
+    upload_and_bind();
+    if (!split) draw(0, _indices.size());
+    // The one-sampler shader samples unit 0 whatever a vertex's slot, so each segment binds its texture there.
+    else
+        for (const Segment& segment : _segments) {
+            glBindTexture(GL_TEXTURE_2D, _slots[segment.slot]);
+            draw(segment.first, segment.count);
+        }
     _vertices.clear();
     _indices.clear();
 }

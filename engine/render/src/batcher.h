@@ -1,8 +1,9 @@
 #pragma once
 // The sprite batcher behind Canvas: accumulates triangles (position in target pixels,
 // uv, item-local position, colour, texture slot) and issues one GL draw for each run that
-// shares a material, blend mode and scissor and uses at most eight textures. Internal to
-// the renderer; nodes use Canvas.
+// shares a material, blend mode and scissor and uses at most eight textures. A large run of
+// a few stretches of one texture each is drawn as one call per stretch instead, with the
+// one-sampler shader, when that costs less. Internal to the renderer; nodes use Canvas.
 
 #include <cstdint>
 #include <optional>
@@ -62,13 +63,24 @@ public:
     const Texture& white() const { return *_white; }
 
 private:
+    // A stretch of the run's indices whose triangles sample one texture (slot); plain shapes join any.
+    struct Segment {
+        size_t first = 0, count = 0;
+        int slot = 0;
+    };
     void bind_program(const Shader& shader);
+    void upload_and_bind();
+    // Splits the run into segments when drawing them apart with the one-sampler shader
+    // costs less than one draw that runs the many-sampler chain on every pixel.
+    bool split_pays();
+    void draw(size_t first, size_t count);
     BatchState _state;
     unsigned _slots[MAX_SLOTS] = {};  // GL names, not pointers: a run never reaches a freed texture
     int _slot_count = 0;
     int _max_slots = 1;
     std::vector<Vertex> _vertices;
     std::vector<uint16_t> _indices;
+    std::vector<Segment> _segments;
     // Default shaders for runs of 1 to MAX_SLOTS textures: each samples only what it has.
     ShaderRef _default_shaders[MAX_SLOTS];
     TextureRef _white;

@@ -71,6 +71,7 @@ void Canvas::use_texture(const Texture* texture) {
     }
     _slot = float(_batcher.use(texture, _state.material, scissor));
     _premultiplied = texture && texture->is_premultiplied();
+    _uv_rect = texture ? texture->uv_rect() : Rect2{{0, 0}, {1, 1}};
 }
 
 Color Canvas::tint(const Color& c) const {
@@ -95,7 +96,8 @@ void Canvas::emit_triangles(std::span<const Vec2> points, std::span<const Vec2> 
     if (!v) return;
     Color c = tint(color);
     for (size_t i = 0; i < points.size(); ++i)
-        v[i] = {_state.to_pixel.xform(points[i]), uvs.empty() ? Vec2{} : uvs[i], points[i], c, _slot};
+        v[i] = {_state.to_pixel.xform(points[i]), uvs.empty() ? Vec2{} : _uv_rect.position + uvs[i] * _uv_rect.size,
+                points[i], c, _slot};
     for (size_t i = 0; i < indices.size(); ++i) out[i] = uint16_t(base + indices[i]);
 }
 

@@ -118,7 +118,11 @@ void Renderer::end_frame() {
     if (!_frames.empty()) {
         bind_frame(_frames.back());
         _canvas._state = _frames.back().saved;
+        return;
     }
+    // Hand the frame to the GL now: a frame that is never presented (off-screen) would
+    // otherwise stay queued with every buffer it used, and the queue would grow unbounded.
+    glFlush();
 }
 
 Image Renderer::capture_framebuffer(int width, int height) const {

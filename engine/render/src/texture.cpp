@@ -68,6 +68,7 @@ Texture::Texture(unsigned id, int width, int height, bool premultiplied)
     : _id(id), _width(width), _height(height), _premultiplied(premultiplied) {}
 
 Texture::~Texture() {
+    if (_page) return;
     GLuint id = _id;
     glDeleteTextures(1, &id);
 }
@@ -97,11 +98,30 @@ std::shared_ptr<Texture> Texture::make_target(int width, int height, const Textu
     return std::shared_ptr<Texture>(new Texture(id, width, height, true));
 }
 
+std::shared_ptr<Texture> Texture::region(std::shared_ptr<Texture> page, const Rect2& pixels) {
+    Rect2 whole{{}, page ? page->size() : Vec2{}};
+    if (!page || pixels.size.x <= 0 || pixels.size.y <= 0 || pixels.position.x < 0 || pixels.position.y < 0 ||
+        pixels.end().x > whole.end().x || pixels.end().y > whole.end().y) {
+        log_error("Texture.region: the part is empty or outside its page");
+        return nullptr;
+    }
+    auto part = std::shared_ptr<Texture>(
+        new Texture(page->_id, int(pixels.size.x), int(pixels.size.y), page->_premultiplied));
+    Vec2 to_uv = page->_uv_rect.size * Vec2{1.f / whole.size.x, 1.f / whole.size.y};
+    part->_uv_rect = {page->_uv_rect.position + pixels.position * to_uv, pixels.size * to_uv};
+    part->_page = page->_page ? page->_page : std::move(page);
+    return part;
+}
+
 void Texture::update(const Image& image) { update_pixels(image.width(), image.height(), image.data()); }
 
 void Texture::update_pixels(int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0) {
         log_error("Texture.update_pixels: empty size %dx%d", width, height);
+        return;
+    }
+    if (_page) {
+        log_error("Texture.update_pixels: a region shares its page and cannot be replaced");
         return;
     }
     glBindTexture(GL_TEXTURE_2D, _id);

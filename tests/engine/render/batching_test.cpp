@@ -101,6 +101,24 @@ TEST_F(Batching, WhatStartsANewDrawCall) {
     }
 }
 
+TEST_F(Batching, LargeStretchesOfOneTextureAreDrawnApartWithOneSampler) {
+    // Two textures over 180,000 pixels: the sampler chain on every pixel would cost more
+    // than a second draw, so each stretch is its own call. Shapes join either stretch.
+    auto textures = solid_textures(2);
+    Image img = render("batch_split", 400, 300, [&](Canvas& c) {
+        c.draw_texture(*textures[0], {{0, 0}, {400, 300}});
+        c.draw_rect({{10, 10}, {20, 20}}, {1, 1, 1, 1});
+        c.draw_texture(*textures[1], {{200, 0}, {200, 300}});
+        c.draw_rect({{300, 10}, {20, 20}}, {1, 1, 1, 1});
+    });
+    EXPECT_EQ(last_draw_calls, 2);
+    const Rgba8 first{0, 255, 0, 255}, second{40, 225, 255, 255};
+    EXPECT_TRUE(near_pixel(img.pixel(100, 150), first));
+    EXPECT_TRUE(near_pixel(img.pixel(300, 150), second));
+    EXPECT_TRUE(near_pixel(img.pixel(20, 20), WHITE));
+    EXPECT_TRUE(near_pixel(img.pixel(310, 20), WHITE));
+}
+
 TEST_F(Batching, TextureFreedBeforeTheFlushIsNotFollowed) {
     auto target = RenderTarget::create({.width = 8, .height = 8});
     renderer.begin_frame(*target);
