@@ -32,6 +32,7 @@ constexpr int READS_PER_TURN = 4;               // one connection's share of a t
 constexpr std::size_t READ_BYTES = 16 * 1024;
 constexpr std::chrono::milliseconds WRITE_TIMEOUT{5000};
 constexpr std::chrono::milliseconds LINGER{20};  // a worker's wait for the next request
+constexpr std::chrono::milliseconds LINGER_SLICE{2};  // how often it looks whether others wait
 constexpr std::chrono::milliseconds DRAIN_TIME{1000};  // reading on past a refused request
 constexpr std::size_t DRAIN_BYTES = 1 << 20;
 constexpr std::chrono::milliseconds ACCEPT_PAUSE{100};  // out of file descriptors
@@ -400,6 +401,7 @@ void HttpServer::take_back(Loop& loop, Clock::time_point now) {
 void HttpServer::proceed(Connection& conn, RequestReader::State state, Clock::time_point now) {
     if (state == RequestReader::State::REJECTED) return reject(conn, conn.reader.refusal(), now);
     conn.busy = true;
+    ++_waiting;
     _workers->enqueue([this, &conn] { serve(conn); });
 }
 
@@ -454,6 +456,7 @@ void HttpServer::close_connection(Connection& conn) {
 // request within LINGER of an answer is served by the same worker, without waiting for the
 // loop; one that does not goes back to the loop.
 void HttpServer::serve(Connection& conn) {
+    --_waiting;
     std::optional<RequestReader::State> after;
     while (answer(conn)) {
         after = linger(conn);
@@ -484,16 +487,19 @@ bool HttpServer::answer(Connection& conn) {
     return answered && sent && parsed && !client_closes;
 }
 
-// The state of the next request after reading for it up to LINGER; empty when the client
-// has closed the connection.
+// The state of the next request after reading for it up to LINGER, and only while no other
+// request waits for a worker; empty when the client has closed the connection.
 std::optional<RequestReader::State> HttpServer::linger(Connection& conn) {
     RequestReader::State state = conn.reader.next();
     Clock::time_point until = Clock::now() + LINGER;
     char buf[READ_BYTES];
-    while (state == RequestReader::State::NEED_MORE) {
+    while (state == RequestReader::State::NEED_MORE && _waiting.load() == 0) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         pollfd p{.fd = conn.fd, .events = POLLIN, .revents = 0};
-        if (left <= 0 || poll(&p, 1, int(left)) <= 0) break;
+        if (left <= 0) break;
+        int ready = poll(&p, 1, int(std::min<long long>(left, LINGER_SLICE.count())));
+        if (ready < 0) break;
+        if (ready == 0) continue;
         ssize_t n = recv(conn.fd, buf, sizeof(buf), 0);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
         if (n <= 0) return std::nullopt;

@@ -99,5 +99,6 @@ private:
     int _listen = -1;
     std::vector<std::unique_ptr<Loop>> _loops;
     std::unique_ptr<httplib::ThreadPool> _workers;
+    std::atomic<int> _waiting{0};  // requests handed to the workers and not yet begun
     std::atomic<bool> _stopping{false};
 };

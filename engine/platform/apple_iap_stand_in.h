@@ -4,7 +4,8 @@
 // catalogue with display prices, answers each request a frame later (at the tree's safe
 // point), keeps open transactions until they are finished, and signs every successful
 // purchase as a compact JWS (ES256) with a key made in memory for this run; give the
-// server under test public_key_pem() to verify them.
+// server under test public_key_pem() to verify them, and start it for the sandbox (the
+// transactions name that environment).
 //
 //   auto* iap = PlatformSingletons::get_as<AppleIapStandIn>(AppleIap::NAME);
 //   iap->set_next_outcome(AppleIapStandIn::Outcome::PENDING);   // the next purchase waits
@@ -38,6 +39,7 @@ public:
     AppleIapStandIn();
 
     std::string bundle_id;  // written into every signed transaction (the storefront's by default)
+    std::string environment = "Sandbox";  // likewise: a stand-in store charges nothing
 
     // Replaces the catalogue (the storefront's by default).
     void set_products(std::vector<Product> products) { _products = std::move(products); }

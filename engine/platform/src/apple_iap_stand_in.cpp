@@ -44,6 +44,7 @@ std::string AppleIapStandIn::sign(const std::string& product_id, const std::stri
                               {"originalTransactionId", transaction_id},
                               {"productId", product_id},
                               {"bundleId", bundle_id},
+                              {"environment", environment},
                               {"quantity", 1},
                               {"type", "Consumable"},
                               {"purchaseDate", OS::unix_time() * 1000}};

@@ -42,7 +42,7 @@ protected:
             ASSERT_TRUE(app_store);
             pem = fs::temp_directory_path() / ("store_popup_flow_" + std::to_string(getpid()) + ".pem");
             std::ofstream(pem) << app_store->public_key_pem();
-            server_args = {"--test-payments", "--apple-key=" + pem.string()};
+            server_args = {"--test-payments", "--apple-key=" + pem.string(), "--apple-sandbox"};
         } else {
             server_args = {"--test-payments"};
         }
