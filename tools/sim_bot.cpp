@@ -170,18 +170,6 @@ double gain_of(const GameLogic& rules, Snapshot& snap, Cell a, Cell b) {
     return gain;
 }
 
-// Visits the bot's candidate pairs in scan order: each cell with its right, then its lower
-// neighbour.
-template <typename Visit>
-void for_each_pair(Visit visit) {
-    for (int y = 0; y < Board::HEIGHT; ++y) {
-        for (int x = 0; x < Board::WIDTH; ++x) {
-            if (x + 1 < Board::WIDTH) visit(Cell{x, y}, Cell{x + 1, y});
-            if (y + 1 < Board::HEIGHT) visit(Cell{x, y}, Cell{x, y + 1});
-        }
-    }
-}
-
 }  // namespace
 
 double SimBot::median(std::vector<double> values) {
@@ -234,7 +222,7 @@ std::optional<SimBot::Move> SimBot::_pick_move(GameLogic& rules, Rng& bot) {
     Snapshot snap(rules);
     std::optional<Move> best;
     double best_gain = 0.0;
-    for_each_pair([&](Cell a, Cell b) {
+    Board::for_each_pair([&](Cell a, Cell b) {
         if (snap.no_gain(a, b)) return;  // most pairs
         double gain = gain_of(rules, snap, a, b);
         if (gain > best_gain) {

@@ -182,6 +182,17 @@ public:
     void setup_round(int ice_count, int cube_count = 0, const std::vector<Row>& start_grid = {},
                      int color_count_arg = COLORS, int cat_suit = -1,
                      const std::map<Cell, int>& cookie_layers_arg = {});
+    // Calls visit(a, b) for every pair of neighbours in scan order: each cell, rows top to
+    // bottom and each row left to right, with its right and then its lower neighbour.
+    template <typename Visit>
+    static void for_each_pair(Visit visit) {
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                if (x + 1 < WIDTH) visit(Cell{x, y}, Cell{x + 1, y});
+                if (y + 1 < HEIGHT) visit(Cell{x, y}, Cell{x, y + 1});
+            }
+        }
+    }
     // In-bounds neighbours: right, left, down, up.
     static Neighbours orthogonal(Cell c) {
         Neighbours n;

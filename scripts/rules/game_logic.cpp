@@ -21,6 +21,13 @@ struct Targets {
     }
 };
 
+// Empties a buffer of hits, keeping its lists' room.
+template <typename Hits>
+void clear_hits(Hits& hits) {
+    hits.cleared.clear();
+    hits.peeled.clear();
+}
+
 }  // namespace
 
 GameLogic::GameLogic(std::shared_ptr<Board> board_arg)
@@ -386,9 +393,9 @@ void GameLogic::_hit_ice(const std::vector<Cell>& sources, const CellSet& direct
     Board& bd = *board;
     if (!_ice_in_move) return;
     Board::IceHits& hits = _ice_hits;
+    hits.count = 0;
     hits.broken.clear();
-    hits.cleared.clear();
-    hits.peeled.clear();
+    clear_hits(hits);
     bd.break_ice_adjacent_to(sources, direct_set, hits);
     bd.peel_ice(direct, hits);
     step.ice_broken = hits.broken;
@@ -401,8 +408,7 @@ void GameLogic::_hit_cubes(const std::vector<Cell>& sources, const CellSet& dire
     Board& bd = *board;
     if (!_cubes_in_move) return;
     Board::LayerHits& hits = _layer_hits;
-    hits.cleared.clear();
-    hits.peeled.clear();
+    clear_hits(hits);
     bd.break_cubes_adjacent_to(sources, direct_set, hits);
     bd.peel_cubes(direct, hits);
     step.cubes_broken = hits.cleared;
@@ -416,8 +422,7 @@ void GameLogic::_hit_cookies(const std::vector<Cell>& sources, const CellSet& di
     Board& bd = *board;
     if (bd.cookies.count == 0) return;
     Board::LayerHits& hits = _layer_hits;
-    hits.cleared.clear();
-    hits.peeled.clear();
+    clear_hits(hits);
     bd.break_cookies_adjacent_to(sources, direct_set, hits);
     bd.peel_cookies(direct, hits);
     step.cookies_peeled = hits.peeled;

@@ -389,26 +389,21 @@ TEST(SimTuningTool, BudgetRetunePicksNearestTenPercentAtSixtyOrMore) {
 }
 
 // Each tool plays its games on every core; the report may not depend on how many.
-TEST(SimTuningTool, SameReportOnOneThreadAndOnFour) {
-    ToolRun one = run("sim_tuning quick --jobs=1");
-    ToolRun four = run("sim_tuning quick --jobs=4");
-    EXPECT_EQ(one.status, 0);
-    EXPECT_EQ(four.status, 0);
-    EXPECT_EQ(count(one.out, "  scan: "), 2);
-    EXPECT_EQ(one.out, four.out);
-    EXPECT_EQ(run("sim_tuning quick").out, one.out);
+TEST(ToolRuns, SameReportOnOneThreadAndOnFour) {
+    struct Case { const char* run; const char* line; int lines; };
+    const Case cases[] = {{"sim_tuning quick", "  scan: ", 2}, {"probe_endless slot=84", "  moves=", 5}};
+    for (const Case& c : cases) {
+        ToolRun one = run(std::string(c.run) + " --jobs=1");
+        ToolRun four = run(std::string(c.run) + " --jobs=4");
+        EXPECT_EQ(one.status, 0) << c.run;
+        EXPECT_EQ(four.status, 0) << c.run;
+        EXPECT_EQ(count(one.out, c.line), c.lines) << c.run;
+        EXPECT_EQ(one.out, four.out) << c.run;
+    }
+    EXPECT_EQ(run("sim_tuning quick").out, run("sim_tuning quick --jobs=1").out);
 }
 
-TEST(ProbeEndlessTool, SameReportOnOneThreadAndOnFour) {
-    ToolRun one = run("probe_endless slot=84 --jobs=1");
-    ToolRun four = run("probe_endless slot=84 --jobs=4");
-    EXPECT_EQ(one.status, 0);
-    EXPECT_EQ(four.status, 0);
-    EXPECT_EQ(count(one.out, "  moves="), 5);
-    EXPECT_EQ(one.out, four.out);
-}
-
-TEST(SimTuningTool, JobsMustBeAWholeNumberOfAtLeastOne) {
+TEST(ToolRuns, JobsMustBeAWholeNumberOfAtLeastOne) {
     for (const char* jobs : {"--jobs=0", "--jobs=-3", "--jobs=4x", "--jobs="}) {
         for (const char* tool : {"sim_tuning quick ", "probe_endless slot=84 "}) {
             ToolRun r = run(std::string(tool) + jobs);

@@ -136,25 +136,14 @@ void BM_HasAnyMove_CookieLevel(benchmark::State& state) {
     }
 }
 
-// Visits the 144 swaps of a board: each cell with its right, then its lower neighbour.
-template <typename Visit>
-void for_each_pair(Visit visit) {
-    for (int y = 0; y < Board::HEIGHT; ++y) {
-        for (int x = 0; x < Board::WIDTH; ++x) {
-            if (x + 1 < Board::WIDTH) visit(Cell{x, y}, Cell{x + 1, y});
-            if (y + 1 < Board::HEIGHT) visit(Cell{x, y}, Cell{x, y + 1});
-        }
-    }
-}
-
-// The simulator's random-move scan: every pair tested with _is_legal_swap.
+// The simulator's random-move scan: each of the 144 pairs tested with _is_legal_swap.
 void BM_LegalScan_CubeLevel(benchmark::State& state) {
     Bench bench(cube_level());
     size_t i = 0;
     for (auto _ : state) {
         bench.restore(i++);
         int legal = 0;
-        for_each_pair([&](Cell a, Cell b) { legal += bench.logic._is_legal_swap(a, b); });
+        Board::for_each_pair([&](Cell a, Cell b) { legal += bench.logic._is_legal_swap(a, b); });
         benchmark::DoNotOptimize(legal);
     }
 }
@@ -181,7 +170,7 @@ void BM_LegalScanAnchor_CubeLevel(benchmark::State& state) {
             return row >= 3 || column >= 3;
         };
         int legal = 0;
-        for_each_pair([&](Cell a, Cell b) {
+        Board::for_each_pair([&](Cell a, Cell b) {
             std::swap(color[a.y][a.x], color[b.y][b.x]);
             legal += runs_at(a) || runs_at(b);
             std::swap(color[a.y][a.x], color[b.y][b.x]);
