@@ -23,7 +23,7 @@ protected:
         ios.emplace();
         pem = fs::temp_directory_path() / ("app_drain_" + std::to_string(getpid()) + ".pem");
         std::ofstream(pem) << PretendIos::app_store().public_key_pem();
-        server_args = {"--apple-key=" + pem.string()};
+        server_args = {"--apple-key=" + pem.string(), "--apple-sandbox"};
         ClientServerTest::SetUp();
         iap = &tree.root().add_child(std::make_unique<IapService>());
     }
