@@ -1,5 +1,8 @@
 #include "scripts/shell/app.h"
 
+#include <deque>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/base/os.h"
@@ -156,10 +159,10 @@ engine::Task<> App::drain_iap_transactions(engine::Ref<Api> api, engine::Ref<Iap
     IapService* service = iap.get();
     if (!service || !service->is_supported()) co_return;
     auto done = std::make_shared<nlohmann::json>(nlohmann::json{{"done", false}});
-    // Every completion is for `account`, under its own session, whoever is signed in by then.
+    auto pending = std::make_shared<std::deque<std::pair<std::string, std::string>>>();  // jws, transaction
     engine::Connection updated = service->transaction_updated.connect(
-        [api, iap, account, bearer](const std::string&, const std::string& jws, const std::string& transaction_id) {
-            if (IapService* s = iap.get()) s->complete_purchase(api, account, jws, transaction_id, bearer);
+        [pending](const std::string&, const std::string& jws, const std::string& transaction_id) {
+            pending->emplace_back(jws, transaction_id);
         });
     engine::Connection completed = service->drain_completed.connect([done] { (*done)["done"] = true; });
     service->drain_unfinished();
@@ -167,6 +170,15 @@ engine::Task<> App::drain_iap_transactions(engine::Ref<Api> api, engine::Ref<Iap
     if (!iap) co_return;
     updated.disconnect();
     completed.disconnect();
+    // Every completion is for `account`, under its own session, whoever is signed in by then;
+    // one at a time, so the balance adopted last is the server's newest.
+    while (!pending->empty()) {
+        auto [jws, transaction_id] = pending->front();
+        pending->pop_front();
+        IapService* next = iap.get();
+        if (!next) co_return;
+        co_await next->complete_purchase(api, account, jws, transaction_id, bearer);
+    }
 }
 
 // ---- Boot and routing
