@@ -458,10 +458,9 @@ void HttpServer::close_connection(Connection& conn) {
 void HttpServer::serve(Connection& conn) {
     --_waiting;
     std::optional<RequestReader::State> after;
-    while (answer(conn)) {
-        after = linger(conn);
-        if (after != RequestReader::State::READY || _stopping) break;
-    }
+    do {
+        after = answer(conn) ? linger(conn) : std::nullopt;
+    } while (after == RequestReader::State::READY && !_stopping);
     Loop& loop = conn.loop;
     {
         std::lock_guard<std::mutex> lock(loop.returned_mutex);

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr std::size_t CHUNK_LINE_BYTES = 256;  // a chunk's size with its extensions
-constexpr std::size_t MAX_HEX_DIGITS = 16;
 constexpr std::size_t MAX_DECIMAL_DIGITS = 19;
 const std::string CRLF = "\r\n";
 const std::string BLANK_LINE = "\r\n\r\n";
@@ -27,13 +27,6 @@ std::optional<std::uint64_t> decimal(const std::string& text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     if (text.size() > MAX_DECIMAL_DIGITS) return UINT64_MAX;
     return std::stoull(text);
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -162,13 +155,11 @@ bool RequestReader::read_chunk_size() {
     std::size_t end = _in.find(CRLF);
     if (end == std::string::npos) return _in.size() > CHUNK_LINE_BYTES ? refuse(400) : false;
     if (end > CHUNK_LINE_BYTES) return refuse(400);
+    const char* line = _in.data();
     std::uint64_t size = 0;
-    std::size_t digits = 0;
-    for (int v; digits < end && (v = hex_value(_in[digits])) >= 0; ++digits) {
-        if (digits == MAX_HEX_DIGITS) return refuse(413);
-        size = size * 16 + std::uint64_t(v);
-    }
-    if (digits == 0 || (digits < end && std::string_view(" \t;").find(_in[digits]) == std::string_view::npos)) {
+    auto [stop, error] = std::from_chars(line, line + end, size, 16);
+    if (error == std::errc::result_out_of_range) return refuse(413);
+    if (stop == line || (stop != line + end && std::string_view(" \t;").find(*stop) == std::string_view::npos)) {
         return refuse(400);
     }
     if (size > _limits.body_bytes - _raw.size()) return refuse(413);

@@ -98,4 +98,14 @@ TEST(Connections, RequestsWithinTheLimitsAreAnswered) {
         answers += busy.last_answer;
     }
     EXPECT_NE(answers.find("HTTP/1.1 200", 1), std::string::npos) << "the second answer";
+
+    // Two at once, the second asking to close: two answers, then the close.
+    RawSocket closing(h.server().port());
+    ASSERT_TRUE(closing.send_all(TERMS + "GET /terms HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+    std::string all;
+    while (closing.read_status(2000) > 0) all += closing.last_answer;
+    std::size_t count = 0;
+    for (std::size_t at = all.find("HTTP/1.1 200"); at != std::string::npos; at = all.find("HTTP/1.1 200", at + 1)) ++count;
+    EXPECT_EQ(count, 2u);
+    EXPECT_TRUE(closing.closed_within(2000));
 }
