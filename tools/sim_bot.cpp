@@ -45,11 +45,11 @@ struct Snapshot {
     std::array<int, Board::COLORS> color_cells{};
     bool counted = false;
 
-    explicit Snapshot(const GameLogic& rules)
+    explicit Snapshot(GameLogic& rules)
         : board(*rules.board),
-          colors(board.match_colors()),
-          right_runs(Board::pair_runs(colors, 1)),
-          down_runs(Board::pair_runs(colors, Board::MatchColors::STRIDE)) {
+          colors(rules._match_colors()),
+          right_runs(rules._pair_runs(false)),
+          down_runs(rules._pair_runs(true)) {
         bool cubes = rules.goal == Goal::CLEAR_CUBES;
         bool ice = rules.goal == Goal::CLEAR_ICE;
         walls.at.fill(1);

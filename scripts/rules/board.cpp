@@ -75,7 +75,9 @@ unsigned row_bits(const Board& board, int y, Keep keep) {
     std::memcpy(code, codes, sizeof code);
     std::memcpy(ice, layers, sizeof ice);
     Quad bits = (keep(code[0], ice[0]) & low_weights) | (keep(code[1], ice[1]) & high_weights);
-    unsigned mask = static_cast<unsigned>(bits[0] | bits[1] | bits[2] | bits[3]);
+    bits |= __builtin_shuffle(bits, Quad{2, 3, 0, 1});
+    bits |= __builtin_shuffle(bits, Quad{1, 0, 3, 2});
+    auto mask = static_cast<unsigned>(bits[0]);
     return keep(codes[8], layers[8]) ? mask | 256u : mask;
 }
 
@@ -204,7 +206,7 @@ Board::MatchColors Board::match_colors() const {
             std::memcpy(&code, codes + k + 4 * j, sizeof code);
             std::memcpy(&layers, &ice[static_cast<size_t>(k + 4 * j)], sizeof layers);
             Quad cat = (layers == 0) & (code >= 0) & (code < COLORS);
-            colors[j] = (code & cat) | ~cat;
+            colors[j] = code | ~cat;  // -1 wherever the cell is no cat
         }
         Lanes bytes = narrow(colors);
         std::memcpy(&flat[static_cast<size_t>(k)], &bytes, sizeof bytes);

@@ -109,6 +109,9 @@ const Board::PairRuns& GameLogic::_pairs(ColorMemo& memo, bool down) {
     return runs;
 }
 
+const Board::MatchColors& GameLogic::_match_colors() { return _colors_of_board().colors; }
+const Board::PairRuns& GameLogic::_pair_runs(bool down) { return _pairs(_colors_of_board(), down); }
+
 inline bool GameLogic::_swap_runs(ColorMemo& memo, Cell a, Cell b) {
     // Neither cell is iced, so swapping their match colours is swapping the cells. Only a and
     // b change: without a match before, any match after runs through one of them.

@@ -73,6 +73,10 @@ public:
     bool try_swap(Cell a, Cell b);
     // Whether try_swap would accept the swap; changes nothing.
     bool _is_legal_swap(Cell a, Cell b);
+    // The board's match colours and Board::pair_runs of right (down) neighbours, worked out
+    // once while the board stays as it is; the simulator's bot reads them for every move.
+    const Board::MatchColors& _match_colors();
+    const Board::PairRuns& _pair_runs(bool down);
     // Some legal swap exists (right and down neighbours, board order).
     bool has_any_move();
     // Cells holding a cat or a rainbow that are not iced, cubes, void or cookie cells.
