@@ -16,9 +16,6 @@ void GoalTray::ready() {
     icon.set_stretch_mode(engine::TextureRect::Stretch::KeepAspectCentered);
     icon.set_custom_minimum_size({ICON_SIZE, ICON_SIZE});
     UITheme::center_overlay(icon);
-    // Up and left of the middle, clear of the count at the lower right.
-    for (Side side : {Side::Left, Side::Right}) icon.set_offset(side, ICON_SHIFT.x);
-    for (Side side : {Side::Top, Side::Bottom}) icon.set_offset(side, ICON_SHIFT.y);
     _icon = &icon;
 
     auto& count = image->add_child(std::make_unique<engine::Label>());

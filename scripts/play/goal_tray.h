@@ -13,7 +13,6 @@ class GoalTray : public HangingTray {
 public:
     static constexpr float TRAY = 110;         // px, square tray image
     static constexpr float ICON_SIZE = 48;     // px
-    static constexpr engine::Vec2 ICON_SHIFT{-13, -13};  // px, icon centre from the image's
     static constexpr int NUM_FONT = 24;
     static constexpr int NUM_OUTLINE = 12;
     static constexpr float NUM_MARGIN_X = 21;  // px, count's right edge inside the image

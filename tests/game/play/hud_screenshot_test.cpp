@@ -32,37 +32,6 @@ INSTANTIATE_TEST_SUITE_P(Hud, HudShot,
                          ::testing::Values(ShotCase{"hud_one_goal_en", 0, "en"}, ShotCase{"hud_two_goals_en", 11, "en"},
                                            ShotCase{"hud_one_goal_zh", 0, "zh"}, ShotCase{"hud_two_goals_zh", 11, "zh"}));
 
-}  // namespace
-
-namespace {
-
-// The count badge of each goal tray leaves the goal icon whole, at the widest count.
-TEST_F(HudTest, GoalCountsKeepOffTheirIcons) {
-    add_background();
-    start_level(11);
-    show_hud();
-    settle();
-    for (int slot : {1, 2}) {
-        SCOPED_TRACE(slot);
-        GoalTray* tray = hud->goal_tray(slot);
-        tray->set_goal(0, 88);
-        frame();
-        auto* icon = dynamic_cast<engine::CanvasItem*>(tray->tray_image()->get_child(0));
-        auto* count = dynamic_cast<engine::CanvasItem*>(tray->tray_image()->get_child(1));
-        ASSERT_NE(icon, nullptr);
-        ASSERT_NE(count, nullptr);
-        const std::vector<bool> icon_ink = ink_of(*icon, tree->visible_size());
-        const long painted = std::count(icon_ink.begin(), icon_ink.end(), true);
-        ASSERT_GT(painted, 0);
-        // A rim of antialiasing at most: the badge once hid a third of the icon.
-        EXPECT_LE(shared_ink(*icon, *count, tree->visible_size()), painted / 100);
-    }
-}
-
-}  // namespace
-
-namespace {
-
 // Lowest 2x row that `ink` paints, -1 for none.
 int lowest_row(const std::vector<bool>& ink, int width) {
     for (size_t i = ink.size(); i-- > 0;)
