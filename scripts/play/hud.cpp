@@ -18,7 +18,7 @@ constexpr int GEAR_SEPARATION = 9;
 constexpr int LEVEL_SEPARATION = 4;
 constexpr float BUTTON_PX = 72;
 constexpr float BUTTON_SCALE = 0.8f;
-constexpr engine::Vec2 TAG_POSITION{38, 41};       // in the button's own units
+constexpr engine::Vec2 TAG_POSITION{60, 16};       // in the button's own units: right of the icon, clear of the edge
 constexpr engine::Vec2 TAG_ROW_POSITION{18.72f, 7.5f};  // in the tag's own units
 constexpr int TAG_SEPARATION = 3;
 constexpr int COIN_PX = 25;

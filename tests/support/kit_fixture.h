@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "engine/core/backend.h"
@@ -72,6 +74,14 @@ protected:
     // The same into <file_name>.png; each test names its own file, as tests run side by side.
     engine::Image shoot_as(const std::string& file_name, engine::Vec2 size,
                            engine::Color background = engine::Color::hex(0x8a5a3b)) {
+        engine::Image image = render(size, background);
+        std::filesystem::create_directories(SCREENSHOT_DIR);
+        image.save_png(std::string(SCREENSHOT_DIR) + "/" + file_name + ".png");
+        return image;
+    }
+
+    // The tree's top-left `size` units drawn at 2x over `background`.
+    engine::Image render(engine::Vec2 size, engine::Color background = engine::Color::hex(0x8a5a3b)) {
         constexpr float SCALE = 2;
         auto target = engine::RenderTarget::create({.width = int(size.x * SCALE), .height = int(size.y * SCALE), .samples = 4});
         EXPECT_TRUE(target);
@@ -80,10 +90,30 @@ protected:
         renderer.canvas().draw_rect({{0, 0}, size}, background);
         engine::render_tree(tree->root(), renderer.canvas());
         renderer.end_frame();
-        engine::Image image = target->read_pixels();
-        std::filesystem::create_directories(SCREENSHOT_DIR);
-        image.save_png(std::string(SCREENSHOT_DIR) + "/" + file_name + ".png");
-        return image;
+        return target->read_pixels();
+    }
+    // The 2x pixels that `piece` paints in the top-left `size` units: the picture with the
+    // piece against the picture without it.
+    std::vector<bool> ink_of(engine::CanvasItem& piece, engine::Vec2 size) {
+        const bool was = piece.is_visible();
+        piece.set_visible(true);
+        const engine::Image with = render(size);
+        piece.set_visible(false);
+        const engine::Image without = render(size);
+        piece.set_visible(was);
+        const size_t pixels = size_t(with.width()) * size_t(with.height());
+        std::vector<bool> ink(pixels);
+        const uint8_t* a = with.data();
+        const uint8_t* b = without.data();
+        for (size_t i = 0; i < pixels; ++i) ink[i] = std::memcmp(a + i * 4, b + i * 4, 4) != 0;
+        return ink;
+    }
+    // How many 2x pixels both pieces paint.
+    int shared_ink(engine::CanvasItem& a, engine::CanvasItem& b, engine::Vec2 size) {
+        const std::vector<bool> ink_a = ink_of(a, size), ink_b = ink_of(b, size);
+        int shared = 0;
+        for (size_t i = 0; i < ink_a.size() && i < ink_b.size(); ++i) shared += ink_a[i] && ink_b[i];
+        return shared;
     }
 
     std::unique_ptr<engine::Backend> backend;  // first: the GL objects below go before it
