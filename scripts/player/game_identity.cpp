@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/base/log.h"
 #include "engine/base/os.h"
 
 #ifndef GAME_FEATURES
@@ -17,7 +18,12 @@ std::vector<std::string> GameIdentity::build_features() {
     return tags;
 }
 
+void GameIdentity::log_rules(RulesLog::Level level, const std::string& message) {
+    engine::log_message(level == RulesLog::Level::ERROR ? engine::LogLevel::Error : engine::LogLevel::Warning, message);
+}
+
 void GameIdentity::install() {
     engine::OS::set_app_name(DATA_FOLDER, ENV_PREFIX);
     engine::OS::set_features(build_features());
+    RulesLog::set_sink(log_rules);
 }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/base/log.h"
+#include "scripts/rules/rules_log.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ Board::Board(uint64_t seed_value) : _rng(seed_value) {
 
 void Board::set_cell(int x, int y, int c) {
     if (!in_bounds({x, y})) {
-        engine::log_error("Board.set_cell: (%d,%d) is off the board", x, y);
+        RulesLog::error("Board.set_cell: (%d,%d) is off the board", x, y);
         return;
     }
     grid[y][x] = c;
@@ -40,7 +40,7 @@ void Board::set_cell(int x, int y, int c) {
 
 void Board::load_grid(const std::vector<Row>& rows) {
     if (rows.size() != HEIGHT) {
-        engine::log_error("Board.load_grid: %d rows instead of %d, grid left as it was",
+        RulesLog::error("Board.load_grid: %d rows instead of %d, grid left as it was",
                           static_cast<int>(rows.size()), HEIGHT);
         return;
     }
@@ -383,7 +383,7 @@ void Board::setup_round(int ice_count, int cube_count, const std::vector<Row>& s
     if (start_grid.empty()) {
         init_board();
     } else if (start_grid.size() != HEIGHT) {
-        engine::log_error("Board.setup_round: start grid has %d rows, dealing at random",
+        RulesLog::error("Board.setup_round: start grid has %d rows, dealing at random",
                           static_cast<int>(start_grid.size()));
         init_board();
     } else {
@@ -417,7 +417,7 @@ void Board::_decode_tokens(int cat_suit) {
                 case CUBE: cube_layers[i] = std::max(cube_layers[i], 1); break;
                 default:
                     if (!is_literal(code) && !(code == COOKIE && cookie_anchor[i] >= 0)) {
-                        engine::log_error("Board.setup_round: unknown code %d at (%d,%d) becomes a cat", code, x, y);
+                        RulesLog::error("Board.setup_round: unknown code %d at (%d,%d) becomes a cat", code, x, y);
                         grid[y][x] = _pick_no_match(x, y);
                     }
                     break;
@@ -430,7 +430,7 @@ void Board::_decode_cookie(int x, int y) {
     bool clean = x + 1 < WIDTH && y + 1 < HEIGHT && grid[y][x + 1] == GRID_COOKIE &&
                  grid[y + 1][x] == GRID_COOKIE && grid[y + 1][x + 1] == GRID_COOKIE;
     if (!clean) {
-        engine::log_error("cookie token at (%d,%d) is not a clean 2x2 GRID_COOKIE block", x, y);
+        RulesLog::error("cookie token at (%d,%d) is not a clean 2x2 GRID_COOKIE block", x, y);
         grid[y][x] = _pick_no_match(x, y);
         return;
     }
@@ -472,12 +472,12 @@ void Board::set_cube(Cell pos, int levels) {
 
 void Board::set_cookie(Cell anchor, int layers) {
     if (!in_bounds(anchor) || anchor.x + 1 >= WIDTH || anchor.y + 1 >= HEIGHT || cookies.count >= MAX_COOKIES) {
-        engine::log_error("Board.set_cookie: no room for a block at (%d,%d)", anchor.x, anchor.y);
+        RulesLog::error("Board.set_cookie: no room for a block at (%d,%d)", anchor.x, anchor.y);
         return;
     }
     for (Cell c : cookie_cells(anchor)) {
         if (is_cookie(c)) {
-            engine::log_error("Board.set_cookie: block at (%d,%d) overlaps another", anchor.x, anchor.y);
+            RulesLog::error("Board.set_cookie: block at (%d,%d) overlaps another", anchor.x, anchor.y);
             return;
         }
     }
@@ -495,7 +495,7 @@ void Board::set_cookie(Cell anchor, int layers) {
 
 void Board::set_clearer(Cell pos, int kind) {
     if (!in_bounds(pos) || !is_suit(_at(pos)) || (kind != NOD && kind != SHAKE && kind != SPARKLE)) {
-        engine::log_error("Board.set_clearer: kind %d cannot stand at (%d,%d)", kind, pos.x, pos.y);
+        RulesLog::error("Board.set_clearer: kind %d cannot stand at (%d,%d)", kind, pos.x, pos.y);
         return;
     }
     clearers[index(pos)] = kind;

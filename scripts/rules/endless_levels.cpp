@@ -1,6 +1,5 @@
 #include "scripts/rules/endless_levels.h"
 
-#include "engine/base/log.h"
 #include "scripts/rules/levels/endless_pack_00.h"
 #include "scripts/rules/levels/endless_pack_10.h"
 #include "scripts/rules/levels/endless_pack_20.h"
@@ -9,6 +8,7 @@
 #include "scripts/rules/levels/endless_pack_50.h"
 #include "scripts/rules/levels/endless_pack_60.h"
 #include "scripts/rules/levels/endless_pack_70.h"
+#include "scripts/rules/rules_log.h"
 
 Level EndlessLevels::get_level(int slot) {
     if (slot < EndlessPack10::FIRST) return EndlessPack00::get_level(slot);
@@ -20,6 +20,6 @@ Level EndlessLevels::get_level(int slot) {
     if (slot < EndlessPack70::FIRST) return EndlessPack60::get_level(slot);
     if (slot < EndlessPack80::FIRST) return EndlessPack70::get_level(slot);
     if (slot < SIZE) return EndlessPack80::get_level(slot);
-    engine::log_error("EndlessLevels.get_level: slot %d out of range", slot);
+    RulesLog::error("EndlessLevels.get_level: slot %d out of range", slot);
     return EndlessPack00::get_level(0);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/base/log.h"
+#include "scripts/rules/rules_log.h"
 
 using Detonation = StepRecord::Detonation;
 
@@ -227,7 +227,7 @@ std::vector<Cell> GameLogic::reroll_cats() {
     if (!found) {
         board->clear_specials(cells);
         board->reroll_no_match(cells);
-        if (!_plant_move(cells)) engine::log_warning("guaranteed-move: reroll left no legal swap");
+        if (!_plant_move(cells)) RulesLog::warning("guaranteed-move: reroll left no legal swap");
     }
     script_nod_sparkle = script;
     return cells;
@@ -486,7 +486,7 @@ void GameLogic::_guarantee_at_start() {
     if (has_any_move()) return;
     std::vector<Cell> plain = _plain_cells();
     if (_reroll_until_move(plain) || _plant_move(plain)) return;
-    engine::log_warning("guaranteed-move: could not repair the starting board (pathological layout?)");
+    RulesLog::warning("guaranteed-move: could not repair the starting board (pathological layout?)");
 }
 
 void GameLogic::_guarantee_after_cascade() {
@@ -501,10 +501,10 @@ void GameLogic::_repair_from_spawns() {
             if (!board->is_special(s.pos)) writable.push_back(s.pos);
     bool repaired = !writable.empty() && (_reroll_until_move(writable) || _plant_move(writable));
     if (!repaired) {
-        engine::log_warning("guaranteed-move: spawn re-roll failed; re-rolling settled cats too");
+        RulesLog::warning("guaranteed-move: spawn re-roll failed; re-rolling settled cats too");
         std::vector<Cell> plain = _plain_cells();
         repaired = _reroll_until_move(plain) || _plant_move(plain);
-        if (!repaired) engine::log_warning("guaranteed-move: could not repair the board, no legal swap left");
+        if (!repaired) RulesLog::warning("guaranteed-move: could not repair the board, no legal swap left");
     }
     if (last_steps.empty()) return;
     for (StepRecord::Spawn& s : last_steps.back().spawns)

@@ -1,6 +1,6 @@
 #include "scripts/rules/level.h"
 
-#include "engine/base/log.h"
+#include "scripts/rules/rules_log.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const char* goal_suffix(Goal g) {
 std::string goal_key(const char* prefix, Goal g) {
     const char* suffix = goal_suffix(g);
     if (!suffix) {
-        engine::log_error("Level: unhandled goal %d for %s* keys", static_cast<int>(g), prefix);
+        RulesLog::error("Level: unhandled goal %d for %s* keys", static_cast<int>(g), prefix);
         return "";
     }
     return std::string(prefix) + suffix;

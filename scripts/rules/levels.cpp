@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "engine/base/log.h"
 #include "scripts/rules/endless_levels.h"
 #include "scripts/rules/levels/endless_pack.h"
+#include "scripts/rules/rules_log.h"
 #include "scripts/rules/start_grid.h"
 
 namespace {
@@ -322,7 +322,7 @@ Level Levels::_endless(int index) {
 
 Level Levels::_authored(int index) {
     if (index < 0 || index >= CAMPAIGN_SIZE) {
-        engine::log_error("Levels._authored: index %d out of authored range", index);
+        RulesLog::error("Levels._authored: index %d out of authored range", index);
         return fallback(index);
     }
     const Authored& a = CAMPAIGN[index];

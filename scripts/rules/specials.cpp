@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/base/log.h"
 #include "scripts/rules/game_logic.h"
+#include "scripts/rules/rules_log.h"
 
 using Detonation = StepRecord::Detonation;
 
@@ -69,7 +69,7 @@ void Specials::charge_spawns(std::vector<StepRecord::Spawn>& spawns) {
 int Specials::pick_line_kind() {
     int forced = logic.force_line_kind;
     if (forced == Board::NOD || forced == Board::SHAKE) return forced;
-    if (forced >= 0) engine::log_error("Specials.pick_line_kind: forced kind %d is no line kind", forced);
+    if (forced >= 0) RulesLog::error("Specials.pick_line_kind: forced kind %d is no line kind", forced);
     return logic._rng.randf() < 0.5 ? Board::NOD : Board::SHAKE;
 }
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "engine/base/log.h"
 #include "scripts/rules/board.h"
+#include "scripts/rules/rules_log.h"
 
 namespace {
 
@@ -48,11 +48,11 @@ std::vector<Level::Row> StartGrid::parse(const Text& rows) {
             while (p[length] && !is_space(p[length])) ++length;
             int code = code_of(p, length);
             if (x >= Board::WIDTH) {
-                engine::log_error("StartGrid.parse: row %d has more than %d tokens", y, Board::WIDTH);
+                RulesLog::error("StartGrid.parse: row %d has more than %d tokens", y, Board::WIDTH);
                 break;
             }
             if (code < 0) {
-                engine::log_error("StartGrid.parse: unknown token '%.*s' at (%d,%d)", length, p, x, y);
+                RulesLog::error("StartGrid.parse: unknown token '%.*s' at (%d,%d)", length, p, x, y);
             } else {
                 grid[y][x] = code;
             }
@@ -60,7 +60,7 @@ std::vector<Level::Row> StartGrid::parse(const Text& rows) {
             p += length;
         }
         if (x < Board::WIDTH) {
-            engine::log_error("StartGrid.parse: row %d has %d tokens, not %d", y, x, Board::WIDTH);
+            RulesLog::error("StartGrid.parse: row %d has %d tokens, not %d", y, x, Board::WIDTH);
         }
     }
     return grid;

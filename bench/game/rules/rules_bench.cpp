@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/log.h"
 #include "scripts/rules/game_logic.h"
+#include "scripts/rules/rules_log.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ struct Bench {
     std::vector<Position> positions;
 
     explicit Bench(const Level& level) {
-        engine::LogCapture quiet;
+        RulesLog::set_sink([](RulesLog::Level, const std::string&) {});  // repairs that give up say so
         for (uint64_t seed = 0; seed < 64; ++seed) {
             *board = Board(seed);
             logic._rng.seed(seed);
@@ -95,6 +95,7 @@ struct Bench {
             positions.push_back({*board, logic._rng, logic.score, logic.moves_left, logic.cats_cleared,
                                  logic.color_cleared, logic.cubes_collected, logic.cookies_collected, a, b});
         }
+        RulesLog::set_sink(nullptr);
     }
 
     const Position& restore(size_t i) {

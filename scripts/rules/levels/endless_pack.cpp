@@ -1,7 +1,7 @@
 #include "scripts/rules/levels/endless_pack.h"
 
-#include "engine/base/log.h"
 #include "scripts/rules/levels.h"
+#include "scripts/rules/rules_log.h"
 
 Level EndlessPack::of(const std::string& token) {
     Level level;
@@ -37,7 +37,7 @@ Level EndlessPack::serve(const char* pack, int first, std::span<const Builder> b
                          int slot) {
     int own = slot - first;
     if (own < 0 || own >= static_cast<int>(builders.size())) {
-        engine::log_error("%s.get_level: slot %d out of range", pack, slot);
+        RulesLog::error("%s.get_level: slot %d out of range", pack, slot);
         own = 0;
     }
     return builders[static_cast<size_t>(own)]();
