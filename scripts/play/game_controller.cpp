@@ -4,7 +4,6 @@
 #include <limits>
 #include <random>
 
-#include "engine/base/os.h"
 #include "engine/base/translation_server.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/canvas.h"
@@ -30,6 +29,7 @@
 #include "scripts/play/test_popup.h"
 #include "scripts/player/account.h"
 #include "scripts/player/accounts.h"
+#include "scripts/player/game_identity.h"
 #include "scripts/player/settings.h"
 #include "scripts/rules/economy.h"
 #include "scripts/store/order_failed_screen.h"
@@ -588,12 +588,8 @@ void GameController::_set_cat_art_variant(int variant) {
 
 // ---- The developer test panel
 
-bool GameController::has_test_button() {
-    return !engine::OS::has_feature("release") || engine::OS::has_feature("beta");
-}
-
 void GameController::_build_test_button() {
-    if (!has_test_button()) return;
+    if (!GameIdentity::is_developer_build()) return;
     auto button = std::make_unique<engine::Button>("Test");
     button->set_auto_translate(false);
     button->set_anchors_preset(engine::Control::Preset::BottomLeft);

@@ -87,8 +87,6 @@ public:
     void _show_test_popup();
     void _jump_to_level(int index);
     void _play_intro();
-    // Debug builds, and release builds with the "beta" feature.
-    static bool has_test_button();
 
     // --- Read by tests and by the owner
     BoardView* view() const;

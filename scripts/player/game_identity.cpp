@@ -18,6 +18,10 @@ std::vector<std::string> GameIdentity::build_features() {
     return tags;
 }
 
+bool GameIdentity::is_developer_build() {
+    return !engine::OS::has_feature("release") || engine::OS::has_feature("beta");
+}
+
 void GameIdentity::log_rules(RulesLog::Level level, const std::string& message) {
     engine::log_message(level == RulesLog::Level::ERROR ? engine::LogLevel::Error : engine::LogLevel::Warning, message);
 }

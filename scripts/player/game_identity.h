@@ -19,6 +19,9 @@ public:
 
     // The feature tags of the build.
     static std::vector<std::string> build_features();
+    // Developer controls (test panel, server panel, recent updates) exist in debug builds and
+    // in release builds that carry "beta".
+    static bool is_developer_build();
     // The rules' log sink that writes through the engine's log.
     static void log_rules(RulesLog::Level level, const std::string& message);
     static void install();

@@ -5,6 +5,7 @@
 #include "engine/ui/margin_container.h"
 #include "scripts/player/account.h"
 #include "scripts/player/accounts.h"
+#include "scripts/player/game_identity.h"
 #include "scripts/net/api.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/net/profile_sync.h"
@@ -43,10 +44,6 @@ void AuthScreen::configure(const Services& services) {
     _sync = services.sync;
 }
 
-bool AuthScreen::developer_build() {
-    return !engine::OS::has_feature("release") || engine::OS::has_feature("beta");
-}
-
 std::string AuthScreen::_popup_title() const { return tr("AUTH_START_TITLE"); }
 
 void AuthScreen::_populate() {
@@ -69,7 +66,7 @@ void AuthScreen::_populate() {
     back_button->pressed.connect(this, [this] { closed.emit(); });
 
     // Title presses pass on to the popup, which counts them.
-    if (title_label && developer_build()) title_label->set_mouse_filter(MouseFilter::Pass);
+    if (title_label && GameIdentity::is_developer_build()) title_label->set_mouse_filter(MouseFilter::Pass);
 }
 
 engine::LineEdit& AuthScreen::add_field(const char* placeholder, const char* icon_path, engine::TextureRect*& icon) {
@@ -184,7 +181,7 @@ void AuthScreen::handle_input(const engine::InputEvent& event) {
             toggle_dev_panel();
             return;
         }
-        if (hits(title_label, at) && developer_build()) {
+        if (hits(title_label, at) && GameIdentity::is_developer_build()) {
             tap_title();
             return;
         }

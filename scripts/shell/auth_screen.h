@@ -52,8 +52,6 @@ public:
 
     // Sends the form as the submit pill does. Nothing is sent while a submit is in flight.
     engine::Task<> submit();
-    // Debug builds, and release builds with the "beta" feature.
-    static bool developer_build();
 
     // Children, made by the build (nullptr before); they live as long as the popup.
     engine::LineEdit* email_field = nullptr;

@@ -12,6 +12,7 @@
 #include "scripts/player/account.h"
 #include "scripts/store/account_banner.h"
 #include "scripts/player/accounts.h"
+#include "scripts/player/game_identity.h"
 #include "scripts/shell/auth_screen.h"
 #include "scripts/rules/board.h"
 #include "scripts/play/cat_art.h"
@@ -76,7 +77,7 @@ P& attach_popup(engine::Control& owner, std::unique_ptr<P> popup, engine::Ref<P>
 
 }  // namespace
 
-LevelMap::LevelMap() : show_whats_new(AuthScreen::developer_build()) { set_theme(UITheme::build()); }
+LevelMap::LevelMap() : show_whats_new(GameIdentity::is_developer_build()) { set_theme(UITheme::build()); }
 
 SettingsPopup* LevelMap::settings_popup() const { return _settings_popup.get(); }
 StorePopup* LevelMap::store_popup() const { return _store_popup.get(); }

@@ -26,7 +26,7 @@ using nlohmann::json;
 // Starts the program with the arguments; its process id, or -1.
 pid_t spawn_server(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    std::string path = GAME_SERVER_PATH;
+    std::string path = GAME_SERVER_BIN;
     argv.push_back(path.data());
     std::vector<std::string> copies = args;
     for (std::string& a : copies) argv.push_back(a.data());

@@ -1,18 +1,17 @@
 #include "engine/audio/audio_mixer.h"
 
-#include "engine/core/audio_out.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/audio_out.h"
 
 namespace engine {
 
 AudioMixer& AudioMixer::shared() {
-    static AudioMixer& mixer = [] () -> AudioMixer& {
-        static AudioMixer made;
-        AudioOut::set_source([](float* out, int frames) { made.mix(out, frames); });
-        return made;
-    }();
+    static AudioMixer mixer;
+    // The frame loop plays this mixer from its first use on.
+    static const bool playing = (AudioOut::set_source([](float* out, int frames) { mixer.mix(out, frames); }), true);
+    (void)playing;
     return mixer;
 }
 
