@@ -2,7 +2,7 @@
 renderings: classic (glossy candy), wood (painted carved tokens) and retro (flat
 inked stickers with halftone shading). A cat is drawn in a 240 x 240 box."""
 
-from svgkit import (INK, circle, darken, ellipse, lighten, linear, mix, path, radial, rounded_star,
+from svgkit import (INK, WOOD, circle, darken, ellipse, lighten, linear, mix, path, radial, rounded_star,
                     star_points)
 
 # Suit colours and the shape detail that marks each one.
@@ -11,10 +11,15 @@ SUITS = [
     {"name": "gold", "color": "#f7b52c", "ears": "round", "mark": "blush"},
     {"name": "mint", "color": "#62c454", "ears": "folded", "mark": "happy"},
     {"name": "blue", "color": "#4ea3ec", "ears": "notched", "mark": "patch"},
-    {"name": "plum", "color": "#a974e6", "ears": "tufted", "mark": "tuxedo"},
+    {"name": "plum", "color": "#b86ee0", "ears": "tufted", "mark": "tuxedo"},
 ]
 
 CX, CY, RX, RY = 120, 136, 98, 82   # head
+
+# The wood set: how much timber shows through the paint, and how strong its grain and rings are.
+WOOD_TINT = 0.1
+WOOD_GRAIN = 0.3
+WOOD_RING = 0.34
 
 
 def _fluff(kind, fill, stroke, sw):
@@ -24,7 +29,7 @@ def _fluff(kind, fill, stroke, sw):
         out = []
         for side in (-1, 1):
             pts = []
-            for i, (dx, y) in enumerate(((-20, 118), (22, 128), (4, 146), (26, 158), (6, 176), (20, 192), (-30, 196))):
+            for i, (dx, y) in enumerate(((-20, 118), (12, 128), (-2, 146), (14, 158), (0, 176), (10, 192), (-30, 196))):
                 pts.append("%g,%g" % (CX + side * (RX + dx), y))
             out.append('<polygon points="%s" fill="%s" stroke="%s" stroke-width="%g" stroke-linejoin="round"/>'
                        % (" ".join(pts), fill, stroke, sw))
@@ -55,11 +60,11 @@ def _ears(kind, fill, stroke, sw):
             out.append(path("M%s L%s M%s L%s" % (p(70, 10), p(74, -8), p(70, 10), p(62, -4)), "none", stroke, 5))
         else:  # pointed, or notched on the right ear
             if kind == "notched" and side == 1:
-                out.append(path("M%s L%s L%s L%s L%s Z" % (p(32, 96), p(44, 30), p(58, 44), p(68, 26), p(100, 70)),
+                out.append(path("M%s L%s L%s L%s L%s Z" % (p(30, 94), p(42, 24), p(56, 38), p(64, 18), p(92, 64)),
                                 fill, stroke, sw))
             else:
-                out.append(path("M%s L%s L%s Z" % (p(32, 96), p(54, 22), p(100, 70)), fill, stroke, sw))
-            out.append(path("M%s L%s L%s Z" % (p(48, 86), p(56, 44), p(84, 72)), "#ffb7b0"))
+                out.append(path("M%s L%s L%s Z" % (p(30, 94), p(50, 14), p(92, 64)), fill, stroke, sw))
+            out.append(path("M%s L%s L%s Z" % (p(46, 84), p(52, 38), p(78, 68)), "#ffb7b0"))
     return "".join(out)
 
 
@@ -129,8 +134,10 @@ def cat(suit, style, uid):
         fill = "url(#h%s)" % uid
         ear_fill = mix(base, "#ffffff", 0.12)
     elif style == "wood":
-        wood = mix(base, "#c98a4b", 0.35)
-        defs.append(radial("h" + uid, [(0, lighten(wood, 0.3)), (0.6, wood), (1, darken(wood, 0.25))], 0.38, 0.3, 0.85))
+        # Painted wood: the suit's own paint with only a touch of the timber under it, so
+        # the five colours stay as far apart as in the classic set.
+        wood = mix(base, WOOD, WOOD_TINT)
+        defs.append(radial("h" + uid, [(0, lighten(wood, 0.3)), (0.6, wood), (1, darken(wood, 0.2))], 0.38, 0.3, 0.85))
         fill = "url(#h%s)" % uid
         ear_fill = wood
     else:
@@ -146,10 +153,10 @@ def cat(suit, style, uid):
     defs.append(clip)
     if style == "wood":
         rings = "".join(ellipse(196, 196, 26 + 22 * k, 14 + 13 * k, "none", darken(wood, 0.35), 3,
-                                'opacity="%.2f"' % (0.5 - 0.08 * k)) for k in range(5))
+                                'opacity="%.2f"' % (WOOD_RING - 0.06 * k)) for k in range(5))
         body.append('<g clip-path="url(#c%s)"><rect x="0" y="40" width="240" height="200" fill="#000" '
-                    'filter="url(#grain)" opacity="0.6"/>%s%s</g>'
-                    % (uid, rings, ellipse(196, 196, 10, 6, darken(wood, 0.45))))
+                    'filter="url(#grain)" opacity="%g"/>%s%s</g>'
+                    % (uid, WOOD_GRAIN, rings, ellipse(196, 196, 10, 6, darken(wood, 0.45))))
         body.append(path(_head_path(), "none", "#000", 5, 'transform="translate(120 138) scale(0.9) translate(-120 -136)" opacity="0.18"'))
         body.append(path(_head_path(), "none", lighten(wood, 0.55), 3, 'transform="translate(120 135) scale(0.9) translate(-120 -136)" opacity="0.55"'))
     if style == "retro":

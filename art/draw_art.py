@@ -74,22 +74,31 @@ def obstacles():
            + path("M70,90 L110,60 M70,130 L150,60 M190,240 L236,196", "none", "#ffffff", 10, 'opacity="0.7"')
            + path("M60,220 L90,200 L80,236 Z M230,70 L210,100 L240,96 Z", "#ffffff", extra='opacity="0.6"'))
     emit("ice_src", 300, 300, ice, "assets/cats/_ice_src.png", defs=glass)
-    # The cube: a solid frosted block with a bevel.
-    cube_g = linear("cube", [(0, "#b9a8ff"), (1, "#6f5fd0")], 0, 0, 1, 1)
-    cube = ('<g filter="url(#softshadow)">' + rrect(18, 14, 220, 220, 36, "url(#cube)", INK, 7)
-            + rrect(36, 32, 184, 184, 26, "none", "#e8e2ff", 6, 'opacity="0.7"')
-            + path("M40,40 L216,40 L196,60 L60,60 Z", "#ffffff", extra='opacity="0.35"')
-            + path("M216,216 L40,216 L60,196 L196,196 Z", "#2c1f66", extra='opacity="0.25"')
-            + path("M60,80 L100,60 M60,110 L130,62", "none", "#fff", 9, 'opacity="0.6"')
+    # The cube: a frosted crate. A light frame, a dark sunk panel and a bold diagonal
+    # brace, all in thick outline, so that its silhouette reads at the goal tray's 48 px.
+    cube_g = (linear("cube", [(0, "#d4c9ff"), (1, "#9784ea")], 0, 0, 1, 1)
+              + linear("cube_panel", [(0, "#7a68dc"), (1, "#4b3aa6")], 0, 0, 1, 1))
+    frame = "url(#cube)"
+    brace = "M22,204 L208,18 L234,44 L48,230 Z"
+    cube = ('<g filter="url(#softshadow)">' + rrect(18, 14, 220, 220, 34, frame, INK, 10)
+            + rrect(56, 52, 144, 144, 10, "url(#cube_panel)", INK, 7)
+            + path("M62,64 L194,64", "none", "#2c1f66", 8, 'opacity="0.35"')
+            + path("M58,100 L198,100 M58,148 L198,148", "none", "#2c1f66", 5, 'opacity="0.45"')
+            + '<g clip-path="url(#cube_clip)">' + path(brace, frame, INK, 7) + "</g>"
+            + path("M40,34 L216,34", "none", "#ffffff", 10, 'opacity="0.6"')
+            + "".join(circle(x, y, 9, "#f3efff", INK, 4) for x in (37, 219) for y in (33, 215))
             + "</g>")
+    cube_g += '<clipPath id="cube_clip"><rect x="56" y="52" width="144" height="144" rx="10"/></clipPath>'
     emit("ice_cube", 256, 256, cube, "assets/cats/ice_cube.png", defs=cube_g)
     petals = "".join(ellipse(64, 34, 16, 27, "#fff4fb", "#e887b6", 4, 'transform="rotate(%d 64 64)"' % (i * 72))
                      for i in range(5))
     flower = petals + circle(64, 64, 15, GOLD, GOLD_DARK, 4) + circle(59, 59, 5, "#fff", extra='opacity="0.7"')
     emit("ice_flower", 128, 128, flower)
-    bloom = "".join(ellipse(64, 30, 13, 30, "#8ec9ff", "#2f6fc0", 4, 'transform="rotate(%d 64 64)"' % (i * 45))
+    # The tile draws the bloom 1.2 x its edge and turned, so its ink stays within a circle
+    # of 48 of these 128 units: inside the cell at any turn.
+    bloom = "".join(ellipse(64, 34, 10, 17, "#8ec9ff", "#2f6fc0", 3, 'transform="rotate(%d 64 64)"' % (i * 45))
                     for i in range(8))
-    bloom += circle(64, 64, 14, "#e6f4ff", "#2f6fc0", 4)
+    bloom += circle(64, 64, 13, "#e6f4ff", "#2f6fc0", 3)
     emit("ice_flower_blue", 128, 128, bloom)
 
 
