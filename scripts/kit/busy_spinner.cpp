@@ -24,8 +24,7 @@ bool BusySpinner::attach(engine::BaseButton& button) {
         auto* item = dynamic_cast<engine::Control*>(child.get());
         if (!item || !item->is_visible()) continue;
         spinner->_dimmed.emplace_back(engine::Ref<engine::CanvasItem>{item}, item->self_modulate());
-        const bool text = dynamic_cast<engine::Label*>(item) != nullptr;
-        item->set_self_modulate(item->self_modulate() * (text ? UITheme::BUSY_TEXT_DIM : UITheme::BUSY_DIM));
+        item->set_self_modulate(item->self_modulate() * UITheme::BUSY_DIM);
     }
     auto& added = button.add_child(std::move(spinner));
     added.place(button);

@@ -60,9 +60,6 @@ public:
     static constexpr engine::Color RED_OUTLINE = engine::Color::hex(0xb23c28);
     static constexpr engine::Color BROWN = engine::Color::hex(0x5c3a1f);
     static constexpr engine::Color WOOD_LIP{1, 1, 1, 0.35f};
-    // TEXT_SECONDARY reads at 2.7:1 on cream; secondary text on cream grounds (ranks,
-    // dates, notes, empty states) takes it darkened by 0.35, which reads at 5.6:1.
-    static constexpr engine::Color SECONDARY_INK = engine::Color::hex(0x825837);
     // Link text on cream: CORAL darkened by 0.35 (5:1); the underline stays CORAL.
     static constexpr engine::Color LINK_INK = engine::Color::hex(0xa65146);
 
@@ -92,8 +89,6 @@ public:
     static constexpr const char* PAW_PATH = "assets/ui/start_paw.png";
     static constexpr const char* BTN_BUSY_PAW_PATH = "assets/ui/start_paw.png";
     static constexpr engine::Color BUSY_DIM{0.45f, 0.45f, 0.45f, 1};  // multiplies a busy button's tints
-    // A busy button's texts dim less than its art, so "Signing in" stays readable on it.
-    static constexpr engine::Color BUSY_TEXT_DIM{0.85f, 0.85f, 0.85f, 1};
     static constexpr double BUSY_SPIN_SECS = 1.2;  // seconds per turn of a spinner
     static constexpr int SPINNER_PX = 64;          // px, paw of the loading spinner
     static constexpr int SPINNER_PAD = 20;         // px above and below that paw

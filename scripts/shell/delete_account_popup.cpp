@@ -20,7 +20,7 @@ engine::Label& DeleteAccountPopup::add_text(const char* key, const engine::Color
 
 void DeleteAccountPopup::_populate() {
     add_text("DELETE_ACCOUNT_WARN", UITheme::TEXT_BROWN, WARN_FONT).set_name("Warning");
-    add_text("DELETE_ACCOUNT_PROMPT", UITheme::SECONDARY_INK, PROMPT_FONT).set_name("Prompt");
+    add_text("DELETE_ACCOUNT_PROMPT", UITheme::TEXT_SECONDARY, PROMPT_FONT).set_name("Prompt");
 
     auto& field = content_box->add_child(std::make_unique<engine::LineEdit>());
     field.set_name("ConfirmField");

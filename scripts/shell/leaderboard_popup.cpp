@@ -100,7 +100,7 @@ void LeaderboardPopup::show_message(const std::string& text, bool with_retry) {
     label.set_horizontal_alignment(engine::Label::HAlign::Center);
     label.set_autowrap(true);
     label.add_theme_font_size_override("font_size", MESSAGE_FONT);
-    label.add_theme_color_override("font_color", UITheme::SECONDARY_INK);
+    label.add_theme_color_override("font_color", UITheme::TEXT_SECONDARY);
     status_label = &label;
     if (!with_retry) return;
     auto& retry = _body->add_child(UITheme::secondary_button("RESULT_RETRY"));
@@ -199,7 +199,7 @@ std::unique_ptr<AccountBanner> LeaderboardPopup::strip(std::shared_ptr<Account> 
     if (mine) banner->avatar_tex->set_texture(AvatarArt::portrait_green());
     banner->trailing_label->set_text(tag);
     banner->trailing_label->add_theme_font_size_override("font_size", TAG_FONT);
-    banner->trailing_label->add_theme_color_override("font_color", UITheme::SECONDARY_INK);
+    banner->trailing_label->add_theme_color_override("font_color", UITheme::TEXT_SECONDARY);
     return banner;
 }
 

@@ -49,13 +49,13 @@ void PlayerCard::style_tag() {
         avatar_tex->set_texture(AvatarArt::portrait_green());
         tag.set_text(CURRENT_TAG);
         tag.add_theme_font_size_override("font_size", CURRENT_TAG_FONT);
-        tag.add_theme_color_override("font_color", UITheme::SECONDARY_INK);
+        tag.add_theme_color_override("font_color", UITheme::TEXT_SECONDARY);
         return;
     }
     banner->name_label->add_theme_color_override("font_color", UITheme::CHIP_MUTED);
     tag.set_text(UITheme::format_month_day(_account->last_played_at));
     tag.add_theme_font_size_override("font_size", DATE_TAG_FONT);
-    tag.add_theme_color_override("font_color", UITheme::SECONDARY_INK);  // opaque: a faded date fell below 4.5:1
+    tag.add_theme_color_override("font_color", UITheme::TEXT_SECONDARY.with_alpha(DATE_TAG_ALPHA));
 }
 
 void PlayerCard::add_badge() {

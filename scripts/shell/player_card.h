@@ -29,6 +29,7 @@ public:
     static constexpr const char* CURRENT_TAG = "Current";
     static constexpr int CURRENT_TAG_FONT = 16;
     static constexpr int DATE_TAG_FONT = 14;
+    static constexpr float DATE_TAG_ALPHA = 0.8f;
 
     // Children, made by configure; they live as long as the card.
     AccountBanner* banner = nullptr;

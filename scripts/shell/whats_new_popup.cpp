@@ -24,7 +24,7 @@ void WhatsNewPopup::_populate() {
         block.add_theme_constant_override("separation", BLOCK_SEPARATION);
         block.set_size_flags_horizontal(SIZE_EXPAND_FILL);
         block.set_mouse_filter(MouseFilter::Ignore);
-        add_line(block, entry.date, DATE_FONT, UITheme::SECONDARY_INK);
+        add_line(block, entry.date, DATE_FONT, UITheme::TEXT_SECONDARY);
         add_line(block, entry.text, TEXT_FONT, UITheme::TEXT_BROWN);
     }
 }

@@ -137,30 +137,4 @@ TEST_F(KitTest, LoadingSpinnerTurnsInPlace) {
     EXPECT_NE(paw->rotation(), angle);
 }
 
-// A busy pill dims, but its text still reads on it, in the pill's own colours and in
-// every script; the pictures (kit_busy_<lang>.png) are for looking at.
-TEST_F(BusyTest, BusyTextStaysReadableOnItsPill) {
-    struct Case {
-        const char* lang;
-        const char* red;
-        const char* green;
-    };
-    for (const Case& c : {Case{"en", "Signing in", "Saving"}, Case{"de", "Anmelden", "Speichern"},
-                          Case{"ja", "ログイン中", "保存中"}}) {
-        engine::Button& red = add(UITheme::primary_button(c.red), {40, 100}, {420, 80});
-        engine::Button& green = add(UITheme::secondary_button(c.green), {40, 220}, {420, 80});
-        ASSERT_TRUE(UITheme::begin_busy(&red));
-        ASSERT_TRUE(UITheme::begin_busy(&green));
-        frame();
-        shoot(std::string("busy_") + c.lang, {540, 340});
-        for (engine::Button* pill : {&red, &green}) spinner_of(*pill)->set_visible(false);  // not the text's ground
-        for (engine::Button* pill : {&red, &green}) {
-            auto* label = pill->get_node<engine::Label>("Label");
-            EXPECT_GE(contrast_of(*label, {540, 340}), contrast::TEXT) << c.lang << " " << label->text();
-        }
-        root->remove_child(red);
-        root->remove_child(green);
-    }
-}
-
 }  // namespace

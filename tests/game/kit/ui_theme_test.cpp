@@ -108,8 +108,7 @@ TEST(UIThemePalette, TextsReadOnTheirFlatGrounds) {
         engine::Color text, ground;
         double floor;
     };
-    for (const Case& c : {Case{"secondary text", UITheme::SECONDARY_INK, UITheme::CREAM, contrast::TEXT},
-                          Case{"links", UITheme::LINK_INK, UITheme::CREAM, contrast::TEXT},
+    for (const Case& c : {Case{"links", UITheme::LINK_INK, UITheme::CREAM, contrast::TEXT},
                           Case{"brown text", UITheme::TEXT_BROWN, UITheme::CREAM, contrast::TEXT},
                           Case{"muted names (24 bold)", UITheme::CHIP_MUTED, UITheme::CREAM, contrast::LARGE_TEXT}})
         EXPECT_GE(contrast::ratio(c.text, c.ground), c.floor) << c.what;

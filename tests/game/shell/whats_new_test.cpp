@@ -62,7 +62,7 @@ TEST_F(WhatsNewTest, ListsEveryEntryInOrderAsDateAndText) {
         EXPECT_EQ(date.text(), entries[i].date);
         EXPECT_EQ(text.text(), entries[i].text);
         EXPECT_EQ(date.get_theme_font_size("font_size"), 16);
-        EXPECT_EQ(date.get_theme_color("font_color"), UITheme::SECONDARY_INK);
+        EXPECT_EQ(date.get_theme_color("font_color"), UITheme::TEXT_SECONDARY);
         EXPECT_EQ(text.get_theme_font_size("font_size"), 22);
         EXPECT_EQ(text.get_theme_color("font_color"), UITheme::TEXT_BROWN);
         EXPECT_TRUE(text.has_autowrap());
