@@ -130,7 +130,6 @@ def frame():
     for x in (26, w - 26):
         for y in (26, h - 26):
             body.append(circle(x, y, 9, darken(WOOD, 0.4)) + circle(x - 2, y - 2, 4, lighten(WOOD, 0.5)))
-    body.append(paw(w / 2, 100, 22, lighten(WOOD, 0.35)))
     body.append("</g>")
     emit("intro_frame_src", 1040, 1080, "".join(body), "assets/_intro_frame_src.png")
 
@@ -139,10 +138,11 @@ def topbar():
     body = ('<rect width="1000" height="350" fill="#e9e9e9"/>' + wood_panel(6, 4, 988, 340, 70, "top")
             + rrect(36, 34, 928, 280, 50, "#fff3dd", darken(WOOD, 0.35), 5)
             # The groove the banner's counters sit in (its rectangle, in art pixels), sunk
-            # into the cream: a soft wood trough with a shadow along its top.
-            + rrect(320, 150, 605, 130, 65, darken(WOOD, 0.3), darken(WOOD, 0.5), 4)
-            + rrect(375, 157, 495, 18, 9, darken(WOOD, 0.55), extra='opacity="0.35"'))
-    emit("topbar_src", 1000, 350, body, "assets/ui/_topbar_src.png")
+            # into the cream: dark enough for the white numbers and the secondary "Lv",
+            # shading down from its top edge like a trough.
+            + rrect(320, 150, 605, 130, 65, "url(#groove)", darken(WOOD, 0.65), 4))
+    groove = linear("groove", [(0, "#331f10"), (0.35, "#4a2e1c"), (1, "#573823")])
+    emit("topbar_src", 1000, 350, body, "assets/ui/_topbar_src.png", defs=groove)
 
 
 def trays():
@@ -244,9 +244,10 @@ def icons():
     emit("icon_email", 88, 88, mail, "assets/ui/icon_email.png")
     emit("icon_lock", 88, 88, lock_shape(44, 48, 0.7), "assets/ui/icon_lock.png")
     emit("lock", 96, 112, lock_shape(48, 60, 1.0), "assets/ui/lock.png")
-    pill_g = linear("lp", [(0, "#fff3dd"), (1, "#f3d9a8")])
-    emit("level_pill", 140, 68, rrect(4, 4, 132, 60, 30, "url(#lp)", darken(WOOD, 0.35), 5)
-         + rrect(16, 10, 108, 16, 8, "#fff", extra='opacity="0.5"'), "assets/ui/level_pill.png", defs=pill_g)
+    # A dark wood plaque: the map's numbers are white, and must read on it.
+    pill_g = linear("lp", [(0, "#7a4f2c"), (1, "#563620")])
+    emit("level_pill", 140, 68, rrect(4, 4, 132, 60, 30, "url(#lp)", darken(WOOD, 0.6), 5)
+         + rrect(18, 9, 104, 10, 5, "#fff", extra='opacity="0.16"'), "assets/ui/level_pill.png", defs=pill_g)
 
 
 def lock_shape(cx, cy, k):
@@ -388,9 +389,10 @@ def backgrounds():
     moon = circle(860, 240, 90, "#fff1c4") + circle(900, 210, 80, "url(#night)")
     roofs = ('<path d="M0,1500 L0,1330 L140,1230 L280,1330 L280,1260 L420,1160 L560,1260 L560,1320 L720,1200 L880,1320 '
              'L880,1250 L1080,1130 L1080,1500 Z" fill="#241640"/>')
-    windows = "".join(rrect(x, y, 40, 50, 6, "#ffcf6b", extra='opacity="0.85"') for x, y in ((120, 1340), (460, 1280), (700, 1300), (960, 1260)))
+    # The houses stay dark: the menu's board and the pages' panels cover their middle, and
+    # a lit window cut off at a panel's edge reads as a stray tab.
     ground = wood_panel(-20, 1480, 1120, 460, 0, "sfloor", base="#7a4a2a", rim_w=0)
-    emit("start_bg", 1080, 1920, rrect(0, 0, 1080, 1920, 0, "url(#night)") + stars + moon + roofs + windows + ground,
+    emit("start_bg", 1080, 1920, rrect(0, 0, 1080, 1920, 0, "url(#night)") + stars + moon + roofs + ground,
          "assets/start_bg.png", defs=night)
 
     board = ('<g filter="url(#shadow)">' + wood_panel(20, 20, 957, 1386, 80, "board", rim_w=14)

@@ -30,6 +30,8 @@ constexpr const char* ARROW_PATH = "M5 9l7 7 7-7";
 constexpr const char* CHECK_PATH = "M5 13l4 4 10-11";
 constexpr int ARROW_PX = 20;
 constexpr int CHECK_PX = 22;
+constexpr int BOX_PX = 18;  // the engine's own check size
+constexpr const char* TICK_PATH = "M6.5 12.5l3.5 3.5 7.5-8.5";
 
 // A shadow of depth d: size d, d pixels straight down.
 StyleBoxFlat with_shadow(StyleBoxFlat box, const Color& color, float depth) {
@@ -140,7 +142,27 @@ void add_menus(engine::Theme& theme, const std::optional<engine::Font>& bold) {
     theme.set_icon("radio_unchecked", "PopupMenu", engine::Texture::from_image(blank));
 }
 
+// The check box, drawn in grey so that the theme's coral tint makes it: a white body turns
+// coral and the 0.4 grey rim and tick a deep coral brown, so a ticked box shows its tick.
+engine::TextureRef check_box_tex(bool ticked) {
+    std::string tick = ticked ? engine::format("<path d='%s' fill='none' stroke='#666666' stroke-width='3.4' "
+                                               "stroke-linecap='round' stroke-linejoin='round'/>", TICK_PATH)
+                              : "";
+    std::string svg = engine::format(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='%d' height='%d' viewBox='0 0 24 24'>"
+        "<rect x='2.5' y='2.5' width='19' height='19' rx='5' fill='%s' stroke='#666666' stroke-width='2.6'/>%s</svg>",
+        BOX_PX * 2, BOX_PX * 2, ticked ? "#ffffff" : "none", tick.c_str());
+    auto image = engine::Image::from_svg(svg, BOX_PX * 2, BOX_PX * 2);
+    if (!image) return nullptr;
+    return engine::Texture::from_image(image->resized(BOX_PX, BOX_PX));
+}
+
 void add_check_boxes(engine::Theme& theme) {
+    engine::TextureRef ticked = check_box_tex(true), unticked = check_box_tex(false);
+    for (std::string_view suffix : {"", "_disabled"}) {
+        theme.set_icon(std::string("checked") + std::string(suffix), "CheckBox", ticked);
+        theme.set_icon(std::string("unchecked") + std::string(suffix), "CheckBox", unticked);
+    }
     StyleBox empty = StyleBox::empty(Sides::all(4));
     for (std::string_view state : {"normal", "hover", "pressed", "hover_pressed", "focus", "disabled"})
         theme.set_stylebox(state, "CheckBox", empty);

@@ -60,6 +60,8 @@ public:
     static constexpr engine::Color RED_OUTLINE = engine::Color::hex(0xb23c28);
     static constexpr engine::Color BROWN = engine::Color::hex(0x5c3a1f);
     static constexpr engine::Color WOOD_LIP{1, 1, 1, 0.35f};
+    // Link text on cream: CORAL darkened by 0.35 (5:1); the underline stays CORAL.
+    static constexpr engine::Color LINK_INK = engine::Color::hex(0xa65146);
 
     static constexpr int JELLY = 4;           // px, drop shadow under raised items
     static constexpr int BOLD_WEIGHT = 1000;  // the weight the font is used at everywhere

@@ -113,7 +113,8 @@ void AuthScreen::add_consent_row() {
     text.set_size_flags_horizontal(SIZE_EXPAND_FILL);
     text.set_size_flags_vertical(SIZE_SHRINK_CENTER);
     text.add_theme_color_override("default_color", UITheme::TEXT_BROWN);
-    text.add_theme_color_override("link_color", UITheme::CORAL);
+    text.add_theme_color_override("link_color", UITheme::LINK_INK);
+    text.add_theme_color_override("link_underline_color", UITheme::CORAL);
     text.add_theme_font_size_override("font_size", CONSENT_FONT);
     text.meta_clicked.connect(this, [this](const std::string& target) { open_link(target); });
     consent_text = &text;

@@ -11,6 +11,7 @@
 #include <vector>
 #include <string>
 
+#include "tests/support/contrast.h"
 #include "engine/core/backend.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
@@ -92,21 +93,31 @@ protected:
         renderer.end_frame();
         return target->read_pixels();
     }
-    // The 2x pixels that `piece` paints in the top-left `size` units: the picture with the
-    // piece against the picture without it.
-    std::vector<bool> ink_of(engine::CanvasItem& piece, engine::Vec2 size) {
+    // The picture with `piece` and without it (top-left `size` units at 2x), and the 2x
+    // pixels that differ: what the piece paints.
+    struct InkPictures {
+        engine::Image with, without;
+        std::vector<bool> ink;
+    };
+    InkPictures pictures_of(engine::CanvasItem& piece, engine::Vec2 size) {
         const bool was = piece.is_visible();
         piece.set_visible(true);
-        const engine::Image with = render(size);
+        InkPictures p{.with = render(size)};
         piece.set_visible(false);
-        const engine::Image without = render(size);
+        p.without = render(size);
         piece.set_visible(was);
-        const size_t pixels = size_t(with.width()) * size_t(with.height());
-        std::vector<bool> ink(pixels);
-        const uint8_t* a = with.data();
-        const uint8_t* b = without.data();
-        for (size_t i = 0; i < pixels; ++i) ink[i] = std::memcmp(a + i * 4, b + i * 4, 4) != 0;
-        return ink;
+        const size_t pixels = size_t(p.with.width()) * size_t(p.with.height());
+        p.ink.resize(pixels);
+        const uint8_t* a = p.with.data();
+        const uint8_t* b = p.without.data();
+        for (size_t i = 0; i < pixels; ++i) p.ink[i] = std::memcmp(a + i * 4, b + i * 4, 4) != 0;
+        return p;
+    }
+    std::vector<bool> ink_of(engine::CanvasItem& piece, engine::Vec2 size) { return pictures_of(piece, size).ink; }
+    // The contrast of what `piece` paints against the ground it hides (contrast::of_ink).
+    double contrast_of(engine::CanvasItem& piece, engine::Vec2 size = {540, 960}) {
+        const InkPictures p = pictures_of(piece, size);
+        return contrast::of_ink(p.with, p.without, p.ink);
     }
     // How many 2x pixels both pieces paint.
     int shared_ink(engine::CanvasItem& a, engine::CanvasItem& b, engine::Vec2 size) {

@@ -158,10 +158,12 @@ void RichTextLabel::draw(Canvas& canvas) {
     canvas.draw_text_layout(_plain_glyphs, at, get_theme_color("default_color"));
     canvas.draw_text_layout(_link_glyphs, at, link_color);
     if (!_underline) return;
+    const Color* own = find_theme_item<Theme::Kind::Color>("link_underline_color");
+    Color underline = own ? *own : link_color;
     float thickness = std::max(1.f, std::round(layout->font_size / 14));
     for (const Box& box : _boxes) {
         float y = at.y + box.baseline + thickness * 1.5f;
-        canvas.draw_line({at.x + box.rect.position.x, y}, {at.x + box.rect.end().x, y}, link_color, thickness, false);
+        canvas.draw_line({at.x + box.rect.position.x, y}, {at.x + box.rect.end().x, y}, underline, thickness, false);
     }
 }
 

@@ -1,6 +1,8 @@
 // The theme's palette, fonts, control looks and helpers.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/ui/check_box.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
@@ -97,6 +99,47 @@ TEST_F(KitTest, ThemeLooks) {
     }
     EXPECT_EQ(check.get_theme_color("icon_normal_color"), UITheme::CORAL);
     EXPECT_EQ(check.get_theme_color("font_disabled_color"), UITheme::CHIP_MUTED);
+}
+
+// Texts on a flat ground, from the theme's colours: 4.5:1, or 3:1 for large text.
+TEST(UIThemePalette, TextsReadOnTheirFlatGrounds) {
+    struct Case {
+        const char* what;
+        engine::Color text, ground;
+        double floor;
+    };
+    for (const Case& c : {Case{"links", UITheme::LINK_INK, UITheme::CREAM, contrast::TEXT},
+                          Case{"brown text", UITheme::TEXT_BROWN, UITheme::CREAM, contrast::TEXT},
+                          Case{"muted names (24 bold)", UITheme::CHIP_MUTED, UITheme::CREAM, contrast::LARGE_TEXT}})
+        EXPECT_GE(contrast::ratio(c.text, c.ground), c.floor) << c.what;
+}
+
+// A ticked box shows a tick: inside the box, ink that stands out from the coral fill,
+// besides the fill itself; an unticked box shows neither.
+TEST_F(KitTest, TickedCheckBoxShowsItsTick) {
+    auto& check = add(std::make_unique<engine::CheckBox>(), {100, 100});
+    const engine::Rect2 box = check.global_rect().grow(-4);  // the box icon inside the margins
+    auto census = [&](bool ticked) {
+        check.set_pressed(ticked);
+        frame();
+        const engine::Image picture = render({540, 960});
+        const double fill = contrast::luminance(UITheme::CORAL);
+        int filled = 0, tick = 0, total = 0;
+        for (int y = int(box.position.y * 2) + 8; y < int(box.end().y * 2) - 8; ++y)
+            for (int x = int(box.position.x * 2) + 8; x < int(box.end().x * 2) - 8; ++x, ++total) {
+                const uint8_t* p = picture.data() + (size_t(y) * size_t(picture.width()) + size_t(x)) * 4;
+                const double l = contrast::luminance(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0);
+                filled += contrast::ratio_of(l, fill) < 1.1;
+                tick += contrast::ratio_of(l, fill) >= contrast::LARGE_TEXT;
+            }
+        return std::tuple{filled * 100 / total, tick * 100 / total};
+    };
+    auto [filled, tick] = census(true);
+    EXPECT_GE(filled, 30) << "the coral fill";
+    EXPECT_GE(tick, 10) << "the tick";
+    auto [unticked_fill, unticked_tick] = census(false);
+    EXPECT_LT(unticked_fill, 5);
+    EXPECT_LT(unticked_tick, 5);
 }
 
 TEST_F(KitTest, FitLabelFont) {

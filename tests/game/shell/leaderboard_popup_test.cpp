@@ -239,6 +239,31 @@ TEST_F(LeadersTest, EmptyBoard) {
     shoot_board("empty");
 }
 
+// "Lv" reads on its strip's groove, in English, German and Japanese (leaders_ranks_<lang>.png,
+// leaders_empty_<lang>.png); ranks and the empty text keep the theme's secondary colour.
+TEST_F(LeadersTest, LevelWordReadsOnItsGroove) {
+    for (const char* lang : {"en", "de", "ja"}) {
+        engine::TranslationServer::set_language(lang);
+        LeaderboardPopup& board = open(board_of(3, 1), viewer);
+        shoot_board(std::string("ranks_") + lang);
+        for (AccountBanner* strip : board.row_banners) {
+            engine::Label* word = nullptr;  // the "Lv" before the level number
+            for (const auto& child : strip->level_label->parent()->children())
+                if (auto* l = dynamic_cast<engine::Label*>(child.get()); l && l->text() == "Lv") word = l;
+            ASSERT_TRUE(word);
+            EXPECT_GE(contrast_of(*word), contrast::LARGE_TEXT) << lang << " Lv";  // 22 bold
+        }
+        root->remove_child(board);
+
+        transport->answer(200, R"({"entries": []})");
+        LeaderboardPopup& empty = open({}, viewer);
+        settle(empty);
+        shoot_board(std::string("empty_") + lang);
+        ASSERT_TRUE(empty.status_label);
+        root->remove_child(empty);
+    }
+}
+
 TEST_F(LeadersTest, WithoutAnApiTheNetworkMessageShowsWithoutARetry) {
     services.api = nullptr;
     LeaderboardPopup& board = open({}, viewer);

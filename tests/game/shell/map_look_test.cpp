@@ -17,6 +17,9 @@ TEST_P(MapLookTest, TheMapAtTheFrontier) {
     auto px = shot.pixel(int(at.x * 2), int(at.y * 2));
     EXPECT_EQ(px.a, 255);
     EXPECT_GT(px.r, px.b + 60) << "the gold current node, not grass or path";
+    // The plaques' white numbers (22 bold) read on the plaque.
+    for (int i : {level - 1, level})
+        EXPECT_GE(contrast_of(*map.pill_label(i)), contrast::LARGE_TEXT) << "plaque " << i + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MapLookTest, ::testing::Values(1, 7, 40));

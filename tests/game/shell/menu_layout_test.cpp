@@ -221,7 +221,7 @@ TEST_F(MenuTest, EveryLanguageFitsItsButtons) {
 TEST_F(MenuTest, Screenshots) {
     SafeArea::debug_insets = {0, 44, 0, 34};
     tree->set_visible_size({540, 1170});
-    for (const char* language : {"zh", "ru", "ja"}) {
+    for (const char* language : {"en", "de", "zh", "ru", "ja"}) {
         engine::TranslationServer::set_language(language);
         StartMenu& shown = open_menu(Market::Kind::RU);
         shoot_as(std::string("menu_tall_") + language, {540, 1170});

@@ -29,7 +29,7 @@ struct Shot {
 TEST_F(PickerTest, Screenshots) {
     const Shot shots[] = {
         {"one_en", "en", 1, 0},   {"three_en", "en", 3, 1}, {"eight_en", "en", 8, 2},
-        {"three_zh", "zh", 3, 1}, {"eight_ja", "ja", 8, 2},
+        {"three_zh", "zh", 3, 1}, {"three_de", "de", 3, 1}, {"eight_ja", "ja", 8, 2},
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);

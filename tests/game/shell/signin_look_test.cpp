@@ -67,6 +67,28 @@ TEST_P(SigninLook, DeletionPopup) {
     shoot_signin("delete_armed");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SigninLook, ::testing::Values("en", "zh"));
+// The terms and privacy links read on the popup's cream, and a ticked box shows its
+// tick (signin_ticked_<lang>.png).
+TEST_P(SigninLook, LinksReadAndTheTickedBoxShows) {
+    AuthScreen& auth = open_auth();
+    click(center_of(*auth.consent_check));
+    ASSERT_TRUE(auth.consent_check->is_pressed());
+    shoot_signin("ticked");
+    const InkPictures p = pictures_of(*auth.consent_text, {540, 960});
+    const engine::Vec2 origin = auth.consent_text->global_rect().position;
+    ASSERT_EQ(auth.consent_text->link_count(), 2);
+    for (int link = 0; link < 2; ++link) {
+        std::vector<bool> ink(p.ink.size(), false);
+        for (const engine::Rect2& r : auth.consent_text->link_rects(link))
+            for (int y = int((origin.y + r.position.y) * 2); y < int((origin.y + r.end().y) * 2); ++y)
+                for (int x = int((origin.x + r.position.x) * 2); x < int((origin.x + r.end().x) * 2); ++x) {
+                    size_t i = size_t(y) * size_t(p.with.width()) + size_t(x);
+                    ink[i] = p.ink[i];
+                }
+        EXPECT_GE(contrast::of_ink(p.with, p.without, ink), contrast::TEXT) << "link " << link;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SigninLook, ::testing::Values("en", "zh", "de", "ja"));
 
 }  // namespace

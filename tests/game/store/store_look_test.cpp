@@ -65,8 +65,8 @@ TEST_F(StoreLookTest, ThreePortraits) {
     shoot_store("portraits");
 }
 
-TEST_F(StoreLookTest, OrderFailedPageInTwoLanguages) {
-    for (const char* language : {"en", "ja"}) {
+TEST_F(StoreLookTest, OrderFailedPageInThreeLanguages) {
+    for (const char* language : {"en", "de", "ja"}) {
         engine::TranslationServer::set_language(language);
         OrderFailedScreen& page = OrderFailedScreen::present(*root);
         frame(3);
