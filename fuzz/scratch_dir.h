@@ -12,7 +12,11 @@
 class ScratchDir {
 public:
     ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cats_fuzz_XXXXXX").string();
+        // Files are written whole with an fsync; in memory that costs nothing.
+        std::error_code ignored;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "cats_fuzz_XXXXXX").string();
         _dir = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~ScratchDir() {

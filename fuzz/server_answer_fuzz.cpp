@@ -32,6 +32,7 @@
 namespace {
 
 constexpr const char* EMAIL = "mia@example.com";
+constexpr const char* NEW_EMAIL = "leo@example.com";
 constexpr int STATUSES[] = {200, 201, 204, 301, 400, 401, 402, 403, 404, 409, 413, 429, 500, 503, 0};
 constexpr int MAX_FRAMES = 64;
 
@@ -138,10 +139,16 @@ const std::vector<Call>& calls() {
             FUZZ_CHECK(c.run(c.iap->complete_purchase(c.api, mia, "header.payload.signature", "tx-1")).has_value());
         },
         [](Client& c, auto& accounts, auto&) {
+            // An e-mail the device does not know yet: its profile is the server's.
             auto sync = std::make_shared<ProfileSync>(accounts, c.api);
-            std::optional<std::shared_ptr<Account>> account = c.run(sync->sync_on_login(EMAIL));
+            std::optional<std::shared_ptr<Account>> account = c.run(sync->sync_on_login(NEW_EMAIL));
             FUZZ_CHECK(account && *account);
-            FUZZ_CHECK((*account)->current_level >= 0 && (*account)->avatar_index >= 0);
+            const nlohmann::json sent = ApiShape::dict_of(c.transport->answer.json());
+            const Account& made = **account;
+            if (!c.transport->answer.ok()) FUZZ_CHECK(made.current_level == 0 && made.coins == 0);
+            // A number the profile cannot hold is refused, never wrapped into another one.
+            FUZZ_CHECK(made.current_level == 0 || made.current_level == ApiShape::int_field(sent, "currentLevel", 0));
+            FUZZ_CHECK(made.avatar_index == 0 || made.avatar_index == ApiShape::int_field(sent, "avatarIndex", 0));
         },
         [](Client& c, auto& accounts, auto& mia) {
             auto login = std::make_shared<CachedLogin>();
