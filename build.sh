@@ -4,6 +4,8 @@
 #   ./build.sh test   build, then run every test (sanitized build in build/asan), then the
 #                     server's tests under ThreadSanitizer (build/tsan)
 #   ./build.sh bench  build, then run every benchmark under build/bench and print its figures
+#   ./build.sh fuzz   build the libFuzzer targets (build/fuzz, clang) and run each for
+#                     FUZZ_SECONDS (60); the test command runs each for FUZZ_SMOKE_SECONDS (5)
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-run}
@@ -15,6 +17,7 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates libvorbis-dev libtheora-dev libogg-dev
   nlohmann-json3-dev libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev openssl
+  clang libclang-rt-14-dev
   python3 python3-fonttools nodejs npm
   vorbis-tools
   fonts-noto-core fonts-noto-cjk fonts-noto-cjk-extra fonts-noto-color-emoji
@@ -60,6 +63,38 @@ test_server_tsan() {
   ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 600 -L '^server$'
 }
 
+# The parsers of outside input under libFuzzer, each for `seconds`, all at once. New inputs
+# go to build/fuzz/corpus (the committed seeds stay as they are); a crash, leak, sanitizer
+# report, failed check or hang leaves its input in build/fuzz/findings and fails the run.
+run_fuzz() {
+  local seconds=$1
+  cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build build/fuzz -j "$jobs"
+  mkdir -p build/fuzz/logs
+  local pids=() names=() failed=0
+  for program in build/fuzz/fuzz/*_fuzz; do
+    local name
+    name=$(basename "$program" _fuzz)
+    mkdir -p "build/fuzz/corpus/$name" "build/fuzz/findings/$name"
+    "$program" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="build/fuzz/findings/$name/" "build/fuzz/corpus/$name" "fuzz/corpus/$name" \
+      >"build/fuzz/logs/$name.log" 2>&1 &
+    pids+=($!)
+    names+=("$name")
+  done
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+      echo "fuzz ${names[$i]}: $(grep -a -m1 'stat::number_of_executed_units' "build/fuzz/logs/${names[$i]}.log" | awk '{print $2}') runs, no fault"
+    else
+      failed=1
+      echo "fuzz ${names[$i]}: FAULT (build/fuzz/logs/${names[$i]}.log, input in build/fuzz/findings/${names[$i]}/)" >&2
+      grep -a -A12 -m1 'ERROR\|check failed' "build/fuzz/logs/${names[$i]}.log" >&2 || tail -20 "build/fuzz/logs/${names[$i]}.log" >&2
+    fi
+  done
+  return "$failed"
+}
+
 # The game against a local server on the development address, its database in the user
 # data folder; a server already answering there is used as it is. Off-screen without a display.
 DEV_PORT=3000
@@ -101,6 +136,10 @@ case $mode in
     mkdir -p build/screenshots
     ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
     test_server_tsan
+    run_fuzz "${FUZZ_SMOKE_SECONDS:-5}"
+    ;;
+  fuzz)
+    run_fuzz "${FUZZ_SECONDS:-60}"
     ;;
   bench)
     for program in build/bench/*; do
@@ -110,7 +149,7 @@ case $mode in
     done
     ;;
   *)
-    echo "usage: ./build.sh run|test|bench" >&2
+    echo "usage: ./build.sh run|test|bench|fuzz" >&2
     exit 2
     ;;
 esac

@@ -29,6 +29,14 @@ std::optional<std::uint64_t> decimal(const std::string& text) {
     return std::stoull(text);
 }
 
+// The bytes of the line that starts `in`, as far as they have arrived: a carriage return at
+// the end may begin its line break, so a line of just the limit passes in any pieces.
+std::size_t line_bytes_so_far(const std::string& in) {
+    std::size_t end = in.find(CRLF);
+    if (end != std::string::npos) return end;
+    return !in.empty() && in.back() == '\r' ? in.size() - 1 : in.size();
+}
+
 }  // namespace
 
 RequestReader::State RequestReader::feed(const char* data, std::size_t size) {
@@ -78,8 +86,7 @@ bool RequestReader::read_head() {
         _in.erase(0, blank);
         _scanned = 0;
     }
-    std::size_t line_end = _in.find(CRLF);
-    if ((line_end == std::string::npos ? _in.size() : line_end) > _limits.line_bytes) return refuse(414);
+    if (line_bytes_so_far(_in) > _limits.line_bytes) return refuse(414);
     std::size_t end = _in.find(BLANK_LINE, _scanned > 3 ? _scanned - 3 : 0);
     if (end == std::string::npos) {
         _scanned = _in.size();
@@ -152,9 +159,9 @@ bool RequestReader::read_data(Phase after) {
 }
 
 bool RequestReader::read_chunk_size() {
+    if (line_bytes_so_far(_in) > CHUNK_LINE_BYTES) return refuse(400);
     std::size_t end = _in.find(CRLF);
-    if (end == std::string::npos) return _in.size() > CHUNK_LINE_BYTES ? refuse(400) : false;
-    if (end > CHUNK_LINE_BYTES) return refuse(400);
+    if (end == std::string::npos) return false;
     const char* line = _in.data();
     std::uint64_t size = 0;
     auto [stop, error] = std::from_chars(line, line + end, size, 16);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/json_text.h"
+
 namespace {
 
 std::string trimmed(const std::string& s) {
@@ -20,7 +22,7 @@ std::string lower(std::string s) {
 
 nlohmann::json HttpResponse::json() const {
     if (body.empty()) return nullptr;
-    nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
+    nlohmann::json value = engine::JsonText::parse(body);
     return value.is_discarded() ? nlohmann::json(nullptr) : value;
 }
 

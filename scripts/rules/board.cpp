@@ -75,8 +75,8 @@ unsigned row_bits(const Board& board, int y, Keep keep) {
     std::memcpy(code, codes, sizeof code);
     std::memcpy(ice, layers, sizeof ice);
     Quad bits = (keep(code[0], ice[0]) & low_weights) | (keep(code[1], ice[1]) & high_weights);
-    bits |= __builtin_shuffle(bits, Quad{2, 3, 0, 1});
-    bits |= __builtin_shuffle(bits, Quad{1, 0, 3, 2});
+    bits |= __builtin_shufflevector(bits, bits, 2, 3, 0, 1);
+    bits |= __builtin_shufflevector(bits, bits, 1, 0, 3, 2);
     auto mask = static_cast<unsigned>(bits[0]);
     return keep(codes[8], layers[8]) ? mask | 256u : mask;
 }
@@ -184,11 +184,14 @@ namespace {
 
 // The low bytes of 16 ints, in order; each of the four quads holds values of one byte.
 Lanes narrow(const Quad (&q)[4]) {
-    const Halves even_halves = {0, 2, 4, 6, 8, 10, 12, 14};
-    const Lanes even_bytes = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
-    Halves low = __builtin_shuffle(reinterpret_cast<Halves>(q[0]), reinterpret_cast<Halves>(q[1]), even_halves);
-    Halves high = __builtin_shuffle(reinterpret_cast<Halves>(q[2]), reinterpret_cast<Halves>(q[3]), even_halves);
-    return __builtin_shuffle(reinterpret_cast<Lanes>(low), reinterpret_cast<Lanes>(high), even_bytes);
+    auto even_halves = [](Quad a, Quad b) {
+        return __builtin_shufflevector(reinterpret_cast<Halves>(a), reinterpret_cast<Halves>(b), 0, 2, 4, 6, 8, 10,
+                                       12, 14);
+    };
+    Halves low = even_halves(q[0], q[1]);
+    Halves high = even_halves(q[2], q[3]);
+    return __builtin_shufflevector(reinterpret_cast<Lanes>(low), reinterpret_cast<Lanes>(high), 0, 2, 4, 6, 8, 10,
+                                   12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
 }
 
 }  // namespace

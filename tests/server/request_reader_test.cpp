@@ -66,6 +66,11 @@ TEST(RequestReader, FramesBodiesWithinTheLimits) {
         {"chunk without its end", post("Transfer-Encoding: chunked\r\n", "2\r\nhixx"), State::REJECTED, 400, ""},
         {"chunk line endless", post("Transfer-Encoding: chunked\r\n", "1" + std::string(300, ' ')), State::REJECTED, 400, ""},
         {"request line too long", "GET /" + std::string(80, 'a'), State::REJECTED, 414, ""},
+        // Lines of just the largest size, however their line break arrives.
+        {"request line at the limit", "GET /" + std::string(50, 'a') + " HTTP/1.1\r\n\r\n", State::READY, 0, ""},
+        {"chunk line at the limit",
+         post("Transfer-Encoding: chunked\r\n", "5;" + std::string(254, 'e') + "\r\nhello\r\n0\r\n\r\n"), State::READY, 0,
+         "hello"},
         {"head too long", "GET / HTTP/1.1\r\n" + std::string(300, 'h'), State::REJECTED, 431, ""},
         {"trailers too long", post("Transfer-Encoding: chunked\r\n", "0\r\n" + std::string(300, 't')), State::REJECTED, 431,
          ""},

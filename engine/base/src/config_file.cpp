@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/file_util.h"
+#include "engine/base/json_text.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -86,7 +87,7 @@ bool ConfigFile::parse(std::string_view text) {
             continue;
         }
         std::string key(trim(line.substr(0, eq)));
-        Value value = Value::parse(trim(line.substr(eq + 1)), nullptr, false);
+        Value value = JsonText::parse(trim(line.substr(eq + 1)));
         if (!is_valid_key(key) || value.is_discarded()) {
             all_read = false;
             section.lines.push_back({"", {}, std::string(raw)});

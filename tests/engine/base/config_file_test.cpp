@@ -108,6 +108,22 @@ TEST(ConfigFile, CrLfFilesRead) {
     EXPECT_EQ(cfg.get_string("s", "k", ""), "v");
 }
 
+// Writing a value recurses once per level: a damaged line nested 300000 deep would overflow
+// the stack at the next save. It is kept as an unreadable line instead.
+TEST(ConfigFile, AValueNestedTooDeepIsKeptAsAnUnreadableLine) {
+    const std::string deep = "deep=" + std::string(300000, '[') + std::string(300000, ']');
+    const std::string text = "[s]\nk=1\n" + deep + "\nok=[[1]]\n";
+    const std::string path = temp_path("deep.cfg");
+    ASSERT_TRUE(engine::write_file_atomic(path, text));
+    ConfigFile cfg;
+    ASSERT_TRUE(cfg.load(path));
+    EXPECT_FALSE(cfg.has_section_key("s", "deep"));
+    EXPECT_EQ(cfg.get_int("s", "k", 0), 1);
+    EXPECT_EQ(cfg.get_value("s", "ok"), nlohmann::json::parse("[[1]]"));
+    ASSERT_TRUE(cfg.save(path));
+    EXPECT_EQ(engine::read_text_file(path).value_or(""), text);
+}
+
 TEST(ConfigFile, UnreadableLinesKeepTheirCarriageReturnsThroughLoadsAndSaves) {
     const std::string text =
         "[s]\n"

@@ -16,6 +16,10 @@ TEST(HttpResponse, HeadersAndJson) {
     EXPECT_EQ(resp.json()["a"], 1);
     EXPECT_TRUE(HttpResponse(200, {}, "").json().is_null());
     EXPECT_TRUE(HttpResponse(200, {}, "{oops").json().is_null());
+    // Nested so deep that copying it would overflow the stack: no JSON the client reads.
+    const std::string deep = "{\"a\":" + std::string(300000, '[') + std::string(300000, ']') + "}";
+    EXPECT_TRUE(HttpResponse(200, {}, deep).json().is_null());
+    EXPECT_EQ(ApiShape::dict_of(HttpResponse(200, {}, deep).json()), nlohmann::json::object());
     EXPECT_TRUE(resp.ok());
     EXPECT_FALSE(HttpResponse(300, {}, "").ok());
 }

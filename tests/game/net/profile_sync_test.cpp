@@ -47,6 +47,27 @@ TEST_F(ProfileSyncTest, AnAvatarIndexBeyondTheIntegerRangeIsRefusedAndTheRestTak
     }
 }
 
+TEST_F(ProfileSyncTest, ALevelBeyondTheIntegerRangeIsRefusedAndTheRestTaken) {
+    struct Case {
+        const char* level;
+        int taken;
+    };
+    for (const Case& c : {Case{"2147483648", 0}, Case{"-2147483649", 0}, Case{"-4.3e18", 0}, Case{"4294967300", 0},
+                          Case{"2147483647", 2147483647}}) {
+        SCOPED_TRACE(c.level);
+        transport->answer(200, std::string(R"({"name":"Mimi","avatarIndex":3,"totalFish":900,"coinBalance":150,)") +
+                                   R"("currentLevel":)" + c.level + "}");
+        engine::LogCapture log;
+        auto acc = run_task(tree, sync->sync_on_login(std::string("mia") + c.level + "@example.com"));
+        ASSERT_TRUE(acc && *acc);
+        EXPECT_EQ((*acc)->current_level, c.taken);
+        EXPECT_EQ((*acc)->avatar_index, 3);
+        EXPECT_EQ((*acc)->total_fish, 900);
+        EXPECT_EQ((*acc)->coins, 150);
+        EXPECT_EQ(log.contains(engine::LogLevel::Warning, "currentLevel"), c.taken == 0);
+    }
+}
+
 TEST_F(ProfileSyncTest, KnownProfileKeepsItsProgressAndTakesTheCoins) {
     auto local = accounts->add({{"email", "mia@example.com"}, {"name", "Mia"}});
     local->current_level = 9;
