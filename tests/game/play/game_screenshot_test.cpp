@@ -125,8 +125,9 @@ protected:
     }
     // Plays moves until one cascades in two waves or more, and leaves it replaying.
     void drag_a_cascade() {
-        rules().moves_left = 99;
+        const int moves = rules().moves_left;  // the HUD keeps showing the level's budget
         for (int attempt = 0; attempt < 40; ++attempt) {
+            rules().moves_left = moves;
             auto [a, b] = legal_move();
             drag_cells(a, b);
             if (rules().last_steps.size() >= 2) return;
@@ -134,8 +135,7 @@ protected:
         }
         FAIL() << "no move cascaded";
     }
-    void end_round(bool won) {
-        won ? win_next_move() : lose_next_move();
+    void show_result() {
         play_move();
         ASSERT_TRUE(run_until([&] { return screen->result_panel() != nullptr; }));
     }
@@ -175,7 +175,13 @@ TEST_P(GameScreenshotTest, CascadeWithFishInFlight) {
 TEST_P(GameScreenshotTest, WinWithTheBurst) {
     show_game();
     start_level();
-    end_round(true);
+    // A round played up to a score goal of a few hundred, won by the next move.
+    constexpr int PLAYED = 480;
+    rules().goal = Goal::SCORE;
+    rules().goal_target = PLAYED + 1;
+    rules().goal_target2 = 0;
+    rules().score = PLAYED;
+    show_result();
     ResultPanel* panel = screen->result_panel();
     ASSERT_TRUE(panel->won());
     ASSERT_NE(panel->fish_count_label(), nullptr);
@@ -188,10 +194,11 @@ TEST_P(GameScreenshotTest, WinWithTheBurst) {
                  screen_rect().has_point(fish->global_rect().center());
         return n;
     };
-    ASSERT_TRUE(run_until([&] { return airborne() >= 3; }));
-    frame(6);
+    // Caught with the count already rising and more fish on their way.
+    engine::Label* count = panel->fish_count_label();
+    ASSERT_TRUE(run_until([&] { return count->text() != "0" && airborne() >= 10; }));
     shot("win");
-    EXPECT_GE(airborne(), 3);
+    EXPECT_TRUE(inside(count->global_rect(), panel->global_rect(), "fish count"));
     EXPECT_GT(screen->fish_layer()->index(), panel->index());
     EXPECT_TRUE(inside(panel->global_rect(), screen_rect(), "result panel"));
     EXPECT_TRUE(texts_fit(*panel, panel->global_rect()));
@@ -200,7 +207,8 @@ TEST_P(GameScreenshotTest, WinWithTheBurst) {
 TEST_P(GameScreenshotTest, LossWithTheContinue) {
     show_game();
     start_level();
-    end_round(false);
+    rules().moves_left = 1;  // the level's own goal stays far out of reach
+    show_result();
     frame(30);
     shot("loss");
     ResultPanel* panel = screen->result_panel();
@@ -244,7 +252,8 @@ TEST_P(GameScreenshotTest, RerollWaveMidWay) {
             if (Tile* tile = view().tile_at(Board::cell_at(i))) n += std::abs(tile->scale().x - 1) < 1e-4f;
         return n;
     };
-    ASSERT_TRUE(run_until([&] { return popping() >= 4; }));
+    // A few rings into the wave: the pops run several rings deep at once.
+    ASSERT_TRUE(run_until([&] { return popping() >= 16; }));
     shot("reroll_wave");
     EXPECT_GT(waiting(), 10);
     EXPECT_TRUE(screen->is_animating());
