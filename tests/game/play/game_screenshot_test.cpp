@@ -70,18 +70,13 @@ protected:
     }
 
     engine::Rect2 screen_rect() const { return {{0, 0}, tree->visible_size()}; }
-    engine::Image shot(const std::string& scene) {
-        return shoot_as("game_" + scene + "_" + GetParam(), tree->visible_size());
+    void shot(const std::string& scene) {
+        shoot_as("game_" + scene + "_" + GetParam(), tree->visible_size());
     }
     // The card's own action, whatever lies over it in a staged scene.
     void start_level() {
         if (IntroCard* card = screen->intro_card()) card->dismissed.emit();
         frame();
-    }
-    void fresh_game() {
-        if (screen) root->remove_child(*screen);
-        screen = nullptr;
-        show_game();
     }
     // The board's cells in global coordinates.
     engine::Rect2 board_rect() {
@@ -114,7 +109,7 @@ protected:
         ASSERT_NE(popup.panel(), nullptr);
         const engine::Rect2 panel = popup.panel()->global_rect();
         EXPECT_TRUE(inside(panel, screen_rect(), "panel"));
-        EXPECT_TRUE(texts_fit(popup, screen_rect()));
+        EXPECT_TRUE(texts_fit(popup, panel));
         EXPECT_GT(coverage(popup, panel), 0.9);
     }
     void expect_buttons_in(const engine::Control& panel, std::initializer_list<const engine::Control*> buttons) {
