@@ -1,9 +1,10 @@
 // The play screen's frames at 540 x 960 off-screen with the game's art, CPU time of the main
 // thread split into update_ms (tree, tweens, flyers) and draw_ms (canvas, batcher, GL):
-// an idle board with 10 line cats and 10 sparkle cats (allocs_per_frame should be 0), five
-// waves of 40 cleared cats each with their fish in the air (max_flyers), and win bursts of
-// 5,000 and 50,000 points (max_flyers stays within FishFlight::BURST_MAX_FISH,
-// worst_frame_ms is the slowest frame, exact is 1 when the total ends right).
+// an idle board with 10 line cats and 10 sparkle cats (allocs_per_frame should be 0) and the
+// same board plain, five waves of 40 cleared cats each with their fish in the air
+// (max_flyers), and win bursts of 5,000 and 50,000 points (max_flyers stays within
+// FishFlight::BURST_MAX_FISH, worst_frame_ms is the slowest frame, exact is 1 when the
+// total ends right).
 
 #include <filesystem>
 
@@ -49,8 +50,9 @@ void BM_IdleBoardWithSpecials(benchmark::State& state) {
     if (!stage.open(state)) return;
     Board& board = *stage.game->logic->board;
     const std::vector<Cell> cats = stage.game->logic->cat_cells();
-    for (size_t i = 0; i < 20 && i < cats.size(); ++i) {
-        const Cell c = cats[i * cats.size() / 20];
+    const size_t specials = size_t(state.range(0));
+    for (size_t i = 0; i < specials && i < cats.size(); ++i) {
+        const Cell c = cats[i * cats.size() / specials];
         const int suit = board.get_cell(c.x, c.y);
         if (i % 2) board.set_sparkle(c, suit);
         else board.set_line_clear(c, i % 4 ? Board::NOD : Board::SHAKE, suit);
@@ -64,7 +66,8 @@ void BM_IdleBoardWithSpecials(benchmark::State& state) {
         double(allocation_counter::count() - allocs_before) / double(std::max(stage.timer.frames, 1L));
     stage.timer.report(state, stage.app);
 }
-BENCHMARK(BM_IdleBoardWithSpecials)->Unit(benchmark::kMillisecond);
+// 20: half line cats, half sparkle cats; 0: the same board plain, for comparison.
+BENCHMARK(BM_IdleBoardWithSpecials)->Arg(20)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The view's signals of a replay, wave by wave, into the real flyers and combo pop-up.
 void BM_CascadeWithFishInFlight(benchmark::State& state) {
