@@ -28,6 +28,7 @@ inline bool open_offscreen(engine::MainLoop& app, benchmark::State& state) {
 
 struct FrameTimer {
     double update_ms = 0, draw_ms = 0, worst_ms = 0;
+    long frames = 0;
 
     static double thread_cpu_ms() {
         timespec t{};
@@ -47,11 +48,12 @@ struct FrameTimer {
         update_ms += t1 - t0;
         draw_ms += t2 - t1;
         worst_ms = std::max(worst_ms, t2 - t0);
+        ++frames;
         glFinish();
     }
-    // Per frame: update_ms, draw_ms, the worst frame's worst_frame_ms, and draw_calls.
+    // Per frame timed: update_ms, draw_ms, the worst frame's worst_frame_ms, and draw_calls.
     void report(benchmark::State& state, engine::MainLoop& app) const {
-        const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        const double n = double(std::max(frames, 1L));
         state.counters["update_ms"] = update_ms / n;
         state.counters["draw_ms"] = draw_ms / n;
         state.counters["worst_frame_ms"] = worst_ms;

@@ -46,6 +46,9 @@ public:
     // (logged) for a region, which shares its page.
     void update(const Image& image);
     void update_pixels(int width, int height, const uint8_t* rgba);
+    // The same for an image of the texture's size whose pixels changed only in the rows
+    // [first, end): those rows and their neighbours go up, with the same result as update.
+    void update_rows(const Image& image, int first, int end);
 
     int width() const { return _width; }
     int height() const { return _height; }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/text/font.h"
@@ -48,6 +49,9 @@ public:
     const Image& page(int index) const { return _pages[size_t(index)].image; }
     // Grows whenever the page's pixels change; 1 for a new page.
     uint64_t page_version(int index) const { return _pages[size_t(index)].version; }
+    // The rows [first, end) of the page drawn into since the last call (first == end:
+    // none), for the one uploader that follows every change.
+    std::pair<int, int> take_changed_rows(int index);
 
 private:
     struct Key {
@@ -68,6 +72,7 @@ private:
         Image image;
         uint64_t version = 1;
         int shelf_y = 0, shelf_height = 0, cursor_x = 0;
+        int changed_first = 0, changed_end = 0;  // rows drawn into since the last take
     };
 
     const std::optional<Slot>& slot_for(const FontVariation& font, float size, uint32_t glyph, float outline);

@@ -31,8 +31,11 @@ public:
             if (k == _textures.size()) {
                 _textures.push_back(Texture::from_image(atlas.page(i)));
                 _versions.push_back(atlas.page_version(i));
+                atlas.take_changed_rows(i);
             } else if (_versions[k] != atlas.page_version(i) && _textures[k]) {
-                _textures[k]->update(atlas.page(i));
+                // Only the glyphs' rows: a whole page costs milliseconds on every new glyph.
+                const auto [first, end] = atlas.take_changed_rows(i);
+                _textures[k]->update_rows(atlas.page(i), first, end);
                 _versions[k] = atlas.page_version(i);
             }
         }

@@ -138,4 +138,22 @@ void Texture::update_pixels(int width, int height, const uint8_t* rgba) {
     _premultiplied = false;
 }
 
+void Texture::update_rows(const Image& image, int first, int end) {
+    const int width = image.width(), height = image.height();
+    if (_page || width != _width || height != _height) return update(image);
+    // A pixel's bleed reads its eight neighbours: the rows next to the change may change
+    // too, and their own neighbours are read for them.
+    const int top = std::max(0, first - 1), bottom = std::min(height, end + 1);
+    if (top >= bottom) return;
+    const int context_top = std::max(0, top - 1), context_bottom = std::min(height, bottom + 1);
+    const size_t row_bytes = size_t(width) * 4;
+    const uint8_t* context = image.data() + size_t(context_top) * row_bytes;
+    std::vector<uint8_t> bled = bleed_edges(width, context_bottom - context_top, context);
+    const uint8_t* rows = (bled.empty() ? context : bled.data()) + size_t(top - context_top) * row_bytes;
+    glBindTexture(GL_TEXTURE_2D, _id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    _premultiplied = false;
+}
+
 }  // namespace engine

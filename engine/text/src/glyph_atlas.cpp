@@ -1,6 +1,8 @@
 #include "engine/text/glyph_atlas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "engine/text/src/font_face.h"
@@ -72,7 +74,16 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::pack(const Image& glyph) {
     page->cursor_x += w;
     page->shelf_height = std::max(page->shelf_height, h);
     ++page->version;
+    const int first = slot.rect.y, end = slot.rect.y + slot.rect.height;
+    const bool none = page->changed_first == page->changed_end;
+    page->changed_first = none ? first : std::min(page->changed_first, first);
+    page->changed_end = none ? end : std::max(page->changed_end, end);
     return slot;
+}
+
+std::pair<int, int> GlyphAtlas::take_changed_rows(int index) {
+    Page& page = _pages[size_t(index)];
+    return {std::exchange(page.changed_first, 0), std::exchange(page.changed_end, 0)};
 }
 
 void GlyphAtlas::add_quad(const Slot& slot, Vec2 pen, float scale, bool is_outline,

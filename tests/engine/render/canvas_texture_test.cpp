@@ -135,6 +135,34 @@ TEST_F(CanvasTextures, FilteredEdgesKeepTheirColour) {
     EXPECT_TRUE(near_pixel(edge, {255, 0, 0, edge.a}, 6));
 }
 
+// Bands of new dots drawn into a page, each uploaded by its rows alone, end as the same
+// filtered picture as the whole page uploaded at once: the band's pixels and the bled
+// colour of their transparent neighbours, at the page's top and bottom edges too.
+TEST_F(CanvasTextures, UpdatingChangedRowsMatchesAWholeUpdate) {
+    constexpr int SIZE = 24;
+    struct Band {
+        int first, end;
+    } bands[] = {{0, 3}, {9, 12}, {SIZE - 3, SIZE}};
+    Image page(SIZE, SIZE, CLEAR);
+    TextureRef by_rows = Texture::from_image(page);
+    for (const Band& band : bands) {
+        for (int y = band.first; y < band.end; ++y)
+            for (int x = 2 + y % 3; x < SIZE - 2; x += 4) page.set_pixel(x, y, y % 2 ? RED : BLUE);
+        by_rows->update_rows(page, band.first, band.end);
+    }
+    TextureRef whole = Texture::from_image(page);
+    auto magnified = [&](const char* name, const Texture& tex) {
+        return render(name, SIZE * 4, SIZE * 4, [&](Canvas& c) { c.draw_texture(tex, {{0, 0}, {SIZE * 4, SIZE * 4}}); });
+    };
+    const Image expected = magnified("texture_rows_whole", *whole);
+    const Image actual = magnified("texture_rows_by_band", *by_rows);
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) differing += !near_pixel(actual.pixel(x, y), expected.pixel(x, y), 1);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(expected.pixel(3 * 4 + 2, 1 * 4 + 2).a, 128) << "the first band shows";
+}
+
 TEST_F(CanvasTextures, EmptyTextureIsRefused) {
     LogCapture log;
     EXPECT_EQ(Texture::from_image(Image()), nullptr);
