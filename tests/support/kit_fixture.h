@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/core/src/tree_renderer.h"
 #include "engine/platform/sdl_backend.h"
 #include "scripts/kit/ui_theme.h"
+#include "tests/support/picture_checks.h"
 
 namespace kit_test {
 
@@ -82,24 +84,30 @@ protected:
 
     // The tree's top-left `size` units drawn at 2x over `background`.
     engine::Image render(engine::Vec2 size, engine::Color background = engine::Color::hex(0x8a5a3b)) {
-        constexpr float SCALE = 2;
-        auto target = engine::RenderTarget::create({.width = int(size.x * SCALE), .height = int(size.y * SCALE), .samples = 4});
+        return render_area({{0, 0}, size}, background);
+    }
+    // The tree's `area` (whole units, anywhere on or off the canvas) drawn at 2x over `background`.
+    engine::Image render_area(const engine::Rect2& area, engine::Color background = engine::Color::hex(0x8a5a3b)) {
+        auto target = engine::RenderTarget::create(
+            {.width = int(area.size.x * SCALE), .height = int(area.size.y * SCALE), .samples = 4});
         EXPECT_TRUE(target);
         if (!target) return {};
-        renderer.begin_frame(*target, {{SCALE, 0}, {0, SCALE}, {0, 0}});
-        renderer.canvas().draw_rect({{0, 0}, size}, background);
+        renderer.begin_frame(*target, {{SCALE, 0}, {0, SCALE}, area.position * -SCALE});
+        renderer.canvas().draw_rect(area, background);
         engine::render_tree(tree->root(), renderer.canvas());
         renderer.end_frame();
         return target->read_pixels();
     }
     // The 2x pixels that `piece` paints in the top-left `size` units: the picture with the
     // piece against the picture without it.
-    std::vector<bool> ink_of(engine::CanvasItem& piece, engine::Vec2 size) {
+    std::vector<bool> ink_of(engine::CanvasItem& piece, engine::Vec2 size) { return ink_in(piece, {{0, 0}, size}); }
+    // The same over `area`.
+    std::vector<bool> ink_in(engine::CanvasItem& piece, const engine::Rect2& area) {
         const bool was = piece.is_visible();
         piece.set_visible(true);
-        const engine::Image with = render(size);
+        const engine::Image with = render_area(area);
         piece.set_visible(false);
-        const engine::Image without = render(size);
+        const engine::Image without = render_area(area);
         piece.set_visible(was);
         const size_t pixels = size_t(with.width()) * size_t(with.height());
         std::vector<bool> ink(pixels);
@@ -108,12 +116,71 @@ protected:
         for (size_t i = 0; i < pixels; ++i) ink[i] = std::memcmp(a + i * 4, b + i * 4, 4) != 0;
         return ink;
     }
+    // The box of canvas pixels (2x) that `piece` paints, on the canvas or beyond its edges.
+    // A control is drawn only around its rectangle, unless its ink reaches that area's rim.
+    engine::PixelRect ink_box_of(engine::CanvasItem& piece) {
+        const engine::Rect2 canvas = whole_units(engine::Rect2{{0, 0}, tree->visible_size()}.grow(INK_MARGIN));
+        const auto* control = dynamic_cast<const engine::Control*>(&piece);
+        if (!control) return ink_box_in(piece, canvas);
+        const engine::Rect2 near = whole_units(control->global_rect().grow(INK_MARGIN));
+        const engine::PixelRect box = ink_box_in(piece, near);
+        return touches_rim(box, near) ? ink_box_in(piece, canvas) : box;
+    }
+    // The box of canvas pixels that `piece` paints inside `area`.
+    engine::PixelRect ink_box_in(engine::CanvasItem& piece, const engine::Rect2& area) {
+        engine::PixelRect box = picture::ink_box(ink_in(piece, area), int(area.size.x * SCALE));
+        if (!picture::is_nothing(box)) box.x += int(area.position.x * SCALE), box.y += int(area.position.y * SCALE);
+        return box;
+    }
+    // The 2x pixels a control's rectangle covers.
+    static engine::PixelRect box_of(const engine::Control& control) { return picture::pixels_of(control.global_rect()); }
+    // The whole visible canvas in 2x pixels.
+    engine::PixelRect window_box() const {
+        return {0, 0, int(tree->visible_size().x * 2), int(tree->visible_size().y * 2)};
+    }
+    // `piece` paints something, and all of it inside `within`'s rectangle, but for the edge
+    // smoothing of one unit.
+    ::testing::AssertionResult shows_inside(engine::CanvasItem& piece, const engine::Control& within) {
+        return picture::lies_inside(ink_box_of(piece), box_of(within), int(SCALE));
+    }
+    // `piece` paints something, and all of it inside the window.
+    ::testing::AssertionResult shows_in_window(engine::CanvasItem& piece) {
+        return picture::lies_inside(ink_box_of(piece), window_box());
+    }
+    // Every shown text under `within` paints inside it, and a pill's text inside its pill.
+    void expect_texts_inside(engine::Control& within) { expect_texts_under(within, within); }
     // How many 2x pixels both pieces paint.
     int shared_ink(engine::CanvasItem& a, engine::CanvasItem& b, engine::Vec2 size) {
         const std::vector<bool> ink_a = ink_of(a, size), ink_b = ink_of(b, size);
         int shared = 0;
         for (size_t i = 0; i < ink_a.size() && i < ink_b.size(); ++i) shared += ink_a[i] && ink_b[i];
         return shared;
+    }
+
+    void expect_texts_under(engine::Node& node, const engine::Control& within) {
+        for (const auto& child : node.children()) {
+            if (!child->is_visible()) continue;
+            auto* label = dynamic_cast<engine::Label*>(child.get());
+            if (label && !label->shown_text().empty()) {
+                const auto* pill = child->name() == "Label" ? dynamic_cast<const engine::Button*>(&node) : nullptr;
+                EXPECT_TRUE(shows_inside(*label, pill ? *pill : within)) << '"' << label->shown_text() << '"';
+            }
+            expect_texts_under(*child, within);
+        }
+    }
+
+    static constexpr float SCALE = 2;         // canvas pixels per unit
+    static constexpr float INK_MARGIN = 60;   // units drawn around a control to find its ink
+
+    static engine::Rect2 whole_units(const engine::Rect2& r) {
+        const engine::Vec2 lo{std::floor(r.position.x), std::floor(r.position.y)};
+        const engine::Vec2 hi{std::ceil(r.end().x), std::ceil(r.end().y)};
+        return {lo, hi - lo};
+    }
+    static bool touches_rim(const engine::PixelRect& box, const engine::Rect2& area) {
+        const engine::PixelRect a = picture::pixels_of(area, SCALE);
+        return !picture::is_nothing(box) && (box.x <= a.x || box.y <= a.y || box.x + box.width >= a.x + a.width ||
+                                             box.y + box.height >= a.y + a.height);
     }
 
     std::unique_ptr<engine::Backend> backend;  // first: the GL objects below go before it

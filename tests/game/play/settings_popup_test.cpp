@@ -358,11 +358,14 @@ TEST_P(SettingsShots, OverItsOpener) {
     add_background(shot.from_map ? "assets/levels_path_tile.png" : "assets/bg.png");
     auto account = shot.guest_profile ? guest() : signed_in();
     std::vector<engine::TextureRef> cats = cats_from(shot.from_map ? "assets/cats" : "assets/cats/v2");
-    if (shot.from_map)
-        open(account, {.restart = false, .quit = false, .switch_user = true}, cats);
-    else
-        open(account, {}, cats);
+    SettingsPopup& popup = shot.from_map ? open(account, {.restart = false, .quit = false, .switch_user = true}, cats)
+                                         : open(account, {}, cats);
     shoot_cards(shot.file);
+    EXPECT_TRUE(shows_in_window(*popup.panel()));
+    expect_texts_inside(*popup.panel());
+    ASSERT_TRUE(popup.title_label);
+    EXPECT_TRUE(picture::keeps_clear(ink_box_of(*popup.title_label), box_of(*popup.close_button)));
+    EXPECT_TRUE(shows_in_window(*popup.title_label));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SettingsShots,
