@@ -18,6 +18,8 @@
 #include "engine/core/scene_tree.h"
 #include "engine/core/src/tree_renderer.h"
 #include "engine/platform/sdl_backend.h"
+#include "engine/ui/scroll_container.h"
+#include "scripts/kit/base_popup.h"
 #include "scripts/kit/ui_theme.h"
 #include "tests/support/picture_checks.h"
 
@@ -149,6 +151,17 @@ protected:
     }
     // Every shown text under `within` paints inside it, and a pill's text inside its pill.
     void expect_texts_inside(engine::Control& within) { expect_texts_under(within, within); }
+    // An open popup as the player sees it: the panel whole inside the window, every text on
+    // it inside it, the title on the panel's band and clear of the close button.
+    void expect_popup_whole(BasePopup& popup) {
+        ASSERT_TRUE(popup.panel());
+        EXPECT_TRUE(shows_in_window(*popup.panel()));
+        expect_texts_inside(*popup.panel());
+        if (!popup.title_label) return;
+        const engine::PixelRect title = ink_box_of(*popup.title_label);
+        EXPECT_TRUE(picture::lies_inside(title, box_of(*popup.panel())));
+        EXPECT_TRUE(picture::keeps_clear(title, box_of(*popup.close_button)));
+    }
     // How many 2x pixels both pieces paint.
     int shared_ink(engine::CanvasItem& a, engine::CanvasItem& b, engine::Vec2 size) {
         const std::vector<bool> ink_a = ink_of(a, size), ink_b = ink_of(b, size);
@@ -157,16 +170,25 @@ protected:
         return shared;
     }
 
-    void expect_texts_under(engine::Node& node, const engine::Control& within) {
+    // Texts scrolled wholly out of a scroll container's view are the player's to scroll to.
+    void expect_texts_under(engine::Node& node, const engine::Control& within, const engine::Control* view = nullptr) {
+        if (auto* scroll = dynamic_cast<const engine::ScrollContainer*>(&node)) view = scroll;
         for (const auto& child : node.children()) {
             if (!child->is_visible()) continue;
             auto* label = dynamic_cast<engine::Label*>(child.get());
-            if (label && !label->shown_text().empty()) {
+            const bool in_view = !view || label_in_view(*child, *view);
+            if (label && in_view && !label->shown_text().empty()) {
                 const auto* pill = child->name() == "Label" ? dynamic_cast<const engine::Button*>(&node) : nullptr;
                 EXPECT_TRUE(shows_inside(*label, pill ? *pill : within)) << '"' << label->shown_text() << '"';
             }
-            expect_texts_under(*child, within);
+            expect_texts_under(*child, within, view);
         }
+    }
+    static bool label_in_view(const engine::Node& node, const engine::Control& view) {
+        const auto* control = dynamic_cast<const engine::Control*>(&node);
+        if (!control) return true;
+        const engine::Rect2 seen = control->global_rect().intersection(view.global_rect());
+        return seen.size.x > 0 && seen.size.y > 0;
     }
 
     static constexpr float SCALE = 2;         // canvas pixels per unit

@@ -52,17 +52,8 @@ protected:
         // The title sits on the frame's band, inside the panel's width, clear of the close button.
         ASSERT_TRUE(shown.title_label);
         EXPECT_GE(shown.title_label->get_theme_font_size(), BasePopup::TITLE_MIN);
-        EXPECT_TRUE(shows_in_window(*shown.panel()));
-        const engine::PixelRect title_ink = ink_box_of(*shown.title_label);
-        EXPECT_TRUE(picture::lies_inside(title_ink, box_of(*shown.panel())));
-        EXPECT_TRUE(picture::keeps_clear(title_ink, box_of(*shown.close_button)));
-        auto* message_label = shown.content_box->get_node<engine::Label>("Message");
-        ASSERT_TRUE(message_label);
-        EXPECT_TRUE(shows_inside(*message_label, *shown.panel()));
-        for (engine::Button* pill : pills_under(shown)) {
-            EXPECT_TRUE(shows_inside(*pill, *shown.panel()));
-            EXPECT_TRUE(shows_inside(*pill->get_node<engine::Label>("Label"), *pill));
-        }
+        expect_popup_whole(shown);
+        for (engine::Button* pill : pills_under(shown)) EXPECT_TRUE(shows_inside(*pill, *shown.panel()));
     }
     // The pills under `parent`, depth first.
     static std::vector<engine::Button*> pills_under(const engine::Node& parent) {

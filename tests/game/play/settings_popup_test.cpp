@@ -361,11 +361,8 @@ TEST_P(SettingsShots, OverItsOpener) {
     SettingsPopup& popup = shot.from_map ? open(account, {.restart = false, .quit = false, .switch_user = true}, cats)
                                          : open(account, {}, cats);
     shoot_cards(shot.file);
-    EXPECT_TRUE(shows_in_window(*popup.panel()));
-    expect_texts_inside(*popup.panel());
     ASSERT_TRUE(popup.title_label);
-    EXPECT_TRUE(picture::keeps_clear(ink_box_of(*popup.title_label), box_of(*popup.close_button)));
-    EXPECT_TRUE(shows_in_window(*popup.title_label));
+    expect_popup_whole(popup);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SettingsShots,
