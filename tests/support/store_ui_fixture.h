@@ -76,9 +76,7 @@ protected:
     std::string last_url() const { return transport->sent.empty() ? "" : transport->sent.back().url; }
 
     // Saves a screenshot of the whole canvas as store_<name>.png.
-    void shoot_store(const std::string& name) {
-        shoot_as("store_" + name, {540, 960});
-    }
+    engine::Image shoot_store(const std::string& name) { return shoot_as("store_" + name, {540, 960}); }
 
     QueueTransport* transport = nullptr;
     Services services{std::make_shared<Accounts>(), nullptr};

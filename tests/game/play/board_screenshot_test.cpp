@@ -65,7 +65,17 @@ TEST_P(BoardScreenshot, FittedBoardWithObstaclesAndSpecials) {
     const engine::Vec2 lo = view->global_position() + view->cell_pos({1, 0});
     const engine::Vec2 hi = view->global_position() + view->cell_pos({8, 8}) + engine::Vec2{view->tile_size(), view->tile_size()};
     EXPECT_NEAR((lo.x + hi.x) / 2, viewport.x / 2, 0.5f);
-    EXPECT_FALSE(shot.empty());
+    // The whole board shows inside the window, and nothing of it over the void column.
+    const std::vector<bool> ink = ink_of(*view, viewport);
+    const engine::PixelRect board_ink = picture::ink_box(ink, shot.width());
+    EXPECT_TRUE(picture::lies_inside(board_ink, picture::window(shot)));
+    const float tile = view->tile_size();
+    const engine::Vec2 void_top = view->global_position() + view->cell_pos({0, 0});
+    const engine::Vec2 void_end = view->global_position() + view->cell_pos({0, 8}) + engine::Vec2{tile, tile};
+    const engine::PixelRect void_middle = picture::middle(picture::pixels_of({void_top, void_end - void_top}), 0.6f);
+    EXPECT_EQ(picture::count_set(ink, shot.width(), void_middle), 0) << picture::describe(void_middle);
+    // The playable cells all show: the ink spans columns 1 to 8 and rows 0 to 8.
+    EXPECT_TRUE(picture::lies_inside(picture::middle(picture::pixels_of({lo, hi - lo}), 0.95f), board_ink));
     Tile::ice_texture.reset();
 }
 

@@ -49,9 +49,9 @@ protected:
     }
 
     // The whole canvas into cards_<name>.png.
-    void shoot_cards(const std::string& name) {
+    engine::Image shoot_cards(const std::string& name) {
         frame(2);
-        shoot_as("cards_" + name, tree->visible_size());
+        return shoot_as("cards_" + name, tree->visible_size());
     }
 
     // What a pill's "Label" child shows.

@@ -403,6 +403,8 @@ TEST_F(FishFlightTest, ScreenshotMidFlight) {
     engine::Image shot = shoot_as("flyers_mid_flight", {540, 960});
     EXPECT_EQ(shot.width(), 1080);
     EXPECT_GT(flyers().size(), 10u);
+    // Everything in the air shows, inside the window.
+    for (engine::CanvasItem* flyer : flyers()) EXPECT_TRUE(shows_in_window(*flyer)) << flyer->name();
 }
 
 }  // namespace

@@ -24,8 +24,22 @@ TEST_P(HudShot, LevelStart) {
     settle();
     engine::Image shot = shoot_as(c.file, tree->visible_size());
     ASSERT_EQ(shot.width(), 1080);
-    // The trays' wood shows against the background at the top corners.
-    EXPECT_NE(shot.pixel(144, 200), shot.pixel(540, 1200));
+    // Every tray, the level number and both priced buttons show whole inside the window.
+    std::vector<engine::CanvasItem*> pieces{hud->score_tray(), hud->step_tray(), hud->goal_tray(1),
+                                            hud->level_label(), hud->booster_button(), hud->reroll_button()};
+    const bool two_goals = hud->goal_tray(2) != hud->goal_tray(1);
+    EXPECT_EQ(two_goals, c.level == 11);
+    if (two_goals) pieces.push_back(hud->goal_tray(2));
+    for (engine::CanvasItem* piece : pieces) {
+        ASSERT_NE(piece, nullptr);
+        EXPECT_TRUE(shows_in_window(*piece)) << piece->name();
+    }
+    // The trays are wood, and two goal trays hang apart.
+    for (HangingTray* tray : std::initializer_list<HangingTray*>{hud->score_tray(), hud->step_tray(), hud->goal_tray(1)})
+        EXPECT_TRUE(picture::mostly(shot, picture::middle(ink_box_of(*tray), 0.5f), picture::is_warm, 0.3f)) << tray->name();
+    if (two_goals) {
+        EXPECT_TRUE(picture::keeps_clear(ink_box_of(*hud->goal_tray(1)), ink_box_of(*hud->goal_tray(2))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hud, HudShot,

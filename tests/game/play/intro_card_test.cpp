@@ -132,8 +132,17 @@ TEST_P(IntroShots, OverThePlayScreen) {
     const IntroShot& shot = GetParam();
     engine::TranslationServer::set_language(shot.language);
     add_background("assets/bg.png");
-    intro(shot.texts, shot.icons, shot.title, shot.moves);
-    shoot_cards(shot.file);
+    IntroCard& card = intro(shot.texts, shot.icons, shot.title, shot.moves);
+    const engine::Image image = shoot_cards(shot.file);
+    EXPECT_TRUE(shows_in_window(card));
+    expect_texts_inside(*card.content_box);
+    // The title in coral, the goals and moves in brown: the title's ink is the reddest.
+    auto* title = card.content_box->get_node<engine::Label>("Title");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(picture::mostly(image, ink_box_of(*title), picture::is_red, 0.15f));
+    auto* moves = card.content_box->get_node<engine::Label>("Moves");
+    ASSERT_TRUE(moves);
+    EXPECT_FALSE(picture::mostly(image, ink_box_of(*moves), picture::is_red, 0.15f));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -175,8 +175,16 @@ class ResultShots : public ResultPanelTest, public ::testing::WithParamInterface
 TEST_P(ResultShots, OverThePlayScreen) {
     engine::TranslationServer::set_language(GetParam().language);
     add_background("assets/bg.png");
-    result(GetParam().round, 12840);
-    shoot_cards(GetParam().file);
+    ResultPanel& panel = result(GetParam().round, 12840);
+    const engine::Image image = shoot_cards(GetParam().file);
+    EXPECT_TRUE(shows_in_window(panel));
+    expect_texts_inside(*panel.content_box);
+    // A win's title in gold, a loss's in coral.
+    auto* title = panel.content_box->get_node<engine::Label>("TitleRow/Title");
+    ASSERT_TRUE(title);
+    const engine::PixelRect ink = ink_box_of(*title);
+    EXPECT_EQ(picture::mostly(image, ink, picture::is_gold, 0.15f), GetParam().round.won);
+    EXPECT_TRUE(picture::mostly(image, ink, picture::is_warm, 0.15f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ResultShots,

@@ -358,11 +358,11 @@ TEST_P(SettingsShots, OverItsOpener) {
     add_background(shot.from_map ? "assets/levels_path_tile.png" : "assets/bg.png");
     auto account = shot.guest_profile ? guest() : signed_in();
     std::vector<engine::TextureRef> cats = cats_from(shot.from_map ? "assets/cats" : "assets/cats/v2");
-    if (shot.from_map)
-        open(account, {.restart = false, .quit = false, .switch_user = true}, cats);
-    else
-        open(account, {}, cats);
+    SettingsPopup& popup = shot.from_map ? open(account, {.restart = false, .quit = false, .switch_user = true}, cats)
+                                         : open(account, {}, cats);
     shoot_cards(shot.file);
+    ASSERT_TRUE(popup.title_label);
+    expect_popup_whole(popup);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SettingsShots,

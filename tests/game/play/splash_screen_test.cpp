@@ -23,6 +23,12 @@ protected:
         SplashScreen& ref = root->add_child(std::move(splash));
         return ref;
     }
+    // Nearly every pixel differs from the fixture's backdrop: the video fills the screen.
+    static ::testing::AssertionResult covers_the_screen(const engine::Image& shot) {
+        constexpr engine::Rgba8 BACKDROP{0x8a, 0x5a, 0x3b, 255};
+        return picture::mostly(shot, picture::window(shot), [](engine::Rgba8 p) { return picture::differs(p, BACKDROP, 6); },
+                               0.95f);
+    }
     // Half a second of two solid frames at 4 fps.
     std::string short_video() { return write_solid_video("short.ogv", {{200, 80, 60, 255}, {60, 80, 200, 255}}, 4); }
     static engine::VideoPlayer& player_of(SplashScreen& splash) { return *splash.get_node<engine::VideoPlayer>("Video"); }
@@ -181,14 +187,18 @@ TEST_F(SplashScreenTest, ScreenshotOfTheIntroMidPlay) {
         << "the build draws the intro video into assets/";
     Locale::install();
     Locale::apply("en");
-    add_splash(PROJECT_DATA_DIR "/" + std::string(SplashScreen::VIDEO_PATH));
+    SplashScreen& splash = add_splash(PROJECT_DATA_DIR "/" + std::string(SplashScreen::VIDEO_PATH));
     frame();
     tree->update(2.6);  // skipped frames are decoded, not converted
     frame();
     EXPECT_EQ(finished, 0);
     engine::Image shot = shoot_as("video_splash_midplay", {540, 960});
-    // Drawn over the whole screen: no backdrop colour of the fixture shows.
-    EXPECT_NE(shot.pixel(540, 960), (engine::Rgba8{0x8a, 0x5a, 0x3b, 255}));
+    // Drawn over the whole screen: no backdrop colour of the fixture shows, and the hint
+    // shows whole in the window.
+    EXPECT_TRUE(covers_the_screen(shot));
+    auto* hint = splash.get_node<engine::Label>("SkipHint");
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(shows_in_window(*hint));
 }
 
 // A 1080x2340 phone with a home bar: the video fills the height, cut evenly at the sides.
@@ -198,11 +208,16 @@ TEST_F(SplashScreenTest, ScreenshotOnATallPhoneWithAHomeBar) {
     Locale::apply("en");
     SafeArea::debug_insets = {0, 0, 0, 34};
     tree->set_visible_size({540, 1170});
-    add_splash(PROJECT_DATA_DIR "/" + std::string(SplashScreen::VIDEO_PATH));
+    SplashScreen& splash = add_splash(PROJECT_DATA_DIR "/" + std::string(SplashScreen::VIDEO_PATH));
     frame();
     tree->update(3.2);
     frame();
-    shoot_as("video_splash_tall", {540, 1170});
+    const engine::Image shot = shoot_as("video_splash_tall", {540, 1170});
+    EXPECT_TRUE(covers_the_screen(shot));
+    // The hint keeps above the home bar.
+    auto* hint = splash.get_node<engine::Label>("SkipHint");
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(picture::lies_inside(ink_box_of(*hint), {0, 0, 1080, (1170 - 34) * 2}));
     SafeArea::debug_insets = {-1, -1, -1, -1};
     tree->set_visible_size({540, 960});
     EXPECT_EQ(finished, 0);

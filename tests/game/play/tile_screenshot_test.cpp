@@ -19,6 +19,8 @@ constexpr int COLUMNS = 6, ROWS = 6;
 constexpr engine::Vec2 BOARD{30, 30};
 const char* const SET_NAMES[] = {"classic", "wood", "retro"};
 const engine::Vec2 SHOT{BOARD.x * 2 + CELL * COLUMNS, BOARD.y * 2 + CELL * ROWS};
+// RGB distance of two cats' mean colours; the wood set's nearest pair sits at 28 today.
+constexpr float MIN_CAT_DISTANCE = 24;
 
 // The background and the backing square of every cell, as the board view lays them.
 class Backdrop : public engine::Control {
@@ -44,9 +46,12 @@ protected:
         tile->set_texture(code >= 0 ? assets.cat_textures[code] : assets.cookie_goal);
         const float edge = CELL * cells - 2 * INSET;
         tile->set_size({edge, edge});
-        return add(std::move(tile), Backdrop::cell_origin(x, y) + engine::Vec2{INSET, INSET}, {edge, edge});
+        Tile& added = add(std::move(tile), Backdrop::cell_origin(x, y) + engine::Vec2{INSET, INSET}, {edge, edge});
+        placed.push_back(&added);
+        return added;
     }
     GameAssets assets;
+    std::vector<Tile*> placed;  // owned by the tree
 };
 
 TEST_P(TileScreenshot, EveryState) {
@@ -55,7 +60,8 @@ TEST_P(TileScreenshot, EveryState) {
     add(std::make_unique<Backdrop>(assets), {0, 0}, SHOT);
 
     // Row 0: the five cats and the rainbow.
-    for (int color = 0; color < Board::COLORS; ++color) place(color, 0, color);
+    std::vector<Tile*> first_row;
+    for (int color = 0; color < Board::COLORS; ++color) first_row.push_back(&place(color, 0, color));
     place(5, 0, Board::RAINBOW);
     // Row 1: line cats mid-tilt both ways, a calm one showing only chevrons, sparkle cats.
     Tile& nod = place(0, 1, 0);
@@ -91,7 +97,22 @@ TEST_P(TileScreenshot, EveryState) {
     frame(40);  // sparks under way, the chomps done
 
     const engine::Image image = shoot_as(std::string("tiles_states_") + SET_NAMES[GetParam()], SHOT);
-    EXPECT_FALSE(image.empty());
+    // Each cat of the first row shows in its own cell, and the five tell apart by colour.
+    std::vector<engine::Rgba8> colours;
+    for (Tile* cat : first_row) {
+        const std::vector<bool> ink = ink_of(*cat, SHOT);
+        const engine::Vec2 cell = Backdrop::cell_origin(cat->grid_pos.x, cat->grid_pos.y);
+        EXPECT_TRUE(picture::lies_inside(picture::ink_box(ink, image.width()), picture::pixels_of({cell, {CELL, CELL}})))
+            << "cat " << cat->grid_pos.x;
+        colours.push_back(picture::mean_colour(image, ink));
+    }
+    for (size_t a = 0; a < colours.size(); ++a)
+        for (size_t b = a + 1; b < colours.size(); ++b)
+            EXPECT_GT(picture::colour_distance(colours[a], colours[b]), MIN_CAT_DISTANCE)
+                << "cats " << a << " and " << b << ": " << picture::describe(colours[a]) << " " << picture::describe(colours[b]);
+    // Every tile shows whole inside the picture.
+    for (Tile* tile : placed)
+        EXPECT_TRUE(picture::lies_inside(ink_box_of(*tile), picture::window(image))) << tile->grid_pos.x << "," << tile->grid_pos.y;
 }
 
 // Line cats tilting at the detonation amplitude and a bitten cookie, large enough to judge
@@ -99,20 +120,29 @@ TEST_P(TileScreenshot, EveryState) {
 TEST_F(TileScreenshot, UpClose) {
     assets.load_all();
     constexpr float BIG = 150;
-    add(std::make_unique<Backdrop>(assets), {0, 0}, {BIG * 3 + 40, BIG + 20});
+    const engine::Vec2 shot{BIG * 3 + 40, BIG + 60};  // room for the tilt above and below
+    add(std::make_unique<Backdrop>(assets), {0, 0}, shot);
     const int axes[2] = {NodGeometry::AXIS_NOD, NodGeometry::AXIS_SHAKE};
+    Tile* tiles[2] = {};
     for (int i = 0; i < 2; ++i) {
-        Tile& tile = add(std::make_unique<Tile>(), {10 + i * (BIG + 10), 10}, {BIG, BIG});
+        Tile& tile = *(tiles[i] = &add(std::make_unique<Tile>(), {10 + i * (BIG + 10), 30}, {BIG, BIG}));
         tile.set_texture(assets.cat_textures[i]);
         tile.set_nod(axes[i]);
         tile.nod_amp = 0.75f;
         tile.nod_phase = 1.2f;
     }
-    Tile& cookie = add(std::make_unique<Tile>(), {30 + 2 * (BIG + 10) - 20, 10}, {BIG, BIG});
+    Tile& cookie = add(std::make_unique<Tile>(), {30 + 2 * (BIG + 10) - 20, 30}, {BIG, BIG});
     cookie.set_texture(assets.cookie_goal);
     cookie.set_cookie_bites(4, 5 * 101 + 2 * 337 + 7);
     frame(20);
-    EXPECT_FALSE(shoot_as("tiles_up_close", {BIG * 3 + 40, BIG + 20}).empty());
+    shoot_as("tiles_up_close", shot);
+    // Tilted at full amplitude, the line cats stay inside the picture, each clear of the other.
+    const engine::PixelRect nod_ink = ink_box_of(*tiles[0]), shake_ink = ink_box_of(*tiles[1]);
+    const engine::PixelRect picture_box = picture::pixels_of({{0, 0}, shot});
+    EXPECT_TRUE(picture::lies_inside(nod_ink, picture_box));
+    EXPECT_TRUE(picture::lies_inside(shake_ink, picture_box));
+    EXPECT_TRUE(picture::keeps_clear(nod_ink, shake_ink));
+    EXPECT_TRUE(picture::lies_inside(ink_box_of(cookie), picture_box));
 }
 
 INSTANTIATE_TEST_SUITE_P(CatArtSets, TileScreenshot,

@@ -9,6 +9,8 @@
 #include "engine/core/src/tree_renderer.h"
 #include "scripts/player/accounts.h"
 #include "scripts/play/splash_screen.h"
+#include "scripts/store/account_banner.h"
+#include "tests/support/picture_checks.h"
 
 namespace {
 
@@ -43,18 +45,35 @@ TEST_F(AppScreenshotTest, FirstFramesInThreeLanguages) {
         start(false);
         frames(30);  // half a second of the intro
         ASSERT_NE(shown<SplashScreen>(), nullptr);
-        shoot(std::string("intro_") + language);
+        const engine::Image intro = shoot(std::string("intro_") + language);
+        // The video fills the screen: hardly a pixel of the clear colour shows.
+        EXPECT_TRUE(picture::mostly(intro, picture::window(intro), [](engine::Rgba8 p) { return p.a == 255 && p.r + p.g + p.b > 24; },
+                                    0.95f));
         click({270, 480});
         frames(3);
-        ASSERT_NE(shown<StartMenu>(), nullptr);
-        shoot(std::string("menu_") + language);
+        StartMenu* menu = shown<StartMenu>();
+        ASSERT_NE(menu, nullptr);
+        const engine::Image menu_shot = shoot(std::string("menu_") + language);
+        // The sign-in pill red and the new-player pill green, both whole inside the window.
+        for (engine::Button* pill : {menu->login_button, menu->create_button}) {
+            const engine::PixelRect box = picture::pixels_of(pill->global_rect(), 1);
+            EXPECT_TRUE(picture::lies_inside(box, picture::window(menu_shot)));
+            const engine::PixelRect top_band{box.x + box.width / 8, box.y + box.height / 6, box.width * 3 / 4, box.height / 8};
+            EXPECT_TRUE(picture::mostly(menu_shot, top_band, pill == menu->login_button ? picture::is_red : picture::is_green));
+        }
         restart();
 
         accounts->set_active(guest);
         start();
         ASSERT_NE(shown<LevelMap>(), nullptr);
         pump_for(0.5);  // the leaderboard answers; the frontier scrolls into view
-        shoot(std::string("map_") + language);
+        const engine::Image map = shoot(std::string("map_") + language);
+        // The player's strip hangs whole inside the window, in its warm wood.
+        AccountBanner* banner = shown<LevelMap>()->top_panel();
+        ASSERT_NE(banner, nullptr);
+        const engine::PixelRect strip = picture::pixels_of(banner->global_rect(), 1);
+        EXPECT_TRUE(picture::lies_inside(strip, picture::window(map)));
+        EXPECT_TRUE(picture::mostly(map, strip, picture::is_warm, 0.4f));
         restart();
     }
 }

@@ -225,6 +225,10 @@ TEST_F(MenuTest, Screenshots) {
         engine::TranslationServer::set_language(language);
         StartMenu& shown = open_menu(Market::Kind::RU);
         shoot_as(std::string("menu_tall_") + language, {540, 1170});
+        // Every text of the menu shows whole on the tall screen, the buttons' inside their pills.
+        expect_texts_inside(shown);
+        for (engine::Button* button : {shown.login_button, shown.create_button, shown.guest_button})
+            EXPECT_TRUE(shows_in_window(*button));
         root->remove_child(shown);
         menu = nullptr;
     }
@@ -236,6 +240,8 @@ TEST_F(MenuTest, Screenshots) {
     click(center_of(*shown.login_button));
     frame(3);
     shoot_as("menu_picker", {540, 1170});
+    ASSERT_NE(shown.picker(), nullptr);
+    expect_popup_whole(*shown.picker());
 }
 
 }  // namespace

@@ -186,6 +186,8 @@ TEST_F(ChromeTest, ScreenshotSettingsOverTheMap) {
     map.open_settings();
     frame(4);
     shoot_chrome("settings");
+    ASSERT_TRUE(map.settings_popup());
+    expect_popup_whole(*map.settings_popup());
 }
 
 TEST_F(ChromeTest, ScreenshotLeaderboardOverTheMap) {
@@ -196,6 +198,8 @@ TEST_F(ChromeTest, ScreenshotLeaderboardOverTheMap) {
     click(center_of(*map.leader_button()));
     frame(4);
     shoot_chrome("leaderboard");
+    ASSERT_TRUE(map.leaderboard_popup());
+    expect_popup_whole(*map.leaderboard_popup());
 }
 
 TEST_F(ChromeTest, ScreenshotStoreOverTheMap) {
@@ -207,6 +211,8 @@ TEST_F(ChromeTest, ScreenshotStoreOverTheMap) {
     map.top_panel()->buy_pressed.emit();
     settle();
     shoot_chrome("store");
+    ASSERT_TRUE(map.store_popup());
+    expect_popup_whole(*map.store_popup());
 }
 
 TEST_F(ChromeTest, TheCrownCaptionIsFittedAgainAfterALanguageChoice) {

@@ -42,6 +42,7 @@ TEST_F(PickerTest, Screenshots) {
         EXPECT_GE(panel.position.x, 0);
         EXPECT_LE(panel.end().x, 540);
         shoot_picker(shot.name);
+        expect_popup_whole(picker);
         auto gone = root->remove_child(picker);
     }
 }

@@ -107,6 +107,7 @@ TEST_F(WhatsNewTest, BlocksFillTheWidthAndWrapInsideThePanel) {
     }
     EXPECT_TRUE(some_wrap) << "long notes wrap onto a second line";
     shoot_as("picker_whats_new", {540, 960});
+    expect_popup_whole(popup);
 }
 
 TEST_F(WhatsNewTest, CloseButtonAndBackdropClosePanelDoesNot) {

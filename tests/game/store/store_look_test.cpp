@@ -1,9 +1,10 @@
 // Pictures of the store, the banner and the order-failed page for a person to look at,
-// with a few checks that the drawing put something where the controls are.
+// with checks of what a player would notice: every piece whole inside its box and the window.
 
 #include "scripts/store/account_banner.h"
 #include "scripts/store/avatar_art.h"
 #include "scripts/store/order_failed_screen.h"
+#include "scripts/kit/busy_spinner.h"
 #include "scripts/kit/ui_theme.h"
 #include "tests/support/store_ui_fixture.h"
 
@@ -17,6 +18,7 @@ TEST_F(StoreLookTest, StoreInDollars) {
     ASSERT_TRUE(load(store));
     frame(4);
     shoot_store("usd");
+    expect_popup_whole(store);
 }
 
 TEST_F(StoreLookTest, StoreInRoublesWithTheAnyAmountRow) {
@@ -26,6 +28,7 @@ TEST_F(StoreLookTest, StoreInRoublesWithTheAnyAmountRow) {
     store.custom_amount_input->insert_text_at_caret("250");
     frame(4);
     shoot_store("rub_any_amount");
+    expect_popup_whole(store);
 }
 
 TEST_F(StoreLookTest, ABusyPriceButton) {
@@ -36,6 +39,10 @@ TEST_F(StoreLookTest, ABusyPriceButton) {
     EXPECT_TRUE(UITheme::is_busy(*store.pack_buttons[1]));
     EXPECT_TRUE(store.pack_buttons[0]->is_disabled());
     shoot_store("busy_price");
+    // The paw turns on the busy price, not beside it.
+    auto* paw = store.pack_buttons[1]->get_node<engine::CanvasItem>(BusySpinner::NAME);
+    ASSERT_TRUE(paw);
+    EXPECT_TRUE(shows_inside(*paw, *store.pack_buttons[1]));
 }
 
 TEST_F(StoreLookTest, BannersInBothLayouts) {
@@ -49,20 +56,33 @@ TEST_F(StoreLookTest, BannersInBothLayouts) {
     frame(3);
     EXPECT_FLOAT_EQ(a.size().y, 175);
     shoot_store("banners");
+    for (AccountBanner* banner : {&a, &b}) {
+        EXPECT_TRUE(shows_inside(*banner, *banner));
+        expect_texts_inside(*banner);
+    }
 }
 
 TEST_F(StoreLookTest, ThreePortraits) {
     const engine::TextureRef portraits[] = {AvatarArt::portrait(), AvatarArt::portrait(true), AvatarArt::portrait_green()};
     float x = 30;
+    std::vector<engine::TextureRect*> shown;
     for (const engine::TextureRef& portrait : portraits) {
         ASSERT_TRUE(portrait);
         auto rect = std::make_unique<engine::TextureRect>(portrait);
         rect->set_ignore_texture_size(true);
         rect->set_stretch_mode(engine::TextureRect::Stretch::KeepAspectCentered);
-        add(std::move(rect), {x, 60}, {150, 150});
+        shown.push_back(&add(std::move(rect), {x, 60}, {150, 150}));
         x += 170;
     }
-    shoot_store("portraits");
+    const engine::Image shot = shoot_store("portraits");
+    // Each portrait fills most of its square, and the green one has its green ring.
+    for (engine::TextureRect* portrait : shown) {
+        const engine::PixelRect ink = ink_box_of(*portrait);
+        EXPECT_TRUE(picture::lies_inside(ink, box_of(*portrait)));
+        EXPECT_GT(ink.width * ink.height * 2, box_of(*portrait).width * box_of(*portrait).height);
+    }
+    EXPECT_TRUE(picture::mostly(shot, box_of(*shown[2]), picture::is_green, 0.15f));
+    EXPECT_FALSE(picture::mostly(shot, box_of(*shown[0]), picture::is_green, 0.15f));
 }
 
 TEST_F(StoreLookTest, OrderFailedPageInThreeLanguages) {
@@ -71,6 +91,10 @@ TEST_F(StoreLookTest, OrderFailedPageInThreeLanguages) {
         OrderFailedScreen& page = OrderFailedScreen::present(*root);
         frame(3);
         shoot_store(std::string("order_failed_") + language);
+        for (engine::Control* piece : {static_cast<engine::Control*>(page.title_label), static_cast<engine::Control*>(page.body_label),
+                                       static_cast<engine::Control*>(page.back_button)})
+            EXPECT_TRUE(shows_in_window(*piece));
+        expect_texts_inside(page);
         page.back_button->pressed.emit();
         frame(2);
     }
