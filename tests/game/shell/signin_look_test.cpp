@@ -74,7 +74,7 @@ TEST_P(SigninLook, LinksReadAndTheTickedBoxShows) {
     click(center_of(*auth.consent_check));
     ASSERT_TRUE(auth.consent_check->is_pressed());
     shoot_signin("ticked");
-    const InkPictures p = pictures_of(*auth.consent_text, {540, 960});
+    const InkPictures p = pictures_in(*auth.consent_text, {{0, 0}, {540, 960}});
     const engine::Vec2 origin = auth.consent_text->global_rect().position;
     ASSERT_EQ(auth.consent_text->link_count(), 2);
     for (int link = 0; link < 2; ++link) {
