@@ -5,6 +5,7 @@
 #include "engine/core/audio_out.h"
 #include "engine/base/log.h"
 #include "engine/core/clipboard.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/render/renderer.h"
 #include "engine/core/src/tree_renderer.h"
 
@@ -41,7 +42,10 @@ bool MainLoop::open(const Config& config) {
 }
 
 void MainLoop::run() {
+    FramePacer pacer(FramePacer::period_for(_backend->vsync(), _backend->refresh_rate()), _backend->ticks_seconds());
     while (step()) {
+        double wait = pacer.wait_after(_backend->ticks_seconds());
+        if (wait > 0) _backend->wait(wait);
     }
 }
 
