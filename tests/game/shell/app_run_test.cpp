@@ -205,7 +205,7 @@ protected:
     }
 
     // The map resumed for the account at level 2, with no sign-in asked for on the way.
-    void expect_resumed_to_the_map(const std::string& shot) {
+    void expect_resumed_to_the_map(const std::string& shot, int64_t fish) {
         bool asked = false, intro = false;
         ASSERT_TRUE(pump([&] {
             intro = intro || shown<SplashScreen>();
@@ -217,6 +217,7 @@ protected:
         LevelMap* map = shown<LevelMap>();
         EXPECT_EQ(map->account()->email, EMAIL);
         EXPECT_EQ(map->account()->current_level, 1);
+        EXPECT_EQ(map->account()->total_fish, fish);
         EXPECT_EQ(map->node_state(0), "completed");
         EXPECT_EQ(map->node_state(1), "current");
         loop->run_frames(30);
@@ -267,6 +268,7 @@ TEST_F(AppRunTest, FirstStartSignUpWinLevelOneThenResumeOnlineAndOffline) {
     GameController& game = *shown<GameController>();
     EXPECT_EQ(game.current_level().index, 0);
     win_the_level(game);
+    const int64_t fish = game.logic->score;
     loop->run_frames(120);
     screenshot("game_won");
     tap(first_button(*game.result_panel()));  // next
@@ -290,13 +292,13 @@ TEST_F(AppRunTest, FirstStartSignUpWinLevelOneThenResumeOnlineAndOffline) {
 
     // Started again: no intro, the stored session resumes to the map without a password.
     start();
-    expect_resumed_to_the_map("map_resumed");
+    expect_resumed_to_the_map("map_resumed", fish);
     close();
 
     // And with the server gone, the same start reaches the same map offline.
     server->stop();
     start();
-    expect_resumed_to_the_map("map_offline");
+    expect_resumed_to_the_map("map_offline", fish);
     close();
 }
 
