@@ -178,6 +178,16 @@ TEST(AppTest, RunWaitsOutEachRefreshUnlessVsyncDoes) {
     }
 }
 
+TEST(AppTest, RunStartsTheClockAtItsFirstFrameNotAtOpen) {
+    Harness h(540, 960, MainLoop::Clock::Real);
+    h.backend->ticks = 0.2;  // the first screen took this long to build after open()
+    h.backend->frame_cost = 0.004;
+    h.backend->frames = {{}, {}, {engine::QuitEvent{}}};
+    h.app.run();
+    ASSERT_EQ(h.app.tree().frame_count(), 2);
+    EXPECT_NEAR(h.app.tree().time(), 1.0 / 60, 1e-9);  // the first frame at 0, the second one period on
+}
+
 TEST(AppTest, SteppedFramesAreNeverPaced) {
     Harness h;
     h.app.run_frames(30);
