@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
     engine::MainLoop loop(engine::make_sdl_backend());
     const bool offscreen = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-    if (!loop.open({.window = {.title = GameIdentity::TITLE, .offscreen = offscreen}})) return 1;
+    if (!loop.open({.window = {.title = GameIdentity::TITLE, .fit_screen = true, .offscreen = offscreen}})) return 1;
     loop.tree().root().add_child(std::make_unique<App>());
     loop.run();
     return 0;

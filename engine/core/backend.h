@@ -23,6 +23,7 @@ struct WindowConfig {
     std::string title;           // window title, the program's name
     int width = 540;             // window size in pixels
     int height = 960;
+    bool fit_screen = false;     // open at width x height's shape fitted to the screen (WindowFit)
     bool resizable = true;
     bool offscreen = false;      // no display: SDL's "offscreen" video driver (EGL, llvmpipe)
     bool vsync = true;
@@ -52,6 +53,12 @@ public:
     virtual void set_clipboard_text(const std::string& text) = 0;
     // Text events flow only while text input is on (a text field has focus).
     virtual void set_text_input(bool on) = 0;
+
+    // Frame pacing: whether present() waits for the display's refresh, the display's refresh
+    // rate (0 when unknown), and a wait of up to `seconds` that an arriving event cuts short.
+    virtual bool vsync() const { return false; }
+    virtual double refresh_rate() const { return 0; }
+    virtual void wait(double seconds) { (void)seconds; }
 
     // Audio out: interleaved float frames queued from the frame loop, played by the
     // platform. A backend without sound keeps the defaults (open_audio false).

@@ -52,9 +52,10 @@ public:
     Backend& backend() { return *_backend; }
     Renderer* renderer() { return _renderer.get(); }  // nullptr without rendering
 
-    // Runs frames until quit.
+    // Runs frames until quit, one a refresh of the display: a vsynced swap waits for it,
+    // otherwise the loop waits on the clock (an event wakes it early).
     void run();
-    // Runs one frame. False once a quit was asked for (the frame is not run).
+    // Runs one frame at once, unpaced (tests and tools). False once a quit was asked for (the frame is not run).
     bool step();
     void run_frames(int count);
     void quit() { _quitting = true; }

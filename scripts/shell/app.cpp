@@ -113,8 +113,12 @@ void App::enter_tree() {
         if (App* app = ref.get()) app->adopt_page_language(code);
     });
     WebLocale::publish(_settings->effective_locale());
-    _music = &add_child(std::make_unique<MusicPlayer>());
+    // The track takes a while to decode: the player joins the tree once the first frame is
+    // drawn. Until then a request is only remembered, and it starts the track on joining.
+    _waiting_music = std::make_unique<MusicPlayer>();
+    _music = _waiting_music.get();
     _music->set_enabled(_settings->music_enabled);
+    add_music_after_first_frame();
     _sfx = &add_child(std::make_unique<SfxPlayer>());
     _sfx->set_enabled(_settings->sfx_enabled);
     if (!_accounts) {
@@ -127,6 +131,14 @@ void App::enter_tree() {
     if (engine::OS::platform_name() == "iOS") start_iap();
     if (!_skip_splash && !_settings->splash_seen) show_splash();
     else boot();
+}
+
+engine::Task<> App::add_music_after_first_frame() {
+    engine::Ref<App> self(this);
+    co_await engine::next_frame();  // the first frame's update; it is drawn after it
+    co_await engine::next_frame();
+    if (!self || !_waiting_music) co_return;
+    add_child(std::move(_waiting_music));
 }
 
 void App::fit() {

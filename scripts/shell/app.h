@@ -86,6 +86,7 @@ private:
     void fit();
     void build_network();
     void start_iap();
+    engine::Task<> add_music_after_first_frame();
 
     engine::Task<> boot();
     void route(const std::shared_ptr<Account>& account);
@@ -113,6 +114,7 @@ private:
     std::shared_ptr<Accounts> _accounts;
     engine::Ref<engine::Control> _screen;
     engine::Ref<MusicPlayer> _music;
+    std::unique_ptr<MusicPlayer> _waiting_music;  // made at start-up, in the tree after the first frame
     engine::Ref<SfxPlayer> _sfx;
     std::shared_ptr<Settings> _settings;
     bool _skip_splash = false;

@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/file_util.h"
@@ -65,6 +66,9 @@ AudioStreamRef AudioStream::decode_ogg(std::string_view bytes) {
     const vorbis_info* info = ov_info(&file, -1);
     stream->rate = int(info->rate);
     stream->channels = info->channels;
+    // Sized once: grown by doubling, a long track's buffer would end up nearly twice its sound.
+    const ogg_int64_t frames = ov_pcm_total(&file, -1);
+    if (frames > 0) stream->pcm.reserve(size_t(frames) * size_t(std::max(info->channels, 1)));
     bool whole = (stream->channels == 1 || stream->channels == 2) && read_all(file, *stream);
     ov_clear(&file);
     if (!whole || stream->pcm.empty()) {

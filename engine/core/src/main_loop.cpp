@@ -5,6 +5,7 @@
 #include "engine/core/audio_out.h"
 #include "engine/base/log.h"
 #include "engine/core/clipboard.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/render/renderer.h"
 #include "engine/core/src/tree_renderer.h"
 
@@ -41,7 +42,13 @@ bool MainLoop::open(const Config& config) {
 }
 
 void MainLoop::run() {
+    // What was built since open() (the first screen, its files) is not time the game lived
+    // through: the first frame starts the clock, so the intro does not open 0.25 s in.
+    _last_ticks = _backend->ticks_seconds();
+    FramePacer pacer(FramePacer::period_for(_backend->vsync(), _backend->refresh_rate()), _last_ticks);
     while (step()) {
+        double wait = pacer.wait_after(_backend->ticks_seconds());
+        if (wait > 0) _backend->wait(wait);
     }
 }
 

@@ -8,12 +8,14 @@
 
 #include "engine/platform/sdl_backend.h"
 #include "engine/base/log.h"
+#include "engine/core/window_fit.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int MAX_FINGERS = 10;
+constexpr float BASE_DPI = 96;  // a display at scale 1
 
 Key key_of(SDL_Keycode code) {
     switch (code) {
@@ -58,12 +60,16 @@ public:
     std::string clipboard_text() const override;
     void set_clipboard_text(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
     void set_text_input(bool on) override;
+    bool vsync() const override { return _vsync; }
+    double refresh_rate() const override;
+    void wait(double seconds) override;
     bool open_audio(int rate, int channels) override;
     int queued_audio_frames() const override;
     void queue_audio(const float* samples, int frames) override;
 
 private:
     bool fail(const char* what);
+    DisplayArea display_area() const;
     void update_size();
     Vec2 mouse_to_pixels(int x, int y) const;
     void convert(const SDL_Event& e, std::vector<BackendEvent>& out);
@@ -75,6 +81,7 @@ private:
     SDL_AudioDeviceID _audio = 0;
     int _audio_channels = 0;
     bool _offscreen = false;
+    bool _vsync = false;          // the swap waits for the display's refresh
     SDL_GLContext _context = nullptr;
     int _width = 0, _height = 0;  // drawable pixels
     uint64_t _start = 0;
@@ -122,16 +129,29 @@ bool SdlBackend::open(const WindowConfig& config) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    const WindowSize size = config.fit_screen ? WindowFit::opening_size({float(config.width), float(config.height)}, display_area())
+                                              : WindowSize{config.width, config.height};
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, flags);
     if (!_window) return fail("SDL_CreateWindow");
     _context = SDL_GL_CreateContext(_window);
     if (!_context) return fail("SDL_GL_CreateContext");
     SDL_GL_MakeCurrent(_window, _context);
-    SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+    // Off-screen surfaces accept a swap interval and ignore it: only a display paces swaps.
+    _vsync = config.vsync && !_offscreen && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    if (!_vsync) SDL_GL_SetSwapInterval(0);
     SDL_StopTextInput();
     update_size();
     return true;
+}
+
+// The first display's usable bounds and scale; unknown (zero) off-screen, whose display is made up.
+DisplayArea SdlBackend::display_area() const {
+    SDL_Rect bounds{};
+    if (_offscreen || SDL_GetDisplayUsableBounds(0, &bounds) != 0) return {};
+    float dpi = 0;
+    const float scale = SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0 ? dpi / BASE_DPI : 1;
+    return {bounds.w, bounds.h, scale};
 }
 
 void SdlBackend::update_size() { SDL_GL_GetDrawableSize(_window, &_width, &_height); }
@@ -145,6 +165,19 @@ Vec2 SdlBackend::mouse_to_pixels(int x, int y) const {
 
 double SdlBackend::ticks_seconds() const {
     return double(SDL_GetPerformanceCounter() - _start) / double(SDL_GetPerformanceFrequency());
+}
+
+double SdlBackend::refresh_rate() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(_window);
+    if (_offscreen || display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+// Peeks, so the event stays queued for the next poll.
+void SdlBackend::wait(double seconds) {
+    int ms = int(seconds * 1000);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
 
 std::string SdlBackend::clipboard_text() const {

@@ -31,13 +31,26 @@ public:
     std::vector<std::vector<BackendEvent>> frames;  // events for each poll, in order
     int polls = 0, presents = 0;
     bool text_input = false;
+    bool vsync_on = false;
+    double refresh = 0;
+    double frame_cost = 0;        // seconds each present() moves the clock on
+    std::vector<double> waits;
 
     bool open(const engine::WindowConfig&) override { return true; }
     void poll(std::vector<BackendEvent>& out) override {
         if (polls < static_cast<int>(frames.size())) out = frames[polls];
         ++polls;
     }
-    void present() override { ++presents; }
+    void present() override {
+        ++presents;
+        ticks += frame_cost;
+    }
+    bool vsync() const override { return vsync_on; }
+    double refresh_rate() const override { return refresh; }
+    void wait(double seconds) override {
+        waits.push_back(seconds);
+        ticks += seconds;
+    }
     int drawable_width() const override { return width; }
     int drawable_height() const override { return height; }
     double ticks_seconds() const override { return ticks; }
@@ -134,6 +147,52 @@ TEST(AppTest, AQuitEventEndsRun) {
     h.app.run();
     EXPECT_EQ(h.app.tree().frame_count(), 5);
     EXPECT_TRUE(h.app.is_quitting());
+}
+
+TEST(AppTest, RunWaitsOutEachRefreshUnlessVsyncDoes) {
+    struct Case {
+        bool vsync;
+        double refresh;
+        double wait;  // after each 4 ms frame
+    };
+    const Case cases[] = {
+        {false, 0, 1.0 / 60 - 0.004},
+        {false, 100, 0.006},
+        {true, 60, 0},
+    };
+    for (const Case& c : cases) {
+        Harness h(540, 960, MainLoop::Clock::Real);
+        h.backend->vsync_on = c.vsync;
+        h.backend->refresh = c.refresh;
+        h.backend->frame_cost = 0.004;
+        h.backend->frames.resize(4);
+        h.backend->frames.push_back({engine::QuitEvent{}});
+        h.app.run();
+        ASSERT_EQ(h.app.tree().frame_count(), 4);
+        if (c.wait == 0) {
+            EXPECT_TRUE(h.backend->waits.empty());
+            continue;
+        }
+        ASSERT_EQ(h.backend->waits.size(), 4u);
+        for (double w : h.backend->waits) EXPECT_NEAR(w, c.wait, 1e-9) << c.refresh;
+    }
+}
+
+TEST(AppTest, RunStartsTheClockAtItsFirstFrameNotAtOpen) {
+    Harness h(540, 960, MainLoop::Clock::Real);
+    h.backend->ticks = 0.2;  // the first screen took this long to build after open()
+    h.backend->frame_cost = 0.004;
+    h.backend->frames = {{}, {}, {engine::QuitEvent{}}};
+    h.app.run();
+    ASSERT_EQ(h.app.tree().frame_count(), 2);
+    EXPECT_NEAR(h.app.tree().time(), 1.0 / 60, 1e-9);  // the first frame at 0, the second one period on
+}
+
+TEST(AppTest, SteppedFramesAreNeverPaced) {
+    Harness h;
+    h.app.run_frames(30);
+    h.app.step();
+    EXPECT_TRUE(h.backend->waits.empty());
 }
 
 TEST(AppTest, TextInputIsOnWhileATextFieldHasFocus) {
@@ -282,6 +341,18 @@ TEST(AppTest, DrawsTheTreeOffScreenWithTransformsModulateAndClip) {
     EXPECT_NEAR(brighter.g, 128, 2);
     EXPECT_EQ(at({450, 350}), (engine::Rgba8{255, 255, 0, 255}));
     EXPECT_EQ(at({450, 420}), (engine::Rgba8{0, 0, 0, 255}));
+}
+
+TEST(AppTest, AWindowFittedToAnUnknownScreenOpensAtTheCanvasSizeUnpacedBySwaps) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driver_allocations;  // as above
+#endif
+    MainLoop app(engine::make_sdl_backend());
+    ASSERT_TRUE(app.open({.window = {.title = "test", .fit_screen = true, .offscreen = true}, .audio = false}));
+    EXPECT_EQ(app.backend().drawable_width(), 540);
+    EXPECT_EQ(app.backend().drawable_height(), 960);
+    EXPECT_FLOAT_EQ(app.scale(), 1);
+    EXPECT_FALSE(app.backend().vsync());  // off-screen: the frame loop paces itself
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_stream.h"
 #include "engine/base/file_util.h"
@@ -43,6 +44,16 @@ TEST(AudioFiles, EveryEffectDecodesWithItsLengthAndPeak) {
         EXPECT_LE(stream->length_seconds(), e.max_seconds);
         EXPECT_NEAR(peak_db(*stream), -3.0, 1.0);
         EXPECT_FALSE(stream->loop);
+    }
+}
+
+TEST(AudioFiles, ADecodedFileHoldsNoMoreMemoryThanItsSound) {
+    std::vector<std::string> paths{MusicPlayer::TRACK_PATH};
+    for (const auto& [key, path] : SfxPlayer::PATHS) paths.push_back(path);
+    for (const std::string& path : paths) {
+        auto stream = engine::AudioStream::load_ogg(path);
+        ASSERT_TRUE(stream) << path;
+        EXPECT_EQ(stream->pcm.capacity(), stream->pcm.size()) << path;
     }
 }
 

@@ -2,6 +2,7 @@
 // leads to and exactly which requests reach the server on the way.
 
 #include "tests/game/shell/app_fixture.h"
+#include "scripts/audio/music_player.h"
 #include "scripts/net/api.h"
 #include "scripts/net/session_store.h"
 #include "scripts/player/accounts.h"
@@ -20,6 +21,24 @@ TEST_F(AppRootTest, NoTokenAndNoActiveProfileOpensTheStartMenuAloneWithoutAReque
     EXPECT_EQ(menu->auth_popup(), nullptr);
     EXPECT_EQ(menu->picker(), nullptr);
     EXPECT_TRUE(proxy->seen().empty());
+}
+
+TEST_F(AppRootTest, TheMusicIsDecodedOnlyAfterTheFirstFrameAndPlaysWhatTheMenuAskedMeanwhile) {
+    settings->music_enabled = true;
+    start(true, 0);
+    std::shared_ptr<MusicPlayer> music = app->services().music;
+    ASSERT_NE(music, nullptr);
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_FALSE(music->is_inside_tree()) << frame;
+        EXPECT_FALSE(music->track()) << frame;  // nothing decoded before the first frame is drawn
+        frames(1);
+    }
+    ASSERT_NE(shown<StartMenu>(), nullptr);  // it asked for the menu music meanwhile
+    EXPECT_TRUE(music->is_inside_tree());
+    ASSERT_TRUE(music->track());
+    EXPECT_TRUE(music->is_playing());
+    pump_for(1.5);
+    EXPECT_FLOAT_EQ(music->player(music->active())->volume_db(), MusicPlayer::MENU_VOLUME_DB);
 }
 
 TEST_F(AppRootTest, AGuestAtLevelThreeGoesToTheMapAndOnlyTheLeaderboardIsAskedWithoutABearer) {

@@ -27,7 +27,7 @@ protected:
         UiClientServerTest::TearDown();
     }
 
-    App& start(bool skip_splash = true) {
+    App& start(bool skip_splash = true, int first_frames = 2) {
         auto made = std::make_unique<App>();
         made->configure(accounts, settings, skip_splash, services().api, sync, session);
         made->game_screen_factory = [this](App&, std::shared_ptr<Account> account, const Services&, int level) {
@@ -37,7 +37,7 @@ protected:
             return stand_in;
         };
         app = &tree.root().add_child(std::move(made));
-        frames(2);
+        frames(first_frames);
         return *app;
     }
     void frames(int n) {
