@@ -20,7 +20,7 @@
 class Checkpointer {
 public:
     static constexpr std::chrono::milliseconds INTERVAL{250};
-    static constexpr std::int64_t LOG_LIMIT_BYTES = 4 << 20;
+    static constexpr std::int64_t LOG_LIMIT_BYTES = 16 << 20;
     static constexpr std::chrono::milliseconds RESET_WAIT{20};
     static constexpr std::chrono::microseconds POLL_STEP{100};
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int WRITES = 6000;
+constexpr int WRITES = 9000;
 constexpr int READERS = 4;
 
 class CheckpointerTest : public ::testing::Test {
@@ -93,7 +93,7 @@ TEST_F(CheckpointerTest, TheLogStaysBoundedUnderSustainedWritesWithReadersActive
 
     EXPECT_EQ(failed_writes, 0);
     EXPECT_EQ(failed_reads, 0);
-    EXPECT_LT(largest, std::uintmax_t(3 * Checkpointer::LOG_LIMIT_BYTES));
+    EXPECT_LT(largest, std::uintmax_t(2 * Checkpointer::LOG_LIMIT_BYTES));
     // Nothing was lost to the truncations.
     EXPECT_EQ(single_int("SELECT count(*) FROM t"), WRITES);
     EXPECT_EQ(single_int("SELECT n FROM total"), WRITES);
