@@ -41,9 +41,10 @@ void Checkpointer::loop() {
 void Checkpointer::checkpoint() {
     // Passive: copies what no reader still needs, never waits for readers or the writer.
     std::int64_t frames = run("PRAGMA wal_checkpoint(PASSIVE)");
-    // Truncate: the rest too, then the log starts over empty. When a reader or the writer
-    // outlasts the wait it gives up, and the next round tries again.
-    if (frames * _frame_bytes > LOG_LIMIT_BYTES) run("PRAGMA wal_checkpoint(TRUNCATE)");
+    // Restart: the rest too, then the writer starts the log over from its first frame. The
+    // file keeps its size (cutting it would hold the writer off far longer) and is reused.
+    // When a reader or the writer outlasts the wait it gives up; the next round tries again.
+    if (frames * _frame_bytes > LOG_LIMIT_BYTES) run("PRAGMA wal_checkpoint(RESTART)");
 }
 
 std::int64_t Checkpointer::run(const char* sql) {

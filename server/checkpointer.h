@@ -5,8 +5,9 @@
 //
 // Under steady load some reader always holds an older snapshot, so passive checkpoints never
 // reach the log's end and the writer never starts the log over: it would grow without bound.
-// A log past LOG_LIMIT_BYTES is therefore emptied by a checkpoint that holds the writer off
-// and waits for those readers, each wait at most RESET_WAIT.
+// A log past LOG_LIMIT_BYTES is therefore started over by a checkpoint that holds the writer
+// off and waits for those readers, each wait at most RESET_WAIT; the file then stays about
+// as large as the log grew between two checkpoints past the limit.
 
 #include <chrono>
 #include <condition_variable>

@@ -100,12 +100,10 @@ std::unique_ptr<Database> Database::open(const std::string& path) {
         ServerLog::error("Database.open: cannot set up %s", path.c_str());
         return nullptr;
     }
-    // The writer cuts a log that starts over back to the checkpointer's limit.
-    std::string size_limit = "PRAGMA journal_size_limit = " + std::to_string(Checkpointer::LOG_LIMIT_BYTES);
     std::unique_ptr<DbConnection> writer = DbConnection::open(path);
     std::unique_ptr<DbConnection> checkpoints = DbConnection::open(path);
     if (!writer || !checkpoints || !writer->exec("PRAGMA wal_autocheckpoint = 0") ||
-        !writer->exec(size_limit.c_str())) {
+        !writer->exec("PRAGMA journal_size_limit = 67108864")) {
         return nullptr;
     }
     std::unique_ptr<Database> db(new Database(path));

@@ -62,14 +62,16 @@ bool DbConnection::in_transaction() const {
 }
 
 void DbConnection::poll_when_busy(std::chrono::microseconds total, std::chrono::microseconds step) {
+    _poll_total = total;
     _poll_step = step;
-    _poll_tries = int(total / step);
     sqlite3_busy_handler(_db, &DbConnection::busy_poll, this);
 }
 
 int DbConnection::busy_poll(void* self, int tries) {
     auto* conn = static_cast<DbConnection*>(self);
-    if (tries >= conn->_poll_tries) return 0;
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (tries == 0) conn->_busy_since = now;
+    if (now - conn->_busy_since >= conn->_poll_total) return 0;
     std::this_thread::sleep_for(conn->_poll_step);
     return 1;
 }

@@ -37,7 +37,8 @@ private:
     static int busy_poll(void* self, int tries);
 
     sqlite3* _db;
+    std::chrono::microseconds _poll_total{0};
     std::chrono::microseconds _poll_step{0};
-    int _poll_tries = 0;
+    std::chrono::steady_clock::time_point _busy_since;  // of the lock now waited for
     std::unordered_map<std::string, struct sqlite3_stmt*> _cache;
 };

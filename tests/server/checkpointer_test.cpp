@@ -94,22 +94,9 @@ TEST_F(CheckpointerTest, TheLogStaysBoundedUnderSustainedWritesWithReadersActive
     EXPECT_EQ(failed_writes, 0);
     EXPECT_EQ(failed_reads, 0);
     EXPECT_LT(largest, std::uintmax_t(2 * Checkpointer::LOG_LIMIT_BYTES));
-    // Nothing was lost to the truncations.
+    // Nothing was lost when the log started over.
     EXPECT_EQ(single_int("SELECT count(*) FROM t"), WRITES);
     EXPECT_EQ(single_int("SELECT n FROM total"), WRITES);
-}
-
-// Once the load stops, the log goes back under its limit even if it was over it.
-TEST_F(CheckpointerTest, AnIdleLogIsCutBackToItsLimit) {
-    for (int i = 0; i < WRITES && wal_bytes() <= std::uintmax_t(Checkpointer::LOG_LIMIT_BYTES); ++i) {
-        ASSERT_TRUE(write(i));
-    }
-    for (int waits = 0; waits < 20 && wal_bytes() > std::uintmax_t(Checkpointer::LOG_LIMIT_BYTES); ++waits) {
-        std::this_thread::sleep_for(Checkpointer::INTERVAL);
-    }
-    EXPECT_LE(wal_bytes(), std::uintmax_t(Checkpointer::LOG_LIMIT_BYTES));
-    ASSERT_TRUE(write(WRITES));
-    EXPECT_EQ(single_int("SELECT n FROM total"), single_int("SELECT count(*) FROM t"));
 }
 
 }  // namespace
