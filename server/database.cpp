@@ -107,9 +107,10 @@ std::unique_ptr<Database> Database::open(const std::string& path) {
         return nullptr;
     }
     std::unique_ptr<Database> db(new Database(path));
+    db->_checkpoints = Checkpointer::start(std::move(checkpoints));
+    if (!db->_checkpoints) return nullptr;
     db->give_back(std::move(conn));
     db->_writes = std::make_unique<WriteQueue>(std::move(writer));
-    db->_checkpoints = std::make_unique<Checkpointer>(std::move(checkpoints));
     return db;
 }
 

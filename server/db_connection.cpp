@@ -2,11 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <thread>
+
 #include "server/server_log.h"
 
 namespace {
 
-constexpr int BUSY_TIMEOUT_MS = 5000;  // another process holding the write lock
+constexpr std::chrono::milliseconds BUSY_TIMEOUT{5000};  // another process holding the write lock
+// Tried again this often, so a writer held off by a checkpoint goes on as soon as it ends.
+constexpr std::chrono::microseconds BUSY_POLL{100};
 
 }  // namespace
 
@@ -18,8 +22,8 @@ std::unique_ptr<DbConnection> DbConnection::open(const std::string& path) {
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     std::unique_ptr<DbConnection> conn(new DbConnection(db));
+    conn->poll_when_busy(BUSY_TIMEOUT, BUSY_POLL);
     if (!conn->exec("PRAGMA foreign_keys = ON") || !conn->exec("PRAGMA synchronous = NORMAL")) return nullptr;
     return conn;
 }
@@ -55,4 +59,19 @@ int DbConnection::changes() const {
 
 bool DbConnection::in_transaction() const {
     return sqlite3_get_autocommit(_db) == 0;
+}
+
+void DbConnection::poll_when_busy(std::chrono::microseconds total, std::chrono::microseconds step) {
+    _poll_total = total;
+    _poll_step = step;
+    sqlite3_busy_handler(_db, &DbConnection::busy_poll, this);
+}
+
+int DbConnection::busy_poll(void* self, int tries) {
+    auto* conn = static_cast<DbConnection*>(self);
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (tries == 0) conn->_busy_since = now;
+    if (now - conn->_busy_since >= conn->_poll_total) return 0;
+    std::this_thread::sleep_for(conn->_poll_step);
+    return 1;
 }

@@ -6,6 +6,7 @@
 //   Mixed         every client signs in, then syncs (profile, progress) and spends for 20 s,
 //                 replaying every tenth spend's key; afterwards every balance must equal its
 //                 start minus the debits its client saw (no lost or double-counted coin);
+//                 wal_max_mb is the largest the write-ahead log grew meanwhile;
 //   ProfileReadsBesideSlowClients  the profile reads while 1,000 more connections send a
 //                 header line every 2 s each (one the server drops is opened again);
 //   ProfileReadsBesideBadRequests  the profile reads while other clients send 64 MB chunked
@@ -404,6 +405,34 @@ void BM_SignInFlood(benchmark::State& state) {
     state.counters["guesses_locked"] = guesses > 0 ? double(locked) / double(guesses) : 0;
 }
 
+// Samples the size of a database's write-ahead log from a thread of its own.
+class WalWatch {
+public:
+    explicit WalWatch(const std::string& db_path) : _path(db_path + "-wal") {
+        _thread = std::thread([this] {
+            while (!_stop) {
+                std::error_code error;
+                std::uintmax_t size = std::filesystem::file_size(_path, error);
+                if (!error) _max = std::max(_max.load(), size);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~WalWatch() { stop(); }
+    // Stops sampling; the largest size seen, in MB.
+    double stop() {
+        _stop = true;
+        if (_thread.joinable()) _thread.join();
+        return double(_max) / (1 << 20);
+    }
+
+private:
+    std::string _path;
+    std::atomic<bool> _stop{false};
+    std::atomic<std::uintmax_t> _max{0};
+    std::thread _thread;
+};
+
 struct Player {
     std::string token;
     std::int64_t debits = 0;  // coins the server said it took
@@ -430,7 +459,9 @@ void BM_Mixed(benchmark::State& state) {
         if (res && res->status == 200 && !json::parse(res->body, nullptr, false).value("replayed", false)) p.debits += 1;
     };
     for (auto _ : state) {
+        WalWatch wal(game.dir + "/game.db");
         LoadResult result = run_load(game.server->port(), MIXED_PHASE_S, warm, play);
+        state.counters["wal_max_mb"] = wal.stop();
         report(state, result, {READ, PROGRESS, SPEND});
         if (ceiling_req_per_s > 0) {
             state.counters["spend_of_ceiling"] = state.counters["spend_req_per_s"] / ceiling_req_per_s;
