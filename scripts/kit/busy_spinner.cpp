@@ -2,15 +2,22 @@
 
 #include <algorithm>
 
+#include "scripts/kit/pill_button.h"
 #include "scripts/kit/ui_theme.h"
 
 namespace {
 constexpr float SPINNER_FRAC = 0.55f;  // of the button's height
 constexpr float FALLBACK_H = 40;       // px, for a button without any height yet
+constexpr float TEXT_GAP = 2;          // px between the spinner and a text beside it
 }
 
 BusySpinner* BusySpinner::of(const engine::BaseButton& button) {
     return button.get_node<BusySpinner>(NAME);
+}
+
+float BusySpinner::room(float height) {
+    const float s = SPINNER_FRAC * height;
+    return s + (height - s) / 2 + TEXT_GAP;
 }
 
 bool BusySpinner::attach(engine::BaseButton& button) {
@@ -28,6 +35,7 @@ bool BusySpinner::attach(engine::BaseButton& button) {
     }
     auto& added = button.add_child(std::move(spinner));
     added.place(button);
+    if (auto* pill = dynamic_cast<PillButton*>(&button)) pill->refit();  // its text moves clear
     button.resized.connect(&added, [&added, ref = engine::Ref<engine::BaseButton>{&button}] {
         if (auto* b = ref.get()) added.place(*b);
     });
@@ -43,6 +51,7 @@ bool BusySpinner::detach(engine::BaseButton& button) {
         if (item) item->set_self_modulate(tint);
     button.set_self_modulate(spinner->_button_tint);
     owned.reset();
+    if (auto* pill = dynamic_cast<PillButton*>(&button)) pill->refit();
     button.set_disabled(false);
     return true;
 }

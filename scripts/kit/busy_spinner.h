@@ -18,6 +18,9 @@ public:
     // Frees the spinner now, restores the tints and enables the button. False when idle.
     static bool detach(engine::BaseButton& button);
     static BusySpinner* of(const engine::BaseButton& button);
+    // The room the spinner takes at the right end of a button `height` high, with the gap
+    // a text beside it keeps.
+    static float room(float height);
 
 private:
     // Places the spinner at the right end of the button, as far from its right edge as

@@ -1,7 +1,11 @@
 #include "scripts/kit/pill_button.h"
 
+#include <cmath>
+#include <optional>
+
 #include "engine/ui/nine_patch_rect.h"
 #include "engine/ui/texture_rect.h"
+#include "scripts/kit/busy_spinner.h"
 #include "scripts/kit/ui_theme.h"
 
 namespace {
@@ -13,6 +17,8 @@ constexpr float PAW_FRAC = 0.74f;
 constexpr float PAW_X_FRAC = 0.34f;
 constexpr float TEXT_PAD = 16;  // px between the text box and a pill end without a paw
 constexpr float PAW_GAP = 6;    // px right of the paw
+constexpr float BUSY_PAD = 8;   // px left of the text while it stands beside the busy spinner
+constexpr float FIT_SLACK = 2;  // px against rounding, so a text measured to fit does fit
 
 engine::TextureRef load_at_height(const std::string& path, int height) {
     auto image = engine::Image::load(path);
@@ -23,7 +29,10 @@ engine::TextureRef load_at_height(const std::string& path, int height) {
 
 }  // namespace
 
-PillButton::PillButton(std::string_view text, const Look& look) : _height(look.height), _has_paw(!look.paw_path.empty()) {
+PillButton::PillButton(std::string_view text, const Look& look)
+    : _height(look.height),
+      _has_paw(!look.paw_path.empty()),
+      _busy_room(look.busy_room) {
     set_focus_mode(FocusMode::None);
     set_custom_minimum_size({0, float(look.height)});
     engine::StyleBox none = engine::StyleBox::empty({});
@@ -71,6 +80,15 @@ void PillButton::add_paw(const std::string& path) {
 
 void PillButton::enter_tree() { refit(); }
 
+float PillButton::width_to_show_text() const {
+    const std::optional<engine::Font> font = _label->get_theme_font();
+    if (!font) return 0;
+    const float outline = 2.0f * _label->get_theme_constant("outline_size");
+    // Whole units up, so the fit at exactly this width keeps the full size.
+    const float pads = _busy_room ? BUSY_PAD + BusySpinner::room(float(_height)) : 2 * TEXT_PAD;
+    return std::ceil(font->measure(float(int(_height * FONT_FRAC)), _label->shown_text()).x + outline) + pads + FIT_SLACK;
+}
+
 void PillButton::refit() {
     float w = size().x;
     if (w <= 0) return;
@@ -81,8 +99,16 @@ void PillButton::refit() {
         _label->set_offset(Side::Right, -right);
     };
     if (!_has_paw) {
-        place_box(TEXT_PAD, TEXT_PAD);
-        UITheme::fit_label_font(*_label, w - 2 * TEXT_PAD, base, min);
+        float left = TEXT_PAD, right = TEXT_PAD;
+        if (_busy_room) {
+            // Centred while idle; beside the spinner while busy, at the same size.
+            const float room = BusySpinner::room(float(_height));
+            const bool busy = BusySpinner::of(*this) != nullptr;
+            left = busy ? BUSY_PAD : (BUSY_PAD + room) / 2;
+            right = busy ? room : left;
+        }
+        place_box(left, right);
+        UITheme::fit_label_font(*_label, w - left - right, base, min);
         return;
     }
     float reserve = float(int(_height * PAW_X_FRAC) + int(_height * PAW_FRAC) + PAW_GAP);

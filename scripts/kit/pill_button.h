@@ -18,13 +18,17 @@ public:
         engine::Color outline;  // of the text
         int height = 80;        // px
         std::string paw_path;   // empty: no paw
+        bool busy_room = false; // the text moves clear of the busy spinner while it turns
     };
 
     PillButton(std::string_view text, const Look& look);
 
     engine::Label& label() { return *_label; }
     bool has_paw() const { return _has_paw; }
-    // Fits the text into the pill's current width (entering the tree and every resize).
+    // The least width that shows its text at the full font size.
+    float width_to_show_text() const;
+    // Fits the text into the pill's current width (entering the tree, every resize and,
+    // for a pill with busy room, the start and end of the busy state).
     void refit();
 
 protected:
@@ -37,4 +41,5 @@ private:
     engine::Label* _label = nullptr;  // a child: lives as long as the button
     int _height;
     bool _has_paw;
+    bool _busy_room;
 };

@@ -308,9 +308,11 @@ void UITheme::style_input_field(engine::LineEdit& field, float height, float ico
 
 StyleBox UITheme::pack_card_style() {
     auto image = engine::Image::load(PACK_CARD_PATH);
-    if (!image) return StyleBox::empty({24, 12, 24, 12});
+    // Room for the popular medallion at the left; a narrow right side, so a row whose price
+    // makes room for the busy paw still fits a portrait screen.
+    if (!image) return StyleBox::empty({24, 12, 12, 12});
     return engine::StyleBoxTexture{
-        .patch = {.texture = engine::Texture::from_image(*image), .content_margin = {24, 12, 24, 12}}};
+        .patch = {.texture = engine::Texture::from_image(*image), .content_margin = {24, 12, 12, 12}}};
 }
 
 void UITheme::style_bold_text(engine::Label& label, int size, const engine::Color& color) {
@@ -465,7 +467,7 @@ std::unique_ptr<engine::Button> UITheme::secondary_button(std::string_view text,
 
 std::unique_ptr<engine::Button> UITheme::price_button(std::string_view text, int height) {
     return std::make_unique<PillButton>(
-        text, PillButton::Look{.art_path = BTN_PRICE_PATH, .outline = RED_OUTLINE, .height = height});
+        text, PillButton::Look{.art_path = BTN_PRICE_PATH, .outline = RED_OUTLINE, .height = height, .busy_room = true});
 }
 
 void UITheme::set_pill_text(engine::Button& button, std::string_view text) {

@@ -216,8 +216,7 @@ void GameController::_begin_level(int index) {
     _start_level(index);
 }
 
-void GameController::_show_intro_card() {
-    const Level& level = _current_level;
+void GameController::configure_intro(IntroCard& card, const Level& level) {
     const std::string title = engine::fill(tr("INTRO_TITLE"), {level.index + 1, level_name(level)});
     std::vector<std::string> goals{engine::fill(tr(level.objective_count_key()), {level.target})};
     std::vector<std::string> icons{GameAssets::goal_icon_path(level.goal, level.goal_color)};
@@ -226,8 +225,12 @@ void GameController::_show_intro_card() {
         goals.push_back(engine::fill(tr(key), {level.target2}));
         icons.push_back(GameAssets::goal_icon_path(level.goal2, level.goal_color2));
     }
+    card.configure(title, std::move(goals), std::move(icons), engine::fill(tr("INTRO_IN_MOVES"), {level.moves}));
+}
+
+void GameController::_show_intro_card() {
     auto card = std::make_unique<IntroCard>();
-    card->configure(title, std::move(goals), std::move(icons), engine::fill(tr("INTRO_IN_MOVES"), {level.moves}));
+    configure_intro(*card, _current_level);
     _intro_card = &add_child(std::move(card));
     _intro_card->build();
 }

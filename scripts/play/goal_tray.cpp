@@ -16,6 +16,8 @@ void GoalTray::ready() {
     icon.set_stretch_mode(engine::TextureRect::Stretch::KeepAspectCentered);
     icon.set_custom_minimum_size({ICON_SIZE, ICON_SIZE});
     UITheme::center_overlay(icon);
+    for (Side side : {Side::Left, Side::Right}) icon.set_offset(side, ICON_NUDGE.x);
+    for (Side side : {Side::Top, Side::Bottom}) icon.set_offset(side, ICON_NUDGE.y);
     _icon = &icon;
 
     auto& count = image->add_child(std::make_unique<engine::Label>());

@@ -15,8 +15,10 @@ public:
     static constexpr float ICON_SIZE = 48;     // px
     static constexpr int NUM_FONT = 24;
     static constexpr int NUM_OUTLINE = 12;
-    static constexpr float NUM_MARGIN_X = 21;  // px, count's right edge inside the image
-    static constexpr float NUM_MARGIN_Y = 23;  // px, count's bottom inside the image
+    static constexpr engine::Vec2 ICON_NUDGE = {-5, -6};  // px, icon off the image's centre
+    // The count sits on the rim at the bottom right, clear of the icon.
+    static constexpr float NUM_MARGIN_X = 6;   // px, count's right edge inside the image
+    static constexpr float NUM_MARGIN_Y = 4;   // px, count's bottom inside the image
     static constexpr float AMP_GOAL_DEG = 12;
     static constexpr double SWING_LAG = 0.12;  // s, from the landing to the swing
     static constexpr float GOAL_ROPE_LEN = 56; // px

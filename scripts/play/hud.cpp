@@ -123,16 +123,25 @@ Hud::PricedBooster Hud::_build_priced_booster(engine::TextureRef texture, float 
     tag.set_mouse_filter(MouseFilter::Ignore);
     tag.set_ignore_texture_size(true);
     tag.set_stretch_mode(engine::TextureRect::Stretch::KeepAspectCentered);
-    tag.set_position(TAG_POSITION);
+    // Each tag hangs on the outer side of its icon, away from the other button.
+    const bool outer_left = dx < 0;
+    tag.set_position(outer_left ? engine::Vec2{BUTTON_PX - TAG_POSITION.x - BOOSTER_TAG_SIZE.x, TAG_POSITION.y}
+                                : TAG_POSITION);
     tag.set_size(BOOSTER_TAG_SIZE);
     tag.set_pivot_offset(BOOSTER_TAG_SIZE * 0.5f);
-    tag.set_rotation(HangingTray::deg(BOOSTER_TAG_ROT));
+    tag.set_rotation(HangingTray::deg(outer_left ? -BOOSTER_TAG_ROT : BOOSTER_TAG_ROT));
+    if (outer_left) tag.set_scale({-1, 1});  // the string hole towards the icon
 
     auto& row = tag.add_child(std::make_unique<engine::HBoxContainer>());
     row.set_name("PriceRow");
     row.set_mouse_filter(MouseFilter::Ignore);
     row.add_theme_constant_override("separation", TAG_SEPARATION);
     row.set_position(TAG_ROW_POSITION);
+    if (outer_left) {
+        // Mirrored back about its own centre: it reads the right way, beside the hole.
+        row.set_scale({-1, 1});
+        row.resized.connect(&row, [&row] { row.set_pivot_offset(row.size() * 0.5f); });
+    }
     auto& coin = row.add_child(UITheme::icon(UITheme::COIN_PATH, COIN_PX));
     auto& price = row.add_child(std::make_unique<engine::Label>(engine::format("%d", cost)));
     price.set_name("Price");

@@ -26,13 +26,17 @@ public:
     void configure(std::string title_text, std::vector<std::string> goal_texts,
                    std::vector<std::string> goal_icon_paths, std::string moves_text);
 
-    // The row of goal texts and icons; nullptr before build.
+    // The row of goal texts and icons (the first goal's alone when the goals take a line
+    // each); nullptr before build.
     engine::HBoxContainer* goal_row() const { return _goal_row; }
 
 protected:
     void _populate() override;
 
 private:
+    // The goal's text and, when it has one, its icon, appended to row.
+    void add_goal(engine::HBoxContainer& row, size_t index);
+
     std::string _title_text;
     std::vector<std::string> _goal_texts;
     std::vector<std::string> _goal_icon_paths;

@@ -1,11 +1,44 @@
 #include "scripts/play/wood_card.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/ui/margin_container.h"
 #include "engine/core/scene_tree.h"
 #include "scripts/kit/ui_theme.h"
+
+namespace {
+
+// A line of the column: a label on its own, or the labels of a row.
+std::vector<engine::Label*> labels_of(engine::Control& line) {
+    if (auto* label = dynamic_cast<engine::Label*>(&line)) return {label};
+    std::vector<engine::Label*> labels;
+    if (dynamic_cast<engine::HBoxContainer*>(&line))
+        for (const auto& child : line.children())
+            if (auto* label = dynamic_cast<engine::Label*>(child.get())) labels.push_back(label);
+    return labels;
+}
+
+}  // namespace
+
+float WoodCard::line_width(const engine::Control& line) {
+    if (!dynamic_cast<const engine::HBoxContainer*>(&line)) return line.get_combined_minimum_size().x;
+    float width = 0;
+    int shown = 0;
+    for (const auto& child : line.children()) {
+        auto* item = dynamic_cast<const engine::Control*>(child.get());
+        if (!item || !item->is_visible()) continue;
+        width += item->get_combined_minimum_size().x;
+        ++shown;
+    }
+    return width + float(std::max(0, shown - 1) * line.get_theme_constant("separation"));
+}
+
+float WoodCard::content_room() const {
+    const engine::Sides frame = get_theme_stylebox("panel").content_margin();
+    return custom_minimum_size().x - frame.left - frame.right;
+}
 
 WoodCard::WoodCard() {
     set_name("WoodCard");
@@ -30,6 +63,28 @@ void WoodCard::build() {
     column->add_theme_constant_override("separation", CONTENT_SEPARATION);
     content_box = &add_child(std::move(column));
     _populate();
+    fit_content(content_room());
+}
+
+void WoodCard::fit_content(float room) {
+    for (const auto& child : content_box->children()) {
+        auto* line = dynamic_cast<engine::Control*>(child.get());
+        if (!line) continue;
+        const std::vector<engine::Label*> labels = labels_of(*line);
+        std::vector<int> least;
+        for (const engine::Label* label : labels)
+            least.push_back(int(float(label->get_theme_font_size()) * MIN_FONT_FRAC));
+        bool shrunk = true;
+        while (shrunk && line_width(*line) > room) {
+            shrunk = false;
+            for (size_t i = 0; i < labels.size(); ++i) {
+                const int size = labels[i]->get_theme_font_size();
+                if (size <= least[i]) continue;
+                labels[i]->add_theme_font_size_override("font_size", size - 1);
+                shrunk = true;
+            }
+        }
+    }
 }
 
 engine::Button& WoodCard::add_action(std::string_view text) {

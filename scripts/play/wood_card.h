@@ -26,6 +26,7 @@ public:
     static constexpr float WIDTH_FRAC = 0.92f;  // of the viewport width, between those bounds
     static constexpr int CONTENT_SEPARATION = 16;  // px between the column's rows
     static constexpr int ACTION_TOP = 16;          // px above the action pill
+    static constexpr float MIN_FONT_FRAC = 0.6f;   // of a text's size, the least it shrinks to
 
     WoodCard();
 
@@ -56,4 +57,13 @@ protected:
                                    const engine::Color& color, bool translated = false);
     // A row appended to parent, centred in it, with the given separation.
     static engine::HBoxContainer& add_centered_row(engine::Container& parent, int separation);
+    // The width a line of the column asks for: a row's shown items with their separations.
+    static float line_width(const engine::Control& line);
+    // The width inside the frame that every line must fit; from build on.
+    float content_room() const;
+
+private:
+    // Shrinks each line of the column (a label, or a row's labels together) until it fits
+    // `room`, so the card keeps its width, and its margin to the screen, in every language.
+    void fit_content(float room);
 };

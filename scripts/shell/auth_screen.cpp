@@ -1,5 +1,7 @@
 #include "scripts/shell/auth_screen.h"
 
+#include <algorithm>
+
 #include "engine/base/os.h"
 #include "engine/base/translation_server.h"
 #include "engine/ui/margin_container.h"
@@ -211,7 +213,6 @@ void AuthScreen::toggle_dev_panel() {
                                                                      .content_margin = engine::Sides::all(DEV_MARGIN)});
     panel.set_mouse_filter(MouseFilter::Pass);  // its presses reach handle_input, nothing beneath
     panel.set_custom_minimum_size({DEV_PANEL_W, 0});
-    UITheme::center_overlay(panel);
 
     auto& column = panel.add_child(std::make_unique<engine::VBoxContainer>());
     column.add_theme_constant_override("separation", DEV_SEPARATION);
@@ -229,6 +230,23 @@ void AuthScreen::toggle_dev_panel() {
     dev_panel = &panel;
     dev_label = &label;
     dev_offline_button = &offline;
+}
+
+void AuthScreen::update_layout() {
+    BasePopup::update_layout();
+    place_dev_panel();
+}
+
+void AuthScreen::place_dev_panel() {
+    if (!dev_panel || !panel()) return;
+    // The frame sits in a full-size centring box, so its rectangle is in popup space.
+    const engine::Rect2 frame = panel()->rect();
+    const engine::Vec2 want = dev_panel->get_combined_minimum_size();
+    const float above = frame.position.y, below = size().y - frame.end().y;
+    float y = below >= above ? frame.end().y + (below - want.y) / 2 : (above - want.y) / 2;
+    y = std::clamp(y, 0.0f, std::max(0.0f, size().y - want.y));
+    dev_panel->set_position({(size().x - want.x) / 2, y});
+    dev_panel->set_size(want);
 }
 
 void AuthScreen::choose_offline() {

@@ -73,6 +73,7 @@ protected:
     std::string _popup_title() const override;
     void _populate() override;
     void handle_input(const engine::InputEvent& event) override;
+    void update_layout() override;
 
 private:
     engine::LineEdit& add_field(const char* placeholder, const char* icon_path, engine::TextureRect*& icon);
@@ -82,6 +83,8 @@ private:
     void show_error(const std::string& text);
     void tap_title();
     void toggle_dev_panel();
+    // Puts the developer panel in the larger gap beside the popup's frame, off the fields.
+    void place_dev_panel();
     void choose_offline();
 
     std::shared_ptr<Accounts> _accounts;

@@ -177,6 +177,7 @@ void LeaderboardPopup::add_crown(Control& host) {
     crown.set_offset(Side::Top, -BADGE_CLEARANCE);
     crown.set_offset(Side::Bottom, BADGE_PX - BADGE_CLEARANCE);
     leader_badge = &crown;
+    if (!row_banners.empty()) row_banners.front()->keep_clear_right(BADGE_PX - BADGE_CLEARANCE + BADGE_GAP);
 }
 
 void LeaderboardPopup::add_viewer_footer(bool on_board) {
@@ -188,7 +189,19 @@ void LeaderboardPopup::add_viewer_footer(bool on_board) {
         sign_in_button = &sign_in;
         return;
     }
-    you_banner = &_body->add_child(strip(viewer_profile(), true, engine::tr("LEADERBOARD_YOU")));
+    auto& host = _body->add_child(std::make_unique<Control>());
+    host.set_mouse_filter(MouseFilter::Ignore);
+    AccountBanner& banner = host.add_child(strip(viewer_profile(), true, engine::tr("LEADERBOARD_YOU")));
+    you_banner = &banner;
+    // As wide as the ranked rows, which a scrolled list narrows by its bar and margin.
+    Control* ranked = row_hosts.empty() ? nullptr : row_hosts.front();
+    auto fit = [&host, &banner, ranked] {
+        const float w = ranked ? std::min(host.size().x, ranked->size().x) : host.size().x;
+        banner.set_size({w, w * AccountBanner::ASPECT});
+        host.set_custom_minimum_size({0, w * AccountBanner::ASPECT});
+    };
+    host.resized.connect(&host, fit);
+    if (ranked) ranked->resized.connect(&host, fit);
 }
 
 std::unique_ptr<AccountBanner> LeaderboardPopup::strip(std::shared_ptr<Account> profile, bool mine,

@@ -34,6 +34,7 @@ public:
     static constexpr const char* CROWN_PATH = "assets/ui/crown.png";
     static constexpr float BADGE_PX = 56;            // units, crown badge square
     static constexpr float BADGE_CLEARANCE = 14;     // units kept at a scrolled list's top right
+    static constexpr float BADGE_GAP = 6;            // units between the crown and the tag beside it
     static constexpr float ROW_GAP = 14;             // units between rows
     static constexpr int MIN_VISIBLE_ROWS = 3;
     static constexpr int MAX_VISIBLE_ROWS = 5;

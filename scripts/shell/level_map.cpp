@@ -328,7 +328,8 @@ void LevelMap::layout_chrome() {
     const Vec2 view = size();
     const SafeArea::Insets insets = SafeArea::insets(*this);
     const float width = TOPBAR_WIDTH_FRAC * view.x + TOPBAR_EXTRA_W;
-    _top_panel->set_position({TOPBAR_MARGIN, TOPBAR_MARGIN + insets.top});
+    // Centred, so the strip's margins match on both sides.
+    _top_panel->set_position({(view.x - width) / 2, TOPBAR_MARGIN + insets.top});
     _top_panel->set_size({width, width * AccountBanner::ASPECT});
 
     const float lift = GEAR_MARGIN + insets.bottom;

@@ -61,7 +61,7 @@ public:
 
     // --- The chrome above the path (units)
     static constexpr float TOPBAR_WIDTH_FRAC = 0.82f, TOPBAR_EXTRA_W = 32;  // strip width: frac x view + extra
-    static constexpr float TOPBAR_MARGIN = 12;       // strip from the left and top edges
+    static constexpr float TOPBAR_MARGIN = 12;       // strip from the top edge
     static constexpr float GEAR_SIZE = 48;
     static constexpr float GEAR_MARGIN = 20;         // corner buttons from the screen edges
     static constexpr float LEADER_SIZE = 56;         // crown square

@@ -72,6 +72,7 @@ void PlayerCard::add_badge() {
     badge.set_offset(Side::Top, -BADGE_OVERHANG);
     badge.set_offset(Side::Bottom, BADGE_PX - BADGE_OVERHANG);
     leader_badge_tex = &badge;
+    banner->keep_clear_right(BADGE_PX - BADGE_OVERHANG + BADGE_GAP);
 }
 
 void PlayerCard::add_trash() {

@@ -23,6 +23,7 @@ public:
     static constexpr const char* TRASH_PATH = "assets/ui/close_button.png";
     static constexpr float BADGE_PX = 56;
     static constexpr float BADGE_OVERHANG = 14;  // the crown's corner beyond the card's
+    static constexpr float BADGE_GAP = 6;        // units between the crown and the tag beside it
     static constexpr float TRASH_PX = 36;
     static constexpr float TRASH_OVERHANG = 8;
     static constexpr float HELD_GREY = 0.92f;

@@ -1,5 +1,6 @@
 #include "scripts/store/account_banner.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/ui/box_container.h"
@@ -59,11 +60,27 @@ AccountBanner::AccountBanner() {
     set_ignore_texture_size(true);
     resized.connect(this, [this] {
         lock_height();
+        place_name_row();
         fit_name();
     });
 }
 
 void AccountBanner::lock_height() { set_custom_minimum_size({0, size().x * ASPECT}); }
+
+float AccountBanner::name_right_pull() const {
+    const float beyond_anchor = (1 - NAME_RECT.left - NAME_RECT.width) * size().x;
+    return std::max(NAME_RIGHT_PULL, _clear_right - beyond_anchor);
+}
+
+void AccountBanner::place_name_row() {
+    if (_name_row) _name_row->set_offset(Side::Right, -name_right_pull());
+}
+
+void AccountBanner::keep_clear_right(float units) {
+    _clear_right = units;
+    place_name_row();
+    fit_name();
+}
 
 void AccountBanner::configure(std::shared_ptr<Account> account, Mode mode) {
     _account = std::move(account);
@@ -80,6 +97,7 @@ void AccountBanner::configure(std::shared_ptr<Account> account, Mode mode) {
         avatar_tex = &avatar;
 
         auto& names = add_row(NAME_RECT, 0, NAME_RIGHT_PULL, NAME_SEPARATION);
+        _name_row = &names;
         name_label = &add_bold_label(names, UITheme::TEXT_BROWN, NAME_FONT);
         auto& spacer = names.add_child(std::make_unique<Control>());
         spacer.set_mouse_filter(MouseFilter::Ignore);
@@ -149,7 +167,7 @@ void AccountBanner::fit_name() {
     if (!name_label) return;
     name_label->set_text(_name);
     name_label->add_theme_font_size_override("font_size", NAME_FONT);
-    const float room = size().x * NAME_RECT.width - NAME_RIGHT_PULL - NAME_SEPARATION -
+    const float room = size().x * NAME_RECT.width - name_right_pull() - NAME_SEPARATION -
                        trailing_label->get_minimum_size().x;
     std::optional<engine::Font> font = name_label->get_theme_font();
     if (room <= 0 || !font) return;  // not laid out yet

@@ -64,10 +64,16 @@ public:
     // Fits the name beside the trailing tag: a smaller font first, then cut with "…".
     // Done on every resize and refresh; call it after changing the tag.
     void fit_name();
+    // Keeps the name row (and so the trailing tag) `units` clear of the strip's right
+    // edge, for a badge hung over the top-right corner. Laid out again on every resize.
+    void keep_clear_right(float units);
     Mode mode() const { return _mode; }
 
 private:
     void lock_height();
+    // Units the name row's right edge comes in from its anchor, a corner badge allowed for.
+    float name_right_pull() const;
+    void place_name_row();
     // A row placed over a fraction of the strip, with extra offsets (units) on its edges.
     engine::HBoxContainer& add_row(const Frac& rect, float inset_left, float inset_right, int separation);
     // An icon and its number; the number is returned.
@@ -77,6 +83,8 @@ private:
 
     std::shared_ptr<Account> _account;
     std::string _name;  // the whole name; the label may show it cut
+    engine::HBoxContainer* _name_row = nullptr;  // a child: lives as long as the strip
+    float _clear_right = 0;
     Mode _mode = Mode::MAP;
     bool _built = false;
 };

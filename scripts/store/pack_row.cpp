@@ -11,8 +11,9 @@ engine::Vec2 PackRow::get_minimum_size() const {
 
 void PackRow::sort_children() {
     if (!_card) return;
-    const engine::Vec2 card_size = _card->get_combined_minimum_size();
-    const engine::Vec2 card_at = (size() - card_size) * 0.5f;
+    // As wide as the row, so every card of the list shares one width and left edge.
+    const engine::Vec2 card_size = {size().x, _card->get_combined_minimum_size().y};
+    const engine::Vec2 card_at = {0, (size().y - card_size.y) * 0.5f};
     place_child(*_card, {card_at, card_size});
     if (_badge) {
         const engine::Vec2 badge_size = _badge->get_combined_minimum_size();

@@ -1,6 +1,6 @@
 #pragma once
-// One row of the coin store's list: a card centred at its minimum size, and for the
-// popular pack a medallion over the card's top-left corner that follows the card.
+// One row of the coin store's list: a card as wide as the row, centred vertically at its
+// minimum height, and for the popular pack a medallion over the card's top-left corner.
 // The row is at least as wide as its card and `height` high.
 //
 //   auto& row = list.add_child(std::make_unique<PackRow>(StorePopup::CARD_H));
@@ -11,7 +11,7 @@
 
 class PackRow : public engine::Container {
 public:
-    static constexpr engine::Vec2 BADGE_NUDGE = {4, 12};  // units, from the centred corner
+    static constexpr engine::Vec2 BADGE_NUDGE = {4, 12};  // units, from the card's corner
 
     explicit PackRow(float height);
 

@@ -15,6 +15,7 @@
 #include "scripts/player/pack_cache.h"
 #include "scripts/store/pack_row.h"
 #include "scripts/player/services.h"
+#include "scripts/kit/pill_button.h"
 #include "scripts/kit/ui_theme.h"
 
 namespace {
@@ -119,10 +120,9 @@ void StorePopup::add_list() {
     auto& margin = scroll.add_child(std::make_unique<engine::MarginContainer>());
     margin.set_size_flags_horizontal(SIZE_EXPAND_FILL);
     margin.add_theme_constant_override("margin_top", int(BADGE_CLEARANCE));
-    // The medallion overhangs a card's left edge too: keep it inside the clipped list,
-    // and the rows centred.
+    // The medallion overhangs a card's left edge too: keep it inside the clipped list. The
+    // right side needs no room, which leaves the prices room for the busy paw.
     margin.add_theme_constant_override("margin_left", int(BADGE_CLEARANCE));
-    margin.add_theme_constant_override("margin_right", int(BADGE_CLEARANCE));
     auto& list = margin.add_child(std::make_unique<engine::VBoxContainer>());
     list.add_theme_constant_override("separation", int(LIST_GAP));
     _scroll = &scroll;
@@ -269,6 +269,17 @@ void StorePopup::_render_packs(const json& new_packs) {
     popular_pack_index = PackPrices::popular_index(packs);
     for (size_t i = 0; i < packs.size(); ++i) add_pack_row(i);
     if (custom_amount_enabled) add_custom_row();
+    even_out_rows();
+}
+
+void StorePopup::even_out_rows() {
+    float count_w = COUNT_W, buy_w = BUY_W;
+    for (const engine::Label* count : _count_labels) count_w = std::max(count_w, count->get_minimum_size().x);
+    for (const engine::Button* buy : pack_buttons)
+        if (const auto* pill = dynamic_cast<const PillButton*>(buy))
+            buy_w = std::max(buy_w, pill->width_to_show_text());
+    for (engine::Label* count : _count_labels) count->set_custom_minimum_size({count_w, 0});
+    for (engine::Button* buy : buy_buttons()) buy->set_custom_minimum_size({buy_w, buy->custom_minimum_size().y});
 }
 
 void StorePopup::clear_rows() {
@@ -276,6 +287,7 @@ void StorePopup::clear_rows() {
     if (_list)
         while (_list->child_count() > 0) _list->remove_child(*_list->children().back());
     pack_buttons.clear();
+    _count_labels.clear();
     popular_badge = nullptr;
     custom_amount_input = nullptr;
     custom_amount_button = nullptr;
@@ -312,16 +324,17 @@ void StorePopup::add_pack_row(size_t index) {
     auto& count = items.add_child(std::make_unique<engine::Label>(
         UITheme::group_thousands(ApiShape::int_field(pack, "coins", 0))));
     count.set_auto_translate(false);
-    count.set_custom_minimum_size({COUNT_W, 0});
     count.set_horizontal_alignment(engine::Label::HAlign::Center);
     count.set_vertical_alignment(engine::Label::VAlign::Center);
     UITheme::style_bold_text(count, COUNT_FONT, UITheme::CREAM);
     count.add_theme_color_override("font_outline_color", UITheme::TEXT_BROWN);
     count.add_theme_constant_override("outline_size", COUNT_OUTLINE);
+    _count_labels.push_back(&count);
 
     auto& coins = items.add_child(std::make_unique<CoinCluster>(_coin_tex, PackPrices::tier_of(packs, index)));
     coins.set_custom_minimum_size({CLUSTER_W, CLUSTER_H});
     coins.set_size_flags_vertical(SIZE_SHRINK_CENTER);
+    coins.set_size_flags_horizontal(SIZE_EXPAND_FILL);  // a wider card keeps the price at its right end
 
     auto& buy = items.add_child(price_pill(price_text(pack)));
     buy.set_custom_minimum_size({BUY_W, buy.custom_minimum_size().y});

@@ -136,6 +136,9 @@ private:
     PackRow& add_card_row();
     void add_pack_row(size_t index);
     void add_custom_row();
+    // One width for every count and every price, so the cards share one width and left
+    // edge and each price shows at one size, clear of the busy paw.
+    void even_out_rows();
     void on_custom_typed(const std::string& text);
     void on_custom_pressed();
     std::string price_text(const nlohmann::json& pack) const;
@@ -157,6 +160,7 @@ private:
     nlohmann::json _seed_rows = nlohmann::json::array();
     std::map<std::string, std::string> _ios_prices;
     engine::TextureRef _coin_tex, _badge_tex;  // loaded once, shared by the rows
+    std::vector<engine::Label*> _count_labels;  // children of the rows, one per pack shown
     StorePurchase* _purchase = nullptr;  // a child: lives as long as the popup
     engine::ScrollContainer* _scroll = nullptr;
     engine::VBoxContainer* _list = nullptr;

@@ -267,7 +267,7 @@ TEST_F(TrayTest, GoalCountSitsInTheBottomRightOfTheImage) {
     EXPECT_NEAR(count->global_rect().end().x, image.end().x - GoalTray::NUM_MARGIN_X, 0.5f);
     EXPECT_NEAR(count->global_rect().end().y, image.end().y - GoalTray::NUM_MARGIN_Y, 0.5f);
     EXPECT_EQ(icon->global_rect().size, (engine::Vec2{GoalTray::ICON_SIZE, GoalTray::ICON_SIZE}));
-    EXPECT_EQ(icon->global_rect().center(), image.center());
+    EXPECT_EQ(icon->global_rect().center(), image.center() + GoalTray::ICON_NUDGE);
     EXPECT_EQ(goal.icon(), assets->cat_textures[2]);
 }
 

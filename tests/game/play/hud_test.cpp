@@ -313,15 +313,18 @@ TEST_F(HudRound, PricedButtonsCarryTheirTagsAndPrices) {
         auto* tag = c.button->get_node<engine::TextureRect>("PriceTag");
         ASSERT_NE(tag, nullptr);
         EXPECT_EQ(tag->texture(), tag_image);
-        EXPECT_FLOAT_EQ(tag->rotation(), HangingTray::deg(Hud::BOOSTER_TAG_ROT));
+        // Each tag on the outer side of its icon: the booster's mirrored, turned the other way.
+        const float outward = c.dx < 0 ? -1.f : 1.f;
+        EXPECT_FLOAT_EQ(tag->rotation(), HangingTray::deg(Hud::BOOSTER_TAG_ROT) * outward);
+        EXPECT_FLOAT_EQ(tag->scale().x, outward);
         auto* price = tag->get_node<engine::Label>("PriceRow/Price");
         ASSERT_NE(price, nullptr);
         EXPECT_EQ(price->shown_text(), std::to_string(c.cost));
-        // The coin sits on the tag, left of its middle, lower right of the button.
+        // The coin sits on the tag, left of its middle, low on the button's outer side.
         const engine::Vec2 tag_mid = tag->to_global(tag->size() * 0.5f);
         EXPECT_LT(c.coin.x, tag_mid.x);
         EXPECT_NEAR(c.coin.y, tag_mid.y, 12);
-        EXPECT_GT(c.coin.x, 270 + c.dx);
+        EXPECT_GT((c.coin.x - (270 + c.dx)) * outward, 0);
     }
 }
 

@@ -6,6 +6,10 @@
 #include "engine/core/ref.h"
 #include "scripts/play/intro_card.h"
 #include "scripts/kit/ui_theme.h"
+#include "scripts/locale/locale.h"
+#include "scripts/play/game_controller.h"
+#include "scripts/play/wood_card.h"
+#include "scripts/rules/levels.h"
 
 namespace {
 
@@ -162,5 +166,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "Уровень 9 · Ледяные лапки",
                   "25 ходов"}),
     [](const auto& info) { return std::string(info.param.file); });
+
+// The card keeps its width, and so its margin to the screen's edges, in every language and
+// for the campaign's two-goal texts as the play screen composes them: long lines break or shrink.
+TEST_F(IntroCardTest, TheCardKeepsItsMarginInEveryLanguage) {
+    const float margin = (540 - WoodCard::width_for(540)) / 2;
+    for (std::string_view code : Locale::LOCALES) {
+        engine::TranslationServer::set_language(std::string(code));
+        for (int index = 0; index < Levels::CAMPAIGN_SIZE; ++index) {
+            const Level level = Levels().get_level(index);
+            if (!level.has_second() && index != 0) continue;  // two goals make the widest lines
+            SCOPED_TRACE(std::string(code) + " level " + std::to_string(index));
+            IntroCard& card =
+                show_card<IntroCard>([&](IntroCard& c) { GameController::configure_intro(c, level); });
+            const engine::Rect2 r = card.global_rect();
+            EXPECT_NEAR(r.position.x, margin, 0.5f);
+            EXPECT_NEAR(540 - r.end().x, margin, 0.5f);
+            // Every goal is shown, each text before its icon.
+            int texts = 0;
+            for (const auto& line : card.content_box->children())
+                if (dynamic_cast<const engine::HBoxContainer*>(line.get()))
+                    for (const auto& item : line->children()) texts += dynamic_cast<const engine::Label*>(item.get()) != nullptr;
+            EXPECT_EQ(texts, level.has_second() ? 2 : 1);
+            if (index == 8 && (code == "en" || code == "de" || code == "ja" || code == "ru"))
+                shoot_cards("intro_fit_" + std::string(code));
+            root->remove_child(card);
+        }
+    }
+}
 
 }  // namespace

@@ -321,7 +321,6 @@ TEST_F(DeveloperPanel, APressOnThePanelOutsideItsButtonHidesIt) {
     ASSERT_TRUE(auth.dev_panel);
     engine::Rect2 panel = auth.dev_panel->global_rect();
     EXPECT_NEAR(panel.center().x, auth.panel()->global_rect().center().x, 1);
-    EXPECT_NEAR(panel.center().y, auth.panel()->global_rect().center().y, 1);
     click(panel.position + engine::Vec2{4, 4});
     EXPECT_EQ(auth.dev_panel, nullptr);
     frame(2);

@@ -15,7 +15,7 @@ struct Frame {
 
 }  // namespace
 
-TEST_F(ChromeTest, TheStripShowsTheProfileAndTheGearSitsInTheBottomLeftCorner) {
+TEST_F(ChromeTest, TheCentredStripShowsTheProfileAndTheGearSitsInTheBottomLeftCorner) {
     for (Frame f : {Frame{{540, 960}, 0, 0}, Frame{{540, 1170}, 47, 34}, Frame{{720, 1280}, 20, 0}}) {
         SCOPED_TRACE(testing::Message() << f.view.x << "x" << f.view.y << " insets " << f.top << "/" << f.bottom);
         SafeArea::debug_insets = {0, f.top, 0, f.bottom};
@@ -27,7 +27,8 @@ TEST_F(ChromeTest, TheStripShowsTheProfileAndTheGearSitsInTheBottomLeftCorner) {
 
         const float width = 0.82f * f.view.x + 32;
         const engine::Rect2 strip = map.top_panel()->global_rect();
-        EXPECT_NEAR(strip.position.x, 12, 1e-3);
+        EXPECT_NEAR(strip.position.x, (f.view.x - width) / 2, 1e-3) << "centred";
+        EXPECT_NEAR(strip.position.x, f.view.x - strip.end().x, 1e-3);
         EXPECT_NEAR(strip.position.y, 12 + f.top, 1e-3);
         EXPECT_NEAR(strip.size.x, width, 1e-3);
         EXPECT_NEAR(strip.size.y, width * 0.35f, 0.5);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/shell/picker_fixture.h"
+#include "scripts/shell/player_card.h"
+#include "scripts/store/account_banner.h"
 
 namespace {
 
@@ -44,6 +46,31 @@ TEST_F(PickerTest, Screenshots) {
         shoot_picker(shot.name);
         expect_popup_whole(picker);
         auto gone = root->remove_child(picker);
+    }
+}
+
+// The crown on the leader's card keeps off its tag ("Current" or the date) and its name,
+// in every language, whether or not the leader is the current player.
+TEST_F(PickerTest, TheCrownKeepsOffTheLeadersTexts) {
+    for (std::string_view code : Locale::LOCALES) {
+        engine::TranslationServer::set_language(std::string(code));
+        for (int active : {0, 1}) {
+            SCOPED_TRACE(std::string(code) + " active " + std::to_string(active));
+            std::vector<Profile> list(EIGHT.begin(), EIGHT.begin() + 3);
+            PlayerPicker& picker = open_picker(profiles(list, active));
+            const PlayerCard* leader = nullptr;
+            for (const PlayerCard* card : picker.cards)
+                if (card->leader_badge_tex) leader = card;
+            ASSERT_NE(leader, nullptr);
+            const engine::Rect2 crown = leader->leader_badge_tex->global_rect();
+            for (const engine::Label* text : {leader->banner->trailing_label, leader->banner->name_label}) {
+                const engine::Rect2 shared = crown.intersection(text->global_rect());
+                EXPECT_EQ(shared.size.x * shared.size.y, 0) << text->text();
+            }
+            EXPECT_EQ(shared_ink(*leader->leader_badge_tex, *leader->banner->trailing_label, {540, 960}), 0);
+            if (active == 0 && (code == "de" || code == "ja")) shoot_picker(std::string("three_") + std::string(code));
+            auto gone = root->remove_child(picker);
+        }
     }
 }
 

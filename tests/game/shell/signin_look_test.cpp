@@ -1,5 +1,5 @@
 // Screenshots of the sign-in popup (empty, filled with a refusal, with a locked e-mail)
-// with its developer panel, and of the deletion popup, in English and in Chinese.
+// with its developer panel, and of the deletion popup, in English, Chinese, German and Japanese.
 
 #include "tests/game/shell/signin_fixture.h"
 
@@ -53,7 +53,13 @@ TEST_P(SigninLook, DeveloperPanel) {
     for (int i = 0; i < AuthScreen::DEV_TAPS; ++i) click(center_of(*auth.title_label));
     ASSERT_TRUE(auth.dev_panel);
     frame(2);
-    expect_inside_panel(auth, {auth.dev_panel});
+    // Beside the frame on the backdrop, whole on screen, so no field or line is hidden.
+    const engine::Rect2 dev = auth.dev_panel->global_rect();
+    const engine::Rect2 shared = dev.intersection(auth.panel()->global_rect());
+    EXPECT_EQ(shared.size.x * shared.size.y, 0) << "the panel covers the frame";
+    EXPECT_GE(dev.position.y, 0);
+    EXPECT_LE(dev.end().y, 960);
+    EXPECT_EQ(shared_ink(*auth.dev_panel, *auth.panel(), {540, 960}), 0);
     shoot_signin("developer");
 }
 
