@@ -36,6 +36,12 @@ float rim_alpha(engine::Vec2 offset, float radius) {
     return std::clamp(radius + 0.5f - reach, 0.0f, 1.0f);
 }
 
+// The strip last made or shared; its holders keep it alive.
+std::weak_ptr<engine::Texture>& shared_strip() {
+    static std::weak_ptr<engine::Texture> shared;
+    return shared;
+}
+
 }  // namespace
 
 float SoftDiscs::radius_px(int k) { return RADIUS_MIN * std::exp2(float(k) / STEPS_PER_OCTAVE); }
@@ -48,8 +54,15 @@ engine::Rect2 SoftDiscs::cell(int k) {
 }
 
 engine::TextureRef SoftDiscs::strip() {
-    static std::weak_ptr<engine::Texture> shared;
-    if (engine::TextureRef texture = shared.lock()) return texture;
+    if (engine::TextureRef texture = shared_strip().lock()) return texture;
+    engine::TextureRef texture = engine::Texture::from_image(image());
+    shared_strip() = texture;
+    return texture;
+}
+
+void SoftDiscs::share(const engine::TextureRef& texture) { shared_strip() = texture; }
+
+engine::Image SoftDiscs::image() {
     const engine::Rect2 last = cell(COUNT - 1);
     engine::Image image(int(last.end().x), int(last.size.y), {255, 255, 255, 0});
     for (int k = 0; k < COUNT; ++k) {
@@ -62,9 +75,7 @@ engine::TextureRef SoftDiscs::strip() {
                 image.set_pixel(x, y, {255, 255, 255, uint8_t(std::lround(a * 255))});
             }
     }
-    engine::TextureRef texture = engine::Texture::from_image(image);
-    shared = texture;
-    return texture;
+    return image;
 }
 
 void SoftDiscs::draw(engine::Canvas& canvas, const engine::Texture& strip, engine::Vec2 centre, float radius,

@@ -18,8 +18,12 @@ public:
     static constexpr int STEPS_PER_OCTAVE = 4;
     static constexpr int COUNT = 27;           // up to 0.5 x 2^6.5, about 45 px
 
-    // The shared strip, made on first use (GL context current); it lives while held.
+    // The shared strip: the one last shared while it is held, else made (GL context current).
     static engine::TextureRef strip();
+    // Makes `texture` (the strip's pixels, e.g. on an atlas page) the shared strip.
+    static void share(const engine::TextureRef& texture);
+    // The strip's pixels.
+    static engine::Image image();
     // Larger discs than the strip holds fall back to the canvas's own circle.
     static void draw(engine::Canvas& canvas, const engine::Texture& strip, engine::Vec2 centre, float radius,
                      const engine::Color& color);

@@ -200,7 +200,7 @@ void Tile::draw(engine::Canvas& canvas) {
         else
             canvas.draw_texture(*_texture, {{0, 0}, edge});
     }
-    if ((_sparkle || _nod_axis >= 0 || _selected) && !_discs) _discs = SoftDiscs::strip();
+    if (_sparkle || _nod_axis >= 0 || _selected) _discs = SoftDiscs::strip();  // the board's, once loaded
     if (_sparkle) draw_sparkle(canvas);
     if (_ice_layers >= 1 && ice_texture) canvas.draw_texture(*ice_texture, {{0, 0}, edge}, {1, 1, 1, ICE_ALPHA});
     if (_ice_layers >= 2) draw_overlay(canvas, flower_texture, FLOWER_EDGE, 0);
