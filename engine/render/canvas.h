@@ -82,6 +82,8 @@ public:
 
     // GL draw calls issued since the renderer's begin_frame.
     int draw_calls() const;
+    // The edge of one target pixel in the current transform's units (for pixel-exact detail).
+    float pixel_size() const;
 
 private:
     friend class Renderer;
@@ -90,7 +92,6 @@ private:
 
     void use_texture(const Texture* texture);
     Color tint(const Color& c) const;
-    float pixel_size() const;
     void emit_quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const Color& color);
     void emit_fan(std::span<const Vec2> outline, const Color& color);
     void emit_ring(std::span<const Vec2> inner, std::span<const Vec2> outer, const Color& inner_color,

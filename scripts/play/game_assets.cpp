@@ -4,6 +4,7 @@
 #include "scripts/rules/board.h"
 #include "scripts/play/cat_art.h"
 #include "scripts/play/shared_textures.h"
+#include "scripts/play/soft_discs.h"
 #include "scripts/play/tile.h"
 
 namespace {
@@ -16,7 +17,8 @@ engine::TextureRef load_logged(const std::string& path) {
 
 }  // namespace
 
-// Everything a board cell draws with the default shader shares one atlas page, so the board
+// Everything a board cell draws with the default shader (the tiles' soft discs too) shares
+// one atlas page, so the board
 // is one batch with the one-sampler shader. The cookie stays apart: its bite shader reads
 // the picture's own uvs.
 void GameAssets::load_all() {
@@ -25,7 +27,9 @@ void GameAssets::load_all() {
     for (const char* path : {RAINBOW_TEXTURE_PATH, CUBE_TEXTURE_PATH, ICE_TEXTURE_PATH, FLOWER_TEXTURE_PATH,
                              BLUE_FLOWER_TEXTURE_PATH, BACKING_TEXTURE_PATH})
         paths.emplace_back(path);
-    std::vector<engine::TextureRef> board = SharedTextures::load_packed(paths);
+    const engine::Image disc_image = SoftDiscs::image();
+    const engine::Image* const extras[] = {&disc_image};
+    std::vector<engine::TextureRef> board = SharedTextures::load_packed(paths, extras);
     for (size_t i = 0; i < paths.size(); ++i)
         if (!board[i]) engine::log_error("missing texture: %s", paths[i].c_str());
 
@@ -36,6 +40,8 @@ void GameAssets::load_all() {
     Tile::flower_texture = board[next++];
     Tile::blue_flower_texture = board[next++];
     backing = board[next++];
+    discs = board[next++];
+    SoftDiscs::share(discs);
 
     bg = load_logged(BG_TEXTURE_PATH);
     fish = load_logged(FISH_TEXTURE_PATH);

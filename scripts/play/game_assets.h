@@ -32,6 +32,7 @@ public:
     engine::TextureRef bg;
     engine::TextureRef backing;
     engine::TextureRef cookie_goal;
+    engine::TextureRef discs;  // the tiles' soft discs, on the board's page while held here
 
     // (Re)loads everything for the current cat art and sets the tiles' shared overlays.
     // A picture that cannot be loaded is logged and left empty; loading goes on.

@@ -25,20 +25,22 @@ engine::TextureRef SharedTextures::load(const std::string& path) {
     return texture;
 }
 
-std::vector<engine::TextureRef> SharedTextures::load_packed(std::span<const std::string> paths) {
-    std::vector<engine::TextureRef> textures(paths.size());
+std::vector<engine::TextureRef> SharedTextures::load_packed(std::span<const std::string> paths,
+                                                            std::span<const engine::Image* const> extras) {
+    std::vector<engine::TextureRef> textures(paths.size() + extras.size());
     std::vector<std::optional<engine::Image>> images(paths.size());
     std::vector<const engine::Image*> pending(paths.size(), nullptr);
+    pending.insert(pending.end(), extras.begin(), extras.end());
     for (size_t i = 0; i < paths.size(); ++i) {
         engine::TextureRef texture = held()[paths[i]].lock();
         if (texture && texture->is_region()) textures[i] = texture;
         else if ((images[i] = engine::Image::load(paths[i]))) pending[i] = &*images[i];
     }
     std::vector<engine::TextureRef> packed = engine::TextureAtlas::pack(pending);
-    for (size_t i = 0; i < paths.size(); ++i) {
+    for (size_t i = 0; i < pending.size(); ++i) {
         if (!pending[i]) continue;
         textures[i] = packed[i] ? packed[i] : engine::Texture::from_image(*pending[i]);
-        held()[paths[i]] = textures[i];
+        if (i < paths.size()) held()[paths[i]] = textures[i];
     }
     return textures;
 }

@@ -21,5 +21,7 @@ public:
     // The textures of those files as regions of one atlas page, so a scene drawn from them
     // batches with one sampler; a path already packed and still held keeps its region.
     // nullptr for a file that cannot be read; plain textures if they do not fit one page.
-    static std::vector<engine::TextureRef> load_packed(std::span<const std::string> paths);
+    // Pictures made in code (`extras`) go on the same page, after the files, never shared.
+    static std::vector<engine::TextureRef> load_packed(std::span<const std::string> paths,
+                                                       std::span<const engine::Image* const> extras = {});
 };

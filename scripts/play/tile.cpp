@@ -7,6 +7,7 @@
 
 #include "engine/render/shader.h"
 #include "scripts/play/polygon_nod_renderer.h"
+#include "scripts/play/soft_discs.h"
 #include "scripts/kit/ui_theme.h"
 
 std::unique_ptr<NodRenderer> Tile::nod_renderer = std::make_unique<PolygonNodRenderer>();
@@ -38,10 +39,10 @@ engine::Color with_alpha(engine::Color c, float a) {
 
 // An antialiased open line with round dots of its width at every point, so joints and ends
 // stay soft instead of showing square caps.
-void dotted_stroke(engine::Canvas& canvas, std::span<const engine::Vec2> points, const engine::Color& color,
-                   float width) {
+void dotted_stroke(engine::Canvas& canvas, const engine::Texture& discs, std::span<const engine::Vec2> points,
+                   const engine::Color& color, float width) {
     canvas.draw_polyline(points, color, width);
-    for (engine::Vec2 p : points) canvas.draw_circle(p, width * 0.5f, color);
+    for (engine::Vec2 p : points) SoftDiscs::draw(canvas, discs, p, width * 0.5f, color);
 }
 
 // One program for every cookie; it goes with the last tile that draws with it.
@@ -199,6 +200,7 @@ void Tile::draw(engine::Canvas& canvas) {
         else
             canvas.draw_texture(*_texture, {{0, 0}, edge});
     }
+    if (_sparkle || _nod_axis >= 0 || _selected) _discs = SoftDiscs::strip();  // the board's, once loaded
     if (_sparkle) draw_sparkle(canvas);
     if (_ice_layers >= 1 && ice_texture) canvas.draw_texture(*ice_texture, {{0, 0}, edge}, {1, 1, 1, ICE_ALPHA});
     if (_ice_layers >= 2) draw_overlay(canvas, flower_texture, FLOWER_EDGE, 0);
@@ -232,9 +234,9 @@ void Tile::draw_sparkle(engine::Canvas& canvas) const {
         const float a = SPARK_ALPHA * twinkle;
         const float r = spark.peak * (0.5f + 0.5f * twinkle);
         const engine::Color glow = spark.warm ? SPARK_WARM_GLOW : SPARK_COOL_GLOW;
-        canvas.draw_circle(at, 2.8f * r, with_alpha(glow, SPARK_GLOW * a * 0.35f));
-        canvas.draw_circle(at, 2.0f * r, with_alpha(glow, SPARK_GLOW * a * 0.55f));
-        canvas.draw_circle(at, 1.3f * r, with_alpha(glow, SPARK_GLOW * a));
+        SoftDiscs::draw(canvas, *_discs, at, 2.8f * r, with_alpha(glow, SPARK_GLOW * a * 0.35f));
+        SoftDiscs::draw(canvas, *_discs, at, 2.0f * r, with_alpha(glow, SPARK_GLOW * a * 0.55f));
+        SoftDiscs::draw(canvas, *_discs, at, 1.3f * r, with_alpha(glow, SPARK_GLOW * a));
         engine::Vec2 star[8];
         for (int k = 0; k < 8; ++k) star[k] = at + engine::Vec2::from_angle(k * 45 * DEG) * (k % 2 ? 0.34f * r : r);
         canvas.draw_polygon(star, with_alpha(spark.warm ? SPARK_WARM_FILL : SPARK_COOL_FILL, a));
@@ -253,7 +255,8 @@ void Tile::draw_chevrons(engine::Canvas& canvas) {
         const engine::Vec2 back = c.tip - c.dir * c.depth;
         const engine::Vec2 points[3] = {back + perp * c.span, c.tip, back - perp * c.span};
         for (int pass = 0; pass < 3; ++pass)
-            dotted_stroke(canvas, points, with_alpha(WHITE, PASS_ALPHA[pass] * c.alpha), PASS_WIDTH[pass] * base);
+            dotted_stroke(canvas, *_discs, points, with_alpha(WHITE, PASS_ALPHA[pass] * c.alpha),
+                          PASS_WIDTH[pass] * base);
     }
 }
 
@@ -272,7 +275,7 @@ void Tile::draw_brackets(engine::Canvas& canvas) const {
     for (const auto& [color, line_width] : passes) {
         for (const auto& corner : corners) {
             const engine::Vec2 points[3] = {corner[0] + corner[1] * arm, corner[0], corner[0] + corner[2] * arm};
-            dotted_stroke(canvas, points, color, line_width);
+            dotted_stroke(canvas, *_discs, points, color, line_width);
         }
     }
 }

@@ -161,6 +161,7 @@ private:
     int _cube_level = 0;
     int _nod_axis = -1;
     std::vector<CloudArrows::Chevron> _chevrons;  // reused so a frame does not allocate
+    engine::TextureRef _discs;  // the shared soft discs of dots and glows, held while drawing with them
 
     bool _sparkle = false;
     std::vector<Spark> _sparks;
