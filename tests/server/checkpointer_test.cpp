@@ -72,6 +72,11 @@ private:
 // Readers that always overlap keep some snapshot in the log, so passive checkpoints alone
 // never let the writer start it over.
 TEST_F(CheckpointerTest, TheLogStaysBoundedUnderSustainedWritesWithReadersActive) {
+#if defined(__SANITIZE_THREAD__)
+    // The bound is one of speed: how often the checkpointer finds the writer between batches.
+    // ThreadSanitizer slows each thread by a different factor, so only the other builds hold it.
+    GTEST_SKIP() << "a timing bound, not measured under ThreadSanitizer";
+#endif
     std::atomic<bool> stop{false};
     std::atomic<int> failed_reads{0};
     std::vector<std::thread> readers;
