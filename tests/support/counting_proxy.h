@@ -64,9 +64,10 @@ private:
         for (const auto& [name, value] : req.headers)
             if (name == "Authorization" || name == "Content-Type") headers.emplace(name, value);
         httplib::Client client(_target);
+        const std::string target = httplib::append_query_params(req.path, req.params);  // the query too
         httplib::Result answer = req.method == "POST"
-                                     ? client.Post(req.path, headers, req.body, req.get_header_value("Content-Type"))
-                                     : client.Get(req.path, headers);
+                                     ? client.Post(target, headers, req.body, req.get_header_value("Content-Type"))
+                                     : client.Get(target, headers);
         if (!answer) {
             res.status = 502;
             return;
