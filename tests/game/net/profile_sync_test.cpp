@@ -52,9 +52,9 @@ TEST_F(ProfileSyncTest, ALevelBeyondTheCataloguesReachIsRefusedAndTheRestTaken) 
         const char* level;
         int taken;
     };
-    for (const Case& c : {Case{"2147483647", 0}, Case{"2147483648", 0}, Case{"-2147483649", 0}, Case{"-4.3e18", 0},
-                          Case{"4294967300", 0}, Case{"10000001", 0}, Case{"-1", 0}, Case{"10000000", 10'000'000},
-                          Case{"41", 41}}) {
+    for (const Case& c :
+         {Case{"2147483647", 0}, Case{"2147483648", 0}, Case{"-2147483649", 0}, Case{"-4.3e18", 0},
+          Case{"4294967300", 0}, Case{"10000001", 0}, Case{"-1", 0}, Case{"10000000", 10'000'000}, Case{"41", 41}}) {
         SCOPED_TRACE(c.level);
         transport->answer(200, std::string(R"({"name":"Mimi","avatarIndex":3,"totalFish":900,"coinBalance":150,)") +
                                    R"("currentLevel":)" + c.level + "}");

@@ -92,8 +92,9 @@ TEST_F(AccountsTest, ALevelBeyondTheCataloguesReachIsRefusedAndTheRestOfTheProfi
         const char* level;
         int taken;
     };
-    for (Case c : {Case{"2147483647", 0}, {"2147483648", 0}, {"4294967296", 0}, {"10000001", 0}, {"-1", 0},
-                   {"10000000", 10'000'000}, {"41", 41}}) {
+    const Case cases[] = {{"2147483647", 0}, {"2147483648", 0},        {"4294967296", 0}, {"10000001", 0},
+                          {"-1", 0},         {"10000000", 10'000'000}, {"41", 41}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         std::ofstream(file("accounts.cfg"))
             << "[account_0]\nname=\"Mia\"\navatar_index=3\ncurrent_level=" << c.level
