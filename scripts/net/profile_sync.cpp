@@ -1,9 +1,5 @@
 #include "scripts/net/profile_sync.h"
 
-#include <limits>
-
-#include "engine/base/log.h"
-
 #include "scripts/player/accounts.h"
 #include "scripts/net/api.h"
 #include "scripts/net/api_shape.h"
@@ -11,14 +7,6 @@
 namespace {
 
 std::string local_part(const std::string& email) { return email.substr(0, email.find('@')); }
-
-// A level the profile cannot hold (a hostile server's 2^31) is refused, not wrapped into another.
-int level_of(const nlohmann::json& d) {
-    const int64_t level = ApiShape::int_field(d, "currentLevel", 0);
-    if (level >= std::numeric_limits<int>::min() && level <= std::numeric_limits<int>::max()) return int(level);
-    engine::log_warning("ProfileSync: currentLevel %lld is out of range; 0 taken", static_cast<long long>(level));
-    return 0;
-}
 
 }  // namespace
 
@@ -35,7 +23,7 @@ engine::Task<std::shared_ptr<Account>> ProfileSync::sync_on_login(std::string em
         auto made = _accounts->add({{"name", ApiShape::str_field(d, "name", local_part(email))},
                                     {"avatar_index", ApiShape::int_field(d, "avatarIndex", 0)},
                                     {"email", email}});
-        made->current_level = level_of(d);
+        made->set_current_level(ApiShape::int_field(d, "currentLevel", 0), "the server's currentLevel");
         made->total_fish = ApiShape::int_field(d, "totalFish", 0);
         made->coins = ApiShape::int_field(d, "coinBalance", 0);
         _accounts->save();

@@ -309,8 +309,10 @@ void GameController::_clear_selection() {
 
 void GameController::_commit_result() {
     _fish_before = _account->total_fish;
-    if (_playing_level == _account->current_level) _account->current_level += 1;
-    _playing_level += 1;
+    if (_playing_level == _account->current_level)
+        _account->set_current_level(int64_t{_playing_level} + 1, "the level after a win");
+    // The last level the game accepts is played again rather than passed.
+    if (_playing_level < Levels::MAX_INDEX) _playing_level += 1;
     _account->add_fish(logic->score);
     _accounts->save();
     progress_saved.emit(_account);

@@ -47,13 +47,14 @@ TEST_F(ProfileSyncTest, AnAvatarIndexBeyondTheIntegerRangeIsRefusedAndTheRestTak
     }
 }
 
-TEST_F(ProfileSyncTest, ALevelBeyondTheIntegerRangeIsRefusedAndTheRestTaken) {
+TEST_F(ProfileSyncTest, ALevelBeyondTheCataloguesReachIsRefusedAndTheRestTaken) {
     struct Case {
         const char* level;
         int taken;
     };
-    for (const Case& c : {Case{"2147483648", 0}, Case{"-2147483649", 0}, Case{"-4.3e18", 0}, Case{"4294967300", 0},
-                          Case{"2147483647", 2147483647}}) {
+    for (const Case& c :
+         {Case{"2147483647", 0}, Case{"2147483648", 0}, Case{"-2147483649", 0}, Case{"-4.3e18", 0},
+          Case{"4294967300", 0}, Case{"10000001", 0}, Case{"-1", 0}, Case{"10000000", 10'000'000}, Case{"41", 41}}) {
         SCOPED_TRACE(c.level);
         transport->answer(200, std::string(R"({"name":"Mimi","avatarIndex":3,"totalFish":900,"coinBalance":150,)") +
                                    R"("currentLevel":)" + c.level + "}");
@@ -61,9 +62,11 @@ TEST_F(ProfileSyncTest, ALevelBeyondTheIntegerRangeIsRefusedAndTheRestTaken) {
         auto acc = run_task(tree, sync->sync_on_login(std::string("mia") + c.level + "@example.com"));
         ASSERT_TRUE(acc && *acc);
         EXPECT_EQ((*acc)->current_level, c.taken);
+        EXPECT_EQ((*acc)->name, "Mimi");
         EXPECT_EQ((*acc)->avatar_index, 3);
         EXPECT_EQ((*acc)->total_fish, 900);
         EXPECT_EQ((*acc)->coins, 150);
+        EXPECT_EQ(reloaded_accounts()->find_by_email((*acc)->email)->current_level, c.taken) << "saved as taken";
         EXPECT_EQ(log.contains(engine::LogLevel::Warning, "currentLevel"), c.taken == 0);
     }
 }

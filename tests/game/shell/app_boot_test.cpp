@@ -1,6 +1,9 @@
 // The root's start-up and boot against the real server: which screen each stored state
 // leads to and exactly which requests reach the server on the way.
 
+#include <fstream>
+
+#include "engine/base/log.h"
 #include "tests/game/shell/app_fixture.h"
 #include "scripts/audio/music_player.h"
 #include "scripts/net/api.h"
@@ -54,6 +57,28 @@ TEST_F(AppRootTest, AGuestAtLevelThreeGoesToTheMapAndOnlyTheLeaderboardIsAskedWi
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].path, "/api/game/leaderboard");
     EXPECT_EQ(seen[0].authorization, "");
+}
+
+TEST_F(AppRootTest, AProfileFileWithALevelBeyondReachStartsThatProfileAtLevelOne) {
+    auto guest = accounts->create_or_login(Account::GUEST_EMAIL);
+    guest->current_level = 3;
+    guest->total_fish = 1327;
+    accounts->set_active(guest);
+    std::ifstream in(accounts->path());
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string kept = "current_level=3";
+    ASSERT_NE(text.find(kept), std::string::npos) << text;
+    text.replace(text.find(kept), kept.size(), "current_level=2147483647");
+    std::ofstream(accounts->path()) << text;
+    engine::LogCapture log;
+    accounts->load();
+    start();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "2147483647"));
+    ASSERT_TRUE(game_shown()) << "a profile that has not won level 1 plays it";
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].level, 0);
+    EXPECT_EQ(games[0].account->total_fish, 1327) << "the rest of the profile kept";
+    EXPECT_TRUE(games[0].account->is_guest());
 }
 
 TEST_F(AppRootTest, AGuestRunsWithNoBearerWhileAnotherAccountsTokenIsStillActive) {
