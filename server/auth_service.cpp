@@ -71,7 +71,7 @@ AuthService::AuthService(Database& db, const ServerSettings& settings)
       _hasher(settings.hash_ops, settings.hash_mem_bytes,
               {.parallel = settings.max_parallel_hashes,
                .per_client = settings.max_parallel_hashes_per_address,
-               .line = settings.hash_line,
+               .queue = settings.hash_queue,
                .wait = std::chrono::milliseconds(settings.hash_wait_ms)}),
       _guesses(settings.login_free_failures, settings.login_base_lock_s, settings.login_max_lock_s),
       _address_guesses(settings.login_address_free_failures, settings.login_base_lock_s, settings.login_max_lock_s),

@@ -64,7 +64,7 @@ PasswordHasher::PasswordHasher(unsigned long long ops, std::size_t mem_bytes, Li
       _mem_bytes(std::max<std::size_t>(mem_bytes, crypto_pwhash_MEMLIMIT_MIN)), _limits(limits),
       _free(std::max(1, limits.parallel)) {
     _limits.per_client = std::max(1, _limits.per_client);
-    _limits.line = std::max(0, _limits.line);
+    _limits.queue = std::max(0, _limits.queue);
 }
 
 std::optional<PasswordHasher::Slot> PasswordHasher::slot(const std::string& client, bool proved) {
@@ -76,20 +76,20 @@ std::optional<PasswordHasher::Slot> PasswordHasher::slot(const std::string& clie
         ++places;
         return Slot(*this, client);
     }
-    if (_waiting == _limits.line && !(proved && drop_last_unproved())) {
+    if (_waiting == _limits.queue && !(proved && drop_last_unproved())) {
         if (places == 0) _places.erase(client);
         return std::nullopt;
     }
     ++places;
-    Line& line = proved ? _proved : _unproved;
-    std::deque<Waiter*>& mine = line.by_client[client];
-    if (mine.empty()) line.turns.push_back(client);
+    Queue& queue = proved ? _proved : _unproved;
+    std::deque<Waiter*>& mine = queue.by_client[client];
+    if (mine.empty()) queue.turns.push_back(client);
     Waiter me;
     mine.push_back(&me);
     ++_waiting;
     me.woken.wait_for(lock, _limits.wait, [&] { return me.served || me.dropped; });
     if (me.served) return Slot(*this, client);
-    if (!me.dropped) leave(line, client, &me);
+    if (!me.dropped) leave(queue, client, &me);
     release_place(client);
     return std::nullopt;
 }
@@ -115,17 +115,17 @@ void PasswordHasher::release_place(const std::string& client) {
 // The first waiter of the address whose turn it is, proved clients first; that address, if
 // it still has others waiting, goes to the end of the turns.
 PasswordHasher::Waiter* PasswordHasher::next_in_turn() {
-    for (Line* line : {&_proved, &_unproved}) {
-        if (line->turns.empty()) continue;
-        std::string client = std::move(line->turns.front());
-        line->turns.pop_front();
-        auto waiting = line->by_client.find(client);
+    for (Queue* queue : {&_proved, &_unproved}) {
+        if (queue->turns.empty()) continue;
+        std::string client = std::move(queue->turns.front());
+        queue->turns.pop_front();
+        auto waiting = queue->by_client.find(client);
         Waiter* next = waiting->second.front();
         waiting->second.pop_front();
         if (waiting->second.empty()) {
-            line->by_client.erase(waiting);
+            queue->by_client.erase(waiting);
         } else {
-            line->turns.push_back(std::move(client));
+            queue->turns.push_back(std::move(client));
         }
         --_waiting;
         return next;
@@ -133,7 +133,7 @@ PasswordHasher::Waiter* PasswordHasher::next_in_turn() {
     return nullptr;
 }
 
-// Makes room in a full line for a proved client: the unproved waiter whose turn is furthest
+// Makes room in a full queue for a proved client: the unproved waiter whose turn is furthest
 // away is told there is no slot. False when none waits.
 bool PasswordHasher::drop_last_unproved() {
     if (_unproved.turns.empty()) return false;
@@ -145,13 +145,13 @@ bool PasswordHasher::drop_last_unproved() {
     return true;
 }
 
-void PasswordHasher::leave(Line& line, const std::string& client, Waiter* waiter) {
-    auto waiting = line.by_client.find(client);
-    std::deque<Waiter*>& queue = waiting->second;
-    queue.erase(std::find(queue.begin(), queue.end(), waiter));
-    if (queue.empty()) {
-        line.by_client.erase(waiting);
-        line.turns.erase(std::find(line.turns.begin(), line.turns.end(), client));
+void PasswordHasher::leave(Queue& queue, const std::string& client, Waiter* waiter) {
+    auto waiting = queue.by_client.find(client);
+    std::deque<Waiter*>& waiters = waiting->second;
+    waiters.erase(std::find(waiters.begin(), waiters.end(), waiter));
+    if (waiters.empty()) {
+        queue.by_client.erase(waiting);
+        queue.turns.erase(std::find(queue.turns.begin(), queue.turns.end(), client));
     }
     --_waiting;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Password hashes for storage: argon2id strings (libsodium crypto_pwhash_str) at the cost the
 // settings give. Hashing takes tens of megabytes, so at most `parallel` hashes run at once. A
-// caller first takes a slot. When none is free it waits in a short line, and the line is
-// served in turns across client addresses, clients that proved themselves before unknown
-// ones, so that a flood from many addresses cannot starve the others. One address holds at
-// most `per_client` places, hashing or waiting; past that, or with the line full, or when no
-// slot comes within the wait, the caller is told so (it answers "try again").
+// caller first takes a slot. When none is free it waits in a short queue, served in turns
+// across client addresses, clients that proved themselves before unknown ones, so that a
+// flood from many addresses cannot starve the others. One address holds at most `per_client`
+// places, hashing or waiting; past that, or with the queue full, or when no slot comes within
+// the wait, the caller is told so (it answers "try again").
 //
 //   std::optional<PasswordHasher::Slot> slot = hasher.slot(req.remote_addr, proved);
 //   if (!slot) busy;
@@ -28,7 +28,7 @@ public:
     struct Limits {
         int parallel = 8;    // hashes at once
         int per_client = 2;  // places, hashing or waiting, that one client address may hold
-        int line = 32;       // callers waiting for a slot, in all
+        int queue = 64;      // callers waiting for a slot, in all
         std::chrono::milliseconds wait{2000};  // the longest a caller waits
     };
 
@@ -53,7 +53,7 @@ public:
 
     PasswordHasher(unsigned long long ops, std::size_t mem_bytes, Limits limits);
 
-    // A slot for a hash that `client` asked for, at once or after its turn in the line;
+    // A slot for a hash that `client` asked for, at once or after its turn in the queue;
     // `proved` puts it ahead of clients that are not. Empty when it gets none (see above).
     std::optional<Slot> slot(const std::string& client, bool proved);
     // The encoded hash (algorithm, cost and salt included); empty when hashing failed.
@@ -67,10 +67,10 @@ private:
     struct Waiter {
         std::condition_variable woken;
         bool served = false;   // handed a slot
-        bool dropped = false;  // put out of the line for a proved client
+        bool dropped = false;  // put out of the queue for a proved client
     };
     // The callers of one kind waiting, per client address, and the order their addresses take turns.
-    struct Line {
+    struct Queue {
         std::unordered_map<std::string, std::deque<Waiter*>> by_client;
         std::deque<std::string> turns;
     };
@@ -79,7 +79,7 @@ private:
     void release_place(const std::string& client);
     Waiter* next_in_turn();
     bool drop_last_unproved();
-    void leave(Line& line, const std::string& client, Waiter* waiter);
+    void leave(Queue& queue, const std::string& client, Waiter* waiter);
 
     static std::atomic<std::uint64_t> _hashes_run;  // in this process: what the tests count
 
@@ -89,7 +89,7 @@ private:
     std::mutex _mutex;
     int _free;
     std::unordered_map<std::string, int> _places;  // per client holding any
-    Line _proved;
-    Line _unproved;
+    Queue _proved;
+    Queue _unproved;
     int _waiting = 0;
 };

@@ -24,7 +24,7 @@ struct ServerSettings {
     int max_parallel_hashes_per_address = 2;
     // Sign-ins waiting for a hashing slot, in all, and the longest one waits before it is
     // answered "busy".
-    int hash_line = 32;
+    int hash_queue = 64;
     int hash_wait_ms = 2'000;
     // Sign-ins from an address to an e-mail that signed in from it within `proved_for_s` go
     // ahead of others while hashing is busy; at most `proved_clients` of them are remembered.

@@ -361,19 +361,28 @@ void BM_ProfileReadsBesideBadRequests(benchmark::State& state) {
     if (wrong > 0) state.SkipWithError("a bad request was not refused with its 4xx");
 }
 
+const std::string OWNER = "owner@example.com";
+const std::string OWNER_PASSWORD = "the owner's own password";
+
+// The account a flood guesses at: a client from its own address, signed in there before the
+// flood OWNER_ALONE_SIGN_INS times (their time is counted, to compare with).
+struct FloodedOwner {
+    std::unique_ptr<httplib::Client> client;
+    std::string token;  // empty: it could not sign in
+
+    FloodedOwner(benchmark::State& state, int port) : client(make_client(port)) {
+        client->set_interface("127.0.0.3");
+        Recorder alone;
+        for (int i = 0; i < OWNER_ALONE_SIGN_INS; ++i) token = sign_in(*client, alone, OWNER, OWNER_PASSWORD);
+        state.counters["owner_alone_p99_ms"] = p99_ms(alone.latency_us[SIGN_IN]);
+    }
+};
+
 void BM_SignInFlood(benchmark::State& state) {
     GameFixture game(false);
     int port = game.server->port();
-    const std::string owner = "owner@example.com";
-    const std::string password = "the owner's own password";
-    auto owner_client = make_client(port);
-    owner_client->set_interface("127.0.0.3");
-    // The owner's sign-in time without the flood, to compare with.
-    Recorder alone;
-    for (int i = 0; i < OWNER_ALONE_SIGN_INS; ++i) {
-        if (sign_in(*owner_client, alone, owner, password).empty()) return state.SkipWithError("no owner account");
-    }
-    state.counters["owner_alone_p99_ms"] = p99_ms(alone.latency_us[SIGN_IN]);
+    FloodedOwner owner(state, port);
+    if (owner.token.empty()) return state.SkipWithError("no owner account");
     std::atomic<bool> stop{false};
     std::atomic<int> guesses{0};
     std::atomic<int> locked{0};
@@ -382,7 +391,7 @@ void BM_SignInFlood(benchmark::State& state) {
         flood.emplace_back([&] {
             auto client = make_client(port);
             client->set_interface("127.0.0.2");
-            std::string guess = json{{"email", owner}, {"password", "a wrong guess"}}.dump();
+            std::string guess = json{{"email", OWNER}, {"password", "a wrong guess"}}.dump();
             while (!stop) {
                 httplib::Result res = client->Post(LOGIN, guess, "application/json");
                 ++guesses;
@@ -395,7 +404,7 @@ void BM_SignInFlood(benchmark::State& state) {
         Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(SHORT_PHASE_S));
         while (Clock::now() < end) {
-            sign_in(*owner_client, owner_sign_ins, owner, password);
+            sign_in(*owner.client, owner_sign_ins, OWNER, OWNER_PASSWORD);
             std::this_thread::sleep_for(OWNER_SIGN_IN_EVERY);
         }
         const auto& samples = owner_sign_ins.latency_us[SIGN_IN];
@@ -453,18 +462,11 @@ void BM_SignInFloodFromManyAddresses(benchmark::State& state) {
     }
     GameFixture game(false);
     int port = game.server->port();
-    const std::string owner = "owner@example.com";
-    const std::string password = "the owner's own password";
-    auto owner_client = make_client(port);
-    owner_client->set_interface("127.0.0.3");
-    Recorder alone;
-    std::string token;
-    for (int i = 0; i < OWNER_ALONE_SIGN_INS; ++i) token = sign_in(*owner_client, alone, owner, password);
-    if (token.empty()) return state.SkipWithError("no owner account");
-    state.counters["owner_alone_p99_ms"] = p99_ms(alone.latency_us[SIGN_IN]);
+    FloodedOwner owner(state, port);
+    if (owner.token.empty()) return state.SkipWithError("no owner account");
     for (auto _ : state) {
-        WideFlood flood(port, owner);
-        std::this_thread::sleep_for(std::chrono::seconds(1));  // the hashing and its line fill up
+        WideFlood flood(port, OWNER);
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // the hashing and its queue fill up
         int guesses_before = flood.guesses;
         Clock::time_point start = Clock::now();
         Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(SHORT_PHASE_S));
@@ -481,9 +483,9 @@ void BM_SignInFloodFromManyAddresses(benchmark::State& state) {
         int over_limit = 0;
         while (Clock::now() < end) {
             Clock::time_point asked = Clock::now();
-            sign_in(*owner_client, owner_calls, owner, password);
+            sign_in(*owner.client, owner_calls, OWNER, OWNER_PASSWORD);
             if (Clock::now() - asked > NORMAL_SIGN_IN_LIMIT) ++over_limit;
-            owner_calls.time(READ, [&] { return owner_client->Get("/api/auth/get-session", bearer(token)); });
+            owner_calls.time(READ, [&] { return owner.client->Get("/api/auth/get-session", bearer(owner.token)); });
             std::this_thread::sleep_for(OWNER_SIGN_IN_EVERY);
         }
         registering.join();

@@ -51,11 +51,11 @@ Answer answer_to(const ServerHarness& h, const std::string& from, const std::str
 }
 
 // Callers of the hasher on threads of their own, each started once the one before waits in
-// the line; who got a slot is recorded in order (a served caller gives it back at once).
-class LineOfCallers {
+// the queue; who got a slot is recorded in order (a served caller gives it back at once).
+class QueueOfCallers {
 public:
-    explicit LineOfCallers(PasswordHasher& hasher) : _hasher(hasher) {}
-    ~LineOfCallers() {
+    explicit QueueOfCallers(PasswordHasher& hasher) : _hasher(hasher) {}
+    ~QueueOfCallers() {
         for (std::thread& t : _threads) t.join();
     }
 
@@ -432,13 +432,13 @@ TEST(Auth, RegistrationsPerAddressAreLimited) {
     EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "4");
 }
 
-// With every hashing slot taken and the line for them full, a sign-in is answered 503 at once
+// With every hashing slot taken and the queue for them full, a sign-in is answered 503 at once
 // instead of holding a worker until a slot frees.
 TEST(Auth, BusyHashingIsAnsweredWithRetryAfter) {
     ServerSettings settings = ServerHarness::test_settings();
     settings.threads = 4;
     settings.max_parallel_hashes = 1;
-    settings.hash_line = 1;
+    settings.hash_queue = 1;
     settings.hash_ops = 3;
     settings.hash_mem_bytes = 32u * 1024 * 1024;  // tens of milliseconds a hash
     ServerHarness h(settings);
@@ -520,14 +520,14 @@ TEST(Auth, AnAccountIdIsNeverGivenAgain) {
 }
 
 TEST(PasswordHasher, SlotsAreTakenWithoutWaitingAndSharedBetweenAddresses) {
-    PasswordHasher hasher(1, 8 * 1024, {.parallel = 3, .per_client = 2, .line = 0});
+    PasswordHasher hasher(1, 8 * 1024, {.parallel = 3, .per_client = 2, .queue = 0});
     std::optional<PasswordHasher::Slot> first = hasher.slot("10.0.0.1", false);
     std::optional<PasswordHasher::Slot> second = hasher.slot("10.0.0.1", false);
     ASSERT_TRUE(first && second);
     EXPECT_FALSE(hasher.slot("10.0.0.1", false));  // its share is taken
     std::optional<PasswordHasher::Slot> other = hasher.slot("10.0.0.2", false);
     ASSERT_TRUE(other);
-    EXPECT_FALSE(hasher.slot("10.0.0.3", false));  // all are taken, and no line
+    EXPECT_FALSE(hasher.slot("10.0.0.3", false));  // all are taken, and no queue
     std::optional<std::string> hash = hasher.hash(*first, "long enough");
     ASSERT_TRUE(hash);
     EXPECT_EQ(hasher.verify(*second, *hash, "long enough"), PasswordHasher::Verdict::RIGHT);
@@ -540,41 +540,41 @@ TEST(PasswordHasher, SlotsAreTakenWithoutWaitingAndSharedBetweenAddresses) {
 
 // A freed slot goes to the proved first, then to the addresses in turn: one address with two
 // waiting does not go twice before the others have gone once.
-TEST(PasswordHasher, TheLineIsServedInTurnsAcrossAddressesProvedFirst) {
-    PasswordHasher hasher(1, 8 * 1024, {.parallel = 1, .per_client = 2, .line = 8, .wait = std::chrono::seconds(60)});
+TEST(PasswordHasher, TheQueueIsServedInTurnsAcrossAddressesProvedFirst) {
+    PasswordHasher hasher(1, 8 * 1024, {.parallel = 1, .per_client = 2, .queue = 8, .wait = std::chrono::seconds(60)});
     std::optional<PasswordHasher::Slot> held = hasher.slot("10.0.0.9", false);
     ASSERT_TRUE(held);
-    LineOfCallers line(hasher);
-    line.join("a1", "10.0.0.1", false);
-    line.join("a2", "10.0.0.1", false);
-    line.join("b1", "10.0.0.2", false);
-    line.join("c1", "10.0.0.3", false);
-    line.join("p1", "10.0.0.4", true);
+    QueueOfCallers queue(hasher);
+    queue.join("a1", "10.0.0.1", false);
+    queue.join("a2", "10.0.0.1", false);
+    queue.join("b1", "10.0.0.2", false);
+    queue.join("c1", "10.0.0.3", false);
+    queue.join("p1", "10.0.0.4", true);
     EXPECT_FALSE(hasher.slot("10.0.0.1", false));  // its two places are taken: refused at once
     held.reset();
-    line.finish();
-    EXPECT_EQ(line.served(), (std::vector<std::string>{"p1", "a1", "b1", "c1", "a2"}));
-    EXPECT_TRUE(line.refused().empty());
+    queue.finish();
+    EXPECT_EQ(queue.served(), (std::vector<std::string>{"p1", "a1", "b1", "c1", "a2"}));
+    EXPECT_TRUE(queue.refused().empty());
 }
 
-// A full line refuses newcomers at once, but a proved client takes the place of the unproved
+// A full queue refuses newcomers at once, but a proved client takes the place of the unproved
 // one whose turn is furthest; a waiter that gets no slot in its time gives its place up.
-TEST(PasswordHasher, AFullLineMakesRoomOnlyForAProvedClient) {
-    PasswordHasher hasher(1, 8 * 1024, {.parallel = 1, .per_client = 2, .line = 2, .wait = std::chrono::seconds(60)});
+TEST(PasswordHasher, AFullQueueMakesRoomOnlyForAProvedClient) {
+    PasswordHasher hasher(1, 8 * 1024, {.parallel = 1, .per_client = 2, .queue = 2, .wait = std::chrono::seconds(60)});
     std::optional<PasswordHasher::Slot> held = hasher.slot("10.0.0.9", false);
     ASSERT_TRUE(held);
-    LineOfCallers line(hasher);
-    line.join("u1", "10.0.0.1", false);
-    line.join("u2", "10.0.0.2", false);
+    QueueOfCallers queue(hasher);
+    queue.join("u1", "10.0.0.1", false);
+    queue.join("u2", "10.0.0.2", false);
     EXPECT_FALSE(hasher.slot("10.0.0.3", false));
-    line.join("p", "10.0.0.4", true, false);
-    while (line.refused().empty()) std::this_thread::yield();  // u2 is put out of the line
+    queue.join("p", "10.0.0.4", true, false);
+    while (queue.refused().empty()) std::this_thread::yield();  // u2 is put out of the queue
     held.reset();
-    line.finish();
-    EXPECT_EQ(line.served(), (std::vector<std::string>{"p", "u1"}));
-    EXPECT_EQ(line.refused(), (std::vector<std::string>{"u2"}));
+    queue.finish();
+    EXPECT_EQ(queue.served(), (std::vector<std::string>{"p", "u1"}));
+    EXPECT_EQ(queue.refused(), (std::vector<std::string>{"u2"}));
 
-    PasswordHasher short_wait(1, 8 * 1024, {.parallel = 1, .per_client = 1, .line = 2, .wait = std::chrono::milliseconds(1)});
+    PasswordHasher short_wait(1, 8 * 1024, {.parallel = 1, .per_client = 1, .queue = 2, .wait = std::chrono::milliseconds(1)});
     std::optional<PasswordHasher::Slot> taken = short_wait.slot("10.0.0.9", false);
     EXPECT_FALSE(short_wait.slot("10.0.0.1", false));
     EXPECT_EQ(PasswordHasherPeer::waiting(short_wait), 0);
@@ -582,14 +582,14 @@ TEST(PasswordHasher, AFullLineMakesRoomOnlyForAProvedClient) {
     EXPECT_TRUE(short_wait.slot("10.0.0.1", false));  // its place was given back
 }
 
-// Wrong passwords from many addresses at once fill the hashing and its line: the owner, who
+// Wrong passwords from many addresses at once fill the hashing and its queue: the owner, who
 // signed in from its address before, still signs in each time without a busy answer, and a
 // session check needs no hash at all.
 TEST(Auth, AFloodFromManyAddressesLeavesTheOwnerItsSignIns) {
     ServerSettings settings = ServerHarness::test_settings();
     settings.threads = 64;
     settings.max_parallel_hashes = 2;
-    settings.hash_line = 8;
+    settings.hash_queue = 8;
     settings.hash_wait_ms = 60'000;  // only the order is tested: the owner never waits out
     settings.hash_ops = 3;
     settings.hash_mem_bytes = 32u * 1024 * 1024;  // tens of milliseconds a hash
@@ -616,7 +616,7 @@ TEST(Auth, AFloodFromManyAddressesLeavesTheOwnerItsSignIns) {
             }
         });
     }
-    while (busy == 0) std::this_thread::yield();  // the hashing and its line are full
+    while (busy == 0) std::this_thread::yield();  // the hashing and its queue are full
     for (int i = 0; i < 5; ++i) {
         httplib::Result res = h.login_from("127.0.0.3", owner, "the real one");
         ASSERT_TRUE(res) << i;
