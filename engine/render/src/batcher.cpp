@@ -170,6 +170,7 @@ void Batcher::draw(size_t first, size_t count) {
 void Batcher::flush() {
     if (_indices.empty() || !_white) {  // nothing to draw, or init() never ran
         _vertices.clear();
+        _indices.clear();
         return;
     }
     const Material* material = _state.material;

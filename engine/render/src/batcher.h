@@ -56,7 +56,9 @@ public:
     // flushes first when the run would overflow 16-bit indices. nullptr (logged) for a
     // shape of more than 65,536 vertices.
     Vertex* append(int vertices, int indices, uint16_t*& index_out, uint16_t& base);
+    // Draws what waits and empties the batch; without the shaders (init() failed) it only empties it.
     void flush();
+    bool empty() const { return _indices.empty() && _vertices.empty(); }
 
     int draw_calls() const { return _draw_calls; }
     void reset_draw_calls() { _draw_calls = 0; }

@@ -1,6 +1,7 @@
 // The batcher keeps whole scenes in a handful of draw calls: textures share a run (up to
 // eight per run), and only a material, a blend or a clip change starts a new one.
 
+#include "engine/render/src/batcher.h"
 #include "tests/support/render_fixture.h"
 
 namespace engine::test {
@@ -150,6 +151,20 @@ TEST_F(Batching, ShapeTooLargeForOneRunIsRefused) {
     });
     EXPECT_TRUE(log.contains(LogLevel::Error, "Batcher.append"));
     EXPECT_TRUE(near_pixel(img.pixel(2, 2), BLUE));
+}
+
+// Without its shaders (init() failed or never ran) the batcher cannot draw; each flush must
+// still drop the frame's shapes, or they pile up frame after frame.
+TEST(BatcherWithoutShaders, AFlushEmptiesTheBatch) {
+    Batcher batcher;
+    for (int frame = 0; frame < 3; ++frame) {
+        uint16_t* indices = nullptr;
+        uint16_t base = 0;
+        ASSERT_NE(batcher.append(4, 6, indices, base), nullptr);
+        EXPECT_EQ(base, 0) << "frame " << frame;
+        batcher.flush();
+        EXPECT_TRUE(batcher.empty()) << "frame " << frame;
+    }
 }
 
 }  // namespace
