@@ -1,8 +1,8 @@
 // The play screen's frames at 540 x 960 off-screen with the game's art, CPU time of the main
 // thread split into update_ms (tree, tweens, flyers) and draw_ms (canvas, batcher, GL), all
 // of it in cpu_ms and the median wall time in wall_ms (see bench/support/frame_timer.h):
-// an idle board with 10 line cats and 10 sparkle cats (allocs_per_frame should be 0) and the
-// same board plain, each against the anchor quads drawn
+// an idle board with 10 line cats and 10 sparkle cats (allocs_per_frame should be 0 once its
+// effect stamps are made) and the same board plain, each against the anchor quads drawn
 // between its frames (wall_ratio and cpu_ratio), five waves of 40 cleared cats each with
 // their fish in the air (max_flyers), and win bursts of 5,000 and 50,000 points
 // (max_flyers stays within FishFlight::BURST_MAX_FISH, worst_frame_ms is the slowest frame,
@@ -63,6 +63,9 @@ void BM_IdleBoardWithSpecials(benchmark::State& state) {
         else board.set_line_clear(c, i % 4 ? Board::NOD : Board::SHAKE, suit);
     }
     stage.game->view()->reconcile();
+    // Ten seconds: the chevrons' and sparks' stamps are made as the effects first reach
+    // each size and opacity; after that a frame makes none.
+    for (int i = 0; i < 600; ++i) stage.frame();
     for (int i = 0; i < 30; ++i) stage.timer.frame_with_anchor(stage.app, *stage.anchor);
     stage.timer = {};
     stage.anchor->costs = {};

@@ -34,7 +34,7 @@ struct Renderer::Frame {
     Canvas::State saved;  // the canvas state to restore when a nested frame ends
 };
 
-Renderer::Renderer() : _canvas(_batcher) {}
+Renderer::Renderer() : _canvas(_batcher, *this) {}
 
 Renderer::~Renderer() = default;
 
