@@ -71,7 +71,8 @@ bool is_loopback_http(const std::string& url) {
         host = authority.substr(0, colon);
         port = colon == std::string::npos ? "" : authority.substr(colon);
     }
-    const bool port_ok = port.empty() || (port[0] == ':' && port.find_first_not_of("0123456789", 1) == std::string::npos);
+    const bool port_ok =
+        port.empty() || (port[0] == ':' && port.find_first_not_of("0123456789", 1) == std::string::npos);
     return port_ok && (lower(host) == "localhost" || host == "::1" || is_loopback_v4(host));
 }
 
@@ -79,9 +80,10 @@ bool is_loopback_http(const std::string& url) {
 // refused address counts as none: the search goes on to the next source.
 bool is_allowed(const std::string& url, bool is_release, const char* source) {
     if (!is_release || lower(url.substr(0, 8)) == "https://" || is_loopback_http(url)) return true;
-    engine::log_error("ServerConfig: the server address %s from %s is refused: release builds talk to the server "
-                      "over https only (http only on this machine)",
-                      url.c_str(), source);
+    engine::log_error(
+        "ServerConfig: the server address %s from %s is refused: release builds talk to the server "
+        "over https only (http only on this machine)",
+        url.c_str(), source);
     return false;
 }
 

@@ -35,7 +35,8 @@ bool is_sendable(const SpendReportFile::Report& r) {
 // The damaged text stays whole in a copy of its own; only then is the file cleaned.
 void keep_aside(const std::string& path, const std::string& email, const std::string& text,
                 const std::vector<SpendReportFile::Report>& readable) {
-    const std::string copy = engine::format("%s.damaged-%lld", path.c_str(), static_cast<long long>(engine::OS::unix_time()));
+    const std::string copy =
+        engine::format("%s.damaged-%lld", path.c_str(), static_cast<long long>(engine::OS::unix_time()));
     engine::log_error("SpendReportFile.load: %s is damaged; %zu readable spend reports taken, the file kept as %s",
                       path.c_str(), readable.size(), copy.c_str());
     if (engine::write_file_atomic(copy, text)) SpendReportFile::save(path, email, readable);

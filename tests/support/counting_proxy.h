@@ -91,9 +91,9 @@ private:
 
     std::string _target;
     httplib::Server _server;
-    std::optional<LoopbackServer> _loop;  // last: stops before the rest goes
     mutable std::mutex _mutex;
     std::vector<Seen> _seen;
     std::vector<std::string> _refused;
     std::vector<std::string> _lost;
+    std::optional<LoopbackServer> _loop;  // last: its handlers stop before what they use goes
 };

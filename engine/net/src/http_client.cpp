@@ -145,9 +145,8 @@ void HttpClient::finish(CURL* easy, int curl_code) {
         t->answer.body = std::move(t->body_in.bytes);
     } else {
         t->answer = {};
-        t->answer.error = t->body_in.over_cap
-                              ? format("the answer's body passed its cap of %zu bytes", t->body_in.cap)
-                              : std::string(curl_easy_strerror(static_cast<CURLcode>(curl_code)));
+        t->answer.error = t->body_in.over_cap ? format("the answer's body passed its cap of %zu bytes", t->body_in.cap)
+                                              : std::string(curl_easy_strerror(static_cast<CURLcode>(curl_code)));
         t->answer.result = curl_code;
         if (t->body_in.over_cap) log_warning("HttpClient: %s for %s", t->answer.error.c_str(), t->url.c_str());
     }

@@ -72,8 +72,7 @@ TEST(ServerConfig, ReleaseBuildsTakeHttpsOrThisMachineOnly) {
             EXPECT_EQ(ServerConfig::resolve(cfg, args, baked, true), expected);
             EXPECT_EQ(log.contains(engine::LogLevel::Error, "release builds talk to the server over https only"),
                       !c.taken);
-            EXPECT_EQ(ServerConfig::resolve(cfg, args, baked, false),
-                      c.url.substr(0, c.url.find_last_not_of('/') + 1));
+            EXPECT_EQ(ServerConfig::resolve(cfg, args, baked, false), c.url.substr(0, c.url.find_last_not_of('/') + 1));
         }
     }
 }

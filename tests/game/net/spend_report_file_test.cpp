@@ -51,7 +51,8 @@ TEST_F(SpendReportFileTest, EachEmailHasItsOwnFileInTheFolder) {
 // A damaged file gives one clear error, keeps its whole text in a copy and yields the
 // reports that can still be sent; nothing else in the folder is touched.
 TEST_F(SpendReportFileTest, ADamagedFileIsLoggedKeptAsideAndYieldsItsReadableReports) {
-    const std::string good = "[meta]\nemail=\"mia@example.com\"\n[report_0]\nsink=\"reroll\"\nkey=\"reroll-1-0000abcd\"\n";
+    const std::string good =
+        "[meta]\nemail=\"mia@example.com\"\n[report_0]\nsink=\"reroll\"\nkey=\"reroll-1-0000abcd\"\n";
     const Report first{"reroll", "reroll-1-0000abcd"};
     struct Case {
         std::string name, text;
@@ -62,7 +63,9 @@ TEST_F(SpendReportFileTest, ADamagedFileIsLoggedKeptAsideAndYieldsItsReadableRep
         {"a key the server would refuse", good + "[report_1]\nsink=\"continue\"\nkey=\"has space\"\n", {first}},
         {"a key too long", good + "[report_1]\nsink=\"x\"\nkey=\"" + std::string(129, 'k') + "\"\n", {first}},
         {"a section of no report", good + "[other]\nsink=\"continue\"\nkey=\"continue-3\"\n", {first}},
-        {"another profile's e-mail", "[meta]\nemail=\"leo@example.com\"\n[report_0]\nsink=\"reroll\"\nkey=\"r-1\"\n", {}},
+        {"another profile's e-mail",
+         "[meta]\nemail=\"leo@example.com\"\n[report_0]\nsink=\"reroll\"\nkey=\"r-1\"\n",
+         {}},
         {"no e-mail", "[report_0]\nsink=\"reroll\"\nkey=\"r-1\"\n", {}},
         {"binary noise", std::string("\x00\xff\x13[meta\n\x7f", 8), {}},
     };

@@ -2,6 +2,8 @@
 // services over a real user data folder, the real game server runs on loopback, and
 // "quitting" frees the root and ends the spend queue as the end of the program does.
 
+#include <algorithm>
+
 #include "tests/support/counting_proxy.h"
 #include "tests/support/ui_client_server_fixture.h"
 #include "engine/base/os.h"
@@ -48,7 +50,8 @@ protected:
     std::shared_ptr<Account> active() const { return app->accounts()->get_active(); }
     // A reroll on the play screen: the wallet with the root's own services.
     void reroll() {
-        ASSERT_TRUE(CoinWallet::spend(active(), app->accounts(), Economy::REROLL_COST, app->api(), Economy::SINK_REROLL));
+        ASSERT_TRUE(
+            CoinWallet::spend(active(), app->accounts(), Economy::REROLL_COST, app->api(), Economy::SINK_REROLL));
     }
     int64_t server_balance() { return run(api->fetch_profile()).data.value("coinBalance", -1); }
     int64_t stored_coins() const {
@@ -100,7 +103,7 @@ TEST_F(AppSpendTest, ASpendWhoseAnswerWasLostIsSentAgainAndCountedOnce) {
     lossy->lose_answers("/api/game/spend");
     start(lossy->base_url());
     reroll();
-    ASSERT_TRUE(pump([&] { return !lossy->paths().empty() && lossy->paths().back() == "/api/game/spend"; }));
+    ASSERT_TRUE(pump([&] { return std::ranges::count(lossy->paths(), "/api/game/spend") == 1; }));
     pump_for(0.3);
     EXPECT_EQ(CoinWallet::queued(), 1u);
     EXPECT_EQ(server_balance(), 49);  // counted; only the answer was lost
