@@ -134,8 +134,10 @@ const std::vector<Call>& calls() {
         [](Client& c, auto& accounts, auto& mia) {
             FUZZ_CHECK(CoinWallet::spend(mia, accounts, 1, c.api, "reroll"));
             for (int i = 0; i < MAX_FRAMES; ++i) c.tree.update(1.0 / 60);
-            // A report the server may still take later stays for the next spend.
-            if (c.transport->answer.ok()) FUZZ_CHECK(CoinWallet::queued() == 0);
+            // Only the server's own success (a JSON object) settles the report; one the server
+            // may still take later stays for the next spend.
+            const HttpResponse& answer = c.transport->answer;
+            if (answer.ok() && answer.json().is_object()) FUZZ_CHECK(CoinWallet::queued() == 0);
             FUZZ_CHECK(CoinWallet::queued() <= 1);
         },
         [](Client& c, auto&, auto& mia) {

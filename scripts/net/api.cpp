@@ -12,8 +12,8 @@ ApiResult data_result(const HttpResponse& resp) {
     return ApiResult::success(ApiShape::dict_of(resp.json()));
 }
 
-// For the answers that cost the device a session or a profile: only the game server's own
-// words count. A success that is no JSON object (a captive portal's page) and a 401 without
+// For the answers that cost the device a session, a profile or a spend report: only the
+// game server's own words count. A success that is no JSON object (a captive portal's page) and a 401 without
 // the server's refusal (a proxy's) say nothing about the account, so they count as no answer.
 ApiResult server_result(const HttpResponse& resp) {
     const bool refused = resp.status == 401 && ApiShape::str_field(resp.json(), "code", "") == "unauthorized";
@@ -120,8 +120,9 @@ engine::Task<ApiResult> Api::poll_order(std::string order_id) {
 
 engine::Task<ApiResult> Api::spend_coins(std::string sink_key, std::string idempotency_key,
                                          std::optional<std::string> bearer) {
-    return data_call(std::string("/api/game/spend"), {{"sinkKey", sink_key}, {"idempotencyKey", idempotency_key}},
-                     std::move(bearer));
+    nlohmann::json body = {{"sinkKey", sink_key}, {"idempotencyKey", idempotency_key}};
+    HttpResponse resp = co_await send(std::string("/api/game/spend"), std::move(body), bearer.value_or(token));
+    co_return server_result(resp);  // a success ends the report for good
 }
 
 engine::Task<ApiResult> Api::verify_apple(std::string jws, std::optional<std::string> bearer) {

@@ -43,6 +43,7 @@ public:
     engine::Task<ApiResult> start_checkout_amount(int64_t amount_minor);
     std::string checkout_endpoint() const { return _base_url + "/api/game/checkout"; }
     engine::Task<ApiResult> poll_order(std::string order_id);
+    // Ok only on the server's own success answer, a JSON object.
     engine::Task<ApiResult> spend_coins(std::string sink_key, std::string idempotency_key,
                                         std::optional<std::string> bearer = std::nullopt);
     // With `bearer`, verified under that session (the profile being credited).

@@ -90,6 +90,18 @@ TEST_F(CoinWalletTest, MissingAnswersRetryThenWaitForTheNextSpend) {
     EXPECT_EQ(mia->coins, 50);  // only the last answer's balance
 }
 
+// A page that is not the server's answer (a captive portal's) says nothing of the spend:
+// the report waits, as without an answer, and goes again with the next spend.
+TEST_F(CoinWalletTest, APageThatIsNotTheServersAnswerKeepsTheReport) {
+    for (int i = 0; i < CoinWallet::MAX_ATTEMPTS; ++i) transport->answer(200, "<html>Log in to the Wi-Fi</html>");
+    CoinWallet::spend(mia, accounts, 1, api, "reroll");
+    pump(tree, [&] { return transport->sent.size() == 3; }, 200);
+    for (int i = 0; i < 60; ++i) tree.update(1.0 / 60);
+    EXPECT_EQ(transport->sent.size(), static_cast<size_t>(CoinWallet::MAX_ATTEMPTS));
+    EXPECT_EQ(CoinWallet::queued(), 1u);
+    EXPECT_EQ(mia->coins, 99);
+}
+
 TEST_F(CoinWalletTest, GuestSpendStaysLocal) {
     auto guest = accounts->add({{"email", Account::GUEST_EMAIL}});
     guest->coins = 5;
