@@ -15,6 +15,7 @@
 #include "scripts/net/api.h"
 #include "scripts/net/api_result.h"
 #include "scripts/net/cached_login.h"
+#include "scripts/net/coin_wallet.h"
 #include "scripts/net/iap_service.h"
 #include "scripts/net/profile_sync.h"
 #include "scripts/net/real_transport.h"
@@ -436,6 +437,7 @@ engine::Task<> App::run_deletion() {
         }
         co_return;
     }
+    CoinWallet::forget(*target, *_accounts);  // no server account is left to count them
     _accounts->remove(target);
     if (_session) _session->remove(target->email);
     close_delete();
