@@ -1,6 +1,7 @@
 #include "scripts/kit/base_popup.h"
 
 #include <cassert>
+#include <vector>
 
 #include "engine/ui/center_container.h"
 #include "engine/ui/margin_container.h"
@@ -27,6 +28,15 @@ std::unique_ptr<engine::MarginContainer> margins(int left, int top, int right, i
     box->add_theme_constant_override("margin_bottom", bottom);
     box->set_mouse_filter(engine::CanvasItem::MouseFilter::Ignore);
     return box;
+}
+
+// The open popups under node in drawing order: a later one draws over an earlier one.
+void collect_popups(engine::Node& node, const BasePopup* leaving, std::vector<BasePopup*>& out) {
+    for (const auto& child : node.children()) {
+        if (!child->is_inside_tree() || child->is_queued_for_deletion() || child.get() == leaving) continue;
+        if (auto* popup = dynamic_cast<BasePopup*>(child.get())) out.push_back(popup);
+        collect_popups(*child, leaving, out);
+    }
 }
 
 std::unique_ptr<engine::VBoxContainer> column(int separation) {
@@ -112,9 +122,24 @@ void BasePopup::enter_tree() {
     fit_viewport();
     _viewport = tree()->size_changed.connect(this, [this] { fit_viewport(); });
     call_deferred([this] { place_overlays(); });  // once the layout has settled
+    restack(tree()->root(), nullptr);
 }
 
-void BasePopup::exit_tree() { _viewport.disconnect(); }
+void BasePopup::exit_tree() {
+    _viewport.disconnect();
+    restack(tree()->root(), this);
+}
+
+void BasePopup::restack(engine::Node& root, const BasePopup* leaving) {
+    std::vector<BasePopup*> open;
+    collect_popups(root, leaving, open);
+    for (BasePopup* popup : open) {
+        const bool covered = popup != open.back();
+        if (covered == popup->_covered) continue;
+        popup->_covered = covered;
+        popup->set_visible(!covered);
+    }
+}
 
 void BasePopup::fit_viewport() {
     set_size(tree()->visible_size());

@@ -10,8 +10,10 @@
 //       if (ref) ref->queue_free();                               // the owner frees it
 //   });
 //
-// It never frees or hides itself: `closed` only reports the close button, a backdrop
-// press (when the subclass asks for it) and the subclass's own cancel actions.
+// It never frees itself: `closed` only reports the close button, a backdrop press (when the
+// subclass asks for it) and the subclass's own cancel actions. Only the topmost open popup
+// shows: one opened over another hides it until it closes, so the lower panel never peeks
+// out around the upper one.
 
 #include <string>
 #include <string_view>
@@ -48,6 +50,8 @@ public:
     engine::Button& add_text_action(std::string_view text, const engine::Color& color = UITheme::CORAL_DARK);
 
     bool is_built() const { return _built; }
+    // Hidden because another popup lies over it.
+    bool is_covered() const { return _covered; }
     engine::PanelContainer* panel() const { return _panel; }
     engine::VBoxContainer* actions() const { return _actions; }
 
@@ -71,6 +75,8 @@ private:
     void fit_viewport();
     // Puts the title and the close button on the frame's top band line.
     void place_overlays();
+    // Shows the topmost open popup of the tree and covers the others; `leaving` no longer counts.
+    static void restack(engine::Node& root, const BasePopup* leaving);
     engine::Button& add_action(std::unique_ptr<engine::Button> button);
 
     engine::PanelContainer* _panel = nullptr;
@@ -78,4 +84,5 @@ private:
     engine::Rect2 _placed;  // the panel's rectangle the overlays were placed for
     engine::Connection _viewport;
     bool _built = false;
+    bool _covered = false;
 };
