@@ -568,12 +568,23 @@ void GameController::_on_locale_selected(int index) {
     _settings->save();
     Locale::apply(code);
     WebLocale::publish(code);
-    // Its texts were translated once when it was built: a new popup shows the new language.
+    // Texts translated once when built show the new language only when built anew.
     call_deferred([this] {
+        _retranslate_cards();
         if (!_settings_overlay) return;
         free_popup(_settings_overlay);
         _show_settings();
     });
+}
+
+void GameController::_retranslate_cards() {
+    if (IntroCard* old = _intro_card.get()) {
+        const int at = old->index();
+        old->queue_free();
+        _show_intro_card();
+        move_child(*_intro_card.get(), at);  // where the old card lay, under the popups
+    }
+    if (ResultPanel* panel = _result_panel.get()) panel->retranslate();
 }
 
 void GameController::_set_cat_art_variant(int variant) {

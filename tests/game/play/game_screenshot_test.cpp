@@ -1,5 +1,5 @@
 // The play screen as a player sees it, in English, German and Japanese: the intro card over
-// the board, a cascade with fish in flight, a win with its burst, a loss with the continue,
+// the board (also after a language choice in the settings), a cascade with fish in flight, a win with its burst, a loss with the continue,
 // the booster confirmation, the reroll wave, the store over a level (real server), the guest
 // gate, the settings popup in a level and the developer test panel. Each picture is written
 // to build/screenshots/game_<scene>_<language>.png; the checks are what a player notices:
@@ -147,6 +147,32 @@ TEST_P(GameScreenshotTest, IntroCardOverTheBoard) {
     EXPECT_TRUE(board_rect().has_point(rect.center()));
     EXPECT_TRUE(texts_fit(*card, rect));
     EXPECT_GT(coverage(*card, rect), 0.9);
+}
+
+// The intro card of a level begun in another language, after the player picked this one in
+// the settings: the card speaks it, whole inside its frame.
+TEST_P(GameScreenshotTest, IntroCardAfterALanguageChoice) {
+    const std::string chosen = GetParam();
+    Locale::apply(chosen == "en" ? "de" : "en");
+    show_game();
+    screen->_show_settings();
+    frame();
+    const std::vector<std::string> offered = Locale::offered();
+    const int index = int(std::find(offered.begin(), offered.end(), chosen) - offered.begin());
+    screen->settings_popup()->locale_selected.emit(index);
+    frame(2);
+    screen->settings_popup()->closed.emit();
+    frame(30);
+    IntroCard* card = screen->intro_card();
+    ASSERT_NE(card, nullptr);
+    shot("intro_after_language_choice");
+    const engine::Rect2 rect = card->global_rect();
+    EXPECT_TRUE(inside(rect, screen_rect(), "card"));
+    EXPECT_TRUE(texts_fit(*card, rect));
+    auto* title = card->content_box->get_node<engine::Label>("Title");
+    ASSERT_NE(title, nullptr);
+    const std::string name = engine::tr(screen->current_level().name);
+    EXPECT_EQ(title->shown_text(), engine::fill(engine::tr("INTRO_TITLE"), {1, name}));
 }
 
 TEST_P(GameScreenshotTest, CascadeWithFishInFlight) {
