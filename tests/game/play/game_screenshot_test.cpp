@@ -149,6 +149,28 @@ TEST_P(GameScreenshotTest, IntroCardOverTheBoard) {
     EXPECT_GT(coverage(*card, rect), 0.9);
 }
 
+// A level of cubes sealing empty cells (level 8): the cube as the goal's icon on the card and
+// in the tray, the cubes of both levels on the board and the empty cells below them as
+// hollows, for a person to look at.
+TEST_P(GameScreenshotTest, CubesAndEmptyCellsOfLevelEight) {
+    show_game(7);
+    frame(30);
+    ASSERT_EQ(screen->current_level().goal, Goal::CLEAR_CUBES);
+    IntroCard* card = screen->intro_card();
+    ASSERT_NE(card, nullptr);
+    shot("cubes_intro");
+    EXPECT_TRUE(texts_fit(*card, card->global_rect()));
+    start_level();
+    frame(10);
+    shot("cubes_board");
+    int empty = 0;
+    for (int i = 0; i < Board::CELLS; ++i) {
+        const Cell c = Board::cell_at(i);
+        empty += rules().board->get_cell(c.x, c.y) == Board::EMPTY;
+    }
+    EXPECT_GT(empty, 0) << "the sealed cells stay empty until their cube breaks";
+}
+
 // The intro card of a level begun in another language, after the player picked this one in
 // the settings: the card speaks it, whole inside its frame.
 TEST_P(GameScreenshotTest, IntroCardAfterALanguageChoice) {
