@@ -139,8 +139,16 @@ def frame():
             # The rim stroke reaches 4 px outside the panel, so after trimming the cream
             # starts at the nine-patch borders: 49 left, 48 right, 194 top, 64 bottom.
             rrect(45, 190, w - 89, h - 250, 20, CREAM, darken(WOOD, 0.35), 5),
-            rrect(45, 190, w - 89, 20, 10, "#000", extra='opacity="0.07"'),
-            wood_panel(110, 40, w - 220, 120, 40, "band", base=lighten(WOOD, 0.1), rim_w=6)]
+            rrect(45, 190, w - 89, 20, 10, "#000", extra='opacity="0.07"')]
+    # The tall top band carries no plank: a card's title stands in its body, and an empty
+    # plank reads as a missing text. A cat's trail is carved across it instead, which a
+    # popup's title may stand on.
+    steps = 10
+    for i in range(steps):
+        x, y = 110 + i * (w - 220) / (steps - 1), (90 if i % 2 == 0 else 124)
+        carve = '<g transform="translate(%g %g) rotate(90)">%%s</g>' % (x, y)
+        body.append('<g opacity="0.5">' + carve % paw(0, 2.5, 21, lighten(WOOD, 0.35)) + "</g>")
+        body.append('<g opacity="0.6">' + carve % paw(0, 0, 21, darken(WOOD, 0.42)) + "</g>")
     for x in (26, w - 26):
         for y in (26, h - 26):
             body.append(circle(x, y, 9, darken(WOOD, 0.4)) + circle(x - 2, y - 2, 4, lighten(WOOD, 0.5)))
