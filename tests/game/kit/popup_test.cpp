@@ -186,7 +186,7 @@ TEST_F(PopupTest, APopupOverAnotherHidesItUntilItCloses) {
     const engine::Rect2 upper = short_one.panel()->global_rect();
     ASSERT_GT(upper.position.y, tall_panel.position.y + 100);  // the lower panel would stick out
 
-    EXPECT_TRUE(tall.is_covered());
+    EXPECT_TRUE(BasePopup::is_covered(tall));
     EXPECT_FALSE(tall.is_visible_in_tree());
     EXPECT_TRUE(short_one.is_visible_in_tree());
     // Below the upper panel lies only the dimmed ground: no cream or wood of the lower panel.
@@ -206,7 +206,7 @@ TEST_F(PopupTest, APopupOverAnotherHidesItUntilItCloses) {
     EXPECT_FALSE(tall.is_visible_in_tree());
     third.queue_free();
     frame();
-    EXPECT_FALSE(tall.is_covered());
+    EXPECT_FALSE(BasePopup::is_covered(tall));
     EXPECT_TRUE(tall.is_visible_in_tree());
 }
 

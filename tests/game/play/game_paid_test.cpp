@@ -275,6 +275,26 @@ TEST_F(GamePaidTest, LanguageChoiceOverALossShowsTheContinueOfferInTheNewLanguag
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "+5 moves"), texts.end());
 }
 
+// The settings opened during the losing move's replay: the result panel that follows comes
+// under them, hidden, and shows once they close.
+TEST_F(GamePaidTest, AResultDuringTheSettingsComesUnderThem) {
+    GameController& game = show_game();
+    dismiss_intro();
+    lose_next_move();
+    auto [a, b] = legal_move();
+    drag_cells(a, b);
+    ASSERT_TRUE(game.is_animating());
+    game._show_settings();
+    frame();
+    ASSERT_TRUE(run_until([&] { return game.result_panel() != nullptr; }));
+    frame();
+    EXPECT_LT(game.result_panel()->index(), game.settings_popup()->index());
+    EXPECT_FALSE(game.result_panel()->is_visible_in_tree());
+    game.settings_popup()->closed.emit();
+    frame();
+    EXPECT_TRUE(game.result_panel()->is_visible_in_tree());
+}
+
 TEST_F(GamePaidTest, CatArtChoicePutsTheNewSetOnTheBoardAndInTheSettings) {
     GameController& game = show_game();
     const engine::TextureRef classic = view().cat_textures()[0];

@@ -313,6 +313,24 @@ TEST_P(GameScreenshotTest, SettingsPopupInALevel) {
     expect_popup(*screen->settings_popup());
 }
 
+// The settings opened over a lost round's card: the popup alone shows, over the dimmed
+// screen, and nothing of the card peeks out around its panel.
+TEST_P(GameScreenshotTest, SettingsPopupOverALoss) {
+    show_game();
+    start_level();
+    lose_next_move();
+    show_result();
+    screen->_show_settings();
+    frame(20);
+    shot("settings_over_loss");
+    ASSERT_NE(screen->settings_popup(), nullptr);
+    expect_popup(*screen->settings_popup());
+    EXPECT_FALSE(screen->result_panel()->is_visible_in_tree());
+    screen->settings_popup()->closed.emit();
+    frame();
+    EXPECT_TRUE(screen->result_panel()->is_visible_in_tree());
+}
+
 TEST_P(GameScreenshotTest, TestPanel) {
     show_game();
     start_level();
