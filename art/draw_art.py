@@ -99,7 +99,8 @@ def obstacles():
             + path(top, "url(#cube_top)", INK, 10)
             # Frost on the front: a glint along its top and left edges, a few bubbles.
             + path("M40,96 H150 M40,96 V190", "none", "#ffffff", 14, 'opacity="0.55"')
-            + circle(150, 196, 9, "#ffffff", extra='opacity="0.5"') + circle(126, 214, 6, "#ffffff", extra='opacity="0.45"')
+            + circle(150, 196, 9, "#ffffff", extra='opacity="0.5"')
+            + circle(126, 214, 6, "#ffffff", extra='opacity="0.45"')
             + path("M204,78 L226,58", "none", "#ffffff", 8, 'opacity="0.35"')
             + path("M100,34 H196", "none", "#ffffff", 8, 'opacity="0.8"')
             + "</g>")

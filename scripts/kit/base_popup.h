@@ -13,8 +13,8 @@
 // It never frees itself: `closed` only reports the close button, a backdrop press (when the
 // subclass asks for it) and the subclass's own cancel actions. Only the topmost open popup
 // shows: one opened over another hides it until it closes, so the lower panel never peeks
-// out around the upper one; so are hidden the framed overlays of a screen that join
-// UNDER_POPUPS (the play screen's cards).
+// out around the upper one. The same goes for the nodes in UNDER_POPUPS (the play screen's
+// cards).
 
 #include <string>
 #include <string_view>
@@ -60,6 +60,7 @@ public:
     static void restack(engine::SceneTree& tree);
     // Hidden by a popup that lies over it.
     static bool is_covered(const engine::Node& node);
+
     engine::PanelContainer* panel() const { return _panel; }
     engine::VBoxContainer* actions() const { return _actions; }
 
