@@ -422,10 +422,9 @@ void FishFlight::_maybe_play_burst_sfx(uint64_t now_ms) {
 }
 
 engine::Task<> FishFlight::_animate_total_fish(engine::Label* stat, int from_total, int gained) {
-    engine::Ref<FishFlight> self{this};
     engine::Ref<engine::Label> label{stat};
-    co_await engine::next_frame();
-    if (!self || !label) co_return;
+    co_await engine::next_frame(*this);
+    if (!label) co_return;
     ScoreTray* tray = _hud ? _hud->score_tray() : nullptr;
     if (!tray || !_assets || !_assets->fish || !_fish_layer) {
         label->set_text(UITheme::group_thousands(int64_t(from_total) + gained));
@@ -487,8 +486,7 @@ void FishFlight::spawn_burst_fish(engine::Vec2 start, engine::Vec2 target, engin
 }
 
 engine::Task<> FishFlight::settle() {
-    engine::Ref<FishFlight> self{this};
-    while (self && self->flights_running() > 0) co_await engine::next_frame();
+    while (flights_running() > 0) co_await engine::next_frame(*this);
 }
 
 void FishFlight::_reset_fish() {
