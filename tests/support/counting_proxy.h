@@ -80,8 +80,10 @@ private:
 
     std::string _target;
     httplib::Server _server;
-    std::optional<LoopbackServer> _loop;  // last: stops before the rest goes
     mutable std::mutex _mutex;
     std::vector<Seen> _seen;
     std::vector<std::string> _refused;
+    // Last, so it goes first: its thread answers every request it took before the record
+    // and the mutex its handler writes to are freed.
+    std::optional<LoopbackServer> _loop;
 };
