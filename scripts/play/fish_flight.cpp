@@ -9,7 +9,6 @@
 #include "scripts/play/cookie_chunk.h"
 #include "scripts/play/fish_path.h"
 #include "scripts/play/shared_textures.h"
-#include "scripts/play/tile.h"
 #include "scripts/kit/ui_theme.h"
 
 namespace {
@@ -225,7 +224,7 @@ void FishFlight::fish_leg_to_score(engine::TextureRect& fish, int points) {
 }
 
 void FishFlight::_on_ice_collected(engine::Vec2 global_center) {
-    fly_goal_item(Tile::ice_texture, global_center, Goal::CLEAR_ICE);
+    fly_goal_item(_assets ? _assets->ice : nullptr, global_center, Goal::CLEAR_ICE);
 }
 
 void FishFlight::_on_cube_collected(engine::Vec2 global_center) {
