@@ -278,8 +278,9 @@ void GameController::_on_swap_dragged(Cell a, Cell b) {
     _commit_swap(a, b);
 }
 
+// Both waits are bound to children of this screen (the view, the flyers): freed with it, the
+// commit never resumes. A restart frees the view too; the round check covers the flyers.
 engine::Task<> GameController::_commit_swap(Cell a, Cell b) {
-    engine::Ref<GameController> self{this};
     const int round = _round;
     _set_animating(true);
     const int score_before = logic->score;
@@ -290,7 +291,7 @@ engine::Task<> GameController::_commit_swap(Cell a, Cell b) {
     std::vector<StepRecord> steps = ok ? logic->last_steps : std::vector<StepRecord>{};
     engine::Task<> replay = _view->play_move(a, b, ok, std::move(steps));  // g++ 12: no temporaries in co_await
     co_await replay;
-    if (!self || round != _round) co_return;
+    if (round != _round) co_return;
     _view->reconcile();
     _hud->refresh();
     // Points that no flyer carries (broken cubes) go to the score tray now.
@@ -299,7 +300,7 @@ engine::Task<> GameController::_commit_swap(Cell a, Cell b) {
     const bool over = logic->status != GameLogic::Status::PLAYING;
     if (over) {
         co_await _fish_flight->settle();
-        if (!self || round != _round) co_return;
+        if (round != _round) co_return;
         _hud->set_score(logic->score);
     }
     _set_animating(false);

@@ -135,10 +135,9 @@ void App::enter_tree() {
 }
 
 engine::Task<> App::add_music_after_first_frame() {
-    engine::Ref<App> self(this);
-    co_await engine::next_frame();  // the first frame's update; it is drawn after it
-    co_await engine::next_frame();
-    if (!self || !_waiting_music) co_return;
+    co_await engine::next_frame(*this);  // the first frame's update; it is drawn after it
+    co_await engine::next_frame(*this);
+    if (!_waiting_music) co_return;
     add_child(std::move(_waiting_music));
 }
 

@@ -96,5 +96,7 @@ private:
     std::vector<Seen> _seen;
     std::vector<std::string> _refused;
     std::vector<std::string> _lost;
-    std::optional<LoopbackServer> _loop;  // last: its handlers stop before what they use goes
+    // Last, so it goes first: its thread answers every request it took before the record
+    // and the mutex its handler writes to are freed.
+    std::optional<LoopbackServer> _loop;
 };

@@ -75,7 +75,7 @@ TEST_P(OverlayInk, StaysInsideItsCell) {
     constexpr engine::Vec2 AT{16, 16};
     GameAssets assets;
     assets.load_all();
-    ASSERT_TRUE(Tile::flower_texture && Tile::blue_flower_texture);
+    ASSERT_TRUE(Tile::flower_texture.lock() && Tile::blue_flower_texture.lock());
     Tile& tile = add_tile(AT);
     tile.set_texture(assets.cat_textures[GetParam().code]);
     tile.set_ice(GetParam().ice_layers);
