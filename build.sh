@@ -125,7 +125,9 @@ play() {
 }
 
 install_missing
+setup/npm_packages.sh
 setup/fonts.sh
+setup/phrase_models.sh
 build_release
 case $mode in
   run)
