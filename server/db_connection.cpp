@@ -24,7 +24,10 @@ std::unique_ptr<DbConnection> DbConnection::open(const std::string& path) {
     }
     std::unique_ptr<DbConnection> conn(new DbConnection(db));
     conn->poll_when_busy(BUSY_TIMEOUT, BUSY_POLL);
-    if (!conn->exec("PRAGMA foreign_keys = ON") || !conn->exec("PRAGMA synchronous = NORMAL")) return nullptr;
+    // FULL: a commit is on the disk before it is answered (and before readers see it), so no
+    // power loss takes back coins the player was told about. The writer's group commit pays
+    // one sync per batch.
+    if (!conn->exec("PRAGMA foreign_keys = ON") || !conn->exec("PRAGMA synchronous = FULL")) return nullptr;
     return conn;
 }
 
