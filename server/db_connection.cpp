@@ -12,9 +12,21 @@ constexpr std::chrono::milliseconds BUSY_TIMEOUT{5000};  // another process hold
 // Tried again this often, so a writer held off by a checkpoint goes on as soon as it ends.
 constexpr std::chrono::microseconds BUSY_POLL{100};
 
+// SQLite counts every allocation under one global mutex for memory statistics that nothing
+// here reads, so the writer and hundreds of readers would queue on it. It can only be turned
+// off before SQLite's first use in the process.
+void configure_sqlite_once() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 }  // namespace
 
 std::unique_ptr<DbConnection> DbConnection::open(const std::string& path) {
+    configure_sqlite_once();
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
