@@ -265,6 +265,10 @@ struct GameFixture {
         settings.threads = SERVER_THREADS;
         settings.db_path = dir + "/game.db";
         settings.start_coins = START_COINS;
+        // Each client writes as fast as the server answers, far faster than a player: the
+        // writes per account are left unlimited (the limiter is still asked every time).
+        settings.account_write_burst = 1'000'000'000;
+        settings.account_writes_per_s = 1'000'000'000;
         if (one_address) {
             settings.registrations_per_address = CLIENTS;
             settings.max_parallel_hashes_per_address = settings.max_parallel_hashes;
