@@ -27,7 +27,8 @@ Profile profile_of_row(const Statement& st) {
                    .coins = st.column_int(4)};
 }
 
-// What a spend is decided on: the balance and what the key's record says, if it has one.
+// What a spend is decided on: the balance, and the key's record if it has one (a debited
+// spend, or the account's last refusal).
 struct SpendState {
     std::int64_t coins = 0;
     bool recorded = false;
