@@ -51,16 +51,22 @@
 
 namespace {
 
-constexpr int CLIENTS = 200;
+// BENCH_BRIEF=1 (the test command's run of every benchmark) makes the load a tenth as large
+// and each phase a tenth as long: enough for every check, not for the figures.
+int brief_divisor() {
+    const char* brief = std::getenv("BENCH_BRIEF");
+    return brief && std::string(brief) == "1" ? 10 : 1;
+}
+const int CLIENTS = 200 / brief_divisor();
 constexpr int SERVER_THREADS = 256;  // requests handled at once, as the server's default
-constexpr double SHORT_PHASE_S = 10;
-constexpr double MIXED_PHASE_S = 20;
-constexpr double BARE_PHASE_S = 10;
+const double SHORT_PHASE_S = 10.0 / brief_divisor();
+const double MIXED_PHASE_S = 20.0 / brief_divisor();
+const double BARE_PHASE_S = 10.0 / brief_divisor();
 constexpr int MIXED_SLICES = 4;  // of the mixed phase and of its anchor, taken in turns
 constexpr int START_COINS = 1'000'000;  // enough that no spend of the phase is refused
 constexpr int REPLAY_EVERY = 10;
 constexpr int SIGN_IN_ATTEMPTS = 30;  // a busy answer (every hashing slot taken) is tried again
-constexpr int SLOW_CLIENTS = 1000;
+const int SLOW_CLIENTS = 1000 / brief_divisor();
 constexpr auto SLOW_LINE_EVERY = std::chrono::seconds(2);
 constexpr int BAD_CLIENTS = 8;
 constexpr int FLOOD_CLIENTS = 50;
