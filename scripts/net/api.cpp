@@ -1,5 +1,8 @@
 #include "scripts/net/api.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/base/uri.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/net/session_store.h"
@@ -8,8 +11,23 @@ namespace {
 
 ApiResult data_result(const HttpResponse& resp) {
     if (resp.status == 0) return ApiResult::failure("network");
-    if (!resp.ok()) return ApiResult::failure(ApiShape::error_code(resp));
+    if (!resp.ok()) {
+        ApiResult result = ApiResult::failure(ApiShape::error_code(resp));
+        if (resp.status == 429) result.retry_after_s = std::max<int64_t>(1, std::atoll(resp.header("retry-after").c_str()));
+        return result;
+    }
     return ApiResult::success(ApiShape::dict_of(resp.json()));
+}
+
+// For the answers that cost the device a session, a profile or a spend report: only the
+// game server's own words count. A success that is no JSON object (a captive portal's page) and a 401 without
+// the server's refusal (a proxy's) say nothing about the account, so they count as no answer.
+ApiResult server_result(const HttpResponse& resp) {
+    const bool refused = resp.status == 401 && ApiShape::str_field(resp.json(), "code", "") == "unauthorized";
+    if (refused) return ApiResult::failure("unauthorized");
+    ApiResult result = data_result(resp);
+    const bool not_the_servers = result.ok ? !resp.json().is_object() : result.code == "unauthorized";
+    return not_the_servers ? ApiResult::failure("network") : result;
 }
 
 }  // namespace
@@ -58,10 +76,11 @@ engine::Task<ApiResult> Api::authenticate(std::string email, std::string passwor
 
 engine::Task<ApiResult> Api::get_session() {
     HttpResponse resp = co_await send(std::string("/api/auth/get-session"), nullptr, token);
-    ApiResult result = data_result(resp);
+    ApiResult result = server_result(resp);
     if (!result.ok) co_return result;
-    nlohmann::json user = ApiShape::dict_of(resp.json()).value("user", nlohmann::json());
-    if (ApiShape::str_field(user, "id", "").empty()) co_return ApiResult::failure("unauthorized");
+    // The server names the session's user; an answer without one is not the server's.
+    if (ApiShape::str_field(result.data.value("user", nlohmann::json()), "id", "").empty())
+        co_return ApiResult::failure("network");
     co_return result;
 }
 
@@ -108,8 +127,9 @@ engine::Task<ApiResult> Api::poll_order(std::string order_id) {
 
 engine::Task<ApiResult> Api::spend_coins(std::string sink_key, std::string idempotency_key,
                                          std::optional<std::string> bearer) {
-    return data_call(std::string("/api/game/spend"), {{"sinkKey", sink_key}, {"idempotencyKey", idempotency_key}},
-                     std::move(bearer));
+    nlohmann::json body = {{"sinkKey", sink_key}, {"idempotencyKey", idempotency_key}};
+    HttpResponse resp = co_await send(std::string("/api/game/spend"), std::move(body), bearer.value_or(token));
+    co_return server_result(resp);  // a success ends the report for good
 }
 
 engine::Task<ApiResult> Api::verify_apple(std::string jws, std::optional<std::string> bearer) {
@@ -119,5 +139,7 @@ engine::Task<ApiResult> Api::verify_apple(std::string jws, std::optional<std::st
 }
 
 engine::Task<ApiResult> Api::delete_account() {
-    return data_call(std::string("/api/game/account/delete"), {{"confirm", "DELETE"}});
+    nlohmann::json body = {{"confirm", "DELETE"}};
+    HttpResponse resp = co_await send(std::string("/api/game/account/delete"), std::move(body), token);
+    co_return server_result(resp);  // a success removes the profile and its session
 }

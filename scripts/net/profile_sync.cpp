@@ -3,6 +3,7 @@
 #include "scripts/player/accounts.h"
 #include "scripts/net/api.h"
 #include "scripts/net/api_shape.h"
+#include "scripts/net/coin_wallet.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ ProfileSync::ProfileSync(std::shared_ptr<Accounts> accounts, Api* api) : _accoun
 engine::Task<std::shared_ptr<Account>> ProfileSync::sync_on_login(std::string email) {
     auto keep_alive = shared_from_this();
     std::shared_ptr<Account> local = _accounts->find_by_email(email);
+    // Coins spent offline or left unsent by an earlier run reach the server before its
+    // balance is read, or that balance would give them back.
+    if (local) co_await CoinWallet::send_unsent(local, _accounts, _api.get());
     ApiResult server = ApiResult::failure("network");
     if (Api* api = _api.get()) server = co_await api->fetch_profile();
     const nlohmann::json& d = server.data;
@@ -30,7 +34,8 @@ engine::Task<std::shared_ptr<Account>> ProfileSync::sync_on_login(std::string em
         co_return made;
     }
     if (!local) co_return _accounts->add({{"name", local_part(email)}, {"avatar_index", 0}, {"email", email}});
-    if (server.ok) {
+    // A balance that lacks a spend still unsent would undo it: the device's stands until then.
+    if (server.ok && !CoinWallet::has_unsent(*local)) {
         local->coins = ApiShape::int_field(d, "coinBalance", local->coins);
         _accounts->save();
     }

@@ -39,6 +39,8 @@ public:
     // the tiles while held here.
     std::shared_ptr<engine::StampSheet> stamps;
     static constexpr int STAMP_AREA_WIDTH = 1024, STAMP_AREA_HEIGHT = 768;  // pixels
+    // The tiles' shared overlays (Tile::ice_texture and the flowers), held here.
+    engine::TextureRef ice, flower, blue_flower;
 
     // (Re)loads everything for the current cat art and sets the tiles' shared overlays.
     // A picture that cannot be loaded is logged and left empty; loading goes on.

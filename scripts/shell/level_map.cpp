@@ -367,7 +367,8 @@ void LevelMap::on_locale_selected(int index) {
     WebLocale::publish(code);
     // Its texts were translated once when it was built: a new popup shows the new language.
     call_deferred([this] {
-        layout_chrome();  // the crown's caption now reads differently
+        _top_panel->refresh();  // a guest's name is translated
+        layout_chrome();        // the crown's caption now reads differently
         if (!_settings_popup) return;  // closed meanwhile
         free_popup(_settings_popup);
         open_settings();

@@ -152,11 +152,35 @@ TEST_F(CachedLoginTest, NoStoredTokenSendsNothing) {
 
 TEST_F(CachedLoginTest, RejectedSessionDropsTheToken) {
     session->set_session("mia@example.com", "tok");
-    transport->answer(200, "null");
+    transport->answer(401, R"({"code":"unauthorized"})");
     auto r = run_task(tree, login->try_login(mia));
     EXPECT_EQ(*r, nullptr);
     EXPECT_EQ(session->token_for("mia@example.com"), "");
     EXPECT_TRUE(transport->sent[0].has_header("Authorization: Bearer tok"));
+}
+
+// Only the game server refuses a session: a captive portal's page, a proxy's 401 or a
+// success without a user leave the stored token alone.
+TEST_F(CachedLoginTest, AnAnswerThatIsNotTheServersRefusalKeepsTheToken) {
+    struct Case {
+        int status;
+        std::string body;
+    } cases[] = {
+        {200, "<html><body>Sign in to the hotel Wi-Fi</body></html>"},
+        {200, "null"},
+        {200, R"({"user":null})"},
+        {401, ""},
+        {401, "<html>Authorization Required</html>"},
+        {500, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        session->set_session("mia@example.com", "tok");
+        transport->answer(c.status, c.body);
+        auto r = run_task(tree, login->try_login(mia));
+        EXPECT_EQ(*r, nullptr);
+        EXPECT_EQ(session->token_for("mia@example.com"), "tok");
+    }
 }
 
 TEST_F(CachedLoginTest, NetworkFaultKeepsTheToken) {

@@ -1,7 +1,9 @@
-// The play screen as a player sees it, in English, German and Japanese: the intro card over
-// the board, a cascade with fish in flight, a win with its burst, a loss with the continue,
-// the booster confirmation, the reroll wave, the store over a level (real server), the guest
-// gate, the settings popup in a level and the developer test panel. Each picture is written
+// The play screen as a player sees it (the players' build), in English, German and Japanese:
+// the intro card over the board (also after a language choice in the settings), a cascade
+// with fish in flight, a win with its burst, a loss with the continue, the booster
+// confirmation, the reroll wave, the store over a level (real server), the guest gate, the
+// settings popup in a level and over a loss; and, in the developer build, the developer test
+// panel. Each picture is written
 // to build/screenshots/game_<scene>_<language>.png; the checks are what a player notices:
 // the piece lies inside the window, no text of it is cut off, it is really drawn, and what
 // moves is caught mid-way.
@@ -25,6 +27,7 @@
 #include "scripts/play/tile.h"
 #include "scripts/store/store_popup.h"
 #include "tests/game/play/game_fixture.h"
+#include "tests/support/build_features.h"
 #include "tests/support/server_process.h"
 
 namespace {
@@ -70,9 +73,12 @@ protected:
     }
 
     engine::Rect2 screen_rect() const { return {{0, 0}, tree->visible_size()}; }
+    // A player's picture: no developer control shows.
     void shot(const std::string& scene) {
-        shoot_as("game_" + scene + "_" + GetParam(), tree->visible_size());
+        EXPECT_EQ(screen->test_button(), nullptr) << "the developer's Test button in a player's picture";
+        shoot_scene(scene);
     }
+    void shoot_scene(const std::string& scene) { shoot_as("game_" + scene + "_" + GetParam(), tree->visible_size()); }
     // The card's own action, whatever lies over it in a staged scene.
     void start_level() {
         if (IntroCard* card = screen->intro_card()) card->dismissed.emit();
@@ -134,6 +140,8 @@ protected:
         play_move();
         ASSERT_TRUE(run_until([&] { return screen->result_panel() != nullptr; }));
     }
+
+    BuildFeatures as_players{BuildFeatures::PLAYERS};
 };
 
 TEST_P(GameScreenshotTest, IntroCardOverTheBoard) {
@@ -147,6 +155,54 @@ TEST_P(GameScreenshotTest, IntroCardOverTheBoard) {
     EXPECT_TRUE(board_rect().has_point(rect.center()));
     EXPECT_TRUE(texts_fit(*card, rect));
     EXPECT_GT(coverage(*card, rect), 0.9);
+}
+
+// A level of cubes sealing empty cells (level 8): the cube as the goal's icon on the card and
+// in the tray, the cubes of both levels on the board and the empty cells below them as
+// hollows, for a person to look at.
+TEST_P(GameScreenshotTest, CubesAndEmptyCellsOfLevelEight) {
+    show_game(7);
+    frame(30);
+    ASSERT_EQ(screen->current_level().goal, Goal::CLEAR_CUBES);
+    IntroCard* card = screen->intro_card();
+    ASSERT_NE(card, nullptr);
+    shot("cubes_intro");
+    EXPECT_TRUE(texts_fit(*card, card->global_rect()));
+    start_level();
+    frame(10);
+    shot("cubes_board");
+    int empty = 0;
+    for (int i = 0; i < Board::CELLS; ++i) {
+        const Cell c = Board::cell_at(i);
+        empty += rules().board->get_cell(c.x, c.y) == Board::EMPTY;
+    }
+    EXPECT_GT(empty, 0) << "the sealed cells stay empty until their cube breaks";
+}
+
+// The intro card of a level begun in another language, after the player picked this one in
+// the settings: the card speaks it, whole inside its frame.
+TEST_P(GameScreenshotTest, IntroCardAfterALanguageChoice) {
+    const std::string chosen = GetParam();
+    Locale::apply(chosen == "en" ? "de" : "en");
+    show_game();
+    screen->_show_settings();
+    frame();
+    const std::vector<std::string> offered = Locale::offered();
+    const int index = int(std::find(offered.begin(), offered.end(), chosen) - offered.begin());
+    screen->settings_popup()->locale_selected.emit(index);
+    frame(2);
+    screen->settings_popup()->closed.emit();
+    frame(30);
+    IntroCard* card = screen->intro_card();
+    ASSERT_NE(card, nullptr);
+    shot("intro_after_language_choice");
+    const engine::Rect2 rect = card->global_rect();
+    EXPECT_TRUE(inside(rect, screen_rect(), "card"));
+    EXPECT_TRUE(texts_fit(*card, rect));
+    auto* title = card->content_box->get_node<engine::Label>("Title");
+    ASSERT_NE(title, nullptr);
+    const std::string name = engine::tr(screen->current_level().name);
+    EXPECT_EQ(title->shown_text(), engine::fill(engine::tr("INTRO_TITLE"), {1, name}));
 }
 
 TEST_P(GameScreenshotTest, CascadeWithFishInFlight) {
@@ -265,12 +321,32 @@ TEST_P(GameScreenshotTest, SettingsPopupInALevel) {
     expect_popup(*screen->settings_popup());
 }
 
-TEST_P(GameScreenshotTest, TestPanel) {
+// The settings opened over a lost round's card: the popup alone shows, over the dimmed
+// screen, and nothing of the card peeks out around its panel.
+TEST_P(GameScreenshotTest, SettingsPopupOverALoss) {
     show_game();
     start_level();
+    lose_next_move();
+    show_result();
+    screen->_show_settings();
+    frame(20);
+    shot("settings_over_loss");
+    ASSERT_NE(screen->settings_popup(), nullptr);
+    expect_popup(*screen->settings_popup());
+    EXPECT_FALSE(screen->result_panel()->is_visible_in_tree());
+    screen->settings_popup()->closed.emit();
+    frame();
+    EXPECT_TRUE(screen->result_panel()->is_visible_in_tree());
+}
+
+TEST_P(GameScreenshotTest, TestPanel) {
+    BuildFeatures as_developers(BuildFeatures::DEVELOPERS);
+    show_game();
+    start_level();
+    ASSERT_NE(screen->test_button(), nullptr);
     screen->_show_test_popup();
     frame(20);
-    shot("test_panel");
+    shoot_scene("test_panel");
     TestPopup* panel = screen->test_popup();
     ASSERT_NE(panel, nullptr);
     expect_popup(*panel);

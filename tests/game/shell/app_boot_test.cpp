@@ -5,6 +5,7 @@
 
 #include "engine/base/log.h"
 #include "tests/game/shell/app_fixture.h"
+#include "tests/support/loopback_server.h"
 #include "scripts/audio/music_player.h"
 #include "scripts/net/api.h"
 #include "scripts/net/session_store.h"
@@ -133,6 +134,26 @@ TEST_F(AppRootTest, OfflineTheStoredSessionIsKeptAndTheProfileOnTheDevicePlaysIt
     EXPECT_EQ(shown<LevelMap>()->account(), mia);
     EXPECT_EQ(accounts->get_active(), mia);
     EXPECT_EQ(session->token_for(MIA), token);
+}
+
+// A captive portal answers every request with its own page: that says nothing about the
+// session, so the player is not signed out and plays on as offline.
+TEST_F(AppRootTest, APortalPageAnsweringTheSessionCheckKeepsThePlayerSignedIn) {
+    auto mia = server_account(MIA, 3);
+    const std::string token = session->token_for(MIA);
+    accounts->clear_active();
+    httplib::Server portal;
+    portal.set_keep_alive_max_count(1);
+    portal.Get(".*", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body>Please accept the terms to use the Wi-Fi</body></html>", "text/html");
+    });
+    LoopbackServer loop(portal);
+    api->configure(transport, loop.url(""), session);
+    start();
+    ASSERT_TRUE(pump([&] { return shown<LevelMap>() != nullptr; }));
+    EXPECT_EQ(shown<LevelMap>()->account(), mia);
+    EXPECT_EQ(session->token_for(MIA), token);
+    EXPECT_EQ(session->active_email(), MIA);
 }
 
 TEST_F(AppRootTest, ProgressMadeOfflineReachesTheServerWhenTheSessionResumesOnline) {
