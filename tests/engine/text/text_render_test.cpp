@@ -133,6 +133,19 @@ TEST_F(TextRender, OtherScriptsDrawThroughTheFallbackChain) {
     }
 }
 
+// The glyph page grows as text arrives; its texture is made again at the new size and
+// what was drawn before draws the same.
+TEST_F(TextRender, TextDrawsTheSameAfterItsGlyphPageGrew) {
+    auto hello = [&](Canvas& c) { c.draw_text(*font, 30, {10, 10}, "Hello", {0, 0, 0, 1}); };
+    Image before = render("text_page_before", 120, 50, hello);
+    render("text_page_fill", 400, 300, [&](Canvas& c) {
+        for (int i = 0; i < 4; ++i) c.draw_text(*font, 30.f + 15.f * float(i), {0, 70.f * float(i)}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", {0, 0, 0, 1});
+    });
+    Image after = render("text_page_after", 120, 50, hello);
+    EXPECT_GT(find(before, opaque).count, 100);
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(TextRender, MeasuredBoxHoldsTheInk) {
     const char* text = "Hello, Kitty";
     Vec2 size = font->measure(30, text);
