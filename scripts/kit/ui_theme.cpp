@@ -207,15 +207,16 @@ void add_panels_and_chips(engine::Theme& theme, const std::optional<engine::Font
 }
 
 // Attaches the fallbacks to the shared base font once, so every weight variation, made
-// before or after, finds emoji and Chinese or Japanese characters.
+// before or after, finds emoji and Chinese or Japanese characters. They open with the
+// first text that needs one: a screen in a Latin or Cyrillic language never reads them.
 void attach_fallbacks(engine::Font& base) {
     static bool attached = false;
     if (attached) return;
     attached = true;
-    if (auto emoji = engine::Font::first_system(EMOJI_FAMILIES)) base.add_fallback(*emoji);
-    if (const auto& cjk = UITheme::cjk_font()) base.add_fallback(*cjk);
-    if (auto sc = engine::Font::first_system(SC_FAMILIES)) base.add_fallback(*sc);
-    if (auto jp = engine::Font::first_system(JP_FAMILIES)) base.add_fallback(*jp);
+    base.add_fallback([] { return engine::Font::first_system(EMOJI_FAMILIES); });
+    base.add_fallback([] { return UITheme::cjk_font(); });
+    base.add_fallback([] { return engine::Font::first_system(SC_FAMILIES); });
+    base.add_fallback([] { return engine::Font::first_system(JP_FAMILIES); });
 }
 
 }  // namespace
