@@ -9,6 +9,7 @@
 #include "engine/platform/sdl_backend.h"
 #include "engine/base/log.h"
 #include "engine/core/window_fit.h"
+#include "engine/platform/src/x11_window_watch.h"
 
 namespace engine {
 
@@ -53,7 +54,9 @@ public:
     ~SdlBackend() override;
     bool open(const WindowConfig& config) override;
     void poll(std::vector<BackendEvent>& out) override;
-    void present() override { SDL_GL_SwapWindow(_window); }
+    void present() override {
+        if (!_x11.connection_lost()) SDL_GL_SwapWindow(_window);
+    }
     int drawable_width() const override { return _width; }
     int drawable_height() const override { return _height; }
     double ticks_seconds() const override;
@@ -91,6 +94,7 @@ private:
     std::array<SDL_FingerID, MAX_FINGERS> _fingers{};
     std::array<bool, MAX_FINGERS> _finger_used{};
     std::array<Vec2, MAX_FINGERS> _finger_pos{};
+    X11WindowWatch _x11;          // outlives the display SDL closes in the destructor
 };
 
 SdlBackend::~SdlBackend() {
@@ -98,8 +102,12 @@ SdlBackend::~SdlBackend() {
         SDL_CloseAudioDevice(_audio);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    // Without its X server SDL's teardown would crash on the dead connection; the process
+    // is ending, and the server has dropped the window with the connection.
+    if (_x11.connection_lost()) return;
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
+    _x11.sync();
     if (_start) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -141,6 +149,7 @@ bool SdlBackend::open(const WindowConfig& config) {
     _vsync = config.vsync && !_offscreen && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     if (!_vsync) SDL_GL_SetSwapInterval(0);
     SDL_StopTextInput();
+    _x11.start(_window);
     update_size();
     return true;
 }
@@ -231,6 +240,7 @@ void SdlBackend::queue_audio(const float* samples, int frames) {
 void SdlBackend::poll(std::vector<BackendEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) convert(e, out);
+    if (_x11.window_lost()) out.emplace_back(std::in_place_type<QuitEvent>);
 }
 
 // The slot of a finger: its existing slot, or a free one when `claim`; -1 if none.
@@ -284,8 +294,11 @@ void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             update_size();
             out.emplace_back(std::in_place_type<ResizeEvent>, ResizeEvent{_width, _height});
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            out.emplace_back(std::in_place_type<QuitEvent>);
         }
         break;
+    case SDL_SYSWMEVENT: _x11.notice(*e.syswm.msg); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
