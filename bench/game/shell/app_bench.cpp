@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -106,7 +107,9 @@ void BM_FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-constexpr double SETTLE_SECONDS = 15;
+// The time the program runs before it is measured; BENCH_BRIEF=1 (the test command's run of
+// every benchmark) only checks that the measurement works.
+double settle_seconds() { return std::getenv("BENCH_BRIEF") ? 2 : 15; }
 
 // Off-screen with no display, the sound device a dummy, the user data folder given.
 ProgramRun offscreen_run(std::vector<std::string> argv, const fs::path& data) {
@@ -128,7 +131,7 @@ void report(benchmark::State& state, const ProcessMemory& program, const Process
     state.counters["anon_ratio"] = program.anon_mb / bare.anon_mb;
 }
 
-// The program after SETTLE_SECONDS with a guest at `level` routed at start (the map above
+// The program after settle_seconds() with a guest at `level` routed at start (the map above
 // level 0, the game at it) and the intro already seen, beside the bare program.
 void memory_at(benchmark::State& state, int level) {
     prepare();
@@ -148,7 +151,7 @@ void memory_at(benchmark::State& state, int level) {
         if (!server.start()) return state.SkipWithError("the game server did not start");
         auto measured = memory_after({offscreen_run({CATS_BIN, "--server=" + server.base_url()}, dir),
                                       offscreen_run({BARE_QUAD_BIN}, bare_dir)},
-                                     SETTLE_SECONDS);
+                                     settle_seconds());
         server.stop();
         if (!measured[0]) return state.SkipWithError(("the program ended early: " + (dir / "program.log").string()).c_str());
         if (!measured[1]) return state.SkipWithError(("bare_quad ended early: " + (bare_dir / "program.log").string()).c_str());
