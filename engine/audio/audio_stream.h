@@ -8,6 +8,7 @@
 //   engine::AudioStreamRef click = engine::AudioStream::load_ogg("assets/sfx/click.ogg");
 //   auto track = engine::AudioStream::decode_ogg(answer.body);   // nullptr: not Ogg Vorbis
 //   auto music = engine::AudioStream::stream_ogg("assets/music/track.ogg");  // kept encoded
+//   auto download = engine::AudioStream::keep_ogg(answer.body);               // the same from bytes
 //   if (track) track->loop = true;   // the last frame joins the first with no gap
 
 #include <cstdint>
@@ -45,6 +46,7 @@ struct AudioStream {
     // The file's bytes, checked to be Ogg Vorbis and decoded only as they play: a long
     // track costs its file's size instead of 10 MB a minute.
     static AudioStreamRef stream_ogg(const std::string& path);
+    static AudioStreamRef keep_ogg(std::string_view bytes);  // the same for bytes (a download)
 };
 
 // One player's way through a stream, frame after frame. A decoded stream is read in place;

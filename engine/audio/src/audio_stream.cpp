@@ -70,6 +70,24 @@ bool read_all(OggVorbis_File& file, AudioStream& out) {
     }
 }
 
+// The bytes as a stream kept encoded, once they open as Ogg Vorbis of one or two channels
+// with a known length; nullptr otherwise.
+AudioStreamRef kept_encoded(std::vector<uint8_t> bytes) {
+    MemoryReader reader{view(bytes)};
+    OggVorbis_File file;
+    if (!open_ogg(reader, file)) return nullptr;
+    auto stream = std::make_shared<AudioStream>();
+    const vorbis_info* info = ov_info(&file, -1);
+    stream->rate = int(info->rate);
+    stream->channels = info->channels;
+    const ogg_int64_t frames = ov_pcm_total(&file, -1);
+    ov_clear(&file);
+    if ((stream->channels != 1 && stream->channels != 2) || frames <= 0) return nullptr;
+    stream->encoded_frames = size_t(frames);
+    stream->ogg = std::move(bytes);
+    return stream;
+}
+
 }  // namespace
 
 AudioStreamRef AudioStream::decode_ogg(std::string_view bytes) {
@@ -112,24 +130,14 @@ AudioStreamRef AudioStream::stream_ogg(const std::string& path) {
         log_error("AudioStream.stream_ogg: cannot read %s", path.c_str());
         return nullptr;
     }
-    MemoryReader reader{view(*bytes)};
-    OggVorbis_File file;
-    if (!open_ogg(reader, file)) {
-        log_error("AudioStream.stream_ogg: %s is not an Ogg Vorbis stream", path.c_str());
-        return nullptr;
-    }
-    auto stream = std::make_shared<AudioStream>();
-    const vorbis_info* info = ov_info(&file, -1);
-    stream->rate = int(info->rate);
-    stream->channels = info->channels;
-    const ogg_int64_t frames = ov_pcm_total(&file, -1);
-    ov_clear(&file);
-    if ((stream->channels != 1 && stream->channels != 2) || frames <= 0) {
-        log_error("AudioStream.stream_ogg: %s: a %d-channel stream unreadable or empty", path.c_str(), stream->channels);
-        return nullptr;
-    }
-    stream->encoded_frames = size_t(frames);
-    stream->ogg = std::move(*bytes);
+    auto stream = kept_encoded(std::move(*bytes));
+    if (!stream) log_error("AudioStream.stream_ogg: %s is not a readable Ogg Vorbis stream", path.c_str());
+    return stream;
+}
+
+AudioStreamRef AudioStream::keep_ogg(std::string_view bytes) {
+    auto stream = kept_encoded({bytes.begin(), bytes.end()});
+    if (!stream) log_error("AudioStream.keep_ogg: not a readable Ogg Vorbis stream (%zu bytes)", bytes.size());
     return stream;
 }
 
