@@ -4,7 +4,9 @@
 //
 // Its memory: the real program (build/cats) started off-screen against a local game server,
 // read from outside after 15 s at the level map and inside a level, beside a bare SDL2 and
-// GL ES 2 program (bare_quad) measured the same way in the same run.
+// GL ES 2 program (bare_quad) measured the same way in the same run. What the heap holds
+// there: run build/cats the same way under heaptrack and read what is still allocated
+// (heaptrack_print --print-leaks) after killing it at 15 s.
 
 #include <benchmark/benchmark.h>
 
