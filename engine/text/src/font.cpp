@@ -158,7 +158,11 @@ void Font::add_fallback(const Font& fallback) {
         log_warning("Font.add_fallback: %s cannot fall back on itself", family().c_str());
         return;
     }
-    _variation->face->fallbacks.push_back(fallback);
+    _variation->face->fallbacks.push_back({fallback, {}});
+}
+
+void Font::add_fallback(std::function<std::optional<Font>()> open) {
+    _variation->face->fallbacks.push_back({std::nullopt, std::move(open)});
 }
 
 bool Font::has_glyph(char32_t codepoint) const {
