@@ -14,8 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/wait_bound.h"
+
 class ServerProcess {
 public:
+    static constexpr double START_SECONDS = 60;
+
     explicit ServerProcess(std::string db_path, std::vector<std::string> extra_args = {})
         : _db(std::move(db_path)), _extra(std::move(extra_args)), _port(free_port()) {}
     ~ServerProcess() { stop(); }
@@ -33,10 +37,16 @@ public:
             execv(GAME_SERVER_BIN, argv.data());
             _exit(127);
         }
-        for (int i = 0; i < 500; ++i) {
+        // Until it listens or ends; a loaded machine may take long over its start.
+        for (WaitBound bound(0, START_SECONDS); bound.more();) {
             if (accepts()) return true;
+            if (waitpid(_pid, nullptr, WNOHANG) == _pid) {
+                _pid = -1;
+                return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        stop();
         return false;
     }
 
