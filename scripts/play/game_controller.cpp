@@ -95,8 +95,9 @@ void GameController::configure(std::shared_ptr<Account> account, const Services&
 void GameController::ready() {
     _fit();
     _apply_defaults();
-    _board = std::make_shared<Board>(std::random_device{}());
-    logic = std::make_shared<GameLogic>(_board);
+    const std::optional<uint64_t> seed = _services ? _services->round_seed : std::nullopt;
+    _board = std::make_shared<Board>(seed ? *seed : std::random_device{}());
+    logic = seed ? std::make_shared<GameLogic>(_board, *seed) : std::make_shared<GameLogic>(_board);
     _playing_level = _initial_level >= 0 ? _initial_level : _account->current_level;
     _begin_level(_playing_level);
 

@@ -16,6 +16,7 @@
 #include "scripts/audio/music_player.h"
 #include "scripts/net/remote_track.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/wait_bound.h"
 
 namespace {
 
@@ -63,11 +64,10 @@ protected:
         engine::OS::set_cmdline_args(std::vector<std::string>{});
     }
 
-    // Frames until `done` or a generous limit; the answer comes from another thread.
+    // Frames until `done` (bounded); the answer comes from another thread.
     template <class F>
     void run_until(F done) {
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
+        for (WaitBound bound; !done() && bound.more();) {
             tree.update(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
