@@ -25,9 +25,9 @@ State feed(RequestReader& reader, const std::string& bytes, bool bytewise) {
 }  // namespace
 
 TEST(RequestReader, FramesBodiesWithinTheLimits) {
-    const std::string gzip_hello = RawSocket::compressed(httplib::detail::gzip_compressor(), "hello");
-    const std::string br_hello = RawSocket::compressed(httplib::detail::brotli_compressor(), "hello");
-    const std::string bomb = RawSocket::compressed(httplib::detail::gzip_compressor(), std::string(100000, 'x'));
+    const std::string gzip_hello = RawSocket::compressed(ContentCoding::Coding::GZIP, "hello");
+    const std::string br_hello = RawSocket::compressed(ContentCoding::Coding::BROTLI, "hello");
+    const std::string bomb = RawSocket::compressed(ContentCoding::Coding::GZIP, std::string(100000, 'x'));
     struct Case {
         const char* name;
         std::string bytes;
@@ -142,10 +142,14 @@ TEST(RequestReader, KeepsTheNextRequestAndDropsRangeHeaders) {
     RequestReader reader(LIMITS);
     std::string two = post("Content-Length: 2\r\nRange: bytes=0-1\r\n", "hi") + "GET /next HTTP/1.1\r\nHost: h\r\n\r\nPO";
     ASSERT_EQ(reader.feed(two.data(), two.size()), State::READY);
-    EXPECT_EQ(reader.head(), "POST /x HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\n\r\n");
+    EXPECT_EQ(reader.head().method, "POST");
+    EXPECT_EQ(reader.head().path, "/x");
+    EXPECT_EQ(reader.head().fields, (RequestReader::Pairs{{"Host", "h"}, {"Content-Length", "2"}}));
     EXPECT_EQ(reader.take_body(), "hi");
     ASSERT_EQ(reader.next(), State::READY);
-    EXPECT_EQ(reader.head(), "GET /next HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_EQ(reader.head().method, "GET");
+    EXPECT_EQ(reader.head().path, "/next");
+    EXPECT_EQ(reader.head().fields, (RequestReader::Pairs{{"Host", "h"}}));
     EXPECT_EQ(reader.next(), State::NEED_MORE);
     EXPECT_TRUE(reader.started());  // "PO" of a third request
     RequestReader fresh(LIMITS);
