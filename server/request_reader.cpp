@@ -62,14 +62,14 @@ std::string percent_decoded(std::string_view text, bool plus_is_space) {
     return out;
 }
 
-// "a=1&b=2": each piece's first part is its name, its last part (if it has two) its value.
+// "a=1&b&c=x=y": a 1, b empty, c "x=y"; a pair without a name is dropped.
 RequestReader::Pairs query_pairs(std::string_view query) {
     RequestReader::Pairs out;
     for (std::string_view pair : pieces(query, '&')) {
-        std::vector<std::string_view> parts = pieces(pair, '=');
-        if (parts.empty()) continue;
-        out.emplace_back(percent_decoded(parts.front(), true),
-                         parts.size() > 1 ? percent_decoded(parts.back(), true) : std::string());
+        std::size_t equals = std::min(pair.find('='), pair.size());
+        if (equals == 0) continue;
+        std::string_view value = equals < pair.size() ? pair.substr(equals + 1) : std::string_view();
+        out.emplace_back(percent_decoded(pair.substr(0, equals), true), percent_decoded(value, true));
     }
     return out;
 }
