@@ -5,9 +5,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
-#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -259,8 +259,8 @@ std::string HttpServer::answer_text(const httplib::Request& req, httplib::Respon
     compress(req, res);
     if (keep_alive) {
         // What the client may expect: the idle time, and no cap on requests to speak of.
-        long long idle_s = std::max<long long>(1, _limits.idle_timeout.count() / 1000);
-        put_header(res, "Keep-Alive", "timeout=" + std::to_string(idle_s) + ", max=" + std::to_string(KEEP_ALIVE_MAX_REQUESTS));
+        std::string idle_s = std::to_string(std::max<long long>(1, _limits.idle_timeout.count() / 1000));
+        put_header(res, "Keep-Alive", "timeout=" + idle_s + ", max=" + std::to_string(KEEP_ALIVE_MAX_REQUESTS));
     } else {
         put_header(res, "Connection", "close");
     }

@@ -19,9 +19,9 @@ protected:
     void SetUp() override {
         _http.add_route(Method::GET, "/echo/*", [](const httplib::Request& req, httplib::Response& res) {
             res.set_header("X-Seen", req.get_header_value("X-Sent"));
-            res.set_content(HttpServer::path_segment(req.path, 1) + "|" + req.get_param_value("q") + "|" +
-                                req.remote_addr,
-                            "text/plain");
+            res.set_content(
+                HttpServer::path_segment(req.path, 1) + "|" + req.get_param_value("q") + "|" + req.remote_addr,
+                "text/plain");
         });
         _http.add_route(Method::POST, "/echo/*", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.body, "application/json");
@@ -29,7 +29,8 @@ protected:
         _http.add_route(Method::GET, "/page", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(3000, 'p'), "text/html; charset=utf-8");
         });
-        _http.add_route(Method::GET, "/refused", [](const httplib::Request&, httplib::Response& res) { res.status = 409; });
+        _http.add_route(Method::GET, "/refused",
+                        [](const httplib::Request&, httplib::Response& res) { res.status = 409; });
         _http.add_route(Method::GET, "/fails", [](const httplib::Request&, httplib::Response&) {
             throw std::runtime_error("a fault of the handler");
         });
@@ -88,7 +89,8 @@ TEST_F(HttpServerTest, AnswersEachRequestThroughItsRoute) {
         std::string got = answer(c.request);
         EXPECT_EQ(got.substr(0, got.find("\r\n")), c.status_line) << c.name;
         EXPECT_EQ(body_of(got), c.body) << c.name;
-        EXPECT_NE(got.find("\r\nContent-Length: " + std::to_string(c.body.size()) + "\r\n"), std::string::npos) << c.name;
+        EXPECT_NE(got.find("\r\nContent-Length: " + std::to_string(c.body.size()) + "\r\n"), std::string::npos)
+            << c.name;
     }
 }
 
@@ -99,7 +101,8 @@ TEST_F(HttpServerTest, WritesTheHandlersHeadersAndSaysHowTheConnectionGoesOn) {
     EXPECT_NE(got.find("\r\nKeep-Alive: timeout=5, max=1000000\r\n"), std::string::npos) << got;
 
     // Asked to close, or HTTP/1.0 not asking to keep it: the answer says so, then it closes.
-    for (const char* request : {"GET /page HTTP/1.1\r\nHost: h\r\nConnection: Close\r\n\r\n", "GET /page HTTP/1.0\r\n\r\n"}) {
+    for (const char* request :
+         {"GET /page HTTP/1.1\r\nHost: h\r\nConnection: Close\r\n\r\n", "GET /page HTTP/1.0\r\n\r\n"}) {
         RawSocket s(_port);
         ASSERT_TRUE(s.send_all(request));
         EXPECT_EQ(s.read_status(5000), 200) << request;
