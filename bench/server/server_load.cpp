@@ -1,7 +1,7 @@
 // Load on the game server over loopback: 200 keep-alive clients at once, each phase bounded in
 // time. Side by side in one run:
-//   Ceiling       a bare cpp-httplib handler that reads one SQLite row (same pool and socket
-//                 options as the game server): the most this machine serves;
+//   Ceiling       a bare handler on the server's HTTP side that reads one SQLite row (same
+//                 pool and socket options as the game server): the most this machine serves;
 //   ProfileReads  GET /api/game/profile with a bearer token;
 //   Mixed         every client signs in, then syncs (profile, progress) and spends for 20 s,
 //                 replaying every tenth spend's key; afterwards every balance must equal its
