@@ -1,0 +1,18 @@
+// The frame loop of the web build: the browser calls for a frame at each display refresh
+// (requestAnimationFrame) and the loop runs the same step() as on desktop.
+
+#include <emscripten.h>
+
+#include "engine/core/main_loop.h"
+
+namespace engine {
+
+void MainLoop::run_in_browser() {
+    auto frame = [](void* loop) {
+        if (!static_cast<MainLoop*>(loop)->step()) emscripten_cancel_main_loop();
+    };
+    // fps 0: the animation frames pace it; simulate_infinite_loop: main's stack stays as it is.
+    emscripten_set_main_loop_arg(frame, this, 0, true);
+}
+
+}  // namespace engine
