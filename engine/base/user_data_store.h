@@ -1,8 +1,9 @@
 #pragma once
 // Where the files of the user data folder outlive the program. On desktop that is the disk
-// itself. In the web build the folder is in the page's memory: the browser's IndexedDB is to
-// hold it, loaded into the folder before the game starts and given back each file written
-// (not built yet: until then the files last as long as the page).
+// itself. In the web build the folder is in the page's memory, mounted over the browser's
+// IndexedDB: the page loads it before the program starts (user_data_store_web.js), and each
+// file written whole is handed back, all changes of the folder in one IndexedDB transaction,
+// so a reload finds each file as it was last written whole, never half.
 
 #include <string>
 
