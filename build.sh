@@ -7,8 +7,9 @@
 #                     play screen's test panel, the sign-in popup's server panel, the map's
 #                     recent updates
 #   ./build.sh test   build, then run every test (sanitized build in build/asan, a developer
-#                     build), then the server's tests under ThreadSanitizer (build/tsan), each
-#                     fuzz target and each benchmark briefly
+#                     build), then the server's tests under ThreadSanitizer (build/tsan), the
+#                     web build's tests in headless chromium (build/web), each fuzz target
+#                     and each benchmark briefly
 #   ./build.sh bench  build, then run every benchmark under build/bench and print its figures
 #   ./build.sh web [--developer]  build the game for the browser (build/web/release, the
 #                     features "web" and "release"; --developer: build/web/dev, "web" alone),
@@ -116,6 +117,14 @@ serve_web() {
     trap 'if [ -n "${server_pid:-}" ]; then kill "$server_pid" 2>/dev/null || true; fi' EXIT
   fi
   node web/serve.mjs "build/web/$type/site" --port="$WEB_PORT" --api="http://127.0.0.1:$DEV_PORT"
+}
+
+# The browser tests (tests/web, node's test runner) play build/web/dev in headless chromium
+# against the real game server of build/; the players' web build is built beside it.
+test_web() {
+  build_web dev
+  build_web release
+  WEB_SITE="$PWD/build/web/dev/site" node --test --test-concurrency=2 tests/web/
 }
 
 # The server shares state between its HTTP workers, its event loop, the write queue and the
@@ -257,6 +266,7 @@ main() {
       mkdir -p build/screenshots
       ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
       test_server_tsan
+      test_web
       run_fuzz "${FUZZ_SMOKE_SECONDS:-5}"
       BENCH_BRIEF=1 run_benches 0.01
       ;;

@@ -1,27 +1,42 @@
-// The page's side of the game: hands the game its canvas and arguments, and shows the
-// download's progress until the game runs.
-//   ?server=URL  the game server (default: this page's origin)
+// The page's side of the game: hands the game its canvas and arguments, shows the download's
+// progress until the first frame, and offers the game's languages in a menu of its own.
+//   ?server=URL  the game server (default: the server named at build time, else this page's origin)
 (function () {
   'use strict';
   const params = new URLSearchParams(window.location.search);
   const bar = document.getElementById('progress-bar');
   const text = document.getElementById('loading-text');
+  const languages = document.getElementById('language');
   // The music is not packed with the data: the game fetches it from the page's folder.
   const pageFolder = new URL('.', window.location.href).href;
+  const server = params.get('server') || document.documentElement.dataset.server || window.location.origin;
+
+  // The game calls it whenever it takes a language, with the menu of those it offers.
+  window.plimmLocaleChanged = function (code, menu) {
+    languages.replaceChildren(...menu.map((entry) => new Option(entry.name, entry.code)));
+    languages.value = code;
+    languages.hidden = false;
+    document.documentElement.lang = code;
+  };
+  languages.addEventListener('change', () => {
+    if (typeof window.plimmSetLocale === 'function') window.plimmSetLocale(languages.value);
+  });
 
   window.Module = {
     canvas: document.getElementById('canvas'),
-    arguments: ['--asset-base=' + pageFolder, '--server=' + (params.get('server') || window.location.origin)],
+    arguments: ['--asset-base=' + pageFolder, '--server=' + server],
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     // Emscripten reports "Downloading data... (loaded/total)" while the data file arrives.
     setStatus(status) {
       const m = status.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
       if (m) bar.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
-      else if (status) text.textContent = status;
     },
     onRuntimeInitialized() {
       bar.style.width = '100%';
+    },
+    onFirstFrame() {
+      window.plimmFirstFrameAt = performance.now();
       document.getElementById('loading').classList.add('done');
     },
     onAbort(what) {

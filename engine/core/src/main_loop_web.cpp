@@ -7,9 +7,24 @@
 
 namespace engine {
 
+namespace {
+
+// The page learns when the first frame is on the canvas (its loading screen ends then).
+EM_JS(void, tell_first_frame, (), {
+  if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+});
+
+}  // namespace
+
 void MainLoop::run_in_browser() {
     auto frame = [](void* loop) {
-        if (!static_cast<MainLoop*>(loop)->step()) emscripten_cancel_main_loop();
+        static bool first = true;
+        if (!static_cast<MainLoop*>(loop)->step()) {
+            emscripten_cancel_main_loop();
+            return;
+        }
+        if (first) tell_first_frame();
+        first = false;
     };
     // fps 0: the animation frames pace it; simulate_infinite_loop: main's stack stays as it is.
     emscripten_set_main_loop_arg(frame, this, 0, true);
