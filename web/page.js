@@ -1,6 +1,7 @@
 // The page's side of the game: hands the game its canvas and arguments, shows the download's
 // progress until the first frame, and offers the game's languages in a menu of its own.
 //   ?server=URL  the game server (default: the server named at build time, else this page's origin)
+//   ?market=KIND the store's market (ru or global), as the game's --market=
 (function () {
   'use strict';
   const params = new URLSearchParams(window.location.search);
@@ -22,9 +23,12 @@
     if (typeof window.plimmSetLocale === 'function') window.plimmSetLocale(languages.value);
   });
 
+  const args = ['--asset-base=' + pageFolder, '--server=' + server];
+  if (params.get('market')) args.push('--market=' + params.get('market'));
+
   window.Module = {
     canvas: document.getElementById('canvas'),
-    arguments: ['--asset-base=' + pageFolder, '--server=' + server],
+    arguments: args,
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     // Emscripten reports "Downloading data... (loaded/total)" while the data file arrives.
