@@ -9,16 +9,33 @@ import { firstFrame, frames, startGame, storedFile } from './support.mjs';
 // The level map's coin button and the store's first pack (100 coins), on the 540 x 960 canvas.
 const COIN_BUTTON = [438, 113];
 const FIRST_PACK = [385, 305];
+const CLOSE_STORE = [482, 145];
 
 let game;
 before(async () => { game = await startGame(); });
 after(async () => { await game.stop(); });
 
+const PASSWORD = 'correct horse 42';
 const coins = async (page) => Number(/coins=(\d+)/.exec(await storedFile(page, 'accounts.cfg'))[1]);
 
-async function untilCoins(page, count) {
-  for (let i = 0; i < 600 && (await coins(page)) !== count; ++i) await frames(page, 10);
-  assert.equal(await coins(page), count);
+// The player's coins as the server keeps them, asked in a session of the test's own.
+async function serverCoins(email) {
+  const login = await fetch(`${game.origin}/api/auth/login-or-register`, {
+    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email, password: PASSWORD }) });
+  const token = login.headers.get('set-auth-token');
+  const profile = await (await fetch(`${game.origin}/api/game/profile`, { headers: { Authorization: `Bearer ${token}` } })).json();
+  return profile.coinBalance ?? profile.profile?.coinBalance;
+}
+
+// The game has seen the order paid: the server credited the coins and the store says so.
+async function untilCredited(page, email, count, shot) {
+  for (let i = 0; i < 120 && (await serverCoins(email)) !== count; ++i) await frames(page, 10);
+  assert.equal(await serverCoins(email), count);
+  await frames(page, 120);
+  await shoot(page, `${shot}_paid`);
+  await tap(page, CLOSE_STORE);
+  await frames(page, 30);
+  await shoot(page, `${shot}_map_after_paying`);
 }
 
 // A signed-up player on the level map of the market that buys through the web checkout.
@@ -28,7 +45,7 @@ async function playerOnTheMap(email) {
   await frames(page, 30);
   await tap(page, TAP_ANYWHERE);
   await frames(page, 30);
-  await signUp(page, email);
+  await signUp(page, email, PASSWORD);
   const won = await winTheLevel(page);
   await tap(page, won.button);
   await page.reload();  // a start with a profile opens the map
@@ -37,11 +54,13 @@ async function playerOnTheMap(email) {
   return page;
 }
 
-// Pays on the server's test page in the tab given.
-async function pay(tab) {
+// Pays on the server's test page in the tab given, then returns to the game's tab (a tab
+// in the background gets no animation frames: the game waits there until the player is back).
+async function pay(page, tab) {
   await tab.waitForURL(/\/pay\/test\//, { timeout: 20000 });
   await tab.getByRole('button', { name: 'Pay' }).click();
   await tab.waitForLoadState();
+  await page.bringToFront();
 }
 
 test('the checkout reserves a tab at the tap, which lands on the payment page; paying credits the coins', async () => {
@@ -64,13 +83,11 @@ test('the checkout reserves a tab at the tap, which lands on the payment page; p
   tabBeforeAnswer = true;
   release();
   assert.ok(tabBeforeAnswer);
-  await pay(tab);
-  await untilCoins(page, before + 100);
+  await pay(page, tab);
   const record = await page.evaluate(() => window.__plimmPayResult);
   assert.equal(record.ok, true);
   assert.equal(record.navigated, true);
-  await frames(page, 30);
-  await shoot(page, 'store_paid');
+  await untilCredited(page, 'web.buyer@example.com', before + 100, 'store');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -94,8 +111,8 @@ test('a blocked pop-up shows the manual pay button, which opens the payment page
   await page.evaluate(() => { window.open = window.realOpen; });
   const tabOpened = page.context().waitForEvent('page');
   await tap(page, FIRST_PACK);  // the manual pay button takes the pack's place
-  await pay(await tabOpened);
-  await untilCoins(page, before + 100);
+  await pay(page, await tabOpened);
+  await untilCredited(page, 'web.blocked@example.com', before + 100, 'store_manual');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
