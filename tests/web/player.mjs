@@ -17,9 +17,35 @@ const PASSWORD_FIELD = [270, 432];
 const AGREE_BOX = [99, 500];
 const SIGN_IN = [270, 597];
 
+// The desktop build's pictures of the same screens (its end-to-end and store tests write them
+// first in the test command): the web's picture is shown beside the desktop's.
+const DESKTOP_PICTURES = { start_menu: 'app_run_start_menu', after_a_move: 'app_run_game_after_a_move', store: 'chrome_store' };
+
+// A picture of the canvas in build/screenshots/web_NAME.png; with a desktop counterpart also
+// web_beside_desktop_NAME.png, the two side by side at the web's size (the same portrait shape).
 export async function shoot(page, name) {
   fs.mkdirSync(SCREENSHOTS, { recursive: true });
-  await page.locator('#canvas').screenshot({ path: path.join(SCREENSHOTS, `web_${name}.png`) });
+  const png = await page.locator('#canvas').screenshot({ path: path.join(SCREENSHOTS, `web_${name}.png`) });
+  const desktop = DESKTOP_PICTURES[name] && path.join(SCREENSHOTS, `${DESKTOP_PICTURES[name]}.png`);
+  if (!desktop || !fs.existsSync(desktop)) return;
+  const beside = await page.evaluate(async ([ours, theirs]) => {
+    const load = async (data) => {
+      const picture = new Image();
+      picture.src = 'data:image/png;base64,' + data;
+      await picture.decode();
+      return picture;
+    };
+    const [web, desk] = [await load(ours), await load(theirs)];
+    const both = document.createElement('canvas');
+    both.width = web.width * 2;
+    both.height = web.height;
+    const context = both.getContext('2d');
+    context.drawImage(web, 0, 0);
+    context.drawImage(desk, web.width, 0, web.width, web.height);
+    return { data: both.toDataURL('image/png').split(',')[1], web: [web.width, web.height], desktop: [desk.width, desk.height] };
+  }, [png.toString('base64'), fs.readFileSync(desktop).toString('base64')]);
+  assert.equal(beside.web[0] * beside.desktop[1], beside.web[1] * beside.desktop[0], `${name}: the web and desktop pictures have one shape`);
+  fs.writeFileSync(path.join(SCREENSHOTS, `web_beside_desktop_${name}.png`), Buffer.from(beside.data, 'base64'));
 }
 
 export async function tap(page, [x, y]) {
