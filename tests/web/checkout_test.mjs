@@ -6,9 +6,11 @@ import { after, before, test } from 'node:test';
 import { TAP_ANYWHERE, shoot, signUp, tap, winTheLevel } from './player.mjs';
 import { firstFrame, frames, startGame, storedFile } from './support.mjs';
 
-// The level map's coin button and the store's first pack (100 coins), on the 540 x 960 canvas.
+// The level map's coin button, the store's first pack (100 coins) and the manual pay button
+// under the packs once a pop-up was blocked, on the 540 x 960 canvas of the rouble market.
 const COIN_BUTTON = [438, 113];
-const FIRST_PACK = [385, 305];
+const FIRST_PACK = [385, 270];
+const MANUAL_PAY = [270, 809];
 const CLOSE_STORE = [482, 145];
 
 let game;
@@ -110,7 +112,7 @@ test('a blocked pop-up shows the manual pay button, which opens the payment page
   await shoot(page, 'store_popup_blocked');
   await page.evaluate(() => { window.open = window.realOpen; });
   const tabOpened = page.context().waitForEvent('page');
-  await tap(page, FIRST_PACK);  // the manual pay button takes the pack's place
+  await tap(page, MANUAL_PAY);
   await pay(page, await tabOpened);
   await untilCredited(page, 'web.blocked@example.com', before + 100, 'store_manual');
   assert.deepEqual(page.errors, []);

@@ -42,11 +42,12 @@ async function waitForPort(port, child) {
   throw new Error(`the game server does not listen on ${port}`);
 }
 
-// The game server, or with { server: false } a port where none listens (a server that is down).
-export async function startGame({ server = true } = {}) {
+// The game server, or with { server: false } a port where none listens (a server that is down);
+// the page's files from `site`.
+export async function startGame({ server = true, site: siteDir = SITE } = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'web_test_'));
   const apiPort = await freePort();
-  const site = await startServer({ root: SITE, api: `http://127.0.0.1:${apiPort}` });
+  const site = await startServer({ root: siteDir, api: `http://127.0.0.1:${apiPort}` });
   const origin = `http://127.0.0.1:${site.address().port}`;
   let child = null;
   if (server) {
