@@ -127,6 +127,13 @@ test_web() {
   WEB_SITE="$PWD/build/web/dev/site" node --test --test-concurrency=2 tests/web/
 }
 
+# The web build's figures (bench/web/web_bench.mjs) beside the desktop's, in build/bench_results.
+bench_web() {
+  build_web release
+  build_web dev
+  node bench/web/web_bench.mjs
+}
+
 # The server shares state between its HTTP workers, its event loop, the write queue and the
 # checkpointer: its tests run again under ThreadSanitizer, built with only what they need.
 test_server_tsan() {
@@ -269,6 +276,7 @@ main() {
       test_web
       run_fuzz "${FUZZ_SMOKE_SECONDS:-5}"
       BENCH_BRIEF=1 run_benches 0.01
+      WEB_BENCH_RUNS=1 bench_web
       ;;
     web)
       local type=release
@@ -281,6 +289,7 @@ main() {
       ;;
     bench)
       run_benches 0.2
+      bench_web
       ;;
   esac
 }
