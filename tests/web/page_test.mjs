@@ -96,3 +96,42 @@ test('the browser\'s language is the game\'s first language', async () => {
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+// A window wider than 9:16 shows the game 9:16, as tall as the window; a narrower one, as a
+// phone's, is filled whole (the game lays itself out for tall screens).
+test('the portrait canvas follows the window, its pixels the window\'s', async () => {
+  const page = await game.open();
+  await firstFrame(page);
+  const canvas = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { pixels: [c.width, c.height], shown: [c.clientWidth, c.clientHeight] };
+  });
+  for (const [width, height, shown] of [[1280, 800, [450, 800]], [600, 900, [506, 900]], [400, 960, [400, 960]]]) {
+    await page.setViewportSize({ width, height });
+    await frames(page, 10);
+    const size = await canvas();
+    assert.deepEqual(size.shown, shown, `a ${width} x ${height} window`);
+    assert.deepEqual(size.pixels, shown, `a ${width} x ${height} window: one canvas pixel a page pixel`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a link of the game opens in a new tab of the browser', async () => {
+  const page = await game.open();
+  await firstFrame(page);
+  await frames(page, 30);
+  for (const place of [[270, 480], [270, 655]]) {  // past the intro, to the sign-in popup
+    await page.mouse.click(...place);
+    await frames(page, 25);
+  }
+  const opened = page.context().waitForEvent('page');
+  await page.mouse.click(257, 500);  // "Terms of Service"
+  const tab = await opened;
+  await tab.waitForLoadState();
+  assert.match(tab.url(), /\/terms$/);
+  assert.equal(await tab.evaluate(() => window.opener), null, 'the tab has no way back into the game');
+  assert.equal(page.url(), `${game.origin}/`, 'the game stays where it is');
+  await tab.close();
+  await page.close();
+});
