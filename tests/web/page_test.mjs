@@ -2,6 +2,7 @@
 // the language both ways, kept across a reload.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { TAP_ANYWHERE, shoot, tap, until } from './player.mjs';
 import { firstFrame, frames, startGame, waitForStoredFile } from './support.mjs';
 
 let game;
@@ -85,6 +86,27 @@ test('a language picked in the page\'s menu reaches the game and comes back', as
   await page.locator('#language').selectOption('fr');
   await page.waitForFunction(() => document.documentElement.lang === 'fr', null, { timeout: 10000 });
   await waitForStoredFile(page, 'settings.cfg', (text) => /fr/.test(text));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a language chosen in the game\'s settings reaches plimmLocaleChanged', async () => {
+  const page = await game.open();
+  await firstFrame(page);
+  await frames(page, 30);
+  await tap(page, TAP_ANYWHERE);
+  await frames(page, 30);
+  await tap(page, [270, 733]);  // play as guest: level 1
+  const card = await until(page, 'the intro card', (s) => s && s.button);
+  await tap(page, card.button);
+  await tap(page, [43, 910]);  // the settings
+  await frames(page, 30);
+  await tap(page, [414, 515]);  // the language list
+  await shoot(page, 'settings_languages');
+  await tap(page, [444, 668]);  // Deutsch
+  await page.waitForFunction(() => document.documentElement.lang === 'de', null, { timeout: 10000 });
+  assert.equal(await page.locator('#language').inputValue(), 'de');
+  await waitForStoredFile(page, 'settings.cfg', (text) => /locale\s*=\s*"de"/.test(text));
   assert.deepEqual(page.errors, []);
   await page.close();
 });
