@@ -37,6 +37,8 @@ function servedBytes(origin, file) {
 }
 
 // One Google Benchmark of the desktop build, its time in ms, or null without the program.
+// A frame benchmark counts the main thread's time updating and drawing (update_ms + draw_ms),
+// as the browser's figure does: the GPU's own time is in neither.
 function desktopBenchmark(program, filter) {
   const file = path.join(ROOT, 'build/bench', program);
   if (!fs.existsSync(file)) return null;
@@ -44,6 +46,7 @@ function desktopBenchmark(program, filter) {
     env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, maxBuffer: 1 << 24 });
   const run = JSON.parse(out).benchmarks.find((b) => !b.error_occurred);
   if (!run) return null;
+  if (run.update_ms !== undefined) return run.update_ms + run.draw_ms;
   const scale = { ns: 1e-6, us: 1e-3, ms: 1, s: 1000 }[run.time_unit];
   return run.real_time * scale;
 }
