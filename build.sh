@@ -106,7 +106,7 @@ build_web() {
 
 # serve_web TYPE: the page's files and, on the same origin, a local game server with test
 # payments (its checkout pages name the page's origin), until Ctrl+C.
-WEB_PORT=8080
+WEB_PORT=${WEB_PORT:-8080}
 serve_web() {
   local type=$1 data="${PLIMM_USER_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/plimm}"
   mkdir -p "$data"
