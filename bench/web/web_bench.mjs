@@ -12,14 +12,13 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { TAP_ANYWHERE, drag, tap, until } from '../../tests/web/player.mjs';
+import { drag, playAsGuest, toTheStartMenu, until } from '../../tests/web/player.mjs';
 import { firstFrame, frames, startGame } from '../../tests/web/support.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const RELEASE_SITE = path.join(ROOT, 'build/web/release/site');
 const DEV_SITE = path.join(ROOT, 'build/web/dev/site');
 const RUNS = Number(process.env.WEB_BENCH_RUNS || 3);
-const PLAY_AS_GUEST = [270, 733];
 const PAGE_FILES = ['index.html', 'page.js', 'cats.data.js', 'cats.js', 'cats.wasm', 'cats.data'];
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -74,14 +73,8 @@ async function frameCosts() {
   const game = await startGame({ site: DEV_SITE });
   try {
     const page = await game.open();
-    await firstFrame(page);
-    await frames(page, 30);
-    await tap(page, TAP_ANYWHERE);
-    await frames(page, 30);
-    await tap(page, PLAY_AS_GUEST);
-    const card = await until(page, 'the intro card', (s) => s && s.button);
-    await tap(page, card.button);
-    await until(page, 'the board at rest', (s) => s && !s.animating && !s.button);
+    await toTheStartMenu(page);
+    await playAsGuest(page);
     await frames(page, 120);
     await page.evaluate(() => { Module.frameMs = []; });
     await frames(page, 300);

@@ -3,7 +3,7 @@
 // coins the game shows. A blocked pop-up leaves a manual pay button that works.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { TAP_ANYWHERE, shoot, signUp, tap, winTheLevel } from './player.mjs';
+import { shoot, signUp, tap, toTheStartMenu, winTheLevel } from './player.mjs';
 import { firstFrame, frames, startGame, storedFile } from './support.mjs';
 
 // The level map's coin button, the store's first pack (100 coins) and the manual pay button
@@ -26,7 +26,7 @@ async function serverCoins(email) {
     method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email, password: PASSWORD }) });
   const token = login.headers.get('set-auth-token');
   const profile = await (await fetch(`${game.origin}/api/game/profile`, { headers: { Authorization: `Bearer ${token}` } })).json();
-  return profile.coinBalance ?? profile.profile?.coinBalance;
+  return profile.coinBalance;
 }
 
 // The game has seen the order paid: the server credited the coins and the store says so.
@@ -43,10 +43,7 @@ async function untilCredited(page, email, count, shot) {
 // A signed-up player on the level map of the market that buys through the web checkout.
 async function playerOnTheMap(email) {
   const page = await game.open({ query: '?market=ru' });
-  await firstFrame(page);
-  await frames(page, 30);
-  await tap(page, TAP_ANYWHERE);
-  await frames(page, 30);
+  await toTheStartMenu(page);
   await signUp(page, email, PASSWORD);
   const won = await winTheLevel(page);
   await tap(page, won.button);

@@ -3,10 +3,8 @@
 // ("Failed to load resource"); those are the only errors allowed.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { TAP_ANYWHERE, board, drag, shoot, tap, until } from './player.mjs';
-import { firstFrame, frames, startGame } from './support.mjs';
-
-const PLAY_AS_GUEST = [270, 733];
+import { board, drag, playAsGuest, shoot, toTheStartMenu, until } from './player.mjs';
+import { frames, startGame } from './support.mjs';
 
 let game;
 before(async () => { game = await startGame({ server: false }); });
@@ -14,15 +12,9 @@ after(async () => { await game.stop(); });
 
 test('with the server down a guest still plays a level', async () => {
   const page = await game.open();
-  await firstFrame(page);
-  await frames(page, 30);
-  await tap(page, TAP_ANYWHERE);
-  await frames(page, 30);
+  await toTheStartMenu(page);
   await shoot(page, 'offline_start_menu');
-  await tap(page, PLAY_AS_GUEST);
-  let state = await until(page, 'the intro card', (s) => s && s.button);
-  await tap(page, state.button);
-  state = await until(page, 'the board at rest', (s) => s && !s.animating && !s.button);
+  let state = await playAsGuest(page);
   for (let move = 0; move < 3; ++move) {
     state = await until(page, 'the board at rest', (s) => s && !s.animating);
     await drag(page, state.swap);

@@ -2,7 +2,7 @@
 // the language both ways, kept across a reload.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { TAP_ANYWHERE, shoot, tap, until } from './player.mjs';
+import { playAsGuest, shoot, tap, toTheStartMenu } from './player.mjs';
 import { firstFrame, frames, startGame, waitForStoredFile } from './support.mjs';
 
 let game;
@@ -92,13 +92,8 @@ test('a language picked in the page\'s menu reaches the game and comes back', as
 
 test('a language chosen in the game\'s settings reaches plimmLocaleChanged', async () => {
   const page = await game.open();
-  await firstFrame(page);
-  await frames(page, 30);
-  await tap(page, TAP_ANYWHERE);
-  await frames(page, 30);
-  await tap(page, [270, 733]);  // play as guest: level 1
-  const card = await until(page, 'the intro card', (s) => s && s.button);
-  await tap(page, card.button);
+  await toTheStartMenu(page);
+  await playAsGuest(page);
   await tap(page, [43, 910]);  // the settings
   await frames(page, 30);
   await tap(page, [414, 515]);  // the language list

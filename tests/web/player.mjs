@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { frames } from './support.mjs';
+import { firstFrame, frames } from './support.mjs';
 
 export const SCREENSHOTS = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../build/screenshots');
 export const EMAIL = 'web.player@example.com';
@@ -12,6 +12,7 @@ export const PASSWORD = 'correct horse 42';
 // Places on the 540 x 960 canvas of the start menu and its sign-in popup.
 export const TAP_ANYWHERE = [270, 480];
 const NEW_ACCOUNT = [270, 655];
+const PLAY_AS_GUEST = [270, 733];
 const EMAIL_FIELD = [270, 336];
 const PASSWORD_FIELD = [270, 432];
 const AGREE_BOX = [99, 500];
@@ -102,6 +103,22 @@ export async function winTheLevel(page) {
     await tap(page, state.button);
   }
   assert.fail('level 1 was not won in six rounds');
+}
+
+// A first start up to the start menu: the first frame, then a tap past the intro.
+export async function toTheStartMenu(page) {
+  await firstFrame(page);
+  await frames(page, 30);
+  await tap(page, TAP_ANYWHERE);
+  await frames(page, 30);
+}
+
+// From the start menu into level 1 as a guest, past its intro card: the board at rest.
+export async function playAsGuest(page) {
+  await tap(page, PLAY_AS_GUEST);
+  const card = await until(page, 'the intro card', (s) => s && s.button);
+  await tap(page, card.button);
+  return until(page, 'the board at rest', (s) => s && !s.animating && !s.button);
 }
 
 // From the start menu: a new account through the sign-in popup.
