@@ -124,7 +124,7 @@ serve_web() {
 test_web() {
   build_web dev
   build_web release
-  WEB_SITE="$PWD/build/web/dev/site" node --test --test-concurrency=2 tests/web/
+  WEB_SITE="$PWD/build/web/dev/site" node --test tests/web/
 }
 
 # The web build's figures (bench/web/web_bench.mjs) beside the desktop's, in build/bench_results.
