@@ -63,9 +63,13 @@ ensure_deb_src() {
   apt-get source --print-uris zlib >/dev/null 2>&1 && return 0
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo
-  echo "Adding Debian's source packages to apt (/etc/apt/sources.list.d/debian-src.sources)"
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-    $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  echo "Adding Debian's source packages to apt (/etc/apt/sources.list.d/debian-src.*)"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  else  # the one-line form of older installs
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  fi
   $sudo apt-get update -qq
 }
 
