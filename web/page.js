@@ -12,6 +12,12 @@
   const pageFolder = new URL('.', window.location.href).href;
   const server = params.get('server') || document.documentElement.dataset.server || window.location.origin;
 
+  // The checkout's globals: its script in this page fills them (the result record, the tab it
+  // reserved, and whether later checkouts reserve none).
+  window.__plimmPayResult = null;
+  window.__plimmPayWin = null;
+  window.__plimmPayNoReserve = false;
+
   // The game calls it whenever it takes a language, with the menu of those it offers.
   window.plimmLocaleChanged = function (code, menu) {
     languages.replaceChildren(...menu.map((entry) => new Option(entry.name, entry.code)));

@@ -82,7 +82,8 @@ export async function drag(page, [from, to]) {
   await page.mouse.up();
 }
 
-// Plays the round shown until it is won, starting over a lost one.
+// Plays the round shown until it is won. A lost round's first button plays on: a new round
+// (through its intro card) or, when the player can pay for them, more moves of this one.
 export async function winTheLevel(page) {
   let state = await until(page, 'the intro card', (s) => s && s.button);
   await shoot(page, 'intro_card');
@@ -91,16 +92,16 @@ export async function winTheLevel(page) {
     for (let move = 0; move < 60; ++move) {
       state = await until(page, 'the board at rest', (s) => s && !s.animating);
       if (state.status !== 'playing') break;
-      if (move === 1) await shoot(page, 'after_a_move');
+      if (move === 1 && round === 0) await shoot(page, 'after_a_move');
       assert.ok(state.swap, 'the board offers a legal swap');
       await drag(page, state.swap);
       await frames(page, 5);
     }
     state = await until(page, 'the result panel', (s) => s && s.status !== 'playing' && s.button);
     if (state.status === 'won') return state;
-    await tap(page, state.button);  // again
-    state = await until(page, 'the intro card', (s) => s && s.status === 'playing' && s.button);
     await tap(page, state.button);
+    state = await until(page, 'the next round', (s) => s && s.status === 'playing');
+    if (state.button) await tap(page, state.button);  // a new round's intro card
   }
   assert.fail('level 1 was not won in six rounds');
 }
