@@ -38,8 +38,8 @@ EM_JS(void, fetch_start, (int id, const char* method, const char* url, const cha
     try {
       const response = await fetch(UTF8ToString(url), init);
       clearTimeout(connectTimer);
-      const length = Number(response.headers.get('content-length') || 0);
-      if (length > max_body_bytes) stop('cap');
+      const over = () => { stop('cap'); throw new Error('cap'); };  // a body already in hand ends too
+      if (Number(response.headers.get('content-length') || 0) > max_body_bytes) over();
       const lines = [];
       response.headers.forEach((value, name) => lines.push(name + ': ' + value));
       const reader = response.body.getReader();
@@ -49,7 +49,7 @@ EM_JS(void, fetch_start, (int id, const char* method, const char* url, const cha
         const { done, value } = await reader.read();
         if (done) break;
         size += value.length;
-        if (size > max_body_bytes) stop('cap');
+        if (size > max_body_bytes) over();
         chunks.push(value);
       }
       const bytes = new Uint8Array(size);
