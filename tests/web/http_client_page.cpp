@@ -1,4 +1,4 @@
-// The web build's HttpClient in a real browser, driven by tests/web/http_client_test.mjs: a
+// The web build's HttpClient in a real browser, driven by http_client_test.mjs beside it: a
 // page program that sends a table of requests to the test's server (its origin is the first
 // argument) and prints each answer as one JSON line, then "done".
 
