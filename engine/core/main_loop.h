@@ -53,7 +53,9 @@ public:
     Renderer* renderer() { return _renderer.get(); }  // nullptr without rendering
 
     // Runs frames until quit, one a refresh of the display: a vsynced swap waits for it,
-    // otherwise the loop waits on the clock (an event wakes it early).
+    // otherwise the loop waits on the clock (an event wakes it early). In the browser the
+    // page's animation frames run them, and run() never returns: the program's main ends
+    // while this loop and everything on main's stack live on.
     void run();
     // Runs one frame at once, unpaced (tests and tools). False once a quit was asked for (the frame is not run).
     bool step();
@@ -66,6 +68,7 @@ public:
     Vec2 to_canvas(Vec2 window_pixels) const { return window_pixels / _scale; }
 
 private:
+    void run_in_browser();  // the web build's run() (main_loop_web.cpp)
     void handle(const BackendEvent& event);
     void fit(int width, int height);
     double next_delta();

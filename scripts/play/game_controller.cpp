@@ -17,6 +17,7 @@
 #include "scripts/locale/web_locale.h"
 #include "scripts/net/coin_wallet.h"
 #include "scripts/net/server_config.h"
+#include "scripts/play/board_probe.h"
 #include "scripts/play/board_view.h"
 #include "scripts/play/cat_art.h"
 #include "scripts/play/combo_overlay.h"
@@ -126,6 +127,7 @@ void GameController::ready() {
     _fish_layer = &add_child(std::move(layer));
     _fish_flight->set_fish_layer(_fish_layer.get());
     _build_test_button();
+    _probe = std::make_unique<BoardProbe>(*this);
 
     _view->center();
     _view->reconcile();
