@@ -152,8 +152,11 @@ TEST_F(PhraseWrapTest, ThePackagedModelsPartTheTableAsBudouxDoes) {
         (std::filesystem::temp_directory_path() / ("phrases_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/phrases.js") << R"(
-        const budoux = require(process.argv[2]);
-        const parsers = {ja: budoux.loadDefaultJapaneseParser(), zh: budoux.loadDefaultSimplifiedChineseParser()};
+        // The parser and its models alone: the package's index also loads its HTML tools,
+        // which an older Node cannot require.
+        const {Parser} = require(process.argv[2] + "/dist/parser.js");
+        const model = (name) => new Parser(require(process.argv[2] + "/dist/data/models/" + name + ".js").model);
+        const parsers = {ja: model("ja"), zh: model("zh-hans")};
         for (const line of require("fs").readFileSync(process.argv[3], "utf8").split("\n").filter(Boolean)) {
             const [language, text] = line.split("\t");
             let at = 0;
