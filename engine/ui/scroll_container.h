@@ -59,6 +59,8 @@ protected:
 
 private:
     void on_pointer(const PointerEvent& event);
+    void handle_pointer(const PointerEvent& event);
+    void follow_motion();
     bool is_nearest_scroller_at(Vec2 point) const;
     void clamp_scroll();
     Vec2 view_size() const;

@@ -1,7 +1,12 @@
 #include "engine/core/scene_tree.h"
 
 #include "engine/base/log.h"
+#include "engine/base/translation_server.h"
+#include "engine/core/task.h"
 #include "engine/core/tween.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -9,7 +14,8 @@ namespace {
 SceneTree* s_current = nullptr;
 }  // namespace
 
-SceneTree::SceneTree(Vec2 visible_size) : _root(std::make_unique<Node>()), _visible_size(visible_size) {
+SceneTree::SceneTree(Vec2 visible_size)
+    : _root(std::make_unique<Node>()), _visible_size(visible_size), _language_revision(TranslationServer::revision()) {
     s_current = this;
     _root->set_name("root");
     _root->propagate_enter(*this);
@@ -31,17 +37,18 @@ void SceneTree::update(double delta) {
     ++_frame_count;
     _time += delta;
 
+    follow_language();
     process_frame.emit();
     collect(*_root);
     for (const Ref<Node>& ref : _walk)
-        if (Node* node = ref.get(); node && node->_tree == this) node->process(delta);
+        if (Node* node = ref.get(); node && node->_tree == this && node->_processing) node->process(delta);
 
     size_t timers = _timers.size();  // timers made by a timeout start counting next frame
     for (size_t i = 0; i < timers; ++i) _timers[i]->advance(delta);
     std::erase_if(_timers, [](const std::unique_ptr<Timer>& t) { return t->has_fired(); });
     collect(*_root);
     for (const Ref<Node>& ref : _walk)
-        if (Node* node = ref.get(); node && node->_tree == this) node->advance_tweens(delta);
+        if (Node* node = ref.get(); node && node->_tree == this && node->advance_tweens(delta)) _redraw = true;
 
     resume_woken_tasks();
     flush_deferred();
@@ -49,9 +56,41 @@ void SceneTree::update(double delta) {
     layout(*_root);
 }
 
+void SceneTree::follow_language() {
+    const int revision = TranslationServer::revision();
+    if (revision == _language_revision) return;
+    _language_revision = revision;
+    _redraw = true;
+    language_changed.emit();
+}
+
+double SceneTree::next_update_in() const {
+    const bool due = _redraw || TranslationServer::revision() != _language_revision || !_deferred.empty() ||
+                     !_free_queue.empty() || has_woken_tasks() || process_frame.has_listeners();
+    if (due) return 0;
+    double soonest = next_change_below(*_root);
+    for (const auto& timer : _timers)
+        if (!timer->has_fired()) soonest = std::min(soonest, timer->time_left());
+    return soonest;
+}
+
+double SceneTree::next_change_below(const Node& node) {
+    if (node._processing) return 0;
+    double soonest = node.next_tween_change_in();
+    for (size_t i = 0; i < node._children.size() && soonest > 0; ++i)
+        soonest = std::min(soonest, next_change_below(*node._children[i]));
+    return soonest;
+}
+
+void SceneTree::input(const InputEvent& event) {
+    _redraw = true;
+    _input.route(*_root, event);
+}
+
 void SceneTree::set_visible_size(Vec2 size) {
     if (size == _visible_size) return;
     _visible_size = size;
+    _redraw = true;
     size_changed.emit();
 }
 

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/platform/sdl_backend.h"
@@ -15,6 +17,8 @@ namespace engine {
 namespace {
 
 constexpr int MAX_FINGERS = 10;
+constexpr int MAX_WAIT_MS = 1 << 30;  // longer waits last until an event
+constexpr uint64_t OFFSCREEN_WAIT_SLICE_MS = 100;  // how soon an off-screen wait sees a quit
 constexpr float BASE_DPI = 96;  // a display at scale 1
 
 Key key_of(SDL_Keycode code) {
@@ -174,10 +178,25 @@ double SdlBackend::refresh_rate() const {
     return mode.refresh_rate;
 }
 
-// Peeks, so the event stays queued for the next poll.
+// Peeks, so the event stays queued for the next poll. Whole milliseconds, rounded up: a
+// wait for a deadline does not end just short of it. SDL waits on the window system's
+// connection; off-screen there is none, and SDL's wait would poll every millisecond, so the
+// wait sleeps in slices and looks for the one event that can come there (a quit signal).
 void SdlBackend::wait(double seconds) {
-    int ms = int(seconds * 1000);
-    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+    const bool forever = seconds >= double(MAX_WAIT_MS) / 1000;
+    const int ms = forever ? MAX_WAIT_MS : int(std::ceil(std::max(0.0, seconds) * 1000));
+    if (ms <= 0) return;
+    if (!_offscreen) {
+        if (forever) SDL_WaitEvent(nullptr);
+        else SDL_WaitEventTimeout(nullptr, ms);
+        return;
+    }
+    const uint64_t end = forever ? UINT64_MAX : SDL_GetTicks64() + uint64_t(ms);
+    for (uint64_t now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+        SDL_Delay(uint32_t(std::min<uint64_t>(end - now, OFFSCREEN_WAIT_SLICE_MS)));
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    }
 }
 
 std::string SdlBackend::clipboard_text() const {
@@ -284,6 +303,8 @@ void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             update_size();
             out.emplace_back(std::in_place_type<ResizeEvent>, ResizeEvent{_width, _height});
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            out.emplace_back(std::in_place_type<ExposeEvent>);
         }
         break;
     case SDL_MOUSEBUTTONDOWN:

@@ -117,6 +117,7 @@ void Control::place(const Rect2& rect) {
     bool resizing = rect.size != _size;
     if (resizing) {
         _size = rect.size;
+        queue_redraw();
         if (_clip_contents) set_clip_children(Rect2{{}, _size});
         resized.emit();
     }
@@ -289,6 +290,7 @@ template const TextureRef* Control::find_theme_item<Theme::Kind::Icon>(std::stri
 
 void Control::remove_theme_override(Theme::Kind kind, std::string_view name) {
     if (!_overrides) return;
+    queue_redraw();
     switch (kind) {
     case Theme::Kind::Color: _overrides->clear<Theme::Kind::Color>(name, ""); break;
     case Theme::Kind::Constant: _overrides->clear<Theme::Kind::Constant>(name, ""); break;

@@ -108,7 +108,11 @@ void ScrollContainer::process(double delta) {
     clamp_scroll();
     _glide *= std::exp(-FLING_FRICTION * float(delta));
     if (_glide.length() < FLING_MIN_SPEED || _scroll == before) _glide = {};
+    follow_motion();
 }
+
+// Frames are needed only while a drag or a glide moves the content.
+void ScrollContainer::follow_motion() { set_process(_dragging || is_gliding()); }
 
 void ScrollContainer::enter_tree() {
     _watch = tree()->input_router().pointer_input.connect(this, &ScrollContainer::on_pointer);
@@ -119,6 +123,7 @@ void ScrollContainer::exit_tree() {
     _tracked_pointer = -1;
     _dragging = false;
     _glide = {};
+    follow_motion();
 }
 
 // Whether a press at `point` lands on this container's content rather than on a bar, on
@@ -133,6 +138,11 @@ bool ScrollContainer::is_nearest_scroller_at(Vec2 point) const {
 }
 
 void ScrollContainer::on_pointer(const PointerEvent& event) {
+    handle_pointer(event);
+    follow_motion();
+}
+
+void ScrollContainer::handle_pointer(const PointerEvent& event) {
     using T = PointerEvent::Type;
     if (event.type == T::Press && event.button >= 4 && event.button <= 7) {
         if (!is_nearest_scroller_at(event.position)) return;
