@@ -62,6 +62,10 @@ public:
     virtual bool vsync() const { return false; }
     virtual double refresh_rate() const { return 0; }
     virtual void wait(double seconds) { (void)seconds; }
+    // Whether the framebuffer still holds the last frame when the next one begins (a swap
+    // that preserves it, an off-screen surface): only then may a frame draw just the part
+    // that changed.
+    virtual bool keeps_frame() const { return false; }
 
     // Audio out: interleaved float frames queued from the frame loop, played by the
     // platform. A backend without sound keeps the defaults (open_audio false).

@@ -78,7 +78,13 @@ public:
     // Says what draw() paints changed: the tree is drawn again. Frames are drawn only after
     // a change, so an item whose look follows its own state (a value, a phase, a picture)
     // calls it whenever that state changes; the setters here call it themselves.
-    void queue_redraw() const { redraw_tree(); }
+    void queue_redraw();
+    // The local rectangle draw() stays inside, for items that can tell (a picture): a
+    // change to such an item with no children redraws only the part of the canvas it covers.
+    virtual std::optional<Rect2> drawn_rect() const { return std::nullopt; }
+    // Where this item's own drawing lands, in canvas units: the box around drawn_rect()
+    // under the global transform; nullopt when it cannot tell or has children.
+    std::optional<Rect2> drawn_box() const;
 
     // --- Input
     MouseFilter mouse_filter() const { return _mouse_filter; }
@@ -106,12 +112,13 @@ public:
     Signal<> focus_exited;
 
 protected:
-    // Sets a field that draw() reads, asking for a redraw when the value is new.
+    // Sets a field that draw() reads, asking for a redraw when the value is new (before
+    // it changes, so the place the item leaves is drawn again too).
     template <class T>
     void change(T& field, const T& value) {
         if (field == value) return;
-        field = value;
         queue_redraw();
+        field = value;
     }
 
 private:

@@ -69,7 +69,8 @@ public:
     void run_frames(int count);
     // Seconds the loop may rest after this frame: 0 while something moves; else until
     // the tree's next timer or tween step, and while sound plays no longer than
-    // AUDIO_WAKE; infinite when only an event can change anything.
+    // AUDIO_WAKE; infinite when only an event can change anything. A browser's
+    // animation-frame callback runs step() and asks for its next frame after this long.
     double next_frame_in() const;
     void quit() { _quitting = true; }
     bool is_quitting() const { return _quitting; }

@@ -17,9 +17,11 @@
 // a frame that would show what the last one showed is neither drawn nor presented.
 // Whatever changes the picture says so (queue_redraw): the items' setters (transform,
 // colour, visibility, size, texture, text, theme), adding, removing and reordering
-// nodes, a tween's step, an input event, a new visible size, a new language, and
-// custom drawing through CanvasItem::queue_redraw. Between such changes the loop rests
-// until next_update_in() runs out or an event arrives.
+// nodes, a tween's step that changed nothing else that says so, an input event, a new
+// visible size, a new language, and custom drawing through CanvasItem::queue_redraw.
+// A change to a picture with nothing below it (CanvasItem::drawn_rect) dirties only the
+// part of the canvas it covers (redraw_area). Between changes the loop rests until
+// next_update_in() runs out or an event arrives.
 //
 // The most recently made tree is SceneTree::current(): wait_seconds() and next_frame()
 // use it, and so do nodes outside any tree that queue work.
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/input_router.h"
@@ -56,11 +59,18 @@ public:
     Signal<> language_changed;             // at the start of the first update in a new language
 
     // --- Drawing: the decision a frame loop (a window's, a browser's) draws by
-    // What is shown changed since the last drawn frame.
-    void queue_redraw() { _redraw = true; }
+    // Anything shown may have changed since the last drawn frame.
+    void queue_redraw();
+    // Only what lies in `area` (canvas units) changed.
+    void queue_redraw(const Rect2& area);
+    // Only what `item` paints changed: where it is now and where this frame's layout puts
+    // it (CanvasItem::drawn_box); anything, when it cannot tell.
+    void queue_redraw(CanvasItem& item);
     bool needs_redraw() const { return _redraw; }
+    // The part of the canvas the next frame must draw again; nullopt: all of it.
+    std::optional<Rect2> redraw_area() const;
     // The tree was just drawn as it stands.
-    void redrawn() { _redraw = false; }
+    void redrawn();
     // Seconds until the tree needs its next update: 0 while anything changes from frame to
     // frame (a redraw due, a processing node, a moving tween, a task or call waiting for
     // the next frame); else the time to the next timer or tween step; infinite when only
@@ -111,6 +121,10 @@ private:
     double _time = 0;
     int _language_revision;  // TranslationServer::revision() the tree shows
     bool _redraw = true;     // nothing is drawn yet
+    bool _redraw_all = true;
+    std::optional<Rect2> _redraw_rect;            // the parts asked for, when not all
+    std::vector<Ref<CanvasItem>> _redraw_items;   // pictures whose new place counts too
+    uint64_t _redraw_requests = 0;                // every queue_redraw, counted
 };
 
 // co_await wait_seconds(0.5): resumes after that many seconds of updates of the

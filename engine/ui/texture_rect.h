@@ -36,6 +36,8 @@ public:
 
     Vec2 get_minimum_size() const override;
     void draw(Canvas& canvas) override;
+    // Its rectangle, in the modes that keep the picture inside it.
+    std::optional<Rect2> drawn_rect() const override;
 
 protected:
     std::span<const std::string_view> theme_classes() const override;

@@ -34,6 +34,7 @@ public:
     bool vsync() const override { return _inner->vsync(); }
     double refresh_rate() const override { return _inner->refresh_rate(); }
     void wait(double seconds) override { _inner->wait(seconds); }
+    bool keeps_frame() const override { return _inner->keeps_frame(); }
     bool open_audio(int rate, int channels) override { return _inner->open_audio(rate, channels); }
     int queued_audio_frames() const override { return _inner->queued_audio_frames(); }
     void queue_audio(const float* samples, int frames) override { _inner->queue_audio(samples, frames); }

@@ -16,11 +16,9 @@
 #include "engine/base/os.h"
 #include "engine/core/main_loop.h"
 #include "engine/platform/sdl_backend.h"
+#include "bench/support/guest_profile.h"
 #include "scripts/net/app_store_listing.h"
-#include "scripts/player/account.h"
-#include "scripts/player/accounts.h"
 #include "scripts/player/game_identity.h"
-#include "scripts/player/settings.h"
 #include "scripts/shell/app.h"
 #include "scripts/play/game_controller.h"
 #include "scripts/shell/level_map.h"
@@ -129,14 +127,7 @@ void resident_at(benchmark::State& state, int level) {
     prepare();
     for (auto _ : state) {
         fs::path dir = fresh_data("resident");
-        auto accounts = std::make_shared<Accounts>();
-        auto guest = accounts->create_or_login(Account::GUEST_EMAIL);
-        guest->current_level = level;
-        accounts->set_active(guest);
-        accounts->save();
-        Settings settings;
-        settings.splash_seen = true;
-        settings.save();
+        save_guest_at(level);
         engine::MainLoop loop(engine::make_sdl_backend());
         if (!loop.open(offscreen())) {
             state.SkipWithError("no off-screen window");

@@ -4,6 +4,7 @@
 // program presenting a full-screen textured quad at 60 Hz on the same driver.
 // Screens: the level map (its current node glows), a level (its intro card dismissed, the
 // board waiting for a move), and a still screen (a themed panel with a text and a button).
+// And, to weigh the driver's threads, the map scrolling without pause (every frame whole).
 // Counters: cpu_pct (of one core), vs_quad (cpu over the anchor's), presents_per_s, threads.
 // A window on $DISPLAY when set, else off-screen. llvmpipe's worker threads follow
 // LP_NUM_THREADS when it is set before the program starts (rest_bench.sh runs a few settings).
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,17 +28,16 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/scroll_container.h"
 #include "scripts/kit/ui_theme.h"
 #include "scripts/net/app_store_listing.h"
 #include "scripts/play/game_controller.h"
 #include "scripts/play/intro_card.h"
-#include "scripts/player/account.h"
-#include "scripts/player/accounts.h"
 #include "scripts/player/game_identity.h"
-#include "scripts/player/settings.h"
 #include "scripts/shell/app.h"
 #include "scripts/shell/level_map.h"
 #include "tests/support/counting_backend.h"
+#include "bench/support/guest_profile.h"
 
 namespace fs = std::filesystem;
 
@@ -150,20 +151,14 @@ fs::path guest_at(int level) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     engine::OS::set_user_data_dir(dir.string());
-    auto accounts = std::make_shared<Accounts>();
-    auto guest = accounts->create_or_login(Account::GUEST_EMAIL);
-    guest->current_level = level;
-    accounts->set_active(guest);
-    accounts->save();
-    Settings settings;
-    settings.splash_seen = true;
-    settings.save();
+    save_guest_at(level);
     return dir;
 }
 
-// The whole program routed to the screen a guest at `level` gets, left alone.
+// The whole program routed to the screen a guest at `level` gets; `touch` runs once the
+// screen has settled (START_AT_S): a level's card is dismissed then.
 template <class Screen>
-void app_at_rest(benchmark::State& state, int level, double settle) {
+void app_at(benchmark::State& state, int level, double settle, std::function<void(App&)> touch = nullptr) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // the music plays on every machine alike
     const fs::path dir = guest_at(level);
     for (auto _ : state) {
@@ -172,9 +167,10 @@ void app_at_rest(benchmark::State& state, int level, double settle) {
         engine::MainLoop loop(std::move(counting));
         if (!loop.open({.window = game_window()})) return state.SkipWithError("no window");
         auto& app = loop.tree().root().add_child(std::make_unique<App>());
-        loop.tree().create_timer(START_AT_S).timeout.connect([&app] {  // a level's card waits for its start
+        loop.tree().create_timer(START_AT_S).timeout.connect([&app, &touch] {
             if (auto* game = dynamic_cast<GameController*>(app.screen()); game && game->intro_card())
                 game->intro_card()->dismissed.emit();
+            if (touch) touch(app);
         });
         measure_run(state, loop, backend, settle);
         if (!dynamic_cast<Screen*>(app.screen())) state.SkipWithError("the screen did not open");
@@ -182,11 +178,25 @@ void app_at_rest(benchmark::State& state, int level, double settle) {
     fs::remove_all(dir);
 }
 
-void BM_MapAtRest(benchmark::State& state) { app_at_rest<LevelMap>(state, 7, 3); }
+void BM_MapAtRest(benchmark::State& state) { app_at<LevelMap>(state, 7, 3); }
 BENCHMARK(BM_MapAtRest)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
-void BM_LevelAtRest(benchmark::State& state) { app_at_rest<GameController>(state, 0, 5); }
+void BM_LevelAtRest(benchmark::State& state) { app_at<GameController>(state, 0, 5); }
 BENCHMARK(BM_LevelAtRest)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// Not at rest, for the driver's threads: the map scrolled up and down without pause, every
+// frame drawn whole (can the driver keep 60 a second, and at what cost).
+void BM_MapScrolling(benchmark::State& state) {
+    app_at<LevelMap>(state, 7, 3, [](App& app) {
+        auto* map = dynamic_cast<LevelMap*>(app.screen());
+        if (!map || !map->scroll()) return;
+        engine::ScrollContainer& scroll = *map->scroll();
+        const float from = scroll.scroll_vertical();
+        auto to = [&scroll](float y) { scroll.set_scroll_vertical(y); };
+        scroll.create_tween().tween_method(to, from, from - 600, 1.0).tween_method(to, from - 600, from, 1.0).set_loops();
+    });
+}
+BENCHMARK(BM_MapScrolling)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 // Nothing on it moves: a themed panel with a title and a button.
 void BM_StillScreen(benchmark::State& state) {

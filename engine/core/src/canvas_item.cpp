@@ -35,6 +35,16 @@ Color CanvasItem::global_modulate() const {
     return above ? above->global_modulate() * _modulate : _modulate;
 }
 
+void CanvasItem::queue_redraw() {
+    if (SceneTree* t = tree()) t->queue_redraw(*this);
+}
+
+std::optional<Rect2> CanvasItem::drawn_box() const {
+    std::optional<Rect2> rect = drawn_rect();
+    if (!rect || child_count() > 0) return std::nullopt;
+    return global_transform().xform_box(*rect);
+}
+
 bool CanvasItem::has_point(Vec2 local_point) const {
     (void)local_point;
     return false;

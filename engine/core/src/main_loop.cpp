@@ -145,10 +145,14 @@ double MainLoop::next_delta(bool after_rest) {
     return delta;
 }
 
+// Only the part that changed, where the window keeps its last frame.
 void MainLoop::draw() {
     if (!_renderer) return;
     Transform2D canvas_to_pixel{{_scale, 0}, {0, _scale}, {0, 0}};
-    _renderer->begin_frame(_backend->drawable_width(), _backend->drawable_height(), canvas_to_pixel, _config.clear);
+    const int width = _backend->drawable_width(), height = _backend->drawable_height();
+    const std::optional<Rect2> area = _backend->keeps_frame() ? _tree.redraw_area() : std::nullopt;
+    if (area) _renderer->begin_frame(width, height, canvas_to_pixel, _config.clear, *area);
+    else _renderer->begin_frame(width, height, canvas_to_pixel, _config.clear);
     render_tree(_tree.root(), _renderer->canvas());
     _renderer->end_frame();
 }

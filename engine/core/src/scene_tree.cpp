@@ -1,17 +1,20 @@
 #include "engine/core/scene_tree.h"
 
-#include "engine/base/log.h"
-#include "engine/base/translation_server.h"
-#include "engine/core/task.h"
-#include "engine/core/tween.h"
-
 #include <algorithm>
 #include <limits>
+
+#include "engine/base/log.h"
+#include "engine/base/translation_server.h"
+#include "engine/core/canvas_item.h"
+#include "engine/core/task.h"
+#include "engine/core/tween.h"
 
 namespace engine {
 
 namespace {
+
 SceneTree* s_current = nullptr;
+
 }  // namespace
 
 SceneTree::SceneTree(Vec2 visible_size)
@@ -47,8 +50,13 @@ void SceneTree::update(double delta) {
     for (size_t i = 0; i < timers; ++i) _timers[i]->advance(delta);
     std::erase_if(_timers, [](const std::unique_ptr<Timer>& t) { return t->has_fired(); });
     collect(*_root);
-    for (const Ref<Node>& ref : _walk)
-        if (Node* node = ref.get(); node && node->_tree == this && node->advance_tweens(delta)) _redraw = true;
+    // A step that changed only what nobody says changed (a tween_method's own field) redraws all.
+    for (const Ref<Node>& ref : _walk) {
+        const uint64_t requests = _redraw_requests;
+        if (Node* node = ref.get(); node && node->_tree == this && node->advance_tweens(delta) &&
+                                    _redraw_requests == requests)
+            queue_redraw();
+    }
 
     resume_woken_tasks();
     flush_deferred();
@@ -60,8 +68,46 @@ void SceneTree::follow_language() {
     const int revision = TranslationServer::revision();
     if (revision == _language_revision) return;
     _language_revision = revision;
-    _redraw = true;
+    queue_redraw();
     language_changed.emit();
+}
+
+void SceneTree::queue_redraw() {
+    _redraw = _redraw_all = true;
+    ++_redraw_requests;
+}
+
+void SceneTree::queue_redraw(const Rect2& area) {
+    _redraw = true;
+    ++_redraw_requests;
+    _redraw_rect = _redraw_rect ? _redraw_rect->merge(area) : area;
+}
+
+void SceneTree::queue_redraw(CanvasItem& item) {
+    std::optional<Rect2> box = _redraw_all ? std::nullopt : item.drawn_box();  // all of it is due anyway
+    if (!box) return queue_redraw();
+    queue_redraw(*box);
+    if (std::none_of(_redraw_items.begin(), _redraw_items.end(), [&](const Ref<CanvasItem>& r) { return r.get() == &item; }))
+        _redraw_items.push_back(Ref<CanvasItem>{&item});
+}
+
+std::optional<Rect2> SceneTree::redraw_area() const {
+    if (_redraw_all || !_redraw_rect) return std::nullopt;
+    Rect2 area = *_redraw_rect;
+    for (const Ref<CanvasItem>& ref : _redraw_items) {
+        CanvasItem* item = ref.get();
+        if (!item || item->tree() != this) continue;  // gone: a removal asked for all anyway
+        std::optional<Rect2> box = item->drawn_box();
+        if (!box) return std::nullopt;
+        area = area.merge(*box);
+    }
+    return area;
+}
+
+void SceneTree::redrawn() {
+    _redraw = _redraw_all = false;
+    _redraw_rect.reset();
+    _redraw_items.clear();
 }
 
 double SceneTree::next_update_in() const {
@@ -83,14 +129,14 @@ double SceneTree::next_change_below(const Node& node) {
 }
 
 void SceneTree::input(const InputEvent& event) {
-    _redraw = true;
+    queue_redraw();
     _input.route(*_root, event);
 }
 
 void SceneTree::set_visible_size(Vec2 size) {
     if (size == _visible_size) return;
     _visible_size = size;
-    _redraw = true;
+    queue_redraw();
     size_changed.emit();
 }
 

@@ -1,6 +1,7 @@
 // The desktop backend: SDL2 window, GL ES 2 context through EGL, SDL events turned into
 // engine events. Mouse and touch become one pointer stream in drawable pixels.
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -65,6 +66,7 @@ public:
     void set_clipboard_text(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
     void set_text_input(bool on) override;
     bool vsync() const override { return _vsync; }
+    bool keeps_frame() const override { return _keeps_frame; }
     double refresh_rate() const override;
     void wait(double seconds) override;
     bool open_audio(int rate, int channels) override;
@@ -73,6 +75,7 @@ public:
 
 private:
     bool fail(const char* what);
+    static bool preserve_swaps();
     DisplayArea display_area() const;
     void update_size();
     Vec2 mouse_to_pixels(int x, int y) const;
@@ -86,6 +89,7 @@ private:
     int _audio_channels = 0;
     bool _offscreen = false;
     bool _vsync = false;          // the swap waits for the display's refresh
+    bool _keeps_frame = false;    // the back buffer survives a swap
     SDL_GLContext _context = nullptr;
     int _width = 0, _height = 0;  // drawable pixels
     uint64_t _start = 0;
@@ -144,9 +148,22 @@ bool SdlBackend::open(const WindowConfig& config) {
     // Off-screen surfaces accept a swap interval and ignore it: only a display paces swaps.
     _vsync = config.vsync && !_offscreen && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     if (!_vsync) SDL_GL_SetSwapInterval(0);
+    // Off-screen, SDL draws into a pixel buffer, which a swap leaves as it is.
+    _keeps_frame = _offscreen || preserve_swaps();
     SDL_StopTextInput();
     update_size();
     return true;
+}
+
+// Asks the window's swaps to keep the back buffer, so a frame can redraw only what changed;
+// false where the driver's surface does not offer it.
+bool SdlBackend::preserve_swaps() {
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    EGLint behaviour = 0;
+    return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
 }
 
 // The first display's usable bounds and scale; unknown (zero) off-screen, whose display is made up.

@@ -99,16 +99,7 @@ void Control::set_size(Vec2 size) {
     place({position(), size});
 }
 
-Rect2 Control::global_rect() const {
-    Transform2D xf = global_transform();
-    Vec2 corners[4] = {xf.xform({0, 0}), xf.xform({_size.x, 0}), xf.xform({0, _size.y}), xf.xform(_size)};
-    Vec2 lo = corners[0], hi = corners[0];
-    for (Vec2 c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
-    return {lo, hi - lo};
-}
+Rect2 Control::global_rect() const { return global_transform().xform_box(Rect2{{}, _size}); }
 
 void Control::place(const Rect2& rect) {
     bool moved = rect.position != position();
@@ -116,8 +107,8 @@ void Control::place(const Rect2& rect) {
     _laid_position = rect.position;
     bool resizing = rect.size != _size;
     if (resizing) {
+        queue_redraw();  // before: the place it leaves is drawn again too
         _size = rect.size;
-        queue_redraw();
         if (_clip_contents) set_clip_children(Rect2{{}, _size});
         resized.emit();
     }

@@ -19,6 +19,7 @@
 #include "engine/core/audio_out.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
+#include "engine/ui/texture_rect.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/platform/sdl_backend.h"
@@ -506,6 +507,49 @@ TEST(AppTest, AFrameNotRedrawnLeavesTheLastDrawnPictureForReadBack) {
     app.step();
     EXPECT_EQ(backend.presents, 2);
     EXPECT_EQ(shot().pixel(135, 240), (engine::Rgba8{0, 0, 255, 255}));
+}
+
+TEST(AppTest, APictureChangingAloneIsRedrawnInItsPartAsAWholeFrameWouldShowIt) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driver_allocations;  // as above
+#endif
+    MainLoop app(engine::make_sdl_backend());
+    ASSERT_TRUE(app.open({.window = {.title = "test", .width = 270, .height = 480, .resizable = false,
+                                     .offscreen = true, .vsync = false},
+                          .clock = MainLoop::Clock::Fixed, .audio = false}));
+    ASSERT_TRUE(app.backend().keeps_frame());
+    auto& ground = app.tree().root().add_child(std::make_unique<Swatch>());
+    ground.set_size({540, 960});
+    ground.color = {0.2f, 0.5f, 0.3f, 1};
+    engine::Image checker(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) checker.set_pixel(x, y, (x / 4 + y / 4) % 2 ? engine::Rgba8{250, 220, 40, 255} : engine::Rgba8{40, 60, 200, 200});
+    auto& picture = app.tree().root().add_child(std::make_unique<engine::TextureRect>(engine::Texture::from_image(checker)));
+    picture.set_position({101, 303});
+    picture.set_size({120, 90});
+    picture.set_pivot_offset({60, 45});
+    app.step();
+    const std::function<void()> changes[] = {
+        [&] { picture.set_modulate({1, 1, 1, 0.6f}); },
+        [&] { picture.set_scale({1.13f, 1.13f}); },
+        [&] { picture.set_position({140.5f, 290.25f}); },
+        [&] { picture.set_rotation(0.3f); },
+    };
+    auto shot = [&] { return app.renderer()->capture_framebuffer(270, 480); };
+    int step = 0;
+    for (const auto& change : changes) {
+        change();
+        ASSERT_TRUE(app.tree().redraw_area()) << step;
+        app.step();
+        const engine::Image part = shot();
+        app.tree().queue_redraw();
+        app.step();
+        const engine::Image whole = shot();
+        EXPECT_EQ(std::memcmp(part.data(), whole.data(), size_t(whole.width()) * size_t(whole.height()) * 4), 0) << step;
+        ++step;
+    }
+    std::filesystem::create_directories(SCREENSHOT_DIR);
+    shot().save_png(std::string(SCREENSHOT_DIR) + "/engine_core_partial_frame.png");
 }
 
 TEST(AppTest, AWindowFittedToAnUnknownScreenOpensAtTheCanvasSizeUnpacedBySwaps) {
