@@ -64,31 +64,46 @@ def fish_shape(cx, cy, s, body="#ff9f43", fin="#ff7d6b"):
 def obstacles():
     emit("fish_src", 300, 300, '<rect width="300" height="300" fill="#fff"/>' + fish_shape(150, 150, 120),
          "assets/_fish_src.png")
-    # Ice: a white frame around a hole; the glass in the hole stays translucent.
-    glass = linear("ice", [(0, "#c4ecff"), (0.5, "#8fd3f5"), (1, "#6fb9e8")], 0, 0, 1, 1)
-    hole = "M0,0 H300 V300 H0 Z M40,40 V260 H260 V40 Z"
+    # Ice: a white frame around a pane of glass. The pane is frosted thick at its rim and
+    # thin in the middle, so the cat beneath reads through while its colours turn icy; the
+    # white frame is keyed out and the glass stays translucent.
+    glass = (linear("ice", [(0, "#f6fdff"), (0.5, "#dcf3fd"), (1, "#bfe5f7")], 0, 0, 1, 1)
+             + '<radialGradient id="ice_frost" cx="0.5" cy="0.5" r="0.7">'
+             '<stop offset="0.42" stop-color="#ffffff" stop-opacity="0"/>'
+             '<stop offset="0.8" stop-color="#e6f7ff" stop-opacity="0.75"/>'
+             '<stop offset="1" stop-color="#cdeefe" stop-opacity="0.95"/></radialGradient>')
+    hole = "M0,0 H300 V300 H0 Z M34,34 V266 H266 V34 Z"
+    crystal = ('<g stroke="#ffffff" stroke-width="7" stroke-linecap="round">'
+               '<path d="M0,-22 V22 M-19,-11 L19,11 M-19,11 L19,-11"/></g>')
     ice = (path(hole, "#ffffff", extra='fill-rule="evenodd"')
-           + rrect(40, 40, 220, 220, 34, "url(#ice)", extra='opacity="0.38"')
-           + rrect(44, 44, 212, 212, 30, "none", "#e9f8ff", 6, 'opacity="0.9"')
-           + rrect(40, 40, 220, 220, 34, "none", "#4f9fd1", 5)
-           + path("M70,90 L110,60 M70,130 L150,60 M190,240 L236,196", "none", "#ffffff", 10, 'opacity="0.7"')
-           + path("M60,220 L90,200 L80,236 Z M230,70 L210,100 L240,96 Z", "#ffffff", extra='opacity="0.6"'))
+           + rrect(34, 34, 232, 232, 40, "url(#ice)", extra='opacity="0.5"')
+           + rrect(34, 34, 232, 232, 40, "url(#ice_frost)")
+           + rrect(46, 46, 208, 208, 30, "none", "#f7fdff", 8, 'opacity="0.8"')
+           + rrect(34, 34, 232, 232, 40, "none", "#3a8ad0", 8)
+           + path("M64,112 L112,64 M66,150 L150,66", "none", "#ffffff", 13, 'opacity="0.85"')
+           + path("M196,236 L236,196", "none", "#ffffff", 9, 'opacity="0.7"')
+           + '<g transform="translate(226 78)">%s</g>' % crystal
+           + '<g transform="translate(78 224) scale(0.7)">%s</g>' % crystal)
     emit("ice_src", 300, 300, ice, "assets/cats/_ice_src.png", defs=glass)
-    # The cube: a frosted crate. A light frame, a dark sunk panel and a bold diagonal
-    # brace, all in thick outline, so that its silhouette reads at the goal tray's 48 px.
-    cube_g = (linear("cube", [(0, "#d4c9ff"), (1, "#9784ea")], 0, 0, 1, 1)
-              + linear("cube_panel", [(0, "#7a68dc"), (1, "#4b3aa6")], 0, 0, 1, 1))
-    frame = "url(#cube)"
-    brace = "M22,204 L208,18 L234,44 L48,230 Z"
-    cube = ('<g filter="url(#softshadow)">' + rrect(18, 14, 220, 220, 34, frame, INK, 10)
-            + rrect(56, 52, 144, 144, 10, "url(#cube_panel)", INK, 7)
-            + path("M62,64 L194,64", "none", "#2c1f66", 8, 'opacity="0.35"')
-            + path("M58,100 L198,100 M58,148 L198,148", "none", "#2c1f66", 5, 'opacity="0.45"')
-            + '<g clip-path="url(#cube_clip)">' + path(brace, frame, INK, 7) + "</g>"
-            + path("M40,34 L216,34", "none", "#ffffff", 10, 'opacity="0.6"')
-            + "".join(circle(x, y, 9, "#f3efff", INK, 4) for x in (37, 219) for y in (33, 215))
+    # The cube: a block of lilac ice in three-quarter view, its top face catching the light,
+    # its front shading down and its right side in shadow, in the thick outline; it fills
+    # its square, so that it reads as a block at the goal tray's 48 px.
+    cube_g = (linear("cube_top", [(0, "#fdfbff"), (1, "#ddd5ff")], 0, 0, 0, 1)
+              + linear("cube_front", [(0, "#b6a9ff"), (0.6, "#9583ec"), (1, "#7a66da")], 0, 0, 0, 1)
+              + linear("cube_side", [(0, "#7f6cdc"), (1, "#5843b8")], 0, 0, 0, 1))
+    front = "M16,70 H186 V236 H16 Z"
+    top = "M16,70 L66,20 H240 L186,70 Z"
+    side = "M186,70 L240,20 V186 L186,236 Z"
+    cube = ('<g filter="url(#softshadow)" stroke-linejoin="round">'
+            + path(front, "url(#cube_front)", INK, 10) + path(side, "url(#cube_side)", INK, 10)
+            + path(top, "url(#cube_top)", INK, 10)
+            # Frost on the front: a glint along its top and left edges, a few bubbles.
+            + path("M40,96 H150 M40,96 V190", "none", "#ffffff", 14, 'opacity="0.55"')
+            + circle(150, 196, 9, "#ffffff", extra='opacity="0.5"')
+            + circle(126, 214, 6, "#ffffff", extra='opacity="0.45"')
+            + path("M204,78 L226,58", "none", "#ffffff", 8, 'opacity="0.35"')
+            + path("M100,34 H196", "none", "#ffffff", 8, 'opacity="0.8"')
             + "</g>")
-    cube_g += '<clipPath id="cube_clip"><rect x="56" y="52" width="144" height="144" rx="10"/></clipPath>'
     emit("ice_cube", 256, 256, cube, "assets/cats/ice_cube.png", defs=cube_g)
     petals = "".join(ellipse(64, 34, 16, 27, "#fff4fb", "#e887b6", 4, 'transform="rotate(%d 64 64)"' % (i * 72))
                      for i in range(5))
@@ -125,8 +140,16 @@ def frame():
             # The rim stroke reaches 4 px outside the panel, so after trimming the cream
             # starts at the nine-patch borders: 49 left, 48 right, 194 top, 64 bottom.
             rrect(45, 190, w - 89, h - 250, 20, CREAM, darken(WOOD, 0.35), 5),
-            rrect(45, 190, w - 89, 20, 10, "#000", extra='opacity="0.07"'),
-            wood_panel(110, 40, w - 220, 120, 40, "band", base=lighten(WOOD, 0.1), rim_w=6)]
+            rrect(45, 190, w - 89, 20, 10, "#000", extra='opacity="0.07"')]
+    # The tall top band carries no plank: a card's title stands in its body, and an empty
+    # plank reads as a missing text. A cat's trail is carved across it instead, which a
+    # popup's title may stand on.
+    steps = 10
+    for i in range(steps):
+        x, y = 110 + i * (w - 220) / (steps - 1), (90 if i % 2 == 0 else 124)
+        carve = '<g transform="translate(%g %g) rotate(90)">%%s</g>' % (x, y)
+        body.append('<g opacity="0.5">' + carve % paw(0, 2.5, 21, lighten(WOOD, 0.35)) + "</g>")
+        body.append('<g opacity="0.6">' + carve % paw(0, 0, 21, darken(WOOD, 0.42)) + "</g>")
     for x in (26, w - 26):
         for y in (26, h - 26):
             body.append(circle(x, y, 9, darken(WOOD, 0.4)) + circle(x - 2, y - 2, 4, lighten(WOOD, 0.5)))

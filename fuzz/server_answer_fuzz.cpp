@@ -8,12 +8,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/base/file_util.h"
 #include "engine/base/log.h"
 #include "engine/core/scene_tree.h"
 #include "fuzz/fuzz_check.h"
@@ -25,6 +27,7 @@
 #include "scripts/net/iap_service.h"
 #include "scripts/net/profile_sync.h"
 #include "scripts/net/session_store.h"
+#include "scripts/net/spend_report_file.h"
 #include "scripts/player/accounts.h"
 #include "scripts/shell/leader_row.h"
 #include "scripts/store/pack_prices.h"
@@ -131,8 +134,10 @@ const std::vector<Call>& calls() {
         [](Client& c, auto& accounts, auto& mia) {
             FUZZ_CHECK(CoinWallet::spend(mia, accounts, 1, c.api, "reroll"));
             for (int i = 0; i < MAX_FRAMES; ++i) c.tree.update(1.0 / 60);
-            // A report refused for another reason than the balance stays for the next spend.
-            if (c.transport->answer.ok()) FUZZ_CHECK(CoinWallet::queued() == 0);
+            // Only the server's own success (a JSON object) settles the report; one the server
+            // may still take later stays for the next spend.
+            const HttpResponse& answer = c.transport->answer;
+            if (answer.ok() && answer.json().is_object()) FUZZ_CHECK(CoinWallet::queued() == 0);
             FUZZ_CHECK(CoinWallet::queued() <= 1);
         },
         [](Client& c, auto&, auto& mia) {
@@ -178,6 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     CoinWallet::reset();
     auto accounts = std::make_shared<Accounts>(client.scratch.path("accounts.cfg"));
+    // Every input starts on a device without spend reports kept from an earlier one.
+    std::filesystem::remove(SpendReportFile::path_for(engine::parent_dir(accounts->path()), EMAIL));
     std::shared_ptr<Account> mia = accounts->add({{"email", EMAIL}, {"name", "Mia"}});
     mia->coins = 50;
     client.api->use_token("tok-mia");

@@ -1,6 +1,6 @@
-// The files of the user data folder (profiles, device settings, sessions) read from any
-// bytes: loading never fails, and what is saved loads back the same and, where nothing
-// random goes into it, saves the same bytes again.
+// The files of the user data folder (profiles, device settings, sessions, unsent spend
+// reports) read from any bytes: loading never fails, and what is saved loads back the same
+// and, where nothing random goes into it, saves the same bytes again.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_dir.h"
 #include "scripts/net/session_store.h"
+#include "scripts/net/spend_report_file.h"
 #include "scripts/player/accounts.h"
 #include "scripts/player/settings.h"
 
@@ -76,6 +77,14 @@ void check_sessions(const std::string& path) {
     FUZZ_CHECK(second.active_email() == first.active_email());
 }
 
+// Whatever the bytes, the readable reports come back; once saved they read back the same.
+void check_spend_reports(const std::string& path) {
+    const std::string email = "mia@example.com";
+    const std::vector<SpendReportFile::Report> first = SpendReportFile::load(path, email);
+    SpendReportFile::save(path, email, first);
+    FUZZ_CHECK(SpendReportFile::load(path, email) == first);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -85,5 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_accounts(scratch.write("accounts.cfg", bytes));
     check_settings(scratch.write("settings.cfg", bytes));
     check_sessions(scratch.write("session.cfg", bytes));
+    check_spend_reports(scratch.write("spends.cfg", bytes));
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <string_view>
+
 #include "server/json_request.h"
 #include "server/utf8_text.h"
 
@@ -42,6 +44,14 @@ std::optional<std::string> display_name(const std::string& sent) {
     return name;
 }
 
+bool is_json(const std::string& content_type) {
+    static constexpr std::string_view JSON = "application/json";
+    std::string_view type = std::string_view(content_type).substr(0, content_type.find(';'));
+    while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
+    while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
+    return type.size() == JSON.size() && strncasecmp(type.data(), JSON.data(), JSON.size()) == 0;
+}
+
 bool valid_key(const std::string& key) {
     if (key.empty() || key.size() > MAX_KEY_BYTES) return false;
     for (char c : key) {
@@ -51,6 +61,13 @@ bool valid_key(const std::string& key) {
 }
 
 }  // namespace
+
+httplib::Server::Handler ApiHandlers::json_only(httplib::Server::Handler handler) {
+    return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+        if (!is_json(req.get_header_value("Content-Type"))) return refuse(res, 415, "unsupported_media_type");
+        handler(req, res);
+    };
+}
 
 void ApiHandlers::reply(httplib::Response& res, int status, const nlohmann::json& body) {
     res.status = status;
@@ -73,9 +90,16 @@ std::optional<std::string> ApiHandlers::bearer(const httplib::Request& req) {
 
 std::optional<AuthUser> ApiHandlers::caller(const httplib::Request& req, httplib::Response& res) {
     std::optional<std::string> token = bearer(req);
-    std::optional<AuthUser> user = token ? _auth.user_for_token(*token) : std::nullopt;
-    if (!user) refuse(res, 401, "unauthorized");
-    return user;
+    AuthUser user;
+    Lookup found = token ? _auth.user_for_token(*token, user) : Lookup::MISSING;
+    if (found == Lookup::FOUND) return user;
+    // The game forgets a session answered 401: a fault of ours must not read as one.
+    if (found == Lookup::FAILED) {
+        refuse(res, 503, "unavailable");
+    } else {
+        refuse(res, 401, "unauthorized");
+    }
+    return std::nullopt;
 }
 
 void ApiHandlers::login_or_register(const httplib::Request& req, httplib::Response& res) {
@@ -118,7 +142,9 @@ void ApiHandlers::get_session(const httplib::Request& req, httplib::Response& re
 
 void ApiHandlers::sign_out(const httplib::Request& req, httplib::Response& res) {
     std::optional<std::string> token = bearer(req);
-    if (!token || !_auth.sign_out(*token)) return refuse(res, 401, "unauthorized");
+    Lookup revoked = token ? _auth.sign_out(*token) : Lookup::MISSING;
+    if (revoked == Lookup::FAILED) return refuse(res, 503, "unavailable");
+    if (revoked == Lookup::MISSING) return refuse(res, 401, "unauthorized");
     reply(res, 200, nlohmann::json::object());
 }
 

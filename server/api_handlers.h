@@ -28,11 +28,17 @@ public:
     void leaderboard(const httplib::Request& req, httplib::Response& res);
     void delete_account(const httplib::Request& req, httplib::Response& res);
 
+    // The handler behind a check that the body is declared JSON ("application/json", with or
+    // without parameters); anything else is answered 415. A page of another site may have a
+    // browser post text/plain here unasked, but JSON only after a preflight, which is refused.
+    static httplib::Server::Handler json_only(httplib::Server::Handler handler);
+
     static void reply(httplib::Response& res, int status, const nlohmann::json& body);
     static void refuse(httplib::Response& res, int status, const char* code);
     // The token of an "Authorization: Bearer" header; empty when there is none.
     static std::optional<std::string> bearer(const httplib::Request& req);
-    // The caller's account; otherwise answers 401 "unauthorized" and gives empty.
+    // The caller's account; otherwise answers 401 "unauthorized" (503 when the check itself
+    // failed) and gives empty.
     std::optional<AuthUser> caller(const httplib::Request& req, httplib::Response& res);
 
 private:

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "server/server_log.h"
 #include "server/utf8_text.h"
@@ -42,7 +42,8 @@ bool valid_dotted(const std::string& part, const char* extra) {
         return false;
     }
     for (char c : part) {
-        if (!is_alnum(c) && c != '.' && std::strchr(extra, c) == nullptr) return false;
+        // Not strchr: it finds the terminator of `extra` for a NUL.
+        if (!is_alnum(c) && c != '.' && std::string_view(extra).find(c) == std::string_view::npos) return false;
     }
     return true;
 }
@@ -67,11 +68,15 @@ std::string guess_key(const std::string& client, const std::string& email) {
 
 AuthService::AuthService(Database& db, const ServerSettings& settings)
     : _db(db), _settings(settings),
-      _hasher(settings.hash_ops, settings.hash_mem_bytes, settings.max_parallel_hashes,
-              settings.max_parallel_hashes_per_address),
+      _hasher(settings.hash_ops, settings.hash_mem_bytes,
+              {.parallel = settings.max_parallel_hashes,
+               .per_client = settings.max_parallel_hashes_per_address,
+               .queue = settings.hash_queue,
+               .wait = std::chrono::milliseconds(settings.hash_wait_ms)}),
       _guesses(settings.login_free_failures, settings.login_base_lock_s, settings.login_max_lock_s),
       _address_guesses(settings.login_address_free_failures, settings.login_base_lock_s, settings.login_max_lock_s),
-      _registrations(settings.registrations_per_address, settings.registration_lock_s, settings.registration_lock_s) {}
+      _registrations(settings.registrations_per_address, settings.registration_lock_s, settings.registration_lock_s),
+      _proved(settings.proved_clients, settings.proved_for_s) {}
 
 std::optional<std::string> AuthService::normalize_email(const std::string& email) {
     std::size_t begin = email.find_first_not_of(" \t\r\n");
@@ -99,14 +104,23 @@ AuthService::SignIn AuthService::login_or_register(const std::string& email, con
     if (password.size() > MAX_PASSWORD_BYTES) return outcome(Outcome::BAD_PASSWORD);
     std::int64_t now = now_s();
     if (std::int64_t wait = wait_s(client, *address, false, now)) return outcome(Outcome::LOCKED, wait);
+    Attempt attempt{.client = client,
+                    .email = *address,
+                    .password = password,
+                    .proved = _proved.contains(client, *address, now),
+                    .now = now};
+    // No account has so short a password, so whether the e-mail has one need not be read.
+    if (Utf8Text::char_count(password) < std::size_t(MIN_PASSWORD_CHARS)) {
+        return refuse_after_hash(attempt, Outcome::PASSWORD_TOO_SHORT);
+    }
     // A registration that loses a race for the address signs in to the winner's account.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int round = 0; round < 2; ++round) {
         StoredUser user;
         Lookup lookup = find_user(*address, user);
         if (lookup == Lookup::FAILED) return outcome(Outcome::UNAVAILABLE);
-        if (lookup == Lookup::FOUND) return sign_in(*address, user, password, client, now);
+        if (lookup == Lookup::FOUND) return sign_in(attempt, user);
         bool lost_race = false;
-        SignIn result = register_account(*address, password, client, now, lost_race);
+        SignIn result = register_account(attempt, lost_race);
         if (!lost_race) return result;
     }
     return outcome(Outcome::UNAVAILABLE);
@@ -119,7 +133,7 @@ std::int64_t AuthService::wait_s(const std::string& client, const std::string& e
     return registering ? std::max(wait, _registrations.locked_for(client, now).value_or(0)) : wait;
 }
 
-AuthService::Lookup AuthService::find_user(const std::string& email, StoredUser& out) {
+Lookup AuthService::find_user(const std::string& email, StoredUser& out) {
     Database::Lease conn = _db.acquire();
     if (!conn) return Lookup::FAILED;
     Statement st = conn->prepare("SELECT id, password_hash FROM users WHERE email = ?");
@@ -132,36 +146,33 @@ AuthService::Lookup AuthService::find_user(const std::string& email, StoredUser&
     return st.ok() ? Lookup::MISSING : Lookup::FAILED;
 }
 
-AuthService::SignIn AuthService::sign_in(const std::string& email, const StoredUser& user, const std::string& password,
-                                         const std::string& client, std::int64_t now) {
-    std::optional<PasswordHasher::Slot> slot = _hasher.try_slot(client);
+AuthService::SignIn AuthService::sign_in(const Attempt& attempt, const StoredUser& user) {
+    std::optional<PasswordHasher::Slot> slot = _hasher.slot(attempt.client, attempt.proved);
     if (!slot) return outcome(Outcome::BUSY, BUSY_RETRY_S);
-    if (!_hasher.verify(*slot, user.password_hash, password)) {
-        _guesses.record_failure(guess_key(client, email), now);
-        _address_guesses.record_failure(client, now);
-        return outcome(Outcome::WRONG_PASSWORD);
+    switch (_hasher.verify(*slot, user.password_hash, attempt.password)) {
+    case PasswordHasher::Verdict::FAILED: return outcome(Outcome::UNAVAILABLE);
+    case PasswordHasher::Verdict::WRONG: return refuse(attempt, Outcome::WRONG_PASSWORD);
+    case PasswordHasher::Verdict::RIGHT: break;
     }
     slot.reset();
-    _guesses.clear(guess_key(client, email));
+    _guesses.clear(guess_key(attempt.client, attempt.email));
     std::string token = new_token();
     SignIn result;
-    if (!_db.write([&](DbConnection& conn) { return store_session(conn, token, user.id, now); })) return result;
-    result.outcome = Outcome::SIGNED_IN;
-    result.user = {.id = user.id, .email = email, .expires_at = now + _settings.token_ttl_s};
-    result.token = token;
+    if (!_db.write([&](DbConnection& conn) { return store_session(conn, token, user.id, attempt.now); })) return result;
+    signed_in(attempt, result, user.id, std::move(token));
     return result;
 }
 
-AuthService::SignIn AuthService::register_account(const std::string& email, const std::string& password,
-                                                  const std::string& client, std::int64_t now, bool& lost_race) {
-    if (Utf8Text::char_count(password) < std::size_t(MIN_PASSWORD_CHARS)) return outcome(Outcome::PASSWORD_TOO_SHORT);
-    if (std::int64_t wait = wait_s(client, email, true, now)) return outcome(Outcome::LOCKED, wait);
-    std::optional<PasswordHasher::Slot> slot = _hasher.try_slot(client);
+AuthService::SignIn AuthService::register_account(const Attempt& attempt, bool& lost_race) {
+    // Refused as a wrong password would be, so that it does not tell that the e-mail has no account.
+    if (_registrations.locked_for(attempt.client, attempt.now)) return refuse_after_hash(attempt, Outcome::WRONG_PASSWORD);
+    std::optional<PasswordHasher::Slot> slot = _hasher.slot(attempt.client, attempt.proved);
     if (!slot) return outcome(Outcome::BUSY, BUSY_RETRY_S);
-    std::optional<std::string> hash = _hasher.hash(*slot, password);
+    std::optional<std::string> hash = _hasher.hash(*slot, attempt.password);
     slot.reset();
     SignIn result;
     if (!hash) return result;
+    const std::string& email = attempt.email;
     std::string name = Utf8Text::truncate(email.substr(0, email.find('@')), MAX_NAME_CHARS);
     std::string token = new_token();
     std::int64_t user_id = 0;
@@ -170,21 +181,45 @@ AuthService::SignIn AuthService::register_account(const std::string& email, cons
         Statement st = conn.prepare(
             "INSERT INTO users (email, password_hash, name, coins, created_at) VALUES (?, ?, ?, ?, ?) "
             "ON CONFLICT (email) DO NOTHING RETURNING id");
-        st.bind(1, email).bind(2, *hash).bind(3, name).bind(4, std::int64_t(_settings.start_coins)).bind(5, now);
+        st.bind(1, email).bind(2, *hash).bind(3, name).bind(4, std::int64_t(_settings.start_coins)).bind(5, attempt.now);
         lost_race = !st.step();
         user_id = st.column_int(0);
         while (st.step()) {
         }
-        return st.ok() && (lost_race || store_session(conn, token, user_id, now));
+        return st.ok() && (lost_race || store_session(conn, token, user_id, attempt.now));
     });
     if (!written || lost_race) return result;
-    _registrations.record_failure(client, now);
+    _registrations.record_failure(attempt.client, attempt.now);
     ServerLog::info("AuthService.register_account: new account %lld", static_cast<long long>(user_id));
-    result.outcome = Outcome::SIGNED_IN;
     result.registered = true;
-    result.user = {.id = user_id, .email = email, .expires_at = now + _settings.token_ttl_s};
-    result.token = token;
+    signed_in(attempt, result, user_id, std::move(token));
     return result;
+}
+
+// Spends the hash that checking the password against an account would, then refuses.
+AuthService::SignIn AuthService::refuse_after_hash(const Attempt& attempt, Outcome what) {
+    std::optional<PasswordHasher::Slot> slot = _hasher.slot(attempt.client, attempt.proved);
+    if (!slot) return outcome(Outcome::BUSY, BUSY_RETRY_S);
+    if (!_hasher.hash(*slot, attempt.password)) return outcome(Outcome::UNAVAILABLE);
+    return refuse(attempt, what);
+}
+
+// A refused attempt counts as a wrong guess. While the address may make no more accounts, it
+// is answered LOCKED, as a registration would be, whether the e-mail has an account or not.
+AuthService::SignIn AuthService::refuse(const Attempt& attempt, Outcome what) {
+    _guesses.record_failure(guess_key(attempt.client, attempt.email), attempt.now);
+    _address_guesses.record_failure(attempt.client, attempt.now);
+    if (_registrations.locked_for(attempt.client, attempt.now)) {
+        return outcome(Outcome::LOCKED, wait_s(attempt.client, attempt.email, true, attempt.now));
+    }
+    return outcome(what);
+}
+
+void AuthService::signed_in(const Attempt& attempt, SignIn& result, std::int64_t user_id, std::string token) {
+    _proved.remember(attempt.client, attempt.email, attempt.now);
+    result.outcome = Outcome::SIGNED_IN;
+    result.user = {.id = user_id, .email = attempt.email, .expires_at = attempt.now + _settings.token_ttl_s};
+    result.token = std::move(token);
 }
 
 std::string AuthService::new_token() {
@@ -208,21 +243,22 @@ bool AuthService::store_session(DbConnection& conn, const std::string& token, st
     return expired.ok() && insert.ok();
 }
 
-std::optional<AuthUser> AuthService::user_for_token(const std::string& token) {
-    if (!is_token_shape(token)) return std::nullopt;
+Lookup AuthService::user_for_token(const std::string& token, AuthUser& out) {
+    if (!is_token_shape(token)) return Lookup::MISSING;
     TokenHash hash = hash_token(token);
     Database::Lease conn = _db.acquire();
-    if (!conn) return std::nullopt;
+    if (!conn) return Lookup::FAILED;
     Statement st = conn->prepare(
         "SELECT users.id, users.email, sessions.expires_at FROM sessions JOIN users ON users.id = sessions.user_id "
         "WHERE sessions.token_hash = ? AND sessions.expires_at > ?");
     st.bind_blob(1, hash.data(), int(hash.size())).bind(2, now_s());
-    if (!st.step()) return std::nullopt;
-    return AuthUser{.id = st.column_int(0), .email = st.column_text(1), .expires_at = st.column_int(2)};
+    if (!st.step()) return st.ok() ? Lookup::MISSING : Lookup::FAILED;
+    out = AuthUser{.id = st.column_int(0), .email = st.column_text(1), .expires_at = st.column_int(2)};
+    return Lookup::FOUND;
 }
 
-bool AuthService::sign_out(const std::string& token) {
-    if (!is_token_shape(token)) return false;
+Lookup AuthService::sign_out(const std::string& token) {
+    if (!is_token_shape(token)) return Lookup::MISSING;
     TokenHash hash = hash_token(token);
     bool removed = false;
     bool written = _db.write([&](DbConnection& conn) {
@@ -232,7 +268,8 @@ bool AuthService::sign_out(const std::string& token) {
         removed = conn.changes() > 0;
         return st.ok();
     });
-    return written && removed;
+    if (!written) return Lookup::FAILED;
+    return removed ? Lookup::FOUND : Lookup::MISSING;
 }
 
 bool AuthService::delete_account(std::int64_t user_id) {

@@ -4,12 +4,15 @@
 // tokens only as BLAKE2b hashes; a token is 32 random bytes written as 64 hex digits.
 // Guessing is slowed per client address: wrong passwords lock the address that sent them,
 // for that e-mail and, past a larger count, for every e-mail, never the owner elsewhere; new
-// accounts per address are limited too.
+// accounts per address are limited too. Whether an e-mail has an account shows only in a
+// sign-in or a new account: every refusal (a short password, a wrong one, no more accounts
+// from this address) spends a hash and reads the same with or without one.
 //
 //   AuthService auth(db, settings);
 //   AuthService::SignIn r = auth.login_or_register(email, password, req.remote_addr);
 //   if (r.outcome == AuthService::Outcome::SIGNED_IN) send r.token;
-//   std::optional<AuthUser> who = auth.user_for_token(bearer);
+//   AuthUser who;
+//   if (auth.user_for_token(bearer, who) == Lookup::FOUND) ...;
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +20,9 @@
 
 #include "server/database.h"
 #include "server/login_throttle.h"
+#include "server/lookup.h"
 #include "server/password_hasher.h"
+#include "server/proved_clients.h"
 #include "server/server_settings.h"
 
 struct AuthUser {
@@ -37,11 +42,11 @@ public:
         SIGNED_IN,           // existing account, right password (or a new account: see registered)
         BAD_EMAIL,           // not an e-mail address
         BAD_PASSWORD,        // longer than MAX_PASSWORD_BYTES
-        PASSWORD_TOO_SHORT,  // a new account's password below MIN_PASSWORD_CHARS characters
+        PASSWORD_TOO_SHORT,  // below MIN_PASSWORD_CHARS characters: no account has one
         WRONG_PASSWORD,
         LOCKED,              // too many wrong passwords or new accounts from this address; see retry_after_s
-        BUSY,                // every hashing slot, or this address's share, is taken; see retry_after_s
-        UNAVAILABLE,         // the database failed
+        BUSY,                // no hashing slot came, or this address holds its share; see retry_after_s
+        UNAVAILABLE,         // the database or the hashing failed
     };
 
     static constexpr std::int64_t BUSY_RETRY_S = 1;
@@ -58,10 +63,10 @@ public:
 
     // `client` is the address the request came from.
     SignIn login_or_register(const std::string& email, const std::string& password, const std::string& client);
-    // The user of a live token; empty for a malformed, unknown, revoked or expired one.
-    std::optional<AuthUser> user_for_token(const std::string& token);
-    // Revokes the token; false when it named no session.
-    bool sign_out(const std::string& token);
+    // The user of a live token; MISSING for a malformed, unknown, revoked or expired one.
+    Lookup user_for_token(const std::string& token, AuthUser& out);
+    // Revokes the token; MISSING when it named no session.
+    Lookup sign_out(const std::string& token);
     // Removes the account with its sessions and spend records; false when the database failed.
     bool delete_account(std::int64_t user_id);
 
@@ -73,15 +78,23 @@ private:
         std::int64_t id = 0;
         std::string password_hash;
     };
-    enum class Lookup { FOUND, MISSING, FAILED };
+    // One call of login_or_register.
+    struct Attempt {
+        const std::string& client;
+        const std::string& email;  // normalized
+        const std::string& password;
+        bool proved;  // signed in from this client lately
+        std::int64_t now;
+    };
 
     Lookup find_user(const std::string& email, StoredUser& out);
     // Seconds the client waits before trying `email` again (registering too when `registering`); 0: none.
     std::int64_t wait_s(const std::string& client, const std::string& email, bool registering, std::int64_t now);
-    SignIn sign_in(const std::string& email, const StoredUser& user, const std::string& password,
-                   const std::string& client, std::int64_t now);
-    SignIn register_account(const std::string& email, const std::string& password, const std::string& client,
-                            std::int64_t now, bool& lost_race);
+    SignIn sign_in(const Attempt& attempt, const StoredUser& user);
+    SignIn register_account(const Attempt& attempt, bool& lost_race);
+    SignIn refuse_after_hash(const Attempt& attempt, Outcome what);
+    SignIn refuse(const Attempt& attempt, Outcome what);
+    void signed_in(const Attempt& attempt, SignIn& result, std::int64_t user_id, std::string token);
     static std::string new_token();
     bool store_session(DbConnection& conn, const std::string& token, std::int64_t user_id, std::int64_t now);
 
@@ -91,4 +104,5 @@ private:
     LoginThrottle _guesses;          // wrong passwords per client address and e-mail
     LoginThrottle _address_guesses;  // wrong passwords per client address, whatever the e-mail
     LoginThrottle _registrations;    // per client address: each new account counts as a "failure"
+    ProvedClients _proved;
 };

@@ -16,7 +16,6 @@
 
 namespace {
 
-using Method = void (HttpServer::*)(const std::string&, HttpServer::Handler);
 using Call = void (ApiHandlers::*)(const httplib::Request&, httplib::Response&);
 
 struct ApiRoute {
@@ -103,11 +102,15 @@ bool GameServer::start_store() {
 void GameServer::route() {
     _store_api->route(_http);
     for (const ApiRoute& route : API_ROUTES) {
-        Method add = std::string(route.method) == "GET" ? &HttpServer::get : &HttpServer::post;
         Call call = route.call;
-        (_http.*add)(route.path, [this, call](const httplib::Request& req, httplib::Response& res) {
+        HttpServer::Handler handler = [this, call](const httplib::Request& req, httplib::Response& res) {
             ((*_api).*call)(req, res);
-        });
+        };
+        if (std::string(route.method) == "GET") {
+            _http.get(route.path, std::move(handler));
+        } else {
+            _http.post(route.path, ApiHandlers::json_only(std::move(handler)));
+        }
     }
     _http.get("/terms", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(LegalPages::terms(), "text/html; charset=utf-8");

@@ -88,6 +88,7 @@ bool RequestReader::read_head() {
     }
     if (line_bytes_so_far(_in) > _limits.line_bytes) return refuse(414);
     std::size_t end = _in.find(BLANK_LINE, _scanned > 3 ? _scanned - 3 : 0);
+    if (!clean_line_breaks(end == std::string::npos ? _in.size() : end + BLANK_LINE.size())) return refuse(400);
     if (end == std::string::npos) {
         _scanned = _in.size();
         return _in.size() > _limits.head_bytes ? refuse(431) : false;
@@ -98,6 +99,19 @@ bool RequestReader::read_head() {
     return read_framing();
 }
 
+// The head up to `size`, as far as not looked at before, has no NUL and no CR or LF but in
+// CRLF pairs: a reader that took a bare LF or CR for a line break, as some proxies do and
+// some do not, would see other requests in the same bytes.
+bool RequestReader::clean_line_breaks(std::size_t size) const {
+    for (std::size_t i = _scanned > 0 ? _scanned - 1 : 0; i < size; ++i) {
+        char c = _in[i];
+        bool bare_lf = c == '\n' && (i == 0 || _in[i - 1] != '\r');
+        bool bare_cr = c == '\r' && i + 1 < _in.size() && _in[i + 1] != '\n';
+        if (c == '\0' || bare_lf || bare_cr) return false;
+    }
+    return true;
+}
+
 // The headers that frame the body. Both a length and the chunked coding, or two lengths that
 // differ, could be read two ways by two readers: such a request is refused. Answers are always
 // whole, so Range headers are dropped here, before cpp-httplib parses them with a regular
@@ -105,6 +119,7 @@ bool RequestReader::read_head() {
 bool RequestReader::read_framing() {
     bool chunked = false;
     std::optional<std::uint64_t> length;
+    int hosts = 0;
     std::string kept = _head.substr(0, _head.find(CRLF) + 2);
     for (std::size_t pos = kept.size(); pos + 2 < _head.size();) {
         std::size_t end = _head.find(CRLF, pos);
@@ -132,10 +147,15 @@ bool RequestReader::read_framing() {
             }
         } else if (name == "expect") {
             _continue = value == "100-continue";
+        } else if (name == "host") {
+            ++hosts;
         }
     }
     _head = kept + CRLF;
+    // HTTP/1.1 requires exactly one Host; two could be read as two different hosts.
+    bool http_1_0 = kept.ends_with(" HTTP/1.0\r\n");
     if (chunked && length) return refuse(400);
+    if (hosts > 1 || (hosts == 0 && !http_1_0)) return refuse(400);
     if (length && *length > _limits.body_bytes) return refuse(413);
     if (chunked) {
         _phase = Phase::CHUNK_SIZE;

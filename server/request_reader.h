@@ -2,8 +2,10 @@
 // Cuts one HTTP/1.1 request out of the bytes a connection receives, as they arrive and within
 // limits: the request line and headers, then the body as its Content-Length or its chunked
 // coding frames it, inflated when it is gzip-, deflate- or br-coded. A body is refused (413)
-// as soon as it grows past the limit, as sent or as inflated, before the rest is read. Bytes
-// after the request (the next request on a keep-alive connection) stay for next().
+// as soon as it grows past the limit, as sent or as inflated, before the rest is read. A head
+// that other readers could frame differently is refused (400): a NUL, a CR or LF outside a
+// CRLF, no Host or two in HTTP/1.1. Bytes after the request (the next request on a
+// keep-alive connection) stay for next().
 //
 //   RequestReader reader({});
 //   RequestReader::State s = reader.feed(bytes, size);
@@ -49,6 +51,7 @@ private:
     State parse();
     bool step();  // one piece of parsing; false when more bytes are needed or the request ended
     bool read_head();
+    bool clean_line_breaks(std::size_t size) const;
     bool read_framing();
     bool read_data(Phase after);
     bool read_chunk_size();

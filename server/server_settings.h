@@ -16,12 +16,20 @@ struct ServerSettings {
     int request_timeout_ms = 10'000;       // from a request's first byte to the end of its body
     int idle_timeout_ms = 5'000;           // a keep-alive connection's wait for its next request
 
-    // Password hashing (argon2id): CPU passes, memory in bytes, hashes run at once (in all, and
-    // for one client address).
+    // Password hashing (argon2id): CPU passes, memory in bytes, hashes run at once, and the
+    // places (hashing or waiting for a slot) that one client address may hold.
     unsigned long long hash_ops = 2;
     std::size_t hash_mem_bytes = 64u * 1024 * 1024;
     int max_parallel_hashes = 8;
     int max_parallel_hashes_per_address = 2;
+    // Sign-ins waiting for a hashing slot, in all, and the longest one waits before it is
+    // answered "busy".
+    int hash_queue = 64;
+    int hash_wait_ms = 2'000;
+    // Sign-ins from an address to an e-mail that signed in from it within `proved_for_s` go
+    // ahead of others while hashing is busy; at most `proved_clients` of them are remembered.
+    std::size_t proved_clients = 100'000;
+    std::int64_t proved_for_s = 14LL * 24 * 3600;
 
     std::int64_t token_ttl_s = 30LL * 24 * 3600;  // lifetime of a bearer token, seconds
 

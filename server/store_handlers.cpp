@@ -36,9 +36,9 @@ void StoreHandlers::route(HttpServer& http) {
         return [this, h](const httplib::Request& req, httplib::Response& res) { (this->*h)(req, res); };
     };
     http.get("/api/game/packs", bind(&StoreHandlers::packs));
-    http.post("/api/game/checkout", bind(&StoreHandlers::checkout));
+    http.post("/api/game/checkout", ApiHandlers::json_only(bind(&StoreHandlers::checkout)));
     http.get("/api/game/orders/*", bind(&StoreHandlers::order));
-    http.post("/api/game/iap/apple/verify", bind(&StoreHandlers::verify_apple));
+    http.post("/api/game/iap/apple/verify", ApiHandlers::json_only(bind(&StoreHandlers::verify_apple)));
     if (_provider) _provider->route(http);
 }
 
@@ -92,10 +92,12 @@ void StoreHandlers::order(const httplib::Request& req, httplib::Response& res) {
     std::optional<AuthUser> user = _api.caller(req, res);
     if (!user) return;
     std::string id = HttpServer::path_segment(req.path, 3);
-    std::optional<Order> order = Order::is_valid_id(id) ? _store.order(id) : std::nullopt;
+    Order order;
+    Lookup found = Order::is_valid_id(id) ? _store.order(id, order) : Lookup::MISSING;
+    if (found == Lookup::FAILED) return ApiHandlers::refuse(res, 503, "unavailable");
     // Another player's order is not found either: order ids are not to be probed.
-    if (!order || order->user_id != user->id) return ApiHandlers::refuse(res, 404, "not_found");
-    ApiHandlers::reply(res, 200, order_json(*order));
+    if (found == Lookup::MISSING || order.user_id != user->id) return ApiHandlers::refuse(res, 404, "not_found");
+    ApiHandlers::reply(res, 200, order_json(order));
 }
 
 void StoreHandlers::verify_apple(const httplib::Request& req, httplib::Response& res) {

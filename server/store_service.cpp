@@ -121,14 +121,15 @@ std::optional<Order> StoreService::insert(Order order) {
     return order;
 }
 
-std::optional<Order> StoreService::order(const std::string& order_id) {
+Lookup StoreService::order(const std::string& order_id, Order& out) {
     Database::Lease conn = _db.acquire();
-    if (!conn) return std::nullopt;
+    if (!conn) return Lookup::FAILED;
     Statement st = conn->prepare(
         "SELECT id, user_id, pack_id, coins, amount_minor, currency, status FROM orders WHERE id = ?");
     st.bind(1, order_id);
-    if (!st.step()) return std::nullopt;
-    return order_of_row(st);
+    if (!st.step()) return st.ok() ? Lookup::MISSING : Lookup::FAILED;
+    out = order_of_row(st);
+    return Lookup::FOUND;
 }
 
 StoreService::Settle StoreService::mark_paid(const std::string& order_id) { return settle(order_id, Order::PAID); }

@@ -7,13 +7,15 @@
 //   StoreService store(db);
 //   std::optional<Order> o = store.create_order(user_id, *StoreCatalog::pack("rub_550"));
 //   store.mark_paid(o->id);        // by the payment provider
-//   store.order(o->id)->status;    // "paid"
+//   Order paid;
+//   store.order(o->id, paid);      // Lookup::FOUND, paid.status "paid"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "server/database.h"
+#include "server/lookup.h"
 #include "server/store_catalog.h"
 
 struct Order {
@@ -64,7 +66,7 @@ public:
     // An order for a chosen amount in `currency`; empty when the amount does not buy a whole
     // number of coins within the currency's limits (see amount_coins).
     std::optional<Order> create_amount_order(std::int64_t user_id, std::int64_t amount_minor, const CurrencyPrices& prices);
-    std::optional<Order> order(const std::string& order_id);
+    Lookup order(const std::string& order_id, Order& out);
     Settle mark_paid(const std::string& order_id);
     Settle mark_cancelled(const std::string& order_id);
 

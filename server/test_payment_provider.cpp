@@ -4,6 +4,8 @@
 
 namespace {
 
+const char* const TRY_LATER = "<p>Try again later.</p>";
+
 const char* const PAGE_STYLE =
     "body{font:16px system-ui,sans-serif;max-width:28em;margin:3em auto;padding:0 1em;color:#3b2a1a}"
     ".banner{background:#b3261e;color:#fff;padding:.6em 1em;border-radius:6px;font-weight:700}"
@@ -50,12 +52,14 @@ void TestPaymentProvider::route(HttpServer& http) {
 
 void TestPaymentProvider::page(const httplib::Request& req, httplib::Response& res) {
     std::string id = order_id(req);
-    std::optional<Order> order = Order::is_valid_id(id) ? _store.order(id) : std::nullopt;
-    if (!order) return send_page(res, 404, "Test payment", "<p>No such order.</p>");
-    std::string action = std::string(PATH) + order->id;
-    std::string body = "<h1>Test payment</h1><p>" + std::to_string(order->coins) + " coins for " + price_text(*order) +
-                       "</p><p>Order status: " + order->status + "</p>";
-    if (order->status == Order::PENDING) {
+    Order order;
+    Lookup found = Order::is_valid_id(id) ? _store.order(id, order) : Lookup::MISSING;
+    if (found == Lookup::FAILED) return send_page(res, 503, "Test payment", TRY_LATER);
+    if (found == Lookup::MISSING) return send_page(res, 404, "Test payment", "<p>No such order.</p>");
+    std::string action = std::string(PATH) + order.id;
+    std::string body = "<h1>Test payment</h1><p>" + std::to_string(order.coins) + " coins for " + price_text(order) +
+                       "</p><p>Order status: " + order.status + "</p>";
+    if (order.status == Order::PENDING) {
         body += "<form method=\"post\" action=\"" + action + "/pay\" style=\"display:inline\"><button>Pay</button></form>"
                 "<form method=\"post\" action=\"" + action + "/cancel\" style=\"display:inline\"><button>Cancel</button></form>";
     }
@@ -79,5 +83,5 @@ void TestPaymentProvider::settle(const httplib::Request& req, httplib::Response&
     case StoreService::Settle::UNAVAILABLE:
         break;
     }
-    send_page(res, 503, "Test payment", "<p>Try again later.</p>");
+    send_page(res, 503, "Test payment", TRY_LATER);
 }

@@ -14,6 +14,9 @@
 //                 of 300 lines, each of which must be refused with its 4xx;
 //   SignInFlood   wrong passwords for one account from one address as fast as 50 clients can
 //                 send them, while the owner signs in from another address (it must always get in).
+//   SignInFloodFromManyAddresses  the same from 1,024 addresses (48 clients): the owner, who
+//                 signed in from its address before, must get in within 2 s each time; its
+//                 session checks, and new players registering meanwhile, are measured beside.
 // Counters: req_per_s and p99_ms per kind of request, errors (must be 0); against the ceiling of
 // the same run (the machine is shared and noisy): of_ceiling for profile reads, spend_of_ceiling
 // for the mixed phase's spends.
@@ -57,6 +60,9 @@ constexpr int BAD_CLIENTS = 8;
 constexpr int FLOOD_CLIENTS = 50;
 constexpr auto OWNER_SIGN_IN_EVERY = std::chrono::milliseconds(100);
 constexpr int OWNER_ALONE_SIGN_INS = 10;
+constexpr int WIDE_FLOOD_CLIENTS = 48;
+constexpr int WIDE_FLOOD_ADDRESSES = 1024;
+constexpr auto NORMAL_SIGN_IN_LIMIT = std::chrono::seconds(2);
 const std::string LOGIN = "/api/auth/login-or-register";
 
 using Clock = std::chrono::steady_clock;
@@ -355,19 +361,28 @@ void BM_ProfileReadsBesideBadRequests(benchmark::State& state) {
     if (wrong > 0) state.SkipWithError("a bad request was not refused with its 4xx");
 }
 
+const std::string OWNER = "owner@example.com";
+const std::string OWNER_PASSWORD = "the owner's own password";
+
+// The account a flood guesses at: a client from its own address, signed in there before the
+// flood OWNER_ALONE_SIGN_INS times (their time is counted, to compare with).
+struct FloodedOwner {
+    std::unique_ptr<httplib::Client> client;
+    std::string token;  // empty: it could not sign in
+
+    FloodedOwner(benchmark::State& state, int port) : client(make_client(port)) {
+        client->set_interface("127.0.0.3");
+        Recorder alone;
+        for (int i = 0; i < OWNER_ALONE_SIGN_INS; ++i) token = sign_in(*client, alone, OWNER, OWNER_PASSWORD);
+        state.counters["owner_alone_p99_ms"] = p99_ms(alone.latency_us[SIGN_IN]);
+    }
+};
+
 void BM_SignInFlood(benchmark::State& state) {
     GameFixture game(false);
     int port = game.server->port();
-    const std::string owner = "owner@example.com";
-    const std::string password = "the owner's own password";
-    auto owner_client = make_client(port);
-    owner_client->set_interface("127.0.0.3");
-    // The owner's sign-in time without the flood, to compare with.
-    Recorder alone;
-    for (int i = 0; i < OWNER_ALONE_SIGN_INS; ++i) {
-        if (sign_in(*owner_client, alone, owner, password).empty()) return state.SkipWithError("no owner account");
-    }
-    state.counters["owner_alone_p99_ms"] = p99_ms(alone.latency_us[SIGN_IN]);
+    FloodedOwner owner(state, port);
+    if (owner.token.empty()) return state.SkipWithError("no owner account");
     std::atomic<bool> stop{false};
     std::atomic<int> guesses{0};
     std::atomic<int> locked{0};
@@ -376,7 +391,7 @@ void BM_SignInFlood(benchmark::State& state) {
         flood.emplace_back([&] {
             auto client = make_client(port);
             client->set_interface("127.0.0.2");
-            std::string guess = json{{"email", owner}, {"password", "a wrong guess"}}.dump();
+            std::string guess = json{{"email", OWNER}, {"password", "a wrong guess"}}.dump();
             while (!stop) {
                 httplib::Result res = client->Post(LOGIN, guess, "application/json");
                 ++guesses;
@@ -389,7 +404,7 @@ void BM_SignInFlood(benchmark::State& state) {
         Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(SHORT_PHASE_S));
         while (Clock::now() < end) {
-            sign_in(*owner_client, owner_sign_ins, owner, password);
+            sign_in(*owner.client, owner_sign_ins, OWNER, OWNER_PASSWORD);
             std::this_thread::sleep_for(OWNER_SIGN_IN_EVERY);
         }
         const auto& samples = owner_sign_ins.latency_us[SIGN_IN];
@@ -403,6 +418,93 @@ void BM_SignInFlood(benchmark::State& state) {
     for (std::thread& t : flood) t.join();
     state.counters["guesses_per_s"] = double(guesses) / SHORT_PHASE_S;
     state.counters["guesses_locked"] = guesses > 0 ? double(locked) / double(guesses) : 0;
+}
+
+// Loopback addresses 127.<net>.x.y, 250 to an x; every 127.x.y.z is this machine's own.
+std::string loopback_address(int net, int i) {
+    return "127." + std::to_string(net) + "." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
+}
+
+// Wrong passwords for `email` from WIDE_FLOOD_ADDRESSES addresses, each client sending from its
+// share of them in turn, one keep-alive connection per address.
+struct WideFlood {
+    std::atomic<bool> stop{false};
+    std::atomic<int> guesses{0};
+    std::atomic<int> busy{0};
+    std::vector<std::thread> clients;
+
+    WideFlood(int port, const std::string& email) {
+        for (int t = 0; t < WIDE_FLOOD_CLIENTS; ++t) {
+            clients.emplace_back([this, port, email, t] {
+                std::vector<std::unique_ptr<httplib::Client>> from;
+                for (int a = t; a < WIDE_FLOOD_ADDRESSES; a += WIDE_FLOOD_CLIENTS) {
+                    from.push_back(make_client(port));
+                    from.back()->set_interface(loopback_address(10, a));
+                }
+                std::string guess = json{{"email", email}, {"password", "a wrong guess"}}.dump();
+                for (std::size_t n = 0; !stop; ++n) {
+                    httplib::Result res = from[n % from.size()]->Post(LOGIN, guess, "application/json");
+                    ++guesses;
+                    if (res && res->status == 503) ++busy;
+                }
+            });
+        }
+    }
+    ~WideFlood() {
+        stop = true;
+        for (std::thread& t : clients) t.join();
+    }
+};
+
+void BM_SignInFloodFromManyAddresses(benchmark::State& state) {
+    if (!RawSocket::raise_open_file_limit(2 * WIDE_FLOOD_ADDRESSES + 1024)) {
+        return state.SkipWithError("cannot open enough descriptors");
+    }
+    GameFixture game(false);
+    int port = game.server->port();
+    FloodedOwner owner(state, port);
+    if (owner.token.empty()) return state.SkipWithError("no owner account");
+    for (auto _ : state) {
+        WideFlood flood(port, OWNER);
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // the hashing and its queue fill up
+        int guesses_before = flood.guesses;
+        Clock::time_point start = Clock::now();
+        Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(SHORT_PHASE_S));
+        // New players register from addresses of their own meanwhile.
+        Recorder newcomers;
+        std::thread registering([&] {
+            for (int i = 0; Clock::now() < end; ++i) {
+                auto client = make_client(port);
+                client->set_interface(loopback_address(20, i));
+                sign_in(*client, newcomers, "newcomer" + std::to_string(i) + "@example.com");
+            }
+        });
+        Recorder owner_calls;
+        int over_limit = 0;
+        while (Clock::now() < end) {
+            Clock::time_point asked = Clock::now();
+            sign_in(*owner.client, owner_calls, OWNER, OWNER_PASSWORD);
+            if (Clock::now() - asked > NORMAL_SIGN_IN_LIMIT) ++over_limit;
+            owner_calls.time(READ, [&] { return owner.client->Get("/api/auth/get-session", bearer(owner.token)); });
+            std::this_thread::sleep_for(OWNER_SIGN_IN_EVERY);
+        }
+        registering.join();
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["guesses_per_s"] = double(flood.guesses - guesses_before) / seconds;
+        state.counters["guesses_busy"] = flood.guesses > 0 ? double(flood.busy) / double(flood.guesses) : 0;
+        state.counters["owner_sign_ins"] = double(owner_calls.latency_us[SIGN_IN].size());
+        state.counters["owner_sign_in_p99_ms"] = p99_ms(owner_calls.latency_us[SIGN_IN]);
+        state.counters["owner_busy"] = double(owner_calls.busy);
+        state.counters["owner_over_2s"] = double(over_limit);
+        state.counters["session_p99_ms"] = p99_ms(owner_calls.latency_us[READ]);
+        state.counters["newcomers"] = double(newcomers.latency_us[SIGN_IN].size());
+        state.counters["newcomer_p99_ms"] = p99_ms(newcomers.latency_us[SIGN_IN]);
+        state.counters["newcomer_busy"] = double(newcomers.busy);
+        state.counters["newcomers_refused"] = double(newcomers.errors);
+        state.counters["errors"] = double(owner_calls.errors);
+        if (owner_calls.errors > 0) state.SkipWithError("the owner could not sign in");
+        if (over_limit > 0) state.SkipWithError("an owner's sign-in took over 2 s");
+    }
 }
 
 // Samples the size of a database's write-ahead log from a thread of its own.
@@ -487,3 +589,4 @@ BENCHMARK(BM_Mixed)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProfileReadsBesideSlowClients)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProfileReadsBesideBadRequests)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_SignInFlood)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_SignInFloodFromManyAddresses)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

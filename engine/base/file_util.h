@@ -21,4 +21,7 @@ bool write_file_atomic(const std::string& path, const std::vector<uint8_t>& data
 // mkdir -p; true when the folder exists afterwards.
 bool make_dirs(const std::string& path);
 
+// The folder part of a path: "." when it names none, "/" for a file at the root.
+std::string parent_dir(const std::string& path);
+
 }  // namespace engine

@@ -133,5 +133,9 @@ private:
 SignalAwaiter<> wait_seconds(double seconds);
 // co_await next_frame(): resumes in the next update of the current tree.
 SignalAwaiter<> next_frame();
+// The same two for a task working on `owner` (a node): bound to it, so that once the node is
+// gone the task is cancelled instead of resumed (see task.h).
+SignalAwaiter<> wait_seconds(double seconds, const Tracked& owner);
+SignalAwaiter<> next_frame(const Tracked& owner);
 
 }  // namespace engine

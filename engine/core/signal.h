@@ -7,6 +7,7 @@
 //   auto c = score_changed.connect([](int s) { ... });      // lives until c.disconnect()
 //   score_changed.emit(12);
 //   int s = co_await score_changed;                         // inside an engine::Task
+//   co_await score_changed.bound_to(*this);                 // never resumes once this node is gone
 //
 // A connection ends when the signal is destroyed, when it is disconnected, or when the
 // receiver given to connect (any Tracked object, such as a Node) is destroyed. Objects
@@ -121,6 +122,9 @@ public:
     bool has_listeners() const { return connection_count() > 0 || (_state && !_state->waiters.empty()); }
 
     SignalAwaiter<Args...> operator co_await() { return SignalAwaiter<Args...>(this); }
+    // co_await signal.bound_to(node): the same wait for a task working on `node`; once the
+    // node is gone the task is cancelled instead of resumed (see task.h).
+    SignalAwaiter<Args...> bound_to(const Tracked& owner) { return SignalAwaiter<Args...>(this, &owner); }
 
 private:
     friend class SignalAwaiter<Args...>;
@@ -180,7 +184,10 @@ private:
 template <class... Args>
 class SignalAwaiter {
 public:
-    explicit SignalAwaiter(Signal<Args...>* signal) : _signal(signal) {}
+    // With an owner, the wait is bound to it (Waiter::bind).
+    explicit SignalAwaiter(Signal<Args...>* signal, const Tracked* owner = nullptr) : _signal(signal) {
+        if (owner) _waiter.bind(*owner);
+    }
     SignalAwaiter(const SignalAwaiter&) = delete;
     SignalAwaiter& operator=(const SignalAwaiter&) = delete;
     ~SignalAwaiter() {

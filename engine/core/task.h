@@ -22,12 +22,19 @@
 // destroyed without resuming, so their locals are released and nothing dangles.
 // New kinds of waits (HTTP answers) expose a Signal and need nothing more.
 //
+// A wait can be bound to the node the task works on (signal.bound_to(node),
+// next_frame(node), wait_seconds(s, node)): once the node is gone the task is cancelled
+// instead of resumed, even when what it waits for outlives the node (the tree's frames
+// and timers) or fires just before the node goes. Such a task needs no check after it.
+//
 // A lambda coroutine keeps its captures in the lambda object, not in its frame: if the
 // task can outlive the lambda, pass what it needs as parameters instead.
 
 #include <cstdlib>
 #include <optional>
 #include <utility>
+
+#include "engine/core/ref.h"
 
 // The one place that names the coroutine library; older toolchains ship it as experimental.
 #if __has_include(<coroutine>)
@@ -184,6 +191,9 @@ public:
     Waiter& operator=(const Waiter&) = delete;
     ~Waiter();
 
+    // The task works on `owner` (a node): once that is gone, the task is cancelled where it
+    // would have resumed, however long its source lives on.
+    void bind(const Tracked& owner) { _owner = &owner; }
     template <class P>
     void park(coro::coroutine_handle<P> h) {
         _handle = h;
@@ -197,10 +207,12 @@ public:
 private:
     friend void resume_woken_tasks();
     friend void cancel_woken_tasks();
-// Cancels every woken task that has not resumed yet (the tree they worked in is gone).
-void cancel_woken_tasks();
+
+    bool owner_gone() const { return _owner != Ref<const Tracked>{} && !_owner; }
+
     coro::coroutine_handle<> _handle;
     detail::TaskPromiseBase* _promise = nullptr;
+    Ref<const Tracked> _owner;  // empty when unbound
     bool _queued = false;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Asynchronous HTTP(S) requests over libcurl's multi interface, driven from the frame
 // loop: no threads. Certificates are checked; every request has connect and total time
-// limits and ends as a transport failure (status 0) when one runs out.
+// limits and a cap on the size of the answer's body, and ends as a transport failure
+// (status 0) when one runs out.
 //
 //   engine::HttpClient http;
 //   http.start({.method = "POST", .url = url, .headers = {"Content-Type: application/json"},
@@ -21,12 +22,15 @@ typedef void CURL;
 namespace engine {
 
 struct HttpRequest {
+    static constexpr size_t DEFAULT_MAX_BODY_BYTES = 4 << 20;  // 4 MiB: far above any API answer
+
     std::string method = "GET";          // "GET" or "POST"
     std::string url;
     std::vector<std::string> headers;    // "Name: value" lines
     std::string body;                    // sent with POST
     double connect_timeout = 15.0;       // seconds
     double total_timeout = 60.0;         // seconds, the whole exchange
+    size_t max_body_bytes = DEFAULT_MAX_BODY_BYTES;  // a longer body fails the request
 };
 
 struct HttpAnswer {

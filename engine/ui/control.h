@@ -108,6 +108,9 @@ public:
     bool is_clipping_contents() const { return _clip_contents; }
     // Children are drawn and hit only inside this control's rectangle.
     void set_clip_contents(bool clip);
+    // With clipping on, children also show this far beyond the left and right edges (x) and
+    // beyond the top and bottom (y): room for decorations that hang over the content's sides.
+    void set_clip_overhang(Vec2 overhang);
 
     // --- Theme
     // The theme of this control and of every control below that has none of its own.
@@ -179,6 +182,7 @@ private:
     bool placed_by_container() const;
     void absorb_moves();
     void apply_anchors();
+    void update_clip();
     const Control* theme_parent() const;
     // Visits the themes on the lookup path, nearest first, until fn returns true.
     template <class F>
@@ -194,6 +198,7 @@ private:
     float _stretch_ratio = 1;
     FocusMode _focus_mode = FocusMode::None;
     bool _clip_contents = false;
+    Vec2 _clip_overhang;
     bool _auto_translate = true;
     std::shared_ptr<Theme> _theme;
     std::unique_ptr<Theme> _overrides;  // made on the first override, filed under type ""

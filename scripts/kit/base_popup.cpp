@@ -1,6 +1,7 @@
 #include "scripts/kit/base_popup.h"
 
 #include <cassert>
+#include <vector>
 
 #include "engine/ui/center_container.h"
 #include "engine/ui/margin_container.h"
@@ -27,6 +28,28 @@ std::unique_ptr<engine::MarginContainer> margins(int left, int top, int right, i
     box->add_theme_constant_override("margin_bottom", bottom);
     box->set_mouse_filter(engine::CanvasItem::MouseFilter::Ignore);
     return box;
+}
+
+constexpr const char* COVERED = "covered_by_popup";  // the nodes restack hid
+
+// The open popups and the UNDER_POPUPS nodes below node, in drawing order: a later one draws
+// over an earlier one.
+void collect_layers(engine::Node& node, const BasePopup* leaving, std::vector<engine::Node*>& out) {
+    for (const auto& child : node.children()) {
+        if (!child->is_inside_tree() || child->is_queued_for_deletion() || child.get() == leaving) continue;
+        if (dynamic_cast<BasePopup*>(child.get()) || child->is_in_group(BasePopup::UNDER_POPUPS))
+            out.push_back(child.get());
+        collect_layers(*child, leaving, out);
+    }
+}
+
+void set_covered(engine::Node& node, bool covered) {
+    if (covered == node.is_in_group(COVERED)) return;
+    if (covered)
+        node.add_to_group(COVERED);
+    else
+        node.remove_from_group(COVERED);
+    node.set_visible(!covered);
 }
 
 std::unique_ptr<engine::VBoxContainer> column(int separation) {
@@ -112,9 +135,26 @@ void BasePopup::enter_tree() {
     fit_viewport();
     _viewport = tree()->size_changed.connect(this, [this] { fit_viewport(); });
     call_deferred([this] { place_overlays(); });  // once the layout has settled
+    restack(*tree());
 }
 
-void BasePopup::exit_tree() { _viewport.disconnect(); }
+void BasePopup::exit_tree() {
+    _viewport.disconnect();
+    restack_without(tree()->root(), this);
+}
+
+void BasePopup::restack(engine::SceneTree& tree) { restack_without(tree.root(), nullptr); }
+
+void BasePopup::restack_without(engine::Node& root, const BasePopup* leaving) {
+    std::vector<engine::Node*> layers;
+    collect_layers(root, leaving, layers);
+    size_t top = 0;  // one past the topmost popup
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (dynamic_cast<BasePopup*>(layers[i])) top = i + 1;
+    for (size_t i = 0; i < layers.size(); ++i) set_covered(*layers[i], i + 1 < top);
+}
+
+bool BasePopup::is_covered(const engine::Node& node) { return node.is_in_group(COVERED); }
 
 void BasePopup::fit_viewport() {
     set_size(tree()->visible_size());

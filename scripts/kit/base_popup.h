@@ -10,8 +10,11 @@
 //       if (ref) ref->queue_free();                               // the owner frees it
 //   });
 //
-// It never frees or hides itself: `closed` only reports the close button, a backdrop
-// press (when the subclass asks for it) and the subclass's own cancel actions.
+// It never frees itself: `closed` only reports the close button, a backdrop press (when the
+// subclass asks for it) and the subclass's own cancel actions. Only the topmost open popup
+// shows: one opened over another hides it until it closes, so the lower panel never peeks
+// out around the upper one. The same goes for the nodes in UNDER_POPUPS (the play screen's
+// cards).
 
 #include <string>
 #include <string_view>
@@ -32,6 +35,8 @@ public:
     static constexpr int TITLE_MIN = 22;         // px, smallest fitted title
     static constexpr float TEXT_ACTION_H = 48;   // px
     static constexpr int TEXT_ACTION_FONT = 20;  // px
+    // The group of the nodes that a popup opened over them hides, as it hides a popup.
+    static constexpr const char* UNDER_POPUPS = "under_popups";
 
     BasePopup();
 
@@ -48,6 +53,14 @@ public:
     engine::Button& add_text_action(std::string_view text, const engine::Color& color = UITheme::CORAL_DARK);
 
     bool is_built() const { return _built; }
+
+    // Shows the topmost open popup of the tree and hides the popups and the UNDER_POPUPS
+    // nodes drawn beneath it. Popups do it as they come and go; an owner calls it after
+    // adding such a node under an open popup.
+    static void restack(engine::SceneTree& tree);
+    // Hidden by a popup that lies over it.
+    static bool is_covered(const engine::Node& node);
+
     engine::PanelContainer* panel() const { return _panel; }
     engine::VBoxContainer* actions() const { return _actions; }
 
@@ -71,6 +84,8 @@ private:
     void fit_viewport();
     // Puts the title and the close button on the frame's top band line.
     void place_overlays();
+    // restack, with `leaving` no longer counted.
+    static void restack_without(engine::Node& root, const BasePopup* leaving);
     engine::Button& add_action(std::unique_ptr<engine::Button> button);
 
     engine::PanelContainer* _panel = nullptr;

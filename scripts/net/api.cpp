@@ -12,6 +12,17 @@ ApiResult data_result(const HttpResponse& resp) {
     return ApiResult::success(ApiShape::dict_of(resp.json()));
 }
 
+// For the answers that cost the device a session, a profile or a spend report: only the
+// game server's own words count. A success that is no JSON object (a captive portal's page) and a 401 without
+// the server's refusal (a proxy's) say nothing about the account, so they count as no answer.
+ApiResult server_result(const HttpResponse& resp) {
+    const bool refused = resp.status == 401 && ApiShape::str_field(resp.json(), "code", "") == "unauthorized";
+    if (refused) return ApiResult::failure("unauthorized");
+    ApiResult result = data_result(resp);
+    const bool not_the_servers = result.ok ? !resp.json().is_object() : result.code == "unauthorized";
+    return not_the_servers ? ApiResult::failure("network") : result;
+}
+
 }  // namespace
 
 void Api::configure(HttpTransport* transport, std::string base_url, std::shared_ptr<SessionStore> store) {
@@ -58,10 +69,11 @@ engine::Task<ApiResult> Api::authenticate(std::string email, std::string passwor
 
 engine::Task<ApiResult> Api::get_session() {
     HttpResponse resp = co_await send(std::string("/api/auth/get-session"), nullptr, token);
-    ApiResult result = data_result(resp);
+    ApiResult result = server_result(resp);
     if (!result.ok) co_return result;
-    nlohmann::json user = ApiShape::dict_of(resp.json()).value("user", nlohmann::json());
-    if (ApiShape::str_field(user, "id", "").empty()) co_return ApiResult::failure("unauthorized");
+    // The server names the session's user; an answer without one is not the server's.
+    if (ApiShape::str_field(result.data.value("user", nlohmann::json()), "id", "").empty())
+        co_return ApiResult::failure("network");
     co_return result;
 }
 
@@ -108,8 +120,9 @@ engine::Task<ApiResult> Api::poll_order(std::string order_id) {
 
 engine::Task<ApiResult> Api::spend_coins(std::string sink_key, std::string idempotency_key,
                                          std::optional<std::string> bearer) {
-    return data_call(std::string("/api/game/spend"), {{"sinkKey", sink_key}, {"idempotencyKey", idempotency_key}},
-                     std::move(bearer));
+    nlohmann::json body = {{"sinkKey", sink_key}, {"idempotencyKey", idempotency_key}};
+    HttpResponse resp = co_await send(std::string("/api/game/spend"), std::move(body), bearer.value_or(token));
+    co_return server_result(resp);  // a success ends the report for good
 }
 
 engine::Task<ApiResult> Api::verify_apple(std::string jws, std::optional<std::string> bearer) {
@@ -119,5 +132,7 @@ engine::Task<ApiResult> Api::verify_apple(std::string jws, std::optional<std::st
 }
 
 engine::Task<ApiResult> Api::delete_account() {
-    return data_call(std::string("/api/game/account/delete"), {{"confirm", "DELETE"}});
+    nlohmann::json body = {{"confirm", "DELETE"}};
+    HttpResponse resp = co_await send(std::string("/api/game/account/delete"), std::move(body), token);
+    co_return server_result(resp);  // a success removes the profile and its session
 }

@@ -29,6 +29,8 @@ public:
     const std::string& base_url() const { return _base_url; }
 
     engine::Task<ApiResult> authenticate(std::string email, std::string password);
+    // "unauthorized" only when the server refuses the session (401 with its own error body):
+    // any answer that is not the server's (a captive portal's page) counts as "network".
     engine::Task<ApiResult> get_session();
     engine::Task<ApiResult> sign_out();
     // `bearer`, here and for spend_coins, sends with that token instead of the current one
@@ -41,10 +43,12 @@ public:
     engine::Task<ApiResult> start_checkout_amount(int64_t amount_minor);
     std::string checkout_endpoint() const { return _base_url + "/api/game/checkout"; }
     engine::Task<ApiResult> poll_order(std::string order_id);
+    // Ok only on the server's own success answer, a JSON object.
     engine::Task<ApiResult> spend_coins(std::string sink_key, std::string idempotency_key,
                                         std::optional<std::string> bearer = std::nullopt);
     // With `bearer`, verified under that session (the profile being credited).
     engine::Task<ApiResult> verify_apple(std::string jws, std::optional<std::string> bearer = std::nullopt);
+    // Ok only on the server's own success answer, a JSON object.
     engine::Task<ApiResult> delete_account();
 
 private:

@@ -1,8 +1,14 @@
 #pragma once
 // Spends coins at once on the device and reports each spend of a signed-in profile to the
 // server through one process-wide queue, sent strictly in order, each report with its own
-// idempotency key so a repeat is counted once. When the queue is empty again the server's
-// balance replaces the local one.
+// idempotency key so a repeat is counted once. Until the server has answered it, a report
+// is also kept on the disk beside the profiles (SpendReportFile), so that one made offline
+// or still on its way when the game ends goes out at the profile's next sign-in, before
+// the server's balance is read. When a profile has no report left, the server's balance
+// replaces the local one.
+//
+//   CoinWallet::spend(account, accounts, Economy::REROLL_COST, api, Economy::SINK_REROLL);
+//   co_await CoinWallet::send_unsent(account, accounts, api);  // at sign-in, then read the balance
 
 #include <functional>
 #include <memory>
@@ -27,6 +33,14 @@ public:
     static bool spend(const std::shared_ptr<Account>& acc, const std::shared_ptr<Accounts>& accounts, int64_t cost,
                       Api* api = nullptr, const std::string& sink = "", std::function<void()> on_adopt = {},
                       engine::Tracked* owner = nullptr);
+    // Sends the profile's unsent reports, those kept from earlier runs first, under the API's
+    // bearer (the profile's session now in force); returns once the queue has been tried.
+    static engine::Task<> send_unsent(std::shared_ptr<Account> acc, std::shared_ptr<Accounts> accounts, Api* api);
+    // True while a report of the profile waits for the server's answer.
+    static bool has_unsent(const Account& acc);
+    // Drops the profile's reports, queued and kept: its server account is gone.
+    static void forget(const Account& acc, const Accounts& accounts);
+    // Empties the queue, as the end of the program does; the kept reports stay on the disk.
     static void reset();
     // "sink-<monotonic microseconds>-<8 hex digits>"
     static std::string make_idempotency_key(const std::string& sink);

@@ -1,24 +1,13 @@
 #include "scripts/net/profile_sync.h"
 
-#include <limits>
-
-#include "engine/base/log.h"
-
 #include "scripts/player/accounts.h"
 #include "scripts/net/api.h"
 #include "scripts/net/api_shape.h"
+#include "scripts/net/coin_wallet.h"
 
 namespace {
 
 std::string local_part(const std::string& email) { return email.substr(0, email.find('@')); }
-
-// A level the profile cannot hold (a hostile server's 2^31) is refused, not wrapped into another.
-int level_of(const nlohmann::json& d) {
-    const int64_t level = ApiShape::int_field(d, "currentLevel", 0);
-    if (level >= std::numeric_limits<int>::min() && level <= std::numeric_limits<int>::max()) return int(level);
-    engine::log_warning("ProfileSync: currentLevel %lld is out of range; 0 taken", static_cast<long long>(level));
-    return 0;
-}
 
 }  // namespace
 
@@ -27,6 +16,9 @@ ProfileSync::ProfileSync(std::shared_ptr<Accounts> accounts, Api* api) : _accoun
 engine::Task<std::shared_ptr<Account>> ProfileSync::sync_on_login(std::string email) {
     auto keep_alive = shared_from_this();
     std::shared_ptr<Account> local = _accounts->find_by_email(email);
+    // Coins spent offline or left unsent by an earlier run reach the server before its
+    // balance is read, or that balance would give them back.
+    if (local) co_await CoinWallet::send_unsent(local, _accounts, _api.get());
     ApiResult server = ApiResult::failure("network");
     if (Api* api = _api.get()) server = co_await api->fetch_profile();
     const nlohmann::json& d = server.data;
@@ -35,14 +27,15 @@ engine::Task<std::shared_ptr<Account>> ProfileSync::sync_on_login(std::string em
         auto made = _accounts->add({{"name", ApiShape::str_field(d, "name", local_part(email))},
                                     {"avatar_index", ApiShape::int_field(d, "avatarIndex", 0)},
                                     {"email", email}});
-        made->current_level = level_of(d);
+        made->set_current_level(ApiShape::int_field(d, "currentLevel", 0), "the server's currentLevel");
         made->total_fish = ApiShape::int_field(d, "totalFish", 0);
         made->coins = ApiShape::int_field(d, "coinBalance", 0);
         _accounts->save();
         co_return made;
     }
     if (!local) co_return _accounts->add({{"name", local_part(email)}, {"avatar_index", 0}, {"email", email}});
-    if (server.ok) {
+    // A balance that lacks a spend still unsent would undo it: the device's stands until then.
+    if (server.ok && !CoinWallet::has_unsent(*local)) {
         local->coins = ApiShape::int_field(d, "coinBalance", local->coins);
         _accounts->save();
     }

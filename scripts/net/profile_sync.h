@@ -17,7 +17,8 @@ class ProfileSync : public std::enable_shared_from_this<ProfileSync> {
 public:
     ProfileSync(std::shared_ptr<Accounts> accounts, Api* api);
 
-    // The profile for `email` after reconciliation; never null.
+    // The profile for `email` after reconciliation; never null. The profile's unsent spend
+    // reports go out first (CoinWallet::send_unsent), under the API's bearer.
     engine::Task<std::shared_ptr<Account>> sync_on_login(std::string email);
     void merge_guest_progress(const std::shared_ptr<Account>& guest, const std::shared_ptr<Account>& acc);
     // Sends the progress record without waiting; guests and a missing API send nothing.

@@ -23,7 +23,7 @@ void RemoteTrack::fetch(const std::string& url) {
         return;
     }
     if (!_request) _request = &add_child(std::make_unique<engine::HttpRequestNode>());
-    if (!_request->request({.url = url})) {
+    if (!_request->request({.url = url, .max_body_bytes = MAX_TRACK_BYTES})) {
         engine::log_warning("RemoteTrack: cannot start the download of %s", url.c_str());
         loaded.emit(nullptr);
         return;

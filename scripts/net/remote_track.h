@@ -24,6 +24,8 @@ class RemoteTrack : public engine::Node {
 public:
     static constexpr const char* ARG_PREFIX = "--asset-base=";
     static constexpr const char* ASSET_PREFIX = "assets/";  // packaged asset paths start here
+    // The track is the largest answer the game takes: 16 MiB holds minutes of Ogg Vorbis.
+    static constexpr size_t MAX_TRACK_BYTES = 16 << 20;
 
     // The download address of a packaged asset path, or "" when there is none.
     static std::string url_for(const std::string& res_path, const std::vector<std::string>& cmdline);

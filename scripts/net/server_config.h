@@ -1,7 +1,9 @@
 #pragma once
 // Where the game server lives: the user's server.cfg, then "--server=", then the packaged
 // server.cfg, then the market's production server in release builds, else the local
-// development server. Evaluated anew on every call.
+// development server. Evaluated anew on every call. Release builds take only https
+// addresses, and plain http on this machine (127.0.0.0/8, ::1, localhost); another address
+// is logged and counts as none.
 
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/config_file.h"
+#include "engine/base/file_util.h"
 #include "engine/base/log.h"
 #include "engine/base/os.h"
 
@@ -10,15 +11,10 @@ namespace {
 
 std::string section_of(int i) { return engine::format("session_%d", i); }
 
-std::string folder_of(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 }  // namespace
 
 SessionStore::SessionStore(const std::string& path)
-    : _path(engine::OS::resolve_path(path)), _vault(folder_of(_path)) {}
+    : _path(engine::OS::resolve_path(path)), _vault(engine::parent_dir(_path)) {}
 
 void SessionStore::load() {
     _sessions.clear();

@@ -150,7 +150,7 @@ engine::Task<> BoardEffects::double_vortex(const StepRecord& step) {
         running.push_back(single_vortex(groups[i], step.vortex_groups[i].center, i == 0 ? step.ice_broken : no_ice,
                                         step.points_each));
     while (std::any_of(running.begin(), running.end(), [](const engine::Task<>& t) { return !t.is_done(); }))
-        co_await engine::next_frame();
+        co_await engine::next_frame(_view);
 }
 
 engine::Task<> BoardEffects::sweep_then_vortex(const StepRecord& step, const Clear& clear) {
@@ -469,7 +469,7 @@ engine::Task<> BoardEffects::sparkle_wave(const StepRecord& step, const Clear& c
             .tween_property(*tile, &Tile::set_modulate, bright, bright.with_alpha(0), POP_TIME);
     }
     if (last < 0) {
-        co_await engine::next_frame();
+        co_await engine::next_frame(_view);
         co_return;
     }
     co_await wait(last);
@@ -591,5 +591,5 @@ Vec2 BoardEffects::tile_center(Cell cell) const {
 }
 
 engine::Task<> BoardEffects::wait(double seconds) {
-    co_await _view.create_tween().tween_interval(seconds).finished;
+    co_await _view.create_tween().tween_interval(seconds).finished.bound_to(_view);
 }

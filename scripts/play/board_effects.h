@@ -126,6 +126,8 @@ private:
     void fish_at(const Clear& clear, Cell cell, int color, engine::Vec2 offset, int points, double delay);
     void free_tiles(const std::vector<Cell>& cells);
     engine::Vec2 tile_center(Cell cell) const;
+    // Every wait of the replay is bound to the view: once it is freed, the replay and the
+    // move awaiting it never resume.
     engine::Task<> wait(double seconds);
 
     BoardView& _view;

@@ -234,9 +234,18 @@ void BoardView::draw(engine::Canvas& canvas) {
     if (!_board || !_backing_texture || !_show_backing) return;
     const float edge = _layout.cell - BACKING_GAP;
     const engine::Vec2 inset{(_layout.tile - edge) * 0.5f, (_layout.tile - edge) * 0.5f};
+    const engine::Vec2 art = _backing_texture->size();
     for (int i = 0; i < Board::CELLS; ++i) {
         const Cell c = Board::cell_at(i);
-        if (!_board->is_void(c)) canvas.draw_texture(*_backing_texture, {cell_pos(c) + inset, {edge, edge}});
+        if (_board->is_void(c)) continue;
+        const engine::Rect2 square{cell_pos(c) + inset, {edge, edge}};
+        if (_board->get_cell(c.x, c.y) != Board::EMPTY) {
+            canvas.draw_texture(*_backing_texture, square);
+            continue;
+        }
+        // An empty cell is a hollow, not a missing cat: its square upside down and shaded,
+        // so the light catches its lower lip and its upper edge lies in shadow.
+        canvas.draw_texture_region(*_backing_texture, square, {{0, art.y}, {art.x, -art.y}}, HOLLOW_TINT);
     }
 }
 

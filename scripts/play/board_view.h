@@ -39,6 +39,7 @@ public:
     static constexpr float GAP = 4;                 // px, native gap between tiles
     static constexpr float CELL = TILE_SIZE + GAP;  // px, native stride
     static constexpr float BACKING_GAP = 2;         // px off the stride for a backing square, unscaled
+    static constexpr engine::Color HOLLOW_TINT{0.6f, 0.66f, 0.6f, 1};  // the backing of an empty cell
     static constexpr float FIT_MARGIN = 24.0f;      // px kept free on each side
     static constexpr double SWAP_TIME = 0.16;       // s, swap slide and spring-home
     static constexpr double REROLL_RING_DELAY = 0.045;  // s per ring of the recolour wave

@@ -9,7 +9,6 @@
 #include "scripts/play/cookie_chunk.h"
 #include "scripts/play/fish_path.h"
 #include "scripts/play/shared_textures.h"
-#include "scripts/play/tile.h"
 #include "scripts/kit/ui_theme.h"
 
 namespace {
@@ -225,7 +224,7 @@ void FishFlight::fish_leg_to_score(engine::TextureRect& fish, int points) {
 }
 
 void FishFlight::_on_ice_collected(engine::Vec2 global_center) {
-    fly_goal_item(Tile::ice_texture, global_center, Goal::CLEAR_ICE);
+    fly_goal_item(_assets ? _assets->ice : nullptr, global_center, Goal::CLEAR_ICE);
 }
 
 void FishFlight::_on_cube_collected(engine::Vec2 global_center) {
@@ -422,10 +421,9 @@ void FishFlight::_maybe_play_burst_sfx(uint64_t now_ms) {
 }
 
 engine::Task<> FishFlight::_animate_total_fish(engine::Label* stat, int from_total, int gained) {
-    engine::Ref<FishFlight> self{this};
     engine::Ref<engine::Label> label{stat};
-    co_await engine::next_frame();
-    if (!self || !label) co_return;
+    co_await engine::next_frame(*this);
+    if (!label) co_return;
     ScoreTray* tray = _hud ? _hud->score_tray() : nullptr;
     if (!tray || !_assets || !_assets->fish || !_fish_layer) {
         label->set_text(UITheme::group_thousands(int64_t(from_total) + gained));
@@ -487,8 +485,7 @@ void FishFlight::spawn_burst_fish(engine::Vec2 start, engine::Vec2 target, engin
 }
 
 engine::Task<> FishFlight::settle() {
-    engine::Ref<FishFlight> self{this};
-    while (self && self->flights_running() > 0) co_await engine::next_frame();
+    while (flights_running() > 0) co_await engine::next_frame(*this);
 }
 
 void FishFlight::_reset_fish() {

@@ -100,7 +100,7 @@ public:
     // The win burst from the score tray into the label, counting up from from_total to
     // from_total + gained; at most BURST_MAX_FISH fish fly.
     engine::Task<> _animate_total_fish(engine::Label* stat, int from_total, int gained);
-    // Resumes once no flight animation is registered.
+    // Resumes once no flight animation is registered; never, once these flyers are freed.
     engine::Task<> settle();
     // Stops every flight at once: none of them lands.
     void _reset_fish();

@@ -36,9 +36,12 @@ void GameAssets::load_all() {
     size_t next = Board::COLORS + 2;  // after the cats, rainbow and cube, in the order of `paths`
     cat_textures.assign(board.begin(), board.begin() + long(next));
     for (int pad : {0, 0, 1}) cat_textures.push_back(cat_textures[pad]);
-    Tile::ice_texture = board[next++];
-    Tile::flower_texture = board[next++];
-    Tile::blue_flower_texture = board[next++];
+    ice = board[next++];
+    flower = board[next++];
+    blue_flower = board[next++];
+    Tile::ice_texture = ice;
+    Tile::flower_texture = flower;
+    Tile::blue_flower_texture = blue_flower;
     backing = board[next++];
     discs = board[next++];
     SoftDiscs::share(discs);

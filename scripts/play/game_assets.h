@@ -33,6 +33,8 @@ public:
     engine::TextureRef backing;
     engine::TextureRef cookie_goal;
     engine::TextureRef discs;  // the tiles' soft discs, on the board's page while held here
+    // The tiles' shared overlays (Tile::ice_texture and the flowers), held here.
+    engine::TextureRef ice, flower, blue_flower;
 
     // (Re)loads everything for the current cat art and sets the tiles' shared overlays.
     // A picture that cannot be loaded is logged and left empty; loading goes on.

@@ -9,6 +9,7 @@
 #include "engine/render/canvas.h"
 #include "scripts/audio/music_player.h"
 #include "scripts/audio/sfx_player.h"
+#include "scripts/kit/base_popup.h"
 #include "scripts/kit/confirm_popup.h"
 #include "scripts/kit/safe_area.h"
 #include "scripts/kit/ui_theme.h"
@@ -44,6 +45,16 @@ template <class P>
 void free_popup(engine::Ref<P>& slot) {
     if (P* popup = slot.get()) popup->queue_free();
     slot.reset();
+}
+
+// Moves a card just under the first popup among the screen's children, when one is open:
+// the popup stays on top and hides it.
+void slip_under_popups(engine::Node& screen, engine::Node& card) {
+    for (int i = 0; i < card.index(); ++i) {
+        if (!dynamic_cast<BasePopup*>(screen.get_child(i))) continue;
+        screen.move_child(card, i);
+        return;
+    }
 }
 
 // The level's name, filled with its number when it has one.
@@ -232,6 +243,7 @@ void GameController::_show_intro_card() {
     auto card = std::make_unique<IntroCard>();
     configure_intro(*card, _current_level);
     _intro_card = &add_child(std::move(card));
+    slip_under_popups(*this, *_intro_card.get());
     _intro_card->build();
 }
 
@@ -266,8 +278,9 @@ void GameController::_on_swap_dragged(Cell a, Cell b) {
     _commit_swap(a, b);
 }
 
+// Both waits are bound to children of this screen (the view, the flyers): freed with it, the
+// commit never resumes. A restart frees the view too; the round check covers the flyers.
 engine::Task<> GameController::_commit_swap(Cell a, Cell b) {
-    engine::Ref<GameController> self{this};
     const int round = _round;
     _set_animating(true);
     const int score_before = logic->score;
@@ -278,7 +291,7 @@ engine::Task<> GameController::_commit_swap(Cell a, Cell b) {
     std::vector<StepRecord> steps = ok ? logic->last_steps : std::vector<StepRecord>{};
     engine::Task<> replay = _view->play_move(a, b, ok, std::move(steps));  // g++ 12: no temporaries in co_await
     co_await replay;
-    if (!self || round != _round) co_return;
+    if (round != _round) co_return;
     _view->reconcile();
     _hud->refresh();
     // Points that no flyer carries (broken cubes) go to the score tray now.
@@ -287,7 +300,7 @@ engine::Task<> GameController::_commit_swap(Cell a, Cell b) {
     const bool over = logic->status != GameLogic::Status::PLAYING;
     if (over) {
         co_await _fish_flight->settle();
-        if (!self || round != _round) co_return;
+        if (round != _round) co_return;
         _hud->set_score(logic->score);
     }
     _set_animating(false);
@@ -309,8 +322,10 @@ void GameController::_clear_selection() {
 
 void GameController::_commit_result() {
     _fish_before = _account->total_fish;
-    if (_playing_level == _account->current_level) _account->current_level += 1;
-    _playing_level += 1;
+    if (_playing_level == _account->current_level)
+        _account->set_current_level(int64_t{_playing_level} + 1, "the level after a win");
+    // The last level the game accepts is played again rather than passed.
+    if (_playing_level < Levels::MAX_INDEX) _playing_level += 1;
     _account->add_fish(logic->score);
     _accounts->save();
     progress_saved.emit(_account);
@@ -328,6 +343,7 @@ void GameController::_show_result() {
     panel->dismissed.connect(this, [this] { _on_result_button(); });
     panel->continue_requested.connect(this, [this] { _on_continue_pressed(); });
     _result_panel = &add_child(std::move(panel));
+    slip_under_popups(*this, *_result_panel.get());
     _result_panel->build();
     engine::Label* count = _result_panel->fish_count_label();
     if (!won || !count || fish_gained <= 0) return;
@@ -568,12 +584,21 @@ void GameController::_on_locale_selected(int index) {
     _settings->save();
     Locale::apply(code);
     WebLocale::publish(code);
-    // Its texts were translated once when it was built: a new popup shows the new language.
+    // Texts translated once when built show the new language only when built anew.
     call_deferred([this] {
+        _retranslate_cards();
         if (!_settings_overlay) return;
         free_popup(_settings_overlay);
         _show_settings();
     });
+}
+
+void GameController::_retranslate_cards() {
+    if (IntroCard* old = _intro_card.get()) {
+        old->queue_free();
+        _show_intro_card();
+    }
+    if (ResultPanel* panel = _result_panel.get()) panel->retranslate();
 }
 
 void GameController::_set_cat_art_variant(int variant) {

@@ -132,6 +132,8 @@ private:
     void _build_test_button();
     void _begin_level(int index);
     void _show_intro_card();
+    // The intro card and the result panel in the current language.
+    void _retranslate_cards();
     engine::Task<> _commit_swap(Cell a, Cell b);
     void _set_animating(bool on);
     void _clear_selection();

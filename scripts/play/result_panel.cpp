@@ -15,6 +15,8 @@ void style_offer_text(engine::Label& label) {
     label.add_theme_constant_override("outline_size", OFFER_OUTLINE);
 }
 
+std::string continue_moves_text(int moves) { return engine::fill(engine::tr("CONTINUE_MOVES_LABEL"), {moves}); }
+
 }  // namespace
 
 ResultPanel::ResultPanel() { set_name("ResultPanel"); }
@@ -35,6 +37,10 @@ void ResultPanel::_populate() {
     if (_won) add_fish_row();
     if (_show_continue) add_continue();
     add_action(_won ? "RESULT_NEXT" : "RESULT_RETRY");
+}
+
+void ResultPanel::retranslate() {
+    if (_continue_moves_label) _continue_moves_label->set_text(continue_moves_text(_continue_moves));
 }
 
 void ResultPanel::add_title() {
@@ -70,8 +76,8 @@ void ResultPanel::add_continue() {
     offer.set_alignment(engine::BoxContainer::Alignment::Center);
     offer.set_mouse_filter(MouseFilter::Ignore);
     offer.add_theme_constant_override("separation", CONTINUE_SEPARATION);
-    std::string moves = engine::fill(engine::tr("CONTINUE_MOVES_LABEL"), {_continue_moves});
-    style_offer_text(add_text(offer, moves, CONTINUE_FONT, UITheme::CREAM, true));
+    _continue_moves_label = &add_text(offer, continue_moves_text(_continue_moves), CONTINUE_FONT, UITheme::CREAM, true);
+    style_offer_text(*_continue_moves_label);
     offer.add_child(UITheme::icon(UITheme::COIN_PATH, CONTINUE_COIN));
     style_offer_text(add_text(offer, std::to_string(_continue_cost), CONTINUE_FONT, UITheme::CREAM, true));
 }

@@ -48,6 +48,10 @@ public:
     // The continue pill; nullptr when the continue is not shown and before build.
     engine::Button* continue_button() const { return _continue; }
 
+    // Sets anew, in the current language, the texts the panel translated itself (the
+    // continue offer); the others follow the language by themselves.
+    void retranslate();
+
 protected:
     void _populate() override;
 
@@ -65,4 +69,5 @@ private:
     int _continue_moves = 0;
     engine::Label* _fish_count = nullptr;  // descendants: live as long as the panel
     engine::Button* _continue = nullptr;
+    engine::Label* _continue_moves_label = nullptr;
 };

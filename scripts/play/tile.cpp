@@ -208,10 +208,12 @@ void Tile::draw(engine::Canvas& canvas) {
     }
     if (_sparkle || _nod_axis >= 0 || _selected) _discs = SoftDiscs::strip();  // the board's, once loaded
     if (_sparkle) draw_sparkle(canvas);
-    if (_ice_layers >= 1 && ice_texture) canvas.draw_texture(*ice_texture, {{0, 0}, edge}, {1, 1, 1, ICE_ALPHA});
-    if (_ice_layers >= 2) draw_overlay(canvas, flower_texture, FLOWER_EDGE, 0);
-    if (_cube_level >= 3) draw_overlay(canvas, blue_flower_texture, BLOOM_EDGE, BLOOM_TURN);
-    if (_cube_level >= 2) draw_overlay(canvas, flower_texture, FLOWER_EDGE, 0);
+    if (_ice_layers >= 1)
+        if (const engine::TextureRef ice = ice_texture.lock())
+            canvas.draw_texture(*ice, {{0, 0}, edge}, {1, 1, 1, ICE_ALPHA});
+    if (_ice_layers >= 2) draw_overlay(canvas, flower_texture.lock(), FLOWER_EDGE, 0);
+    if (_cube_level >= 3) draw_overlay(canvas, blue_flower_texture.lock(), BLOOM_EDGE, BLOOM_TURN);
+    if (_cube_level >= 2) draw_overlay(canvas, flower_texture.lock(), FLOWER_EDGE, 0);
     if (_nod_axis >= 0) draw_chevrons(canvas);
     if (_selected) draw_brackets(canvas);
 }

@@ -28,11 +28,12 @@
 class Tile : public engine::Control {
 public:
     // --- Shared state and constants
-    // Set by GameAssets::load_all; a missing one skips its layer. They hold GL textures
-    // for the whole process, so whoever closes the window resets them first.
-    static inline engine::TextureRef ice_texture;
-    static inline engine::TextureRef flower_texture;
-    static inline engine::TextureRef blue_flower_texture;
+    // The overlays every tile shares, set by GameAssets::load_all; a missing one skips its
+    // layer. Not owned here: the assets that loaded them hold them, so they go with their
+    // screen, before the GL context that made them.
+    static inline std::weak_ptr<engine::Texture> ice_texture;
+    static inline std::weak_ptr<engine::Texture> flower_texture;
+    static inline std::weak_ptr<engine::Texture> blue_flower_texture;
     // How every line cat's tilted picture is drawn.
     static std::unique_ptr<NodRenderer> nod_renderer;
 

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/ui/margin_container.h"
 #include "engine/core/scene_tree.h"
+#include "scripts/kit/base_popup.h"
 #include "scripts/kit/ui_theme.h"
 
 namespace {
@@ -43,6 +44,7 @@ float WoodCard::content_room() const {
 WoodCard::WoodCard() {
     set_name("WoodCard");
     set_mouse_filter(MouseFilter::Stop);  // a press on the card never reaches the board beneath
+    add_to_group(BasePopup::UNDER_POPUPS);  // its frame must not peek out around a popup's
 }
 
 float WoodCard::width_for(float viewport_w) { return std::clamp(viewport_w * WIDTH_FRAC, MIN_W, MAX_W); }
@@ -64,6 +66,7 @@ void WoodCard::build() {
     content_box = &add_child(std::move(column));
     _populate();
     fit_content(content_room());
+    BasePopup::restack(*tree());  // hidden at once when it comes under an open popup
 }
 
 void WoodCard::fit_content(float room) {

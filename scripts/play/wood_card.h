@@ -9,7 +9,8 @@
 //   card.build();
 //   card.dismissed.connect(this, [this] { start_round(); });
 //
-// A card draws no backdrop: it takes presses over its own rectangle only.
+// A card draws no backdrop: it takes presses over its own rectangle only. A popup opened
+// over it hides it until the popup closes.
 
 #include <string_view>
 

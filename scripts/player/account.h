@@ -23,6 +23,11 @@ public:
     Account(std::string name, int avatar_index = 0, int current_level = 0, std::string email = "",
             int64_t total_fish = 0, int64_t coins = 0, int64_t last_played_at = 0);
 
+    // How a level read from a file or the server, or the one after a win, becomes the
+    // frontier: taken when the catalogue reaches it (Levels::reaches). Anything else (a
+    // damaged file, a bad value from the server, a win at the very last level) is refused
+    // with a warning naming `source`, and the frontier stays as it is.
+    bool set_current_level(int64_t level, const std::string& source);
     // Adds max(0, n): fish are never taken away.
     void add_fish(int64_t n);
     // The name for a local profile; otherwise the e-mail's part before its first "@".

@@ -29,11 +29,13 @@ void Accounts::load() {
     if (!cfg.load(_path)) return;
     for (int i = 0; cfg.has_section(section_of(i)); ++i) {
         std::string s = section_of(i);
-        _accounts.push_back(std::make_shared<Account>(
-            cfg.get_string(s, "name", engine::format("Player %d", i + 1)),
-            static_cast<int>(cfg.get_int(s, "avatar_index", 0)),
-            static_cast<int>(cfg.get_int(s, "current_level", 0)), cfg.get_string(s, "email", ""),
-            cfg.get_int(s, "total_fish", 0), cfg.get_int(s, "coins", 0), cfg.get_int(s, "last_played_at", 0)));
+        auto account = std::make_shared<Account>(cfg.get_string(s, "name", engine::format("Player %d", i + 1)),
+                                                 static_cast<int>(cfg.get_int(s, "avatar_index", 0)), 0,
+                                                 cfg.get_string(s, "email", ""), cfg.get_int(s, "total_fish", 0),
+                                                 cfg.get_int(s, "coins", 0), cfg.get_int(s, "last_played_at", 0));
+        account->set_current_level(cfg.get_int(s, "current_level", 0),
+                                   engine::format("%s [%s]", _path.c_str(), s.c_str()));
+        _accounts.push_back(std::move(account));
     }
     long long active = cfg.get_int(META_SECTION, "active_index", -1);
     _active_index = (active >= 0 && active < static_cast<long long>(_accounts.size())) ? static_cast<int>(active) : -1;

@@ -15,6 +15,7 @@
 #include "scripts/net/api.h"
 #include "scripts/net/api_result.h"
 #include "scripts/net/cached_login.h"
+#include "scripts/net/coin_wallet.h"
 #include "scripts/net/iap_service.h"
 #include "scripts/net/profile_sync.h"
 #include "scripts/net/real_transport.h"
@@ -134,10 +135,9 @@ void App::enter_tree() {
 }
 
 engine::Task<> App::add_music_after_first_frame() {
-    engine::Ref<App> self(this);
-    co_await engine::next_frame();  // the first frame's update; it is drawn after it
-    co_await engine::next_frame();
-    if (!self || !_waiting_music) co_return;
+    co_await engine::next_frame(*this);  // the first frame's update; it is drawn after it
+    co_await engine::next_frame(*this);
+    if (!_waiting_music) co_return;
     add_child(std::move(_waiting_music));
 }
 
@@ -436,6 +436,7 @@ engine::Task<> App::run_deletion() {
         }
         co_return;
     }
+    CoinWallet::forget(*target, *_accounts);  // no server account is left to count them
     _accounts->remove(target);
     if (_session) _session->remove(target->email);
     close_delete();

@@ -1,9 +1,9 @@
 #include "scripts/shell/leader_row.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "scripts/net/api_shape.h"
+#include "scripts/rules/levels.h"
 
 std::vector<LeaderRow> LeaderRow::parse(const nlohmann::json& data) {
     std::vector<LeaderRow> rows;
@@ -12,11 +12,10 @@ std::vector<LeaderRow> LeaderRow::parse(const nlohmann::json& data) {
     if (entries == data.end() || !entries->is_array()) return rows;
     for (const nlohmann::json& entry : *entries) {
         if (!entry.is_object() || entry.empty()) continue;
-        // A level beyond int's range is no level any player reached.
+        // A level beyond the catalogue's reach is no level any player stands at.
         const int64_t level = ApiShape::int_field(entry, "currentLevel", 0);
-        const bool fits = level >= std::numeric_limits<int>::min() && level <= std::numeric_limits<int>::max();
         rows.push_back({.name = ApiShape::str_field(entry, "name", ""),
-                        .current_level = fits ? int(level) : 0,
+                        .current_level = Levels::reaches(level) ? int(level) : 0,
                         .total_fish = ApiShape::int_field(entry, "totalFish", 0),
                         .is_me = ApiShape::bool_field(entry, "isMe", false)});
     }

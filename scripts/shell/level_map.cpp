@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
-#include "engine/image/image.h"
 #include "engine/ui/panel.h"
 #include "engine/core/scene_tree.h"
 #include "engine/render/style_box_flat.h"
-#include "engine/core/tween.h"
 #include "scripts/player/account.h"
 #include "scripts/store/account_banner.h"
 #include "scripts/player/accounts.h"
@@ -19,6 +16,7 @@
 #include "scripts/shell/leaderboard_popup.h"
 #include "scripts/locale/locale.h"
 #include "scripts/shell/map_canvas.h"
+#include "scripts/shell/map_node.h"
 #include "scripts/shell/map_path.h"
 #include "scripts/player/market.h"
 #include "scripts/audio/music_player.h"
@@ -42,23 +40,6 @@ using engine::Vec2;
 using MouseFilter = engine::CanvasItem::MouseFilter;
 
 constexpr const char* FRESH_PROFILE_NAME = "Player 1";
-
-float radians(double degrees) { return float(degrees * std::numbers::pi / 180.0); }
-
-// An art-sized rectangle `size` centred on `center`, turning about its own middle.
-void center_on(engine::Control& item, Vec2 center, Vec2 size) {
-    item.set_size(size);
-    item.set_position(center - size * 0.5f);
-    item.set_pivot_offset(size * 0.5f);
-}
-
-engine::TextureRect& add_picture(engine::Control& parent, const engine::TextureRef& texture) {
-    auto& picture = parent.add_child(std::make_unique<engine::TextureRect>(texture));
-    picture.set_stretch_mode(engine::TextureRect::Stretch::Scale);
-    picture.set_ignore_texture_size(true);
-    picture.set_mouse_filter(MouseFilter::Ignore);
-    return picture;
-}
 
 template <class P>
 void free_popup(engine::Ref<P>& slot) {
@@ -96,16 +77,28 @@ std::string LevelMap::node_state(int index) const {
     return index == frontier() ? "current" : "locked";
 }
 
+int LevelMap::node_count() const { return _canvas ? _canvas->node_count() : 0; }
+
+MapNode* LevelMap::node(int index) const { return _canvas ? _canvas->node(index) : nullptr; }
+
 engine::TextureButton* LevelMap::button(int index) const {
-    return index >= 0 && index < int(_buttons.size()) ? _buttons[size_t(index)] : nullptr;
+    MapNode* built = node(index);
+    return built ? &built->button() : nullptr;
 }
 
 engine::Label* LevelMap::pill_label(int index) const {
-    return index >= 0 && index < int(_pill_labels.size()) ? _pill_labels[size_t(index)] : nullptr;
+    MapNode* built = node(index);
+    return built ? &built->pill_label() : nullptr;
 }
 
 engine::TextureRect* LevelMap::lock(int index) const {
-    return index >= 0 && index < int(_locks.size()) ? _locks[size_t(index)] : nullptr;
+    MapNode* built = node(index);
+    return built ? built->lock() : nullptr;
+}
+
+engine::TextureRect* LevelMap::glow() const {
+    MapNode* built = node(frontier());
+    return built ? built->glow() : nullptr;
 }
 
 void LevelMap::ready() {
@@ -127,20 +120,13 @@ void LevelMap::ready() {
     prefetch_leaders();
 }
 
-LevelMap::Art LevelMap::load_art(const std::string& path) {
-    auto image = engine::Image::load(path);
-    if (!image || image->empty()) return {};
-    return {engine::Texture::from_image(*image), {float(image->width()), float(image->height())}};
-}
-
 void LevelMap::build() {
-    _completed = load_art(NODE_COMPLETED_PATH);
-    _current = load_art(NODE_CURRENT_PATH);
-    _locked = load_art(NODE_LOCKED_PATH);
-    _glow_art = load_art(GLOW_PATH);
-    _lock_art = load_art(LOCK_PATH);
-    _pill = load_art(PILL_PATH);
-    Art tile = load_art(path_tile);
+    _look = {.completed = MapNode::Art::load(NODE_COMPLETED_PATH),
+             .current = MapNode::Art::load(NODE_CURRENT_PATH),
+             .locked = MapNode::Art::load(NODE_LOCKED_PATH),
+             .glow = MapNode::Art::load(GLOW_PATH),
+             .lock = MapNode::Art::load(LOCK_PATH),
+             .pill = MapNode::Art::load(PILL_PATH)};
 
     // The map fills whatever holds it: the root's view, or a parent control.
     const auto* holder = dynamic_cast<const engine::Control*>(parent());
@@ -161,104 +147,41 @@ void LevelMap::build() {
     _scroll->set_anchors_and_offsets_preset(Preset::FullRect);
     _scroll->set_size(view);
 
-    int count = MapPath::node_count(frontier());
-    double height = MapPath::canvas_height(count);
     _canvas = &_scroll->add_child(std::make_unique<MapCanvas>());
     _canvas->set_name("Canvas");
-    _canvas->set_tile(tile.texture);
-    _canvas->set_custom_minimum_size({view.x, float(height)});
-    _canvas->set_size({view.x, float(height)});
-
-    double tile_h = _canvas->tile_height(view.x);
-    _locks.assign(size_t(count), nullptr);
-    for (int i = 0; i < count; ++i) {
-        double y = MapPath::node_y(i, height);
-        add_node(i, {float(MapPath::node_x(y, view.x, tile_h)), float(y)});
-    }
+    _canvas->set_tile(MapNode::Art::load(path_tile).texture);
+    _canvas->configure(MapPath::node_count(frontier()), view.x, [this](int index) { return make_node(index); });
 }
 
-void LevelMap::add_node(int index, Vec2 center) {
-    std::string state = node_state(index);
-    const Art& art = state == "completed" ? _completed : state == "current" ? _current : _locked;
-    Vec2 size{float(MapPath::NODE_W), float(MapPath::NODE_W) * art.aspect()};
-    engine::Control& slot = _canvas->add_slot(center.y);
-    if (state == "current") add_glow(slot, center, art);
-
-    auto& button = slot.add_child(std::make_unique<engine::TextureButton>());
-    button.set_name("Node" + std::to_string(index));
-    button.set_texture_normal(art.texture);
-    button.set_stretch_mode(engine::TextureRect::Stretch::Scale);
-    button.set_ignore_texture_size(true);
-    center_on(button, center, size);
-    button.set_rotation(radians(MapPath::tilt_deg(index)));
-    if (state == "locked")
-        button.set_disabled(true);
-    else
-        button.pressed.connect(this, [this, index] { level_chosen.emit(index); });
-    _buttons.push_back(&button);
-
-    add_plaque(slot, index, center, size.y);
-    if (state == "locked") add_lock(slot, index, center);
-}
-
-void LevelMap::add_glow(engine::Control& slot, Vec2 center, const Art& node_art) {
-    if (!_glow_art.texture || _glow_art.size.x <= 0 || node_art.size.x <= 0) return;
-    float width = float(MapPath::NODE_W) * _glow_art.size.x / node_art.size.x;
-    auto& glow = add_picture(slot, _glow_art.texture);
-    glow.set_name("Glow");
-    center_on(glow, center, {width, width * _glow_art.aspect()});
-    glow.set_self_modulate({GLOW_BRIGHTNESS, GLOW_BRIGHTNESS, GLOW_BRIGHTNESS, 1});
-    glow.set_modulate({1, 1, 1, GLOW_MIN_A});
-
-    double half = GLOW_PULSE_SEC / 2;
-    engine::Ref<engine::TextureRect> ref{&glow};
-    auto pulse = [ref](float t) {  // t: 0 at rest, 1 at the pulse's height
-        if (auto* g = ref.get()) {
-            g->set_modulate({1, 1, 1, std::lerp(GLOW_MIN_A, 1.f, t)});
-            float s = std::lerp(1.f, GLOW_SCALE_HI, t);
-            g->set_scale({s, s});
-        }
-    };
-    glow.create_tween()
-        .tween_method(pulse, 0.f, 1.f, half, engine::Ease::InOutSine)
-        .tween_method(pulse, 1.f, 0.f, half, engine::Ease::InOutSine)
-        .set_loops()
-        .set_frame_rate(GLOW_FPS);
-    _glow = &glow;
-}
-
-void LevelMap::add_plaque(engine::Control& slot, int index, Vec2 center, float node_h) {
-    auto& plaque = add_picture(slot, _pill.texture);
-    plaque.set_name("Plaque" + std::to_string(index));
-    Vec2 size{float(MapPath::PILL_W), float(MapPath::PILL_H)};
-    plaque.set_size(size);
-    plaque.set_position({center.x - size.x / 2, center.y + node_h / 2 + float(MapPath::PILL_GAP)});
-
-    auto& label = plaque.add_child(std::make_unique<engine::Label>(std::to_string(index + 1)));
-    label.set_auto_translate(false);
-    label.set_horizontal_alignment(engine::Label::HAlign::Center);
-    label.set_vertical_alignment(engine::Label::VAlign::Center);
-    label.set_anchors_and_offsets_preset(Preset::FullRect);
-    if (auto bold = UITheme::bold_font()) UITheme::style_level_label(label, *bold, PILL_FONT_SIZE, PILL_OUTLINE);
-    _pill_labels.push_back(&label);
-}
-
-void LevelMap::add_lock(engine::Control& slot, int index, Vec2 center) {
-    if (!_lock_art.texture) return;
-    auto& lock = add_picture(slot, _lock_art.texture);
-    lock.set_name("Lock" + std::to_string(index));
-    center_on(lock, center, {LOCK_W, LOCK_W * _lock_art.aspect()});
-    _locks[size_t(index)] = &lock;
+std::unique_ptr<MapNode> LevelMap::make_node(int index) {
+    const std::string state = node_state(index);
+    const MapNode::State kind = state == "completed" ? MapNode::State::COMPLETED
+                                : state == "current" ? MapNode::State::CURRENT
+                                                     : MapNode::State::LOCKED;
+    auto node = std::make_unique<MapNode>(index, kind, _look);
+    if (kind != MapNode::State::LOCKED)
+        node->button().pressed.connect(this, [this, index] { level_chosen.emit(index); });
+    return node;
 }
 
 void LevelMap::scroll_to_frontier() {
-    int count = node_count();
-    if (count == 0) return;
+    if (node_count() == 0) return;
     // Lay the scroll out now so that it knows the canvas's height and clamps against it.
     _scroll->update_layout();
-    const engine::TextureButton& node = *_buttons[size_t(std::min(frontier(), count - 1))];
-    float y = node.position().y + node.size().y / 2;
-    _scroll->set_scroll_vertical(std::max(0.f, std::round(y - FRONTIER_VIEW_FRAC * size().y)));
+    const float view = size().y;
+    const int current = frontier();
+    // Each at its own art's size: the current node's below, the next one's above.
+    const MapNode::Reach here = MapNode::reach(current, _look.current);
+    const MapNode::Reach next = MapNode::reach(current + 1, _look.locked);
+    const double y = _canvas->node_y(current);
+    const double wanted = std::round(y - FRONTIER_VIEW_FRAC * view);
+    // A wide view has a tall player strip: the next node is kept below it, and the
+    // current node, which matters more, above the bottom edge.
+    const double strip_bottom = _top_panel->position().y + _top_panel->size().y;
+    const double clear_of_strip =
+        std::floor(_canvas->node_y(current + 1) - next.above - strip_bottom - FRONTIER_CLEARANCE);
+    const double inside_view = std::ceil(y + here.below + FRONTIER_CLEARANCE - view);
+    _canvas->scroll_to(std::max(0.0, std::max(std::min(wanted, clear_of_strip), inside_view)));
 }
 
 // ---- The chrome above the path
@@ -444,7 +367,8 @@ void LevelMap::on_locale_selected(int index) {
     WebLocale::publish(code);
     // Its texts were translated once when it was built: a new popup shows the new language.
     call_deferred([this] {
-        layout_chrome();  // the crown's caption now reads differently
+        _top_panel->refresh();  // a guest's name is translated
+        layout_chrome();        // the crown's caption now reads differently
         if (!_settings_popup) return;  // closed meanwhile
         free_popup(_settings_popup);
         open_settings();

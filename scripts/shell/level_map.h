@@ -1,11 +1,12 @@
 #pragma once
 // The map between levels: a winding path on grass with one paw node per level, from level 1
 // at the bottom up to LOOKAHEAD levels past the profile's frontier, scrolled so that the
-// frontier is in view. Completed and current nodes emit level_chosen; locked ones do nothing.
-// Above the path: the player strip with its buy button, the gear (settings), the crown
-// (leaderboard, once the device has seen a board) and, in developer builds, the recent
-// updates. On entering the tree it fetches the coin packs and the leaderboard in the
-// background so the store and the board open with content. Account requests go up as signals.
+// frontier is in view and the next level's node clear of the player strip. Completed and
+// current nodes emit level_chosen; locked ones do nothing. Above the path: the player strip
+// with its buy button, the gear (settings), the crown (leaderboard, once the device has seen
+// a board) and, in developer builds, the recent updates. On entering the tree it fetches the
+// coin packs and the leaderboard in the background so the store and the board open with
+// content. Account requests go up as signals.
 //
 //   auto map = std::make_unique<LevelMap>();
 //   map->configure(account, services);          // before it enters the tree
@@ -13,7 +14,8 @@
 //   root.add_child(std::move(map));             // builds itself; scrolls at the frame's end
 //
 // The map is built once, for the profile's level at that moment; show a new map to show
-// new progress. A window resize refits it without moving the nodes.
+// new progress. A window resize refits it without moving the nodes. Only the nodes near
+// the view exist (MapCanvas), so the map costs the same at any level.
 
 #include <map>
 #include <memory>
@@ -30,6 +32,7 @@
 #include "engine/ui/texture_button.h"
 #include "engine/ui/texture_rect.h"
 #include "scripts/shell/leader_row.h"
+#include "scripts/shell/map_node.h"
 #include "scripts/player/services.h"
 
 class Account;
@@ -43,14 +46,10 @@ class WhatsNewPopup;
 class LevelMap : public engine::Control {
 public:
     static constexpr engine::Color BG_BASE_COLOR = engine::Color::hex(0x9ab539);  // grass under the tile
-    static constexpr float LOCK_W = 38;
-    static constexpr float GLOW_BRIGHTNESS = 1.35f;  // multiplies the glow's colour
-    static constexpr double GLOW_PULSE_SEC = 2.4;    // one full pulse: up, then back
-    static constexpr float GLOW_MIN_A = 0.72f;       // the pulse's lowest opacity
-    static constexpr float GLOW_SCALE_HI = 1.1f;     // the pulse's largest scale
-    static constexpr double GLOW_FPS = 30;           // steps a second: the pulse is too slow to need more
-    static constexpr int PILL_FONT_SIZE = 22, PILL_OUTLINE = 3;
     static constexpr float FRONTIER_VIEW_FRAC = 0.6f;  // where the current node lands, down the view
+    // Room kept between the player strip and the next level's node, and between the
+    // current node's plaque and the bottom edge, when the map scrolls to the frontier.
+    static constexpr float FRONTIER_CLEARANCE = 8;
 
     static constexpr const char* PATH_TILE_PATH = "assets/levels_path_tile.png";
     static constexpr const char* NODE_COMPLETED_PATH = "assets/ui/node_red.png";
@@ -110,15 +109,16 @@ public:
     // --- What the map built (empty before it enters the tree)
     const std::shared_ptr<Account>& account() const { return _account; }
     const std::optional<Services>& services() const { return _services; }
-    int node_count() const { return int(_buttons.size()); }
-    // Node i's button, plaque number and lock; nullptr outside the map or, for the
-    // lock, on a node that is not locked. A node far from the view is out of the tree
-    // (is_inside_tree() false) but alive as long as the map.
+    // The nodes on the path: up to LOOKAHEAD beyond the frontier.
+    int node_count() const;
+    // Node i's button, plaque number and lock while the node is built (near the view);
+    // nullptr for any other node, and for the lock of a node that is not locked. Do not
+    // keep them across frames: a scroll frees the nodes that leave the view.
     engine::TextureButton* button(int index) const;
     engine::Label* pill_label(int index) const;
     engine::TextureRect* lock(int index) const;
-    // The current node's pulsing glow; nullptr without its art.
-    engine::TextureRect* glow() const { return _glow; }
+    // The current node's pulsing glow while that node is built; nullptr without its art.
+    engine::TextureRect* glow() const;
     engine::ScrollContainer* scroll() const { return _scroll; }
     MapCanvas* canvas() const { return _canvas; }
 
@@ -153,22 +153,13 @@ protected:
     void ready() override;
 
 private:
-    struct Art {
-        engine::TextureRef texture;
-        engine::Vec2 size;  // the file's pixels; zero when missing
-        // Height over width; 1 for missing art.
-        float aspect() const { return size.x > 0 ? size.y / size.x : 1; }
-    };
-    static Art load_art(const std::string& path);
     // The profile's level; a damaged negative one reads as the first.
     int frontier() const;
+    // Node i while it is built, else nullptr.
+    MapNode* node(int index) const;
 
     void build();
-    void add_node(int index, engine::Vec2 center);
-    // Each node's items go into its slot on the canvas, in drawing order.
-    void add_glow(engine::Control& slot, engine::Vec2 center, const Art& node_art);
-    void add_plaque(engine::Control& slot, int index, engine::Vec2 center, float node_h);
-    void add_lock(engine::Control& slot, int index, engine::Vec2 center);
+    std::unique_ptr<MapNode> make_node(int index);
     void scroll_to_frontier();
 
     void build_chrome();
@@ -189,15 +180,10 @@ private:
 
     std::shared_ptr<Account> _account;
     std::optional<Services> _services;
-    Art _completed, _current, _locked, _glow_art, _lock_art, _pill;
+    MapNode::Look _look;
 
     engine::ScrollContainer* _scroll = nullptr;  // children of this map, alive with it
     MapCanvas* _canvas = nullptr;
-    // By index. They live in the canvas's slots, which it keeps alive in or out of the tree.
-    std::vector<engine::TextureButton*> _buttons;
-    std::vector<engine::Label*> _pill_labels;
-    std::vector<engine::TextureRect*> _locks;  // nullptr where not locked
-    engine::TextureRect* _glow = nullptr;
 
     // The chrome: descendants of this map, alive with it.
     engine::Control* _chrome = nullptr;

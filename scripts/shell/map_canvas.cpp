@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/canvas.h"
+#include "scripts/shell/map_path.h"
 
 MapCanvas::MapCanvas() { set_mouse_filter(MouseFilter::Pass); }
 
@@ -12,40 +13,97 @@ float MapCanvas::tile_height(float width) const {
     return width * float(_tile->height()) / float(_tile->width());
 }
 
-engine::Control& MapCanvas::add_slot(float y) {
-    auto holder = std::make_unique<engine::Control>();
-    holder->set_mouse_filter(MouseFilter::Ignore);
-    engine::Control& ref = *holder;
-    _slots.push_back({y, &ref, std::move(holder)});
-    return ref;
-}
-
-MapCanvas::TileSpan MapCanvas::tile_span(float top, float bottom, float width, float canvas_height) const {
+MapCanvas::TileSpan MapCanvas::tile_span(double top, double bottom, float width, double path_height) const {
     float th = tile_height(width);
-    bottom = std::min(bottom, canvas_height);
+    bottom = std::min(bottom, path_height);
     if (th <= 0 || bottom <= top) return {};
     int first = std::max(0, int(std::floor(top / th)));
     int last = int(std::ceil(bottom / th));  // one past the tile that reaches `bottom`
     return {first, std::max(0, last - first), th};
 }
 
+void MapCanvas::configure(int count, float width, NodeMaker make) {
+    _count = std::max(count, 0);
+    _layout_width = width;
+    _make = std::move(make);
+    _path_height = MapPath::canvas_height(_count);
+    engine::Vec2 size{width, float(std::min(_path_height, WINDOW_H))};
+    set_custom_minimum_size(size);
+    set_size(size);
+}
+
+double MapCanvas::node_y(int index) const { return MapPath::node_y(index, _path_height); }
+
+double MapCanvas::node_x(int index) const {
+    return MapPath::node_x(node_y(index), _layout_width, tile_height(_layout_width));
+}
+
+engine::ScrollContainer* MapCanvas::scroller() const { return dynamic_cast<engine::ScrollContainer*>(parent()); }
+
+double MapCanvas::view_top() const {
+    const engine::ScrollContainer* scroll = scroller();
+    return _window_top + (scroll ? scroll->scroll_vertical() : 0);
+}
+
+double MapCanvas::window_for(double path_top, double view_height) const {
+    const double window = size().y;
+    if (path_top >= _window_top + WINDOW_EDGE && path_top + view_height <= _window_top + window - WINDOW_EDGE)
+        return _window_top;
+    // Whole units, so the scroll's rounding to whole units places everything as before.
+    return std::clamp(std::round(path_top + (view_height - window) / 2), 0.0, std::max(0.0, _path_height - window));
+}
+
+void MapCanvas::scroll_to(double path_top) {
+    engine::ScrollContainer* scroll = scroller();
+    if (!scroll) return;
+    move_window(window_for(path_top, scroll->size().y));
+    scroll->set_scroll_vertical(float(path_top - _window_top));
+}
+
+// Runs in the layout, so a view that moved comes with its window in the same frame (and a
+// view at rest costs no frames).
+void MapCanvas::follow_view() {
+    const engine::ScrollContainer* scroll = scroller();
+    if (!scroll) return;
+    double top = view_top();
+    if (window_for(top, scroll->size().y) != _window_top) scroll_to(top);
+}
+
+void MapCanvas::move_window(double top) {
+    if (top == _window_top) return;
+    _window_top = top;
+    queue_redraw();  // the tiles are drawn from the window's top
+    for (MapNode* node : _nodes) position_node(*node);
+}
+
+void MapCanvas::position_node(MapNode& node) const {
+    node.set_position({float(node_x(node.level())), float(node_y(node.level()) - _window_top)});
+}
+
+MapNode* MapCanvas::node(int index) const {
+    return index >= _first && index < end_shown() ? _nodes[size_t(index - _first)] : nullptr;
+}
+
 void MapCanvas::draw(engine::Canvas& canvas) {
     float top = 0, bottom = 0;
     view_span(top, bottom);
-    TileSpan span = tile_span(top, bottom, size().x, size().y);
-    for (int row = span.first; row < span.first + span.count; ++row)
-        canvas.draw_texture(*_tile, {{0, float(row) * span.height}, {size().x, span.height}});
+    TileSpan span = tile_span(_window_top + top, _window_top + bottom, size().x, _path_height);
+    for (int row = span.first; row < span.first + span.count; ++row) {
+        float y = float(double(row) * span.height - _window_top);
+        canvas.draw_texture(*_tile, {{0, y}, {size().x, span.height}});
+    }
 }
 
 void MapCanvas::sort_children() {
+    if (!_make) return;
+    follow_view();
     float top = 0, bottom = 0;
     view_span(top, bottom);
-    // y falls as the index grows: the shown nodes are those between the two bounds.
-    auto first_where = [this](auto pred) {
-        return int(std::partition_point(_slots.begin(), _slots.end(), pred) - _slots.begin());
-    };
-    int begin = first_where([&](const Slot& slot) { return slot.y > bottom + SHOW_MARGIN; });
-    int end = first_where([&](const Slot& slot) { return slot.y >= top - SHOW_MARGIN; });
+    // Node i's centre lies `offset(i)` above the lowest one's, so the nodes near the view
+    // are those whose offsets fall between two bounds.
+    double lowest = _path_height - MapPath::BOTTOM_MARGIN;
+    int begin = std::min(MapPath::first_at(lowest - (_window_top + bottom) - SHOW_MARGIN), _count);
+    int end = std::min(MapPath::first_at(lowest - (_window_top + top) + SHOW_MARGIN), _count);
     show_range(begin, end);
 }
 
@@ -56,22 +114,37 @@ void MapCanvas::view_span(float& top, float& bottom) const {
 }
 
 void MapCanvas::show_range(int begin, int end) {
-    // Only the slots that change are touched, so a scroll costs what is in view.
-    for (int i = _shown_begin; i < _shown_end; ++i)
-        if (i < begin || i >= end) park(_slots[size_t(i)]);
-    // Lower indices go in front, so the children stay in index order.
-    for (int i = std::min(end, _shown_begin) - 1; i >= begin; --i) unpark(_slots[size_t(i)], true);
-    for (int i = std::max(begin, _shown_end); i < end; ++i) unpark(_slots[size_t(i)], false);
-    _shown_begin = begin;
-    _shown_end = end;
+    // Only the nodes that come or go are touched, so a scroll costs what enters the view.
+    while (!_nodes.empty() && (_first < begin || _first >= end)) free_front();
+    while (!_nodes.empty() && end_shown() > end) free_back();
+    if (_nodes.empty()) _first = begin;
+    for (int i = _first - 1; i >= begin; --i) build(i, true);
+    for (int i = end_shown(); i < end; ++i) build(i, false);
 }
 
-void MapCanvas::park(Slot& slot) {
-    std::unique_ptr<engine::Node> node = remove_child(*slot.holder);
-    slot.parked.reset(static_cast<engine::Control*>(node.release()));
+void MapCanvas::build(int index, bool at_front) {
+    std::unique_ptr<MapNode> made = _make(index);
+    position_node(*made);
+    MapNode& node = add_child(std::move(made));
+    // The children stay in index order: lower levels are drawn first.
+    if (at_front) {
+        move_child(node, 0);
+        _nodes.push_front(&node);
+        --_first;
+    } else {
+        _nodes.push_back(&node);
+    }
 }
 
-void MapCanvas::unpark(Slot& slot, bool at_front) {
-    engine::Control& holder = add_child(std::move(slot.parked));
-    if (at_front) move_child(holder, 0);
+void MapCanvas::free_front() {
+    MapNode* node = _nodes.front();
+    _nodes.pop_front();
+    ++_first;
+    remove_child(*node);  // freed here: nothing else holds a node
+}
+
+void MapCanvas::free_back() {
+    MapNode* node = _nodes.back();
+    _nodes.pop_back();
+    remove_child(*node);
 }

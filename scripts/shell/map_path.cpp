@@ -6,10 +6,13 @@
 namespace {
 
 // The gaps repeat every HAND_GAP.size() nodes, so a whole cycle is summed once.
-double cycle_sum() {
-    double sum = 0;
-    for (int k = 1; k <= int(MapPath::HAND_GAP.size()); ++k) sum += MapPath::gap(k);
-    return sum;
+double cycle_length() {
+    static const double SUM = [] {
+        double sum = 0;
+        for (int k = 1; k <= int(MapPath::HAND_GAP.size()); ++k) sum += MapPath::gap(k);
+        return sum;
+    }();
+    return SUM;
 }
 
 }  // namespace
@@ -20,11 +23,17 @@ double MapPath::gap(int k) { return std::max(V_SPACING * HAND_GAP[size_t(k) % HA
 
 double MapPath::offset(int i) {
     if (i <= 0) return 0;
-    static const double CYCLE = cycle_sum();
     int period = int(HAND_GAP.size());
-    double sum = double(i / period) * CYCLE;
+    double sum = double(i / period) * cycle_length();
     for (int k = 1; k <= i % period; ++k) sum += gap(k);
     return sum;
+}
+
+int MapPath::first_at(double distance) {
+    if (distance <= 0) return 0;
+    int i = int(distance / cycle_length()) * int(HAND_GAP.size());  // the whole cycles below it
+    while (offset(i) < distance) ++i;
+    return i;
 }
 
 double MapPath::canvas_height(int count) { return TOP_MARGIN + BOTTOM_MARGIN + offset(count - 1); }

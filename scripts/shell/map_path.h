@@ -1,10 +1,11 @@
 #pragma once
-// Where the level map puts its nodes: the gaps between them, the height of the canvas, the
-// painted path's centre line and each node's tilt. Static only; the map asks once per node
-// when it builds, so nothing here runs per frame.
+// Where the level map puts its nodes: the gaps between them, the height of the path, the
+// painted path's centre line and each node's tilt. Static only, in double precision, which
+// places a node exactly even ten million levels up the path; the map asks when a node comes
+// into view, so nothing here runs on an idle frame.
 //
-//   float h = MapPath::canvas_height(MapPath::node_count(level));
-//   engine::Vec2 at{MapPath::node_x(MapPath::node_y(i, h), width, tile_h), MapPath::node_y(i, h)};
+//   double h = MapPath::canvas_height(MapPath::node_count(level));
+//   double y = MapPath::node_y(i, h), x = MapPath::node_x(y, width, tile_h);
 
 #include <array>
 
@@ -42,6 +43,8 @@ public:
     static double gap(int k);
     // Sum of the gaps from node 1 up to node i; 0 for node 0.
     static double offset(int i);
+    // The first node whose offset is at least `distance`; 0 for a distance of 0 or less.
+    static int first_at(double distance);
     // Canvas height that holds `count` nodes with the margins above and below.
     static double canvas_height(int count);
     // Centre height of node i on a canvas of that height (index 0 lowest).

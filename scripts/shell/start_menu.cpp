@@ -14,6 +14,7 @@
 #include "scripts/net/api.h"
 #include "scripts/net/api_result.h"
 #include "scripts/net/cached_login.h"
+#include "scripts/net/coin_wallet.h"
 #include "scripts/net/session_store.h"
 #include "scripts/shell/player_card.h"
 #include "scripts/shell/player_picker.h"
@@ -296,6 +297,7 @@ engine::Task<> StartMenu::run_deletion() {
     if (api) result = co_await api->delete_account();
     if (!self) co_return;
     if (result.ok) {
+        CoinWallet::forget(*target, *_services->accounts);  // no server account is left to count them
         _services->accounts->remove(target);
         if (_services->session) _services->session->remove(target->email);
         close_delete();

@@ -25,8 +25,11 @@ using nlohmann::json;
 
 constexpr int STATUS_FONT = 13;
 constexpr int COUNT_FONT = 40;
+constexpr int COUNT_MIN_FONT = 24;  // a count that must give way keeps at least this size
 constexpr int COUNT_OUTLINE = 6;
 constexpr int CUSTOM_FIELD_FONT = 26;
+constexpr int ADDRESS_FONT = 16;
+constexpr float ADDRESS_FIELD_H = 48;
 
 // Art is resampled to twice its size on the canvas, so it stays sharp on a 2x window.
 constexpr int COIN_TEX_PX = int(CoinCluster::COIN_BASE * 2);
@@ -47,6 +50,14 @@ std::unique_ptr<engine::Button> price_pill(const std::string& price) {
 }
 
 std::string picker_text(const std::string& code) { return PackPrices::currency_symbol(code) + " " + code; }
+
+// Frees a child of `parent` now and forgets it; nothing when it is gone already.
+template <class T>
+void take_out(engine::Node& parent, T*& child) {
+    if (!child) return;
+    std::unique_ptr<engine::Node> gone = parent.remove_child(*child);
+    child = nullptr;
+}
 
 }  // namespace
 
@@ -117,14 +128,16 @@ void StorePopup::add_list() {
     auto& scroll = content_box->add_child(std::make_unique<engine::ScrollContainer>());
     scroll.set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::Disabled);
     UITheme::style_scrollbar(scroll.v_scroll_bar());
+    // The medallion hangs over a card's left edge into the panel's padding: the cards keep
+    // the list's whole width, centred in the popup, and the medallion stays whole.
+    scroll.set_clip_overhang({BADGE_OVERHANG, 0});
     auto& margin = scroll.add_child(std::make_unique<engine::MarginContainer>());
     margin.set_size_flags_horizontal(SIZE_EXPAND_FILL);
     margin.add_theme_constant_override("margin_top", int(BADGE_CLEARANCE));
-    // The medallion overhangs a card's left edge too: keep it inside the clipped list. The
-    // right side needs no room, which leaves the prices room for the busy paw.
-    margin.add_theme_constant_override("margin_left", int(BADGE_CLEARANCE));
     auto& list = margin.add_child(std::make_unique<engine::VBoxContainer>());
     list.add_theme_constant_override("separation", int(LIST_GAP));
+    // The rows fit the width they get: the popup's own, less a scroll bar when one shows.
+    list.resized.connect(this, [this] { even_out_rows(); });
     _scroll = &scroll;
     _list = &list;
 }
@@ -273,13 +286,48 @@ void StorePopup::_render_packs(const json& new_packs) {
 }
 
 void StorePopup::even_out_rows() {
+    if (!_list) return;
     float count_w = COUNT_W, buy_w = BUY_W;
-    for (const engine::Label* count : _count_labels) count_w = std::max(count_w, count->get_minimum_size().x);
+    for (engine::Label* count : _count_labels) {
+        count->add_theme_font_size_override("font_size", COUNT_FONT);
+        count_w = std::max(count_w, count->get_minimum_size().x);
+    }
     for (const engine::Button* buy : pack_buttons)
         if (const auto* pill = dynamic_cast<const PillButton*>(buy))
             buy_w = std::max(buy_w, pill->width_to_show_text());
-    for (engine::Label* count : _count_labels) count->set_custom_minimum_size({count_w, 0});
+    // What a row has for its count and price beside the coins. Short of the full sizes, the
+    // counts give way first, down to COUNT_W and a smaller font; then the prices, to BUY_W.
+    // Before the list has a width the rows take their least, so the popup keeps its own.
+    const float room = _list->size().x - card_margins() - 2 * ROW_GAP - CLUSTER_W;
+    if (count_w + buy_w > room) {
+        buy_w = std::max(BUY_W, std::min(buy_w, room - COUNT_W));
+        count_w = std::max(COUNT_W, room - buy_w);
+    }
+    fit_counts(count_w);
     for (engine::Button* buy : buy_buttons()) buy->set_custom_minimum_size({buy_w, buy->custom_minimum_size().y});
+}
+
+void StorePopup::fit_counts(float width) {
+    if (_count_labels.empty()) return;
+    // Every count at the size that fits the widest one, all of them still at COUNT_FONT here.
+    engine::Label* widest = *std::max_element(_count_labels.begin(), _count_labels.end(), [](auto* a, auto* b) {
+        return a->get_minimum_size().x < b->get_minimum_size().x;
+    });
+    UITheme::fit_label_font(*widest, width, COUNT_FONT, COUNT_MIN_FONT);
+    const int size = widest->get_theme_font_size();
+    for (engine::Label* count : _count_labels) {
+        count->add_theme_font_size_override("font_size", size);
+        count->set_custom_minimum_size({width, 0});
+    }
+}
+
+float StorePopup::card_margins() const {
+    for (const auto& child : _list->children())
+        if (const auto* row = dynamic_cast<const PackRow*>(child.get()); row && row->card()) {
+            const engine::Sides m = row->card()->get_theme_stylebox("panel").content_margin();
+            return m.left + m.right;
+        }
+    return 0;
 }
 
 void StorePopup::clear_rows() {
@@ -459,6 +507,8 @@ void StorePopup::connect_purchase() {
     _purchase->order_failed.connect(this, [this] { order_failed.emit(); });
     _purchase->manual_pay_offered.connect(this, [this] { show_manual_pay(); });
     _purchase->manual_pay_withdrawn.connect(this, [this] { remove_manual_pay(); });
+    _purchase->address_offered.connect(this, [this](const std::string& url) { show_pay_address(url); });
+    _purchase->address_withdrawn.connect(this, [this] { remove_pay_address(); });
 }
 
 std::vector<engine::Button*> StorePopup::buy_buttons() const {
@@ -492,8 +542,18 @@ void StorePopup::show_manual_pay() {
     manual_pay_button = &pay;
 }
 
-void StorePopup::remove_manual_pay() {
-    if (!manual_pay_button) return;
-    std::unique_ptr<engine::Node> gone = content_box->remove_child(*manual_pay_button);
-    manual_pay_button = nullptr;
+void StorePopup::remove_manual_pay() { take_out(*content_box, manual_pay_button); }
+
+void StorePopup::show_pay_address(const std::string& url) {
+    remove_pay_address();
+    // Below the status line, read-only but selectable, so the player can copy it.
+    auto& field = content_box->add_child(std::make_unique<engine::LineEdit>());
+    UITheme::style_input_field(field, ADDRESS_FIELD_H);
+    field.add_theme_font_size_override("font_size", ADDRESS_FONT);
+    field.set_editable(false);
+    field.set_text(url);
+    field.set_caret_column(0);  // shows where the address begins
+    pay_address_field = &field;
 }
+
+void StorePopup::remove_pay_address() { take_out(*content_box, pay_address_field); }

@@ -33,13 +33,13 @@
 #include "scripts/kit/base_popup.h"
 #include "scripts/player/market.h"
 #include "scripts/store/pack_prices.h"
+#include "scripts/store/pack_row.h"
 #include "scripts/store/store_purchase.h"
 
 class Account;
 class Api;
 class IapService;
 class PackCache;
-class PackRow;
 struct Services;
 
 // The purchase settings (time limits, the browser hook, the page bridge) are the popup's
@@ -49,6 +49,7 @@ public:
     static constexpr float CARD_H = 96;               // units, every row
     static constexpr float BADGE_W = 53;              // units, the popular medallion
     static constexpr float BADGE_CLEARANCE = 26;      // units above the first row for its overhang
+    static constexpr float BADGE_OVERHANG = BADGE_W / 2 - PackRow::BADGE_NUDGE.x;  // units left of its card
     static constexpr float LIST_SCREEN_MARGIN = 24;   // units kept free below a capped panel
     static constexpr float LIST_MIN_H = 200;          // units, a capped list is never lower
     static constexpr float COUNT_W = 50;              // units, least width of a coin count
@@ -84,6 +85,7 @@ public:
     engine::LineEdit* custom_amount_input = nullptr;
     engine::Button* custom_amount_button = nullptr;
     engine::Button* manual_pay_button = nullptr;  // after a blocked payment tab
+    engine::LineEdit* pay_address_field = nullptr;  // the payment page's address when no browser opened
 
     StorePopup();
     ~StorePopup() override;
@@ -136,9 +138,13 @@ private:
     PackRow& add_card_row();
     void add_pack_row(size_t index);
     void add_custom_row();
-    // One width for every count and every price, so the cards share one width and left
-    // edge and each price shows at one size, clear of the busy paw.
+    // One width for every count and every price, fitted to the list's width, so the cards
+    // share one width and left edge and each price shows at one size, clear of the busy paw.
     void even_out_rows();
+    // Gives every count `width` and the size at which the widest fits it.
+    void fit_counts(float width);
+    // The left and right content margins of a row's card; 0 without rows.
+    float card_margins() const;
     void on_custom_typed(const std::string& text);
     void on_custom_pressed();
     std::string price_text(const nlohmann::json& pack) const;
@@ -152,6 +158,8 @@ private:
     void on_busy_ended();
     void show_manual_pay();
     void remove_manual_pay();
+    void show_pay_address(const std::string& url);
+    void remove_pay_address();
 
     std::shared_ptr<Account> _account;
     engine::Ref<Api> _api;

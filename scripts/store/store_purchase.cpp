@@ -21,7 +21,7 @@ engine::Task<> StorePurchase::buy(int button, Order order) {
         co_return;
     }
     if (!begin_busy(button)) co_return;
-    withdraw_manual_pay();
+    withdraw_offers();
     show(engine::tr("STORE_OPENING"));
     engine::Ref<StorePurchase> self{this};
     if (web_checkout && web_checkout->available()) {
@@ -52,8 +52,13 @@ engine::Task<> StorePurchase::checkout(Order order) {
         co_return;
     }
     const std::string url = ApiShape::str_field(r.data, "checkoutUrl", "");
-    if (!url.empty() && open_url_hook) open_url_hook(url);
-    show(engine::tr("STORE_WAITING"));
+    if (!url.empty() && !(open_url_hook && open_url_hook(url))) {
+        // The player can still pay at the address in a browser of their own; the watch notices.
+        show(engine::tr("STORE_BROWSER_FAILED"));
+        offer_address(url);
+    } else {
+        show(engine::tr("STORE_WAITING"));
+    }
     co_await watch_order(ApiShape::str_field(r.data, "orderId", ""));
 }
 
@@ -109,7 +114,7 @@ engine::Task<> StorePurchase::open_pay_page() {
         web_checkout->redirect(manual.url);  // the game's own tab goes to the payment page
         co_return;
     }
-    withdraw_manual_pay();
+    withdraw_offers();
     if (!begin_busy(manual.button)) co_return;
     show(engine::tr("STORE_WAITING"));
     engine::Ref<StorePurchase> self{this};
@@ -190,10 +195,17 @@ engine::Task<> StorePurchase::watch_order(std::string order_id) {
         if (!api) continue;
         ApiResult r = co_await api->poll_order(order_id);
         if (!self) co_return;
-        if (r.ok && ApiShape::str_field(r.data, "status", "") == "paid") {
+        const std::string status = r.ok ? ApiShape::str_field(r.data, "status", "") : "";
+        if (status == ORDER_PAID) {
             co_await refresh_coins();
             if (!self) co_return;
+            withdraw_offers();
             show(engine::tr("STORE_PAID"));
+            co_return;
+        }
+        if (status == ORDER_CANCELLED) {
+            withdraw_offers();
+            show(engine::tr("STORE_CANCELLED"));
             co_return;
         }
     }
@@ -222,8 +234,18 @@ void StorePurchase::end_busy() {
     busy_ended.emit();
 }
 
-void StorePurchase::withdraw_manual_pay() {
-    if (!has_manual_pay()) return;
-    _manual = {};
-    manual_pay_withdrawn.emit();
+void StorePurchase::offer_address(const std::string& url) {
+    _address = url;
+    address_offered.emit(url);
+}
+
+void StorePurchase::withdraw_offers() {
+    if (has_manual_pay()) {
+        _manual = {};
+        manual_pay_withdrawn.emit();
+    }
+    if (has_address()) {
+        _address.clear();
+        address_withdrawn.emit();
+    }
 }

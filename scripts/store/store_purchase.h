@@ -35,6 +35,10 @@ public:
         int64_t amount_minor = 0;  // used when pack_id is empty
     };
 
+    // Order states the server reports that end the watch.
+    static constexpr const char* ORDER_PAID = "paid";
+    static constexpr const char* ORDER_CANCELLED = "cancelled";
+
     // Signals: the popup follows them on its buttons and status line.
     engine::Signal<int> busy_started;              // this buy button is busy, the others disabled
     engine::Signal<> busy_ended;                   // every buy button usable again
@@ -43,6 +47,8 @@ public:
     engine::Signal<> order_failed;                 // the market has no payment channel
     engine::Signal<> manual_pay_offered;           // the browser blocked the payment tab
     engine::Signal<> manual_pay_withdrawn;         // the offer is gone
+    engine::Signal<std::string> address_offered;   // no browser opened: the payment page's address
+    engine::Signal<> address_withdrawn;            // the address is of no more use
 
     // `api` may be null (no server): every purchase then fails as a network error; `iap`
     // is null off iOS.
@@ -51,6 +57,7 @@ public:
     // True while a purchase started by a buy button is under way.
     bool is_busy() const { return _busy_button >= 0; }
     bool has_manual_pay() const { return !_manual.url.empty(); }
+    bool has_address() const { return !_address.empty(); }
 
     // A buy button's tap (checkout channel). Does nothing while a purchase is under way.
     engine::Task<> buy(int button, Order order);
@@ -70,13 +77,15 @@ private:
     engine::Task<> web_checkout_flow(int button, Order order);
     // The page's result record, or {} when none arrived within the reads.
     engine::Task<nlohmann::json> read_web_result();
-    // Polls the order until it is paid or the tries are spent; reports the outcome.
+    // Polls the order until it is paid or cancelled or the tries are spent; reports the outcome.
     engine::Task<> watch_order(std::string order_id);
     engine::Task<> refresh_coins();
     bool begin_busy(int button);
     void end_busy();
     void show(const std::string& text) { status_changed.emit(text); }
-    void withdraw_manual_pay();
+    void offer_address(const std::string& url);
+    // Takes back the manual pay button and the address, whichever is offered.
+    void withdraw_offers();
 
     std::shared_ptr<Account> _account;
     engine::Ref<Api> _api;
@@ -84,4 +93,5 @@ private:
     Market::Kind _market = Market::Kind::GLOBAL;
     int _busy_button = -1;
     ManualPay _manual;
+    std::string _address;  // offered while no browser showed the payment page
 };

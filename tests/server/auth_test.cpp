@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <atomic>
 #include <barrier>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -8,6 +11,15 @@
 #include "server/server_log.h"
 #include "tests/server/server_harness.h"
 
+struct PasswordHasherPeer {
+    // Hashes and verifications this process has run, in every server it started.
+    static std::uint64_t hashes_run() { return PasswordHasher::_hashes_run; }
+    static int waiting(PasswordHasher& hasher) {
+        std::lock_guard<std::mutex> lock(hasher._mutex);
+        return hasher._waiting;
+    }
+};
+
 namespace {
 
 using nlohmann::json;
@@ -15,6 +27,67 @@ using nlohmann::json;
 httplib::Result login(const ServerHarness& h, const std::string& email, const std::string& password) {
     return h.post("/api/auth/login-or-register", json{{"email", email}, {"password", password}}.dump());
 }
+
+// One sign-in's answer and the hashes it cost.
+struct Answer {
+    int status = 0;
+    std::string code;
+    std::string body;
+    int retry_after_s = 0;
+    std::uint64_t hashes = 0;
+};
+
+Answer answer_to(const ServerHarness& h, const std::string& from, const std::string& email, const std::string& password) {
+    std::uint64_t before = PasswordHasherPeer::hashes_run();
+    httplib::Result res = h.login_from(from, email, password);
+    Answer out;
+    out.hashes = PasswordHasherPeer::hashes_run() - before;
+    if (!res) return out;
+    out.status = res->status;
+    out.code = ServerHarness::code_of(*res);
+    out.body = res->body;
+    out.retry_after_s = std::atoi(res->get_header_value("Retry-After").c_str());
+    return out;
+}
+
+// Callers of the hasher on threads of their own, each started once the one before waits in
+// the queue; who got a slot is recorded in order (a served caller gives it back at once).
+class QueueOfCallers {
+public:
+    explicit QueueOfCallers(PasswordHasher& hasher) : _hasher(hasher) {}
+    ~QueueOfCallers() {
+        for (std::thread& t : _threads) t.join();
+    }
+
+    void join(const std::string& name, const std::string& client, bool proved, bool waits = true) {
+        int before = PasswordHasherPeer::waiting(_hasher);
+        _threads.emplace_back([this, name, client, proved] {
+            std::optional<PasswordHasher::Slot> slot = _hasher.slot(client, proved);
+            std::lock_guard<std::mutex> lock(_mutex);
+            (slot ? _served : _refused).push_back(name);
+        });
+        while (waits && PasswordHasherPeer::waiting(_hasher) == before) std::this_thread::yield();
+    }
+    void finish() {
+        for (std::thread& t : _threads) t.join();
+        _threads.clear();
+    }
+    std::vector<std::string> served() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _served;
+    }
+    std::vector<std::string> refused() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _refused;
+    }
+
+private:
+    PasswordHasher& _hasher;
+    std::mutex _mutex;
+    std::vector<std::string> _served;
+    std::vector<std::string> _refused;
+    std::vector<std::thread> _threads;
+};
 
 }  // namespace
 
@@ -66,7 +139,7 @@ TEST(Auth, RefusedSignIns) {
     };
     const Case cases[] = {
         {"someone@example.com", "wrong password", 401, "INVALID_EMAIL_OR_PASSWORD"},
-        {"someone@example.com", "short", 401, "INVALID_EMAIL_OR_PASSWORD"},
+        {"someone@example.com", "short", 422, "PASSWORD_TOO_SHORT"},
         {"fresh@example.com", "1234567", 422, "PASSWORD_TOO_SHORT"},
         {"fresh@example.com", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 422, "PASSWORD_TOO_SHORT"},
         {"not-an-address", "long enough", 400, "INVALID_EMAIL"},
@@ -88,6 +161,58 @@ TEST(Auth, RefusedSignIns) {
     EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "1");
     // Eight characters, counted as characters rather than bytes, are enough.
     EXPECT_FALSE(h.sign_in("accent@example.com", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9").empty());
+}
+
+// A NUL is no character of an address: "name@example.com" with one after it or inside it is
+// refused, not taken for a second account beside the first.
+TEST(Auth, AnEmailWithANulIsRefused) {
+    using namespace std::string_literals;
+    ServerHarness h;
+    ASSERT_FALSE(h.sign_in("name@example.com", "the real one").empty());
+    for (const std::string& email : {"name@example.com\0"s, "name\0@example.com"s, "na\0me@example.com"s,
+                                     "name@exa\0mple.com"s, "\0name@example.com"s}) {
+        httplib::Result res = login(h, email, "another password");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400) << json(email).dump();
+        EXPECT_EQ(ServerHarness::code_of(*res), "INVALID_EMAIL") << json(email).dump();
+        EXPECT_FALSE(AuthService::normalize_email(email)) << json(email).dump();
+    }
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "1");
+}
+
+// Whether an e-mail has an account shows only in a sign-in or a new account: an attempt that
+// is refused is answered alike with or without one, and costs a hash either way.
+TEST(Auth, RefusalsDoNotTellWhetherAnEmailHasAnAccount) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.registrations_per_address = 1;
+    ServerHarness h(settings);
+    ASSERT_FALSE(h.sign_in("known@example.com", "the real one", "127.0.0.3").empty());
+
+    // A password too short for any account.
+    Answer known = answer_to(h, "127.0.0.2", "known@example.com", "short");
+    Answer unknown = answer_to(h, "127.0.0.2", "unknown@example.com", "short");
+    EXPECT_EQ(known.status, 422);
+    EXPECT_EQ(known.code, "PASSWORD_TOO_SHORT");
+    EXPECT_EQ(unknown.status, known.status);
+    EXPECT_EQ(unknown.body, known.body);
+    EXPECT_EQ(known.hashes, 1u);
+    EXPECT_EQ(unknown.hashes, 1u);
+
+    // From an address that may make no more accounts, a wrong password and a new e-mail.
+    ASSERT_FALSE(h.sign_in("mine@example.com", "long enough", "127.0.0.4").empty());
+    Answer wrong = answer_to(h, "127.0.0.4", "known@example.com", "a wrong guess");
+    Answer fresh = answer_to(h, "127.0.0.4", "fresh@example.com", "a new password");
+    EXPECT_EQ(wrong.status, 429);
+    EXPECT_EQ(wrong.code, "TOO_MANY_ATTEMPTS");
+    EXPECT_EQ(fresh.status, wrong.status);
+    EXPECT_EQ(fresh.code, wrong.code);
+    EXPECT_GT(wrong.retry_after_s, 0);
+    EXPECT_LE(std::abs(fresh.retry_after_s - wrong.retry_after_s), 1);  // a second may pass between them
+    EXPECT_EQ(wrong.hashes, 1u);
+    EXPECT_EQ(fresh.hashes, 1u);
+    // The right password still signs in from there.
+    EXPECT_FALSE(h.sign_in("known@example.com", "the real one", "127.0.0.4").empty());
+    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "2");
 }
 
 TEST(Auth, EmailNormalisation) {
@@ -258,7 +383,7 @@ TEST(Auth, GuessesFromOneAddressDoNotLockTheOwnerOut) {
     ServerHarness h(settings);
     ASSERT_FALSE(h.sign_in("owner@example.com", "the real one", "127.0.0.3").empty());
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(h.login_from("127.0.0.2", "owner@example.com", "guess " + std::to_string(i))->status, 401);
+        EXPECT_EQ(h.login_from("127.0.0.2", "owner@example.com", "wrong guess " + std::to_string(i))->status, 401);
     }
     // The guessing address waits, even with the right password ...
     EXPECT_EQ(h.login_from("127.0.0.2", "owner@example.com", "the real one")->status, 429);
@@ -275,7 +400,7 @@ TEST(Auth, OneAddressGuessingManyAccountsIsLocked) {
     for (int i = 0; i < 4; ++i) {
         std::string email = "user" + std::to_string(i) + "@example.com";
         ASSERT_FALSE(h.sign_in(email, "the real one", "127.0.0.3").empty());
-        EXPECT_EQ(h.login_from("127.0.0.2", email, "a guess")->status, 401) << email;
+        EXPECT_EQ(h.login_from("127.0.0.2", email, "a wrong guess")->status, 401) << email;
     }
     httplib::Result locked = h.login_from("127.0.0.2", "user0@example.com", "the real one");
     ASSERT_TRUE(locked);
@@ -307,12 +432,13 @@ TEST(Auth, RegistrationsPerAddressAreLimited) {
     EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "4");
 }
 
-// With every hashing slot taken, a sign-in is answered 503 at once instead of holding a
-// worker until a slot frees.
+// With every hashing slot taken and the queue for them full, a sign-in is answered 503 at once
+// instead of holding a worker until a slot frees.
 TEST(Auth, BusyHashingIsAnsweredWithRetryAfter) {
     ServerSettings settings = ServerHarness::test_settings();
     settings.threads = 4;
     settings.max_parallel_hashes = 1;
+    settings.hash_queue = 1;
     settings.hash_ops = 3;
     settings.hash_mem_bytes = 32u * 1024 * 1024;  // tens of milliseconds a hash
     ServerHarness h(settings);
@@ -366,7 +492,7 @@ TEST(Auth, OneAddressTakesOnlyItsShareOfTheHashing) {
         threads.emplace_back([&, i] {
             bool owner = i == GUESSERS;
             auto client = h.client(owner ? "127.0.0.3" : "127.0.0.2");
-            json body = {{"email", "owner@example.com"}, {"password", owner ? "the real one" : "a guess"}};
+            json body = {{"email", "owner@example.com"}, {"password", owner ? "the real one" : "a wrong guess"}};
             start.arrive_and_wait();
             httplib::Result res = client->Post("/api/auth/login-or-register", body.dump(), "application/json");
             status[i] = res ? res->status : 0;
@@ -394,20 +520,109 @@ TEST(Auth, AnAccountIdIsNeverGivenAgain) {
 }
 
 TEST(PasswordHasher, SlotsAreTakenWithoutWaitingAndSharedBetweenAddresses) {
-    PasswordHasher hasher(1, 8 * 1024, 3, 2);
-    std::optional<PasswordHasher::Slot> first = hasher.try_slot("10.0.0.1");
-    std::optional<PasswordHasher::Slot> second = hasher.try_slot("10.0.0.1");
+    PasswordHasher hasher(1, 8 * 1024, {.parallel = 3, .per_client = 2, .queue = 0});
+    std::optional<PasswordHasher::Slot> first = hasher.slot("10.0.0.1", false);
+    std::optional<PasswordHasher::Slot> second = hasher.slot("10.0.0.1", false);
     ASSERT_TRUE(first && second);
-    EXPECT_FALSE(hasher.try_slot("10.0.0.1"));  // its share is taken
-    std::optional<PasswordHasher::Slot> other = hasher.try_slot("10.0.0.2");
+    EXPECT_FALSE(hasher.slot("10.0.0.1", false));  // its share is taken
+    std::optional<PasswordHasher::Slot> other = hasher.slot("10.0.0.2", false);
     ASSERT_TRUE(other);
-    EXPECT_FALSE(hasher.try_slot("10.0.0.3"));  // all are taken
+    EXPECT_FALSE(hasher.slot("10.0.0.3", false));  // all are taken, and no queue
     std::optional<std::string> hash = hasher.hash(*first, "long enough");
     ASSERT_TRUE(hash);
-    EXPECT_TRUE(hasher.verify(*second, *hash, "long enough"));
-    EXPECT_FALSE(hasher.verify(*second, *hash, "not the one"));
+    EXPECT_EQ(hasher.verify(*second, *hash, "long enough"), PasswordHasher::Verdict::RIGHT);
+    EXPECT_EQ(hasher.verify(*second, *hash, "not the one"), PasswordHasher::Verdict::WRONG);
     first.reset();
-    EXPECT_TRUE(hasher.try_slot("10.0.0.1"));
+    EXPECT_TRUE(hasher.slot("10.0.0.1", false));
     other.reset();
-    EXPECT_TRUE(hasher.try_slot("10.0.0.3"));
+    EXPECT_TRUE(hasher.slot("10.0.0.3", false));
+}
+
+// A freed slot goes to the proved first, then to the addresses in turn: one address with two
+// waiting does not go twice before the others have gone once.
+TEST(PasswordHasher, TheQueueIsServedInTurnsAcrossAddressesProvedFirst) {
+    PasswordHasher hasher(1, 8 * 1024, {.parallel = 1, .per_client = 2, .queue = 8, .wait = std::chrono::seconds(60)});
+    std::optional<PasswordHasher::Slot> held = hasher.slot("10.0.0.9", false);
+    ASSERT_TRUE(held);
+    QueueOfCallers queue(hasher);
+    queue.join("a1", "10.0.0.1", false);
+    queue.join("a2", "10.0.0.1", false);
+    queue.join("b1", "10.0.0.2", false);
+    queue.join("c1", "10.0.0.3", false);
+    queue.join("p1", "10.0.0.4", true);
+    EXPECT_FALSE(hasher.slot("10.0.0.1", false));  // its two places are taken: refused at once
+    held.reset();
+    queue.finish();
+    EXPECT_EQ(queue.served(), (std::vector<std::string>{"p1", "a1", "b1", "c1", "a2"}));
+    EXPECT_TRUE(queue.refused().empty());
+}
+
+// A full queue refuses newcomers at once, but a proved client takes the place of the unproved
+// one whose turn is furthest; a waiter that gets no slot in its time gives its place up.
+TEST(PasswordHasher, AFullQueueMakesRoomOnlyForAProvedClient) {
+    PasswordHasher hasher(1, 8 * 1024, {.parallel = 1, .per_client = 2, .queue = 2, .wait = std::chrono::seconds(60)});
+    std::optional<PasswordHasher::Slot> held = hasher.slot("10.0.0.9", false);
+    ASSERT_TRUE(held);
+    QueueOfCallers queue(hasher);
+    queue.join("u1", "10.0.0.1", false);
+    queue.join("u2", "10.0.0.2", false);
+    EXPECT_FALSE(hasher.slot("10.0.0.3", false));
+    queue.join("p", "10.0.0.4", true, false);
+    while (queue.refused().empty()) std::this_thread::yield();  // u2 is put out of the queue
+    held.reset();
+    queue.finish();
+    EXPECT_EQ(queue.served(), (std::vector<std::string>{"p", "u1"}));
+    EXPECT_EQ(queue.refused(), (std::vector<std::string>{"u2"}));
+
+    PasswordHasher short_wait(1, 8 * 1024, {.parallel = 1, .per_client = 1, .queue = 2, .wait = std::chrono::milliseconds(1)});
+    std::optional<PasswordHasher::Slot> taken = short_wait.slot("10.0.0.9", false);
+    EXPECT_FALSE(short_wait.slot("10.0.0.1", false));
+    EXPECT_EQ(PasswordHasherPeer::waiting(short_wait), 0);
+    taken.reset();
+    EXPECT_TRUE(short_wait.slot("10.0.0.1", false));  // its place was given back
+}
+
+// Wrong passwords from many addresses at once fill the hashing and its queue: the owner, who
+// signed in from its address before, still signs in each time without a busy answer, and a
+// session check needs no hash at all.
+TEST(Auth, AFloodFromManyAddressesLeavesTheOwnerItsSignIns) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.threads = 64;
+    settings.max_parallel_hashes = 2;
+    settings.hash_queue = 8;
+    settings.hash_wait_ms = 60'000;  // only the order is tested: the owner never waits out
+    settings.hash_ops = 3;
+    settings.hash_mem_bytes = 32u * 1024 * 1024;  // tens of milliseconds a hash
+    ServerHarness h(settings);
+    const std::string owner = "owner@example.com";
+    std::string token = h.sign_in(owner, "the real one", "127.0.0.3");
+    ASSERT_FALSE(token.empty());
+
+    constexpr int FLOODERS = 24;
+    constexpr int ADDRESSES_EACH = 4;
+    std::atomic<bool> stop{false};
+    std::atomic<int> busy{0};
+    std::vector<std::thread> flood;
+    for (int t = 0; t < FLOODERS; ++t) {
+        flood.emplace_back([&, t] {
+            std::vector<std::unique_ptr<httplib::Client>> clients;
+            for (int a = 0; a < ADDRESSES_EACH; ++a) {
+                clients.push_back(h.client("127.0.3." + std::to_string(t * ADDRESSES_EACH + a + 1)));
+            }
+            std::string guess = json{{"email", owner}, {"password", "a wrong guess"}}.dump();
+            for (std::size_t n = 0; !stop; ++n) {
+                httplib::Result res = clients[n % clients.size()]->Post("/api/auth/login-or-register", guess, "application/json");
+                if (res && res->status == 503) ++busy;
+            }
+        });
+    }
+    while (busy == 0) std::this_thread::yield();  // the hashing and its queue are full
+    for (int i = 0; i < 5; ++i) {
+        httplib::Result res = h.login_from("127.0.0.3", owner, "the real one");
+        ASSERT_TRUE(res) << i;
+        EXPECT_EQ(res->status, 200) << i << ": " << res->body;
+        EXPECT_FALSE(h.user_id(token).empty()) << i;
+    }
+    stop = true;
+    for (std::thread& t : flood) t.join();
 }

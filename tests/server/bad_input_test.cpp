@@ -231,3 +231,91 @@ TEST(BadInput, OversizedBodiesAreRefusedWhateverTheirEncoding) {
     }
     EXPECT_EQ(h.coins(token), 48);
 }
+
+// A head that a proxy in front could frame as other requests than the server does is refused
+// whole, and its connection closed: nothing in it is answered or done.
+TEST(BadInput, HeadsThatCanBeFramedTwoWaysAreRefused) {
+    using namespace std::string_literals;
+    ServerHarness h;
+    std::string token = h.sign_in("victim@example.com");
+    ASSERT_FALSE(token.empty());
+    const std::string body = R"({"sinkKey":"reroll","idempotencyKey":"hidden"})";
+    const std::string hidden_spend = "POST /api/game/spend HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+                                     "\r\nContent-Type: application/json\r\nContent-Length: " +
+                                     std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string heads[] = {
+        "GET /terms HTTP/1.1\r\nHost: x\nX-A: 1\r\n\r\n",
+        "GET /terms HTTP/1.1\r\nHost: x\n\n" + hidden_spend,
+        "GET /terms HTTP/1.1\nHost: x\r\n\r\n",
+        "GET /terms HTTP/1.1\r\nHost: x\rX-A: 1\r\n\r\n",
+        "GET /terms HTTP/1.1\r\nHost: x\r\nX-A: 1\0\r\n\r\n"s,
+        "GET /terms HTTP/1.1\r\nX-A: 1\r\n\r\n",
+        "GET /terms HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n",
+    };
+    for (const std::string& head : heads) {
+        RawSocket s(h.server().port());
+        ASSERT_TRUE(s.send_all(head));
+        EXPECT_EQ(s.read_status(5000), 400) << json(head).dump();
+        EXPECT_EQ(s.last_answer.find("HTTP/1.1", 1), std::string::npos) << json(head).dump();
+        EXPECT_TRUE(s.closed_within(5000)) << json(head).dump();
+    }
+    EXPECT_EQ(h.coins(token), 50);
+    // HTTP/1.0 needs no Host.
+    RawSocket old(h.server().port());
+    ASSERT_TRUE(old.send_all("GET /terms HTTP/1.0\r\n\r\n"));
+    EXPECT_EQ(old.read_status(5000), 200);
+}
+
+// A page of another site can have the player's browser post text/plain or a form here
+// without asking first; JSON only after a preflight. So the calls take JSON only when it is
+// declared JSON, and a cross-site flood of wrong passwords locks no one out.
+TEST(BadInput, JsonCallsTakeOnlyBodiesDeclaredJson) {
+    ServerSettings settings = ServerHarness::test_settings();
+    settings.login_free_failures = 3;
+    settings.login_base_lock_s = 60;
+    ServerHarness h(settings);
+    const std::string email = "victim@example.com";
+    std::string token = h.sign_in(email, "the real one");
+    ASSERT_FALSE(token.empty());
+    struct Call {
+        const char* path;
+        std::string body;
+    };
+    const Call calls[] = {
+        {"/api/auth/login-or-register", json{{"email", email}, {"password", "a wrong guess"}}.dump()},
+        {"/api/auth/sign-out", "{}"},
+        {"/api/game/progress", R"({"currentLevel":5})"},
+        {"/api/game/spend", R"({"sinkKey":"reroll","idempotencyKey":"cross-site"})"},
+        {"/api/game/account/delete", R"({"confirm":"DELETE"})"},
+        {"/api/game/checkout", R"({"packId":"rub_100"})"},
+        {"/api/game/iap/apple/verify", R"({"jws":"abc"})"},
+    };
+    const char* refused_types[] = {"text/plain", "text/plain; charset=utf-8", "application/x-www-form-urlencoded",
+                                   "multipart/form-data; boundary=x", "application/jsonx", "text/json", ""};
+    auto client = h.client();
+    for (const Call& call : calls) {
+        for (const char* type : refused_types) {
+            httplib::Result res = client->Post(call.path, {{"Authorization", "Bearer " + token}}, call.body, type);
+            ASSERT_TRUE(res) << call.path << " as " << type;
+            EXPECT_EQ(res->status, 415) << call.path << " as " << type;
+            EXPECT_EQ(ServerHarness::code_of(*res), "unsupported_media_type") << call.path << " as " << type;
+        }
+    }
+    EXPECT_EQ(h.coins(token), 50);
+    EXPECT_EQ(ServerHarness::json_of(*h.get("/api/game/profile", token))["currentLevel"], 0);
+    // A preflight is refused, so a browser sends no cross-site JSON.
+    httplib::Result preflight = client->Options(
+        "/api/auth/login-or-register",
+        {{"Origin", "https://elsewhere.example"}, {"Access-Control-Request-Method", "POST"},
+         {"Access-Control-Request-Headers", "content-type"}});
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 405);
+    EXPECT_FALSE(preflight->has_header("Access-Control-Allow-Origin"));
+    // JSON with parameters, in any case, is taken; the owner was never locked out.
+    const json right = {{"email", email}, {"password", "the real one"}};
+    for (const char* type : {"application/json; charset=utf-8", "Application/JSON", "application/json ;charset=UTF-8"}) {
+        httplib::Result res = client->Post("/api/auth/login-or-register", right.dump(), type);
+        ASSERT_TRUE(res) << type;
+        EXPECT_EQ(res->status, 200) << type;
+    }
+}

@@ -37,7 +37,7 @@ TEST(RequestReader, FramesBodiesWithinTheLimits) {
     };
     const Case cases[] = {
         {"no body", "GET /terms HTTP/1.1\r\nHost: h\r\n\r\n", State::READY, 0, ""},
-        {"blank lines first", "\r\n\r\nGET /terms HTTP/1.1\r\n\r\n", State::READY, 0, ""},
+        {"blank lines first", "\r\n\r\nGET /terms HTTP/1.1\r\nHost: h\r\n\r\n", State::READY, 0, ""},
         {"length", post("Content-Length: 5\r\n", "hello"), State::READY, 0, "hello"},
         {"same length twice", post("Content-Length: 5\r\ncontent-length: 5\r\n", "hello"), State::READY, 0, "hello"},
         {"length short", post("Content-Length: 6\r\n", "hello"), State::NEED_MORE, 0, ""},
@@ -67,7 +67,8 @@ TEST(RequestReader, FramesBodiesWithinTheLimits) {
         {"chunk line endless", post("Transfer-Encoding: chunked\r\n", "1" + std::string(300, ' ')), State::REJECTED, 400, ""},
         {"request line too long", "GET /" + std::string(80, 'a'), State::REJECTED, 414, ""},
         // Lines of just the largest size, however their line break arrives.
-        {"request line at the limit", "GET /" + std::string(50, 'a') + " HTTP/1.1\r\n\r\n", State::READY, 0, ""},
+        {"request line at the limit", "GET /" + std::string(50, 'a') + " HTTP/1.1\r\nHost: h\r\n\r\n", State::READY, 0,
+         ""},
         {"chunk line at the limit",
          post("Transfer-Encoding: chunked\r\n", "5;" + std::string(254, 'e') + "\r\nhello\r\n0\r\n\r\n"), State::READY, 0,
          "hello"},
@@ -82,6 +83,41 @@ TEST(RequestReader, FramesBodiesWithinTheLimits) {
             ASSERT_EQ(feed(reader, c.bytes, bytewise), c.state) << name;
             EXPECT_EQ(reader.refusal(), c.refusal) << name;
             EXPECT_EQ(reader.take_body(), c.body) << name;
+        }
+    }
+}
+
+// Bytes that readers in front of the server (proxies) may frame as other requests than it
+// does are refused, as soon as they arrive; so is an HTTP/1.1 head without one Host.
+TEST(RequestReader, RefusesHeadsThatOtherReadersFrameDifferently) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        State state;
+    };
+    const Case cases[] = {
+        {"bare LF after the request line", "GET /terms HTTP/1.1\nHost: h\r\n\r\n", State::REJECTED},
+        {"bare LF in the headers", "GET /terms HTTP/1.1\r\nHost: h\nX: 1\r\n\r\n", State::REJECTED},
+        {"bare LFs ending the head early", "GET /a HTTP/1.1\r\nHost: h\n\nGET /b HTTP/1.1\r\nHost: h\r\n\r\n",
+         State::REJECTED},
+        {"bare LF first", "\nGET /terms HTTP/1.1\r\nHost: h\r\n\r\n", State::REJECTED},
+        {"bare LF, head not ended", "GET /terms HTTP/1.1\nHo", State::REJECTED},
+        {"bare CR", "GET /terms HTTP/1.1\r\nHost: h\rX: 1\r\n\r\n", State::REJECTED},
+        {"NUL in a value", "GET /terms HTTP/1.1\r\nHost: h\0x\r\n\r\n"s, State::REJECTED},
+        {"NUL in the path", "GET /ter\0ms HTTP/1.1\r\nHost: h\r\n\r\n"s, State::REJECTED},
+        {"no Host", "GET /terms HTTP/1.1\r\nX: 1\r\n\r\n", State::REJECTED},
+        {"two Hosts", "GET /terms HTTP/1.1\r\nHost: a\r\nhost: b\r\n\r\n", State::REJECTED},
+        {"two Hosts in HTTP/1.0", "GET /terms HTTP/1.0\r\nHost: a\r\nHost: a\r\n\r\n", State::REJECTED},
+        {"HTTP/1.0 without Host", "GET /terms HTTP/1.0\r\n\r\n", State::READY},
+        {"CR and LF only in pairs", "GET /terms HTTP/1.1\r\nHost: h\r\nX: a\tb\r\n\r\n", State::READY},
+    };
+    for (bool bytewise : {false, true}) {
+        for (const Case& c : cases) {
+            RequestReader reader(LIMITS);
+            std::string name = std::string(c.name) + (bytewise ? ", byte by byte" : "");
+            EXPECT_EQ(feed(reader, c.bytes, bytewise), c.state) << name;
+            EXPECT_EQ(reader.refusal(), c.state == State::REJECTED ? 400 : 0) << name;
         }
     }
 }
@@ -104,12 +140,12 @@ TEST(RequestReader, RefusesAnOversizedBodyBeforeItArrives) {
 
 TEST(RequestReader, KeepsTheNextRequestAndDropsRangeHeaders) {
     RequestReader reader(LIMITS);
-    std::string two = post("Content-Length: 2\r\nRange: bytes=0-1\r\n", "hi") + "GET /next HTTP/1.1\r\n\r\nPO";
+    std::string two = post("Content-Length: 2\r\nRange: bytes=0-1\r\n", "hi") + "GET /next HTTP/1.1\r\nHost: h\r\n\r\nPO";
     ASSERT_EQ(reader.feed(two.data(), two.size()), State::READY);
     EXPECT_EQ(reader.head(), "POST /x HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\n\r\n");
     EXPECT_EQ(reader.take_body(), "hi");
     ASSERT_EQ(reader.next(), State::READY);
-    EXPECT_EQ(reader.head(), "GET /next HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(reader.head(), "GET /next HTTP/1.1\r\nHost: h\r\n\r\n");
     EXPECT_EQ(reader.next(), State::NEED_MORE);
     EXPECT_TRUE(reader.started());  // "PO" of a third request
     RequestReader fresh(LIMITS);

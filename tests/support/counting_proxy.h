@@ -27,6 +27,7 @@ public:
         auto forward = [this](const httplib::Request& req, httplib::Response& res) { pass_on(req, res); };
         _server.Get(".*", forward);
         _server.Post(".*", forward);
+        _server.set_keep_alive_max_count(1);  // no idle connection keeps it from stopping
         _loop.emplace(_server);
     }
 
@@ -44,6 +45,12 @@ public:
     void refuse(const std::string& path) {
         std::lock_guard lock(_mutex);
         _refused.push_back(path);
+    }
+    // Requests to `path` reach the server, but their answers are lost on the way back: the
+    // client gets a 502, as from a gateway whose link to the server broke.
+    void lose_answers(const std::string& path) {
+        std::lock_guard lock(_mutex);
+        _lost.push_back(path);
     }
     void clear() {
         std::lock_guard lock(_mutex);
@@ -64,10 +71,15 @@ private:
         for (const auto& [name, value] : req.headers)
             if (name == "Authorization" || name == "Content-Type") headers.emplace(name, value);
         httplib::Client client(_target);
+        const std::string target = httplib::append_query_params(req.path, req.params);  // the query too
         httplib::Result answer = req.method == "POST"
-                                     ? client.Post(req.path, headers, req.body, req.get_header_value("Content-Type"))
-                                     : client.Get(req.path, headers);
-        if (!answer) {
+                                     ? client.Post(target, headers, req.body, req.get_header_value("Content-Type"))
+                                     : client.Get(target, headers);
+        const bool lost = [&] {
+            std::lock_guard lock(_mutex);
+            return std::find(_lost.begin(), _lost.end(), req.path) != _lost.end();
+        }();
+        if (!answer || lost) {
             res.status = 502;
             return;
         }
@@ -80,8 +92,11 @@ private:
 
     std::string _target;
     httplib::Server _server;
-    std::optional<LoopbackServer> _loop;  // last: stops before the rest goes
     mutable std::mutex _mutex;
     std::vector<Seen> _seen;
     std::vector<std::string> _refused;
+    std::vector<std::string> _lost;
+    // Last, so it goes first: its thread answers every request it took before the record
+    // and the mutex its handler writes to are freed.
+    std::optional<LoopbackServer> _loop;
 };

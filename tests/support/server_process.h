@@ -48,6 +48,7 @@ public:
     }
 
     std::string base_url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    pid_t pid() const { return _pid; }
 
 private:
     static int free_port() {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
@@ -151,10 +152,22 @@ bool OS::open_url(const std::string& url) {
         log_error("OS.open_url: cannot start %s", program.c_str());
         return false;
     }
-    // Openers such as xdg-open hand over to the browser and exit quickly; reap it.
+    // Openers such as xdg-open hand over to the browser and exit quickly; their status says
+    // whether a browser took the address. One that cannot be waited for opened nothing we know of.
     int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    pid_t waited = 0;
+    do {
+        waited = waitpid(pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited != pid) {
+        log_error("OS.open_url: cannot wait for %s", program.c_str());
+        return false;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        log_warning("OS.open_url: %s opened no browser", program.c_str());
+        return false;
+    }
+    return true;
 }
 
 void OS::set_url_opener(const std::string& program) { state().url_opener = program; }

@@ -188,22 +188,31 @@ void SceneTree::layout(Node& node) {
     for (size_t i = 0; i < node.children().size(); ++i) layout(*node.children()[i]);
 }
 
-SignalAwaiter<> wait_seconds(double seconds) {
+namespace {
+
+SignalAwaiter<> timer_wait(double seconds, const Tracked* owner) {
     SceneTree* tree = SceneTree::current();
     if (!tree) {
         log_error("wait_seconds: no scene tree; not waiting");
         return SignalAwaiter<>(nullptr);
     }
-    return SignalAwaiter<>(&tree->create_timer(seconds).timeout);
+    return SignalAwaiter<>(&tree->create_timer(seconds).timeout, owner);
 }
 
-SignalAwaiter<> next_frame() {
+SignalAwaiter<> frame_wait(const Tracked* owner) {
     SceneTree* tree = SceneTree::current();
     if (!tree) {
         log_error("next_frame: no scene tree; not waiting");
         return SignalAwaiter<>(nullptr);
     }
-    return SignalAwaiter<>(&tree->process_frame);
+    return SignalAwaiter<>(&tree->process_frame, owner);
 }
+
+}  // namespace
+
+SignalAwaiter<> wait_seconds(double seconds) { return timer_wait(seconds, nullptr); }
+SignalAwaiter<> next_frame() { return frame_wait(nullptr); }
+SignalAwaiter<> wait_seconds(double seconds, const Tracked& owner) { return timer_wait(seconds, &owner); }
+SignalAwaiter<> next_frame(const Tracked& owner) { return frame_wait(&owner); }
 
 }  // namespace engine

@@ -80,7 +80,8 @@ void drain_woken(F&& each) {
 void resume_woken_tasks() {
     drain_woken([](Waiter& w) {
         w._queued = false;
-        w._handle.resume();
+        if (w.owner_gone()) w.cancel();
+        else w._handle.resume();
     });
 }
 

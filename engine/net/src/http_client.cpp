@@ -8,25 +8,25 @@
 
 namespace engine {
 
-struct HttpClient::Transfer {
-    RequestId id = 0;
-    CURL* easy = nullptr;
-    curl_slist* header_list = nullptr;
-    std::string body_out;
-    HttpAnswer answer;
-    Callback on_done;
-
-    ~Transfer() {
-        if (header_list) curl_slist_free_all(header_list);
-        if (easy) curl_easy_cleanup(easy);
-    }
-};
-
 namespace {
 
+// The answer's body as it arrives, refused past its cap: a hostile or broken server could
+// otherwise fill the memory with an endless one.
+struct BodySink {
+    std::string bytes;
+    size_t cap = 0;
+    bool over_cap = false;
+};
+
 size_t write_body(char* data, size_t size, size_t count, void* user) {
-    static_cast<HttpAnswer*>(user)->body.append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    const size_t n = size * count;
+    if (n > sink->cap - sink->bytes.size()) {
+        sink->over_cap = true;
+        return 0;  // libcurl ends the transfer with a write error
+    }
+    sink->bytes.append(data, n);
+    return n;
 }
 
 // Header lines arrive one by one, for every answer of the exchange (redirects, 100
@@ -46,6 +46,22 @@ bool global_init() {
 }
 
 }  // namespace
+
+struct HttpClient::Transfer {
+    RequestId id = 0;
+    CURL* easy = nullptr;
+    curl_slist* header_list = nullptr;
+    std::string url;
+    std::string body_out;
+    BodySink body_in;
+    HttpAnswer answer;
+    Callback on_done;
+
+    ~Transfer() {
+        if (header_list) curl_slist_free_all(header_list);
+        if (easy) curl_easy_cleanup(easy);
+    }
+};
 
 HttpClient::HttpClient() {
     if (global_init()) _multi = curl_multi_init();
@@ -67,7 +83,9 @@ HttpClient::RequestId HttpClient::start(const HttpRequest& request, Callback on_
     if (!t->easy) return 0;
     t->id = _next_id++;
     t->on_done = std::move(on_done);
+    t->url = request.url;
     t->body_out = request.body;
+    t->body_in.cap = request.max_body_bytes;
     for (const std::string& h : request.headers) t->header_list = curl_slist_append(t->header_list, h.c_str());
     // No "Expect: 100-continue" round trip for small JSON bodies.
     t->header_list = curl_slist_append(t->header_list, "Expect:");
@@ -77,7 +95,7 @@ HttpClient::RequestId HttpClient::start(const HttpRequest& request, Callback on_
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->header_list);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, write_body);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->answer);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->body_in);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, write_header);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t->answer);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout * 1000));
@@ -124,10 +142,13 @@ void HttpClient::finish(CURL* easy, int curl_code) {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         t->answer.status = static_cast<int>(status);
+        t->answer.body = std::move(t->body_in.bytes);
     } else {
         t->answer = {};
-        t->answer.error = curl_easy_strerror(static_cast<CURLcode>(curl_code));
+        t->answer.error = t->body_in.over_cap ? format("the answer's body passed its cap of %zu bytes", t->body_in.cap)
+                                              : std::string(curl_easy_strerror(static_cast<CURLcode>(curl_code)));
         t->answer.result = curl_code;
+        if (t->body_in.over_cap) log_warning("HttpClient: %s for %s", t->answer.error.c_str(), t->url.c_str());
     }
     // The callback may start or cancel other requests; this transfer is already gone.
     if (t->on_done) t->on_done(std::move(t->answer));

@@ -109,7 +109,7 @@ void Control::place(const Rect2& rect) {
     if (resizing) {
         queue_redraw();  // before: the place it leaves is drawn again too
         _size = rect.size;
-        if (_clip_contents) set_clip_children(Rect2{{}, _size});
+        if (_clip_contents) update_clip();
         resized.emit();
     }
     if (moved || resizing) item_rect_changed.emit();
@@ -189,7 +189,17 @@ Vec2 Control::get_combined_minimum_size() const {
 
 void Control::set_clip_contents(bool clip) {
     _clip_contents = clip;
-    set_clip_children(clip ? std::optional<Rect2>(Rect2{{}, _size}) : std::nullopt);
+    update_clip();
+}
+
+void Control::set_clip_overhang(Vec2 overhang) {
+    _clip_overhang = overhang;
+    update_clip();
+}
+
+void Control::update_clip() {
+    set_clip_children(_clip_contents ? std::optional<Rect2>(Rect2{-_clip_overhang, _size + _clip_overhang * 2})
+                                     : std::nullopt);
 }
 
 void Control::gui_input(const InputEvent& event) {

@@ -83,6 +83,22 @@ void ScrollContainer::sort_children() {
     if (c) place_child(*c, {{-std::round(_scroll.x), -std::round(_scroll.y)}, _content_size});
 }
 
+void ScrollContainer::set_scroll_vertical(float value) {
+    _scroll.y = value;
+    clamp_scroll();
+    place_content();
+}
+
+void ScrollContainer::set_scroll_horizontal(float value) {
+    _scroll.x = value;
+    clamp_scroll();
+    place_content();
+}
+
+void ScrollContainer::place_content() {
+    if (Control* c = content()) place_child(*c, {{-std::round(_scroll.x), -std::round(_scroll.y)}, c->size()});
+}
+
 void ScrollContainer::ensure_control_visible(const Control& control) {
     Rect2 r = control.global_rect();
     Vec2 top_left = to_local(r.position), bottom_right = to_local(r.end());
@@ -92,7 +108,7 @@ void ScrollContainer::ensure_control_visible(const Control& control) {
     if (bottom_right.x > view.x) _scroll.x += bottom_right.x - view.x;
     if (top_left.x < 0) _scroll.x += top_left.x;
     clamp_scroll();
-    if (Control* c = content()) place_child(*c, {{-std::round(_scroll.x), -std::round(_scroll.y)}, c->size()});
+    place_content();
 }
 
 void ScrollContainer::process(double delta) {

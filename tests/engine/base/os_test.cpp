@@ -1,6 +1,7 @@
 #include "engine/base/os.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -103,4 +104,70 @@ TEST(OS, OpenUrlPassesTheAddressAsOneArgumentWithoutAShell) {
     EXPECT_EQ(engine::read_text_file(log).value_or(""), "1\n" + url + "\n");
     EXPECT_FALSE(OS::open_url("file:///etc/passwd"));
     OS::set_url_opener("xdg-open");
+}
+
+// Opening an address with opener programs of our own in a temporary folder; the PATH, the
+// opener and the handling of SIGCHLD are put back afterwards.
+class OpenUrl : public ::testing::Test {
+protected:
+    static constexpr const char* URL = "https://example.com/pay/1";
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("os_open_url_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "bin");
+        saved_path = OS::get_env("PATH").value_or("");
+    }
+    void TearDown() override {
+        setenv("PATH", saved_path.c_str(), 1);
+        OS::set_url_opener("xdg-open");
+        fs::remove_all(dir);
+    }
+    // A shell script in bin/ that runs `body`; its path.
+    std::string opener(const std::string& name, const std::string& body) {
+        const fs::path path = dir / "bin" / name;
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return path.string();
+    }
+
+    fs::path dir;
+    std::string saved_path;
+};
+
+TEST_F(OpenUrl, NoBrowserOnThePathOpensNothing) {
+    setenv("PATH", (dir / "bin").c_str(), 1);
+    EXPECT_FALSE(OS::open_url(URL)) << "no xdg-open at all";
+    // xdg-open itself answers 3 when it finds no browser to hand the address to.
+    opener("xdg-open", "exit 3");
+    EXPECT_FALSE(OS::open_url(URL));
+    opener("xdg-open", "exit 0");
+    EXPECT_TRUE(OS::open_url(URL));
+}
+
+TEST_F(OpenUrl, TheOpenersEndSaysWhetherABrowserTookTheAddress) {
+    struct Case {
+        const char* what;
+        const char* body;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"handed over", "exit 0", true},
+        {"the browser refused to start", "exit 4", false},
+        {"killed", "kill -9 $$", false},
+    };
+    for (const Case& c : cases) {
+        OS::set_url_opener(opener("opener.sh", c.body));
+        EXPECT_EQ(OS::open_url(URL), c.opened) << c.what;
+    }
+}
+
+TEST_F(OpenUrl, AnOpenerWhoseEndCannotBeReadOpenedNothing) {
+    // With SIGCHLD ignored the system reaps the opener itself and leaves no status to read.
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGCHLD, &ignore, &saved);
+    OS::set_url_opener(opener("no_browser.sh", "exit 3"));
+    const bool opened = OS::open_url(URL);
+    sigaction(SIGCHLD, &saved, nullptr);
+    EXPECT_FALSE(opened);
 }

@@ -1,5 +1,5 @@
 // Suspendable functions: awaiting signals, timers, frames and other tasks; values passed
-// back; and tasks whose node or awaited source dies while they wait.
+// back; tasks whose node or awaited source dies while they wait; and waits bound to a node.
 
 #include <gtest/gtest.h>
 
@@ -241,6 +241,112 @@ TEST(TaskTest, FreeingAWokenTaskBeforeItResumesIsSafe) {
     tree.root().remove_child(b);  // b dies with a woken waiter: nothing to cancel
     tree.update(FRAME);
     EXPECT_EQ(destroyed, 1);
+}
+
+// Waits bound to a node: while it lives they resume as unbound ones do; once it is gone the
+// task and every task awaiting it are cancelled where they would have resumed.
+struct BoundRun {
+    int destroyed = 0;
+    std::vector<std::string> log;
+};
+
+Task<> frames_on(Node& owner, BoundRun& run) {
+    Sentinel s{run.destroyed};
+    for (int i = 0; i < 3; ++i) {
+        co_await engine::next_frame(owner);
+        run.log.push_back("frame");
+    }
+}
+
+Task<> awaits_frames_on(Node& owner, BoundRun& run) {
+    Sentinel s{run.destroyed};
+    co_await frames_on(owner, run);
+    run.log.push_back("outer resumed");
+}
+
+TEST(TaskTest, BoundWaitsResumeWhileTheirNodeLives) {
+    SceneTree tree;
+    Node& owner = tree.root().add_child(std::make_unique<Node>());
+    Button& button = tree.root().add_child(std::make_unique<Button>());
+    BoundRun run;
+    awaits_frames_on(owner, run);
+    auto seconds = [](Node& n, Button& b, BoundRun& r) -> Task<> {
+        co_await engine::wait_seconds(0.5, n);
+        r.log.push_back("timer");
+        co_await b.pressed.bound_to(n);
+        r.log.push_back("pressed");
+    };
+    seconds(owner, button, run);
+    run_frames(tree, 30);
+    button.pressed.emit();
+    tree.update(FRAME);
+    EXPECT_EQ(run.log, (std::vector<std::string>{"frame", "frame", "frame", "outer resumed", "timer", "pressed"}));
+    EXPECT_EQ(run.destroyed, 2);
+}
+
+TEST(TaskTest, AFrameWaitOfAFreedNodeNeverResumesAndTakesItsChain) {
+    SceneTree tree;
+    Node& owner = tree.root().add_child(std::make_unique<Node>());
+    BoundRun run;
+    awaits_frames_on(owner, run);
+    tree.update(FRAME);
+    owner.queue_free();  // freed after this frame's resume phase
+    run_frames(tree, 5);
+    EXPECT_EQ(run.log, (std::vector<std::string>{"frame", "frame"}));
+    EXPECT_EQ(run.destroyed, 2) << "both frames released";
+}
+
+TEST(TaskTest, ATimerWaitOfAFreedNodeNeverResumes) {
+    SceneTree tree;
+    auto owner = std::make_unique<Node>();
+    BoundRun run;
+    auto sleeper = [](Node& n, BoundRun& r) -> Task<> {
+        Sentinel s{r.destroyed};
+        co_await engine::wait_seconds(0.5, n);
+        r.log.push_back("timer");
+    };
+    sleeper(*owner, run);
+    owner.reset();
+    run_frames(tree, 60);
+    EXPECT_TRUE(run.log.empty());
+    EXPECT_EQ(run.destroyed, 1) << "released when the timer fires";
+}
+
+// The signal fires, then the node goes before the resume phase: a tween callback, a
+// process() or another resumed task may free it in between.
+struct Freer : Node {
+    Node* victim = nullptr;
+    void process(double) override {
+        if (victim) victim->parent()->remove_child(*victim);
+        victim = nullptr;
+    }
+};
+
+TEST(TaskTest, ABoundWaitWokenJustBeforeItsNodeGoesIsCancelled) {
+    SceneTree tree;
+    Node& owner = tree.root().add_child(std::make_unique<Node>());
+    Button& button = tree.root().add_child(std::make_unique<Button>());
+    Freer& freer = tree.root().add_child(std::make_unique<Freer>());
+    BoundRun run;
+    auto flow = [](Button& b, Node& n, BoundRun& r) -> Task<> {
+        Sentinel s{r.destroyed};
+        co_await b.pressed.bound_to(n);
+        r.log.push_back("pressed");
+    };
+    flow(button, owner, run);
+    button.pressed.emit();  // woken
+    freer.victim = &owner;  // gone in this update's process pass, before the resume phase
+    tree.update(FRAME);
+    EXPECT_TRUE(run.log.empty());
+    EXPECT_EQ(run.destroyed, 1);
+
+    // The frame wait the same way: woken at the start of the update, its node gone in it.
+    Node& second = tree.root().add_child(std::make_unique<Node>());
+    awaits_frames_on(second, run);
+    freer.victim = &second;
+    run_frames(tree, 3);
+    EXPECT_TRUE(run.log.empty());
+    EXPECT_EQ(run.destroyed, 3);
 }
 
 TEST(TaskTest, AwaitingATweenFinish) {

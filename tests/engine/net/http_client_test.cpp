@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <thread>
 
+#include "engine/base/log.h"
 #include "tests/support/loopback_server.h"
 
 namespace {
@@ -138,4 +140,80 @@ TEST(HttpClient, UntrustedCertificateIsRefused) {
     ASSERT_TRUE(got);
     EXPECT_EQ(got->status, 0);
     EXPECT_FALSE(reached);
+}
+
+namespace {
+
+// A server whose answer never ends (as far as any client should care): chunk after chunk,
+// until the client hangs up or a bound far past every cap is reached.
+class EndlessBodyServer {
+public:
+    static constexpr size_t BOUND = 64 << 20;
+
+    EndlessBodyServer() {
+        _server.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                const std::string chunk(64 << 10, 'x');
+                while (_written < BOUND && sink.is_writable() && sink.write(chunk.data(), chunk.size()))
+                    _written += chunk.size();
+                sink.done();
+                _finished = true;
+                return true;
+            });
+        });
+        _loop.emplace(_server);
+    }
+    std::string url() const { return _loop->url("/endless"); }
+    size_t written() const { return _written; }
+    bool finished() const { return _finished; }
+
+private:
+    httplib::Server _server;
+    std::atomic<size_t> _written{0};
+    std::atomic<bool> _finished{false};
+    std::optional<LoopbackServer> _loop;  // last: stops before the rest goes
+};
+
+}  // namespace
+
+// Without a cap, a hostile or broken server fills the game's memory as fast as it can send.
+TEST(HttpClient, AnEndlessBodyFailsTheRequestAtTheDefaultCap) {
+    EndlessBodyServer server;
+    engine::HttpClient http;
+    engine::LogCapture log;
+    auto got = run(http, {.url = server.url()});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->status, 0);
+    EXPECT_TRUE(got->body.empty());
+    EXPECT_NE(got->result, 0);
+    EXPECT_NE(got->error.find("cap of 4194304 bytes"), std::string::npos) << got->error;
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "HttpClient: the answer's body passed its cap"));
+    for (int i = 0; i < 5000 && !server.finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_LT(server.written(), EndlessBodyServer::BOUND);  // the client hung up long before
+}
+
+TEST(HttpClient, TheBodyCapIsSetPerRequest) {
+    constexpr size_t SIZE = 6 << 20;  // over the default cap
+    httplib::Server server;
+    server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(SIZE, 'b'), "application/octet-stream");
+    });
+    LoopbackServer loop(server);
+    engine::HttpClient http;
+    struct Case {
+        size_t cap;
+        bool answered;
+    } cases[] = {
+        {engine::HttpRequest::DEFAULT_MAX_BODY_BYTES, false},
+        {SIZE - 1, false},
+        {SIZE, true},
+        {16 << 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cap);
+        auto got = run(http, {.url = loop.url("/big"), .max_body_bytes = c.cap});
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->status, c.answered ? 200 : 0);
+        EXPECT_EQ(got->body.size(), c.answered ? SIZE : 0);
+    }
 }

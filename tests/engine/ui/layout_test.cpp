@@ -269,5 +269,25 @@ TEST_F(LayoutTest, ClipContentsKeepsChildrenInsideForDrawingAndHits) {
     EXPECT_EQ(*panel.clip_children(), (Rect2{{0, 0}, {200, 200}})) << "the clip follows the size";
 }
 
+TEST_F(LayoutTest, AClipOverhangLetsChildrenShowBeyondTheSides) {
+    auto& panel = add(std::make_unique<Control>());
+    panel.set_position({100, 100});
+    panel.set_size({100, 100});
+    panel.set_clip_contents(true);
+    panel.set_clip_overhang({20, 0});
+    auto& child = panel.add_child(std::make_unique<Control>());
+    child.set_position({-30, -30});
+    child.set_size({160, 160});
+    frame();
+    EXPECT_EQ(tree.input_router().item_at(tree.root(), {85, 150}), &child) << "beside the panel, within the overhang";
+    EXPECT_EQ(tree.input_router().item_at(tree.root(), {75, 150}), nullptr) << "beyond it";
+    EXPECT_EQ(tree.input_router().item_at(tree.root(), {150, 90}), nullptr) << "no overhang above";
+    panel.set_size({200, 200});
+    frame();
+    EXPECT_EQ(*panel.clip_children(), (Rect2{{-20, 0}, {240, 200}})) << "the clip follows the size";
+    panel.set_clip_contents(false);
+    EXPECT_FALSE(panel.clip_children());
+}
+
 }  // namespace
 }  // namespace engine::test

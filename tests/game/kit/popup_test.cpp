@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/kit_fixture.h"
+#include "tests/support/picture_checks.h"
 #include "scripts/kit/confirm_popup.h"
 
 namespace {
@@ -168,6 +169,45 @@ TEST_F(PopupTest, ConfirmPopupButtons) {
     click(center_of(*popup.cancel_button()));
     EXPECT_EQ(confirmed, 1);
     EXPECT_EQ(closed, 1);
+}
+
+// A popup opened over another, from another owner, as the root opens the player picker over
+// the map's settings: the lower one is hidden while the upper one is open, however the two
+// panels' sizes compare, and shows again once the upper one is gone.
+TEST_F(PopupTest, APopupOverAnotherHidesItUntilItCloses) {
+    auto& screen = root->add_child(std::make_unique<engine::Control>());
+    auto tall_made = std::make_unique<SamplePopup>();
+    tall_made->start_build();
+    tall_made->content_box->add_child(std::make_unique<engine::Control>()).set_custom_minimum_size({0, 400});
+    SamplePopup& tall = screen.add_child(std::move(tall_made));
+    frame(3);
+    const engine::Rect2 tall_panel = tall.panel()->global_rect();
+    SamplePopup& short_one = open(std::make_unique<SamplePopup>());
+    const engine::Rect2 upper = short_one.panel()->global_rect();
+    ASSERT_GT(upper.position.y, tall_panel.position.y + 100);  // the lower panel would stick out
+
+    EXPECT_TRUE(BasePopup::is_covered(tall));
+    EXPECT_FALSE(tall.is_visible_in_tree());
+    EXPECT_TRUE(short_one.is_visible_in_tree());
+    // Below the upper panel lies only the dimmed ground: no cream or wood of the lower panel.
+    const engine::Image shot = shoot("popup_over_popup", tree->visible_size());
+    const engine::Rect2 strip{{tall_panel.position.x, upper.end().y + 4},
+                              {tall_panel.size.x, tall_panel.end().y - upper.end().y - 8}};
+    const engine::Rgba8 dimmed = shot.pixel(int(strip.center().x * 2), int(strip.center().y * 2));
+    EXPECT_TRUE(picture::is_nothing(picture::ink_box(shot, picture::pixels_of(strip), dimmed, 8)))
+        << "the lower popup shows below the upper one";
+
+    // A third on top; the middle one closing leaves the top one alone over a hidden first one.
+    SamplePopup& third = open(std::make_unique<SamplePopup>());
+    EXPECT_FALSE(short_one.is_visible_in_tree());
+    short_one.queue_free();
+    frame();
+    EXPECT_TRUE(third.is_visible_in_tree());
+    EXPECT_FALSE(tall.is_visible_in_tree());
+    third.queue_free();
+    frame();
+    EXPECT_FALSE(BasePopup::is_covered(tall));
+    EXPECT_TRUE(tall.is_visible_in_tree());
 }
 
 TEST_F(PopupTest, EmptyTitleMakesNoLabel) {

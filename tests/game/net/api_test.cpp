@@ -15,6 +15,25 @@ protected:
         api->configure(transport, "http://game.test/", store);
     }
 
+    // One answer (status 0: none), and the result the call makes of it.
+    struct AnswerCase {
+        int status;
+        std::string body;
+        bool ok;
+        std::string code;
+    };
+    template <class Call>
+    void expect_results(Call call, std::initializer_list<AnswerCase> cases) {
+        for (const AnswerCase& c : cases) {
+            SCOPED_TRACE(c.body);
+            if (c.status) transport->answer(c.status, c.body);
+            auto r = run_task(tree, call());
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->ok, c.ok);
+            EXPECT_EQ(r->code, c.code);
+        }
+    }
+
     engine::SceneTree tree;
     QueueTransport* transport = nullptr;
     Api* api = nullptr;
@@ -69,20 +88,39 @@ TEST_F(ApiTest, ErrorCodesOfDataCalls) {
     }
 }
 
-TEST_F(ApiTest, SessionCheckNeedsAUserId) {
+// Only the server's own refusal says "unauthorized"; an answer that is not the server's
+// (a captive portal's page, a proxy's 401, a success without a user) is no answer at all.
+TEST_F(ApiTest, TheSessionCheckTrustsOnlyTheServersOwnAnswer) {
     api->use_token("t");
-    transport->answer(200, "{\"user\":{\"id\":\"u1\"}}");
-    transport->answer(200, "null");
-    transport->answer(200, "{\"user\":{\"id\":7}}");
-    auto ok = run_task(tree, api->get_session());
-    auto null_body = run_task(tree, api->get_session());
-    auto bad_id = run_task(tree, api->get_session());
-    EXPECT_TRUE(ok->ok);
-    EXPECT_EQ(null_body->code, "unauthorized");
-    EXPECT_EQ(bad_id->code, "unauthorized");
+    expect_results([&] { return api->get_session(); },
+                   {
+                       {200, R"({"user":{"id":"u1"}})", true, ""},
+                       {401, R"({"code":"unauthorized"})", false, "unauthorized"},
+                       {200, "null", false, "network"},
+                       {200, R"({"user":{"id":7}})", false, "network"},
+                       {200, "<html><body>Welcome to the airport Wi-Fi</body></html>", false, "network"},
+                       {401, "", false, "network"},
+                       {401, "<html>401 Authorization Required</html>", false, "network"},
+                       {503, R"({"code":"unavailable"})", false, "unavailable"},
+                       {0, "", false, "network"},
+                   });
     EXPECT_TRUE(transport->sent[0].has_header("Authorization: Bearer t"));
     EXPECT_EQ(transport->sent[0].method, "GET");
     EXPECT_EQ(transport->sent[0].body, "");
+}
+
+// A deletion's success removes the profile and its session on the device: a page that is
+// not the server's answer must not pass for one.
+TEST_F(ApiTest, ADeletionIsDoneOnlyOnTheServersOwnSuccess) {
+    expect_results([&] { return api->delete_account(); },
+                   {
+                       {200, R"({"deleted":true})", true, ""},
+                       {200, "<html>Accept the terms to browse</html>", false, "network"},
+                       {200, "", false, "network"},
+                       {401, R"({"code":"unauthorized"})", false, "unauthorized"},
+                       {401, "", false, "network"},
+                       {503, R"({"code":"unavailable"})", false, "unavailable"},
+                   });
 }
 
 TEST_F(ApiTest, SignOutForgetsTheTokenWhateverTheAnswer) {

@@ -1,4 +1,5 @@
 #include "tests/support/client_server_fixture.h"
+#include "scripts/rules/levels.h"
 
 TEST_F(ClientServerTest, RegisterSignInAndRefusals) {
     EXPECT_EQ(run(api->authenticate("short@example.com", "1234567")).code, "PASSWORD_TOO_SHORT");
@@ -53,6 +54,21 @@ TEST_F(ClientServerTest, ProgressAndGuestMergeReachTheServer) {
     ASSERT_TRUE(board.data["entries"].is_array());
     ASSERT_FALSE(board.data["entries"].empty());
     EXPECT_TRUE(board.data["entries"][0].value("isMe", false));
+}
+
+TEST_F(ClientServerTest, TheLastLevelTheGameAcceptsIsTheLastTheServerStores) {
+    auto mia = sign_in("mia@example.com", "correct horse");
+    auto progress = [](int64_t level) {
+        return nlohmann::json{{"currentLevel", level}, {"totalFish", 10}, {"name", "mia"}, {"avatarIndex", 0}};
+    };
+    EXPECT_EQ(run(api->push_progress(progress(int64_t{Levels::MAX_INDEX} + 1))).code, "invalid_input");
+    ASSERT_TRUE(run(api->push_progress(progress(Levels::MAX_INDEX))).ok);
+    // Another device signs in to the account and takes that level.
+    auto other = std::make_shared<Accounts>((dir / "other_accounts.cfg").string());
+    auto other_sync = std::make_shared<ProfileSync>(other, api);
+    auto taken = run(other_sync->sync_on_login("mia@example.com"));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->current_level, Levels::MAX_INDEX);
 }
 
 TEST_F(ClientServerTest, SpendsAreCountedOnceAndTheServerBalanceIsAdopted) {

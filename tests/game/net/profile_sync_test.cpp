@@ -47,13 +47,14 @@ TEST_F(ProfileSyncTest, AnAvatarIndexBeyondTheIntegerRangeIsRefusedAndTheRestTak
     }
 }
 
-TEST_F(ProfileSyncTest, ALevelBeyondTheIntegerRangeIsRefusedAndTheRestTaken) {
+TEST_F(ProfileSyncTest, ALevelBeyondTheCataloguesReachIsRefusedAndTheRestTaken) {
     struct Case {
         const char* level;
         int taken;
     };
-    for (const Case& c : {Case{"2147483648", 0}, Case{"-2147483649", 0}, Case{"-4.3e18", 0}, Case{"4294967300", 0},
-                          Case{"2147483647", 2147483647}}) {
+    for (const Case& c :
+         {Case{"2147483647", 0}, Case{"2147483648", 0}, Case{"-2147483649", 0}, Case{"-4.3e18", 0},
+          Case{"4294967300", 0}, Case{"10000001", 0}, Case{"-1", 0}, Case{"10000000", 10'000'000}, Case{"41", 41}}) {
         SCOPED_TRACE(c.level);
         transport->answer(200, std::string(R"({"name":"Mimi","avatarIndex":3,"totalFish":900,"coinBalance":150,)") +
                                    R"("currentLevel":)" + c.level + "}");
@@ -61,9 +62,11 @@ TEST_F(ProfileSyncTest, ALevelBeyondTheIntegerRangeIsRefusedAndTheRestTaken) {
         auto acc = run_task(tree, sync->sync_on_login(std::string("mia") + c.level + "@example.com"));
         ASSERT_TRUE(acc && *acc);
         EXPECT_EQ((*acc)->current_level, c.taken);
+        EXPECT_EQ((*acc)->name, "Mimi");
         EXPECT_EQ((*acc)->avatar_index, 3);
         EXPECT_EQ((*acc)->total_fish, 900);
         EXPECT_EQ((*acc)->coins, 150);
+        EXPECT_EQ(reloaded_accounts()->find_by_email((*acc)->email)->current_level, c.taken) << "saved as taken";
         EXPECT_EQ(log.contains(engine::LogLevel::Warning, "currentLevel"), c.taken == 0);
     }
 }
@@ -149,11 +152,35 @@ TEST_F(CachedLoginTest, NoStoredTokenSendsNothing) {
 
 TEST_F(CachedLoginTest, RejectedSessionDropsTheToken) {
     session->set_session("mia@example.com", "tok");
-    transport->answer(200, "null");
+    transport->answer(401, R"({"code":"unauthorized"})");
     auto r = run_task(tree, login->try_login(mia));
     EXPECT_EQ(*r, nullptr);
     EXPECT_EQ(session->token_for("mia@example.com"), "");
     EXPECT_TRUE(transport->sent[0].has_header("Authorization: Bearer tok"));
+}
+
+// Only the game server refuses a session: a captive portal's page, a proxy's 401 or a
+// success without a user leave the stored token alone.
+TEST_F(CachedLoginTest, AnAnswerThatIsNotTheServersRefusalKeepsTheToken) {
+    struct Case {
+        int status;
+        std::string body;
+    } cases[] = {
+        {200, "<html><body>Sign in to the hotel Wi-Fi</body></html>"},
+        {200, "null"},
+        {200, R"({"user":null})"},
+        {401, ""},
+        {401, "<html>Authorization Required</html>"},
+        {500, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        session->set_session("mia@example.com", "tok");
+        transport->answer(c.status, c.body);
+        auto r = run_task(tree, login->try_login(mia));
+        EXPECT_EQ(*r, nullptr);
+        EXPECT_EQ(session->token_for("mia@example.com"), "tok");
+    }
 }
 
 TEST_F(CachedLoginTest, NetworkFaultKeepsTheToken) {

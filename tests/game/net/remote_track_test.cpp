@@ -43,8 +43,24 @@ protected:
         server.Get("/junk", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html>not music</html>", "text/html");
         });
+        // Larger than any answer of the server API, within the track's own cap.
+        server.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(6 << 20, 'o'), "audio/ogg");
+        });
+        server.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("audio/ogg", [this](size_t, httplib::DataSink& sink) {
+                const std::string chunk(64 << 10, 'o');
+                for (size_t sent = 0; sent < (64u << 20) && !stop_endless && sink.write(chunk.data(), chunk.size());)
+                    sent += chunk.size();
+                sink.done();
+                return true;
+            });
+        });
     }
-    ~RemoteTrackTest() override { engine::OS::set_cmdline_args(std::vector<std::string>{}); }
+    ~RemoteTrackTest() override {
+        stop_endless = true;
+        engine::OS::set_cmdline_args(std::vector<std::string>{});
+    }
 
     // Frames until `done` or a generous limit; the answer comes from another thread.
     template <class F>
@@ -60,6 +76,7 @@ protected:
     std::atomic<int> track_requests{0};
     std::atomic<int> held_requests{0};
     std::atomic<bool> release_held{false};  // /held answers once this is set
+    std::atomic<bool> stop_endless{false};  // /endless stops sending once this is set
     LoopbackServer loop{server};
     engine::SceneTree tree;
 };
@@ -125,6 +142,29 @@ TEST_F(RemoteTrackTest, FailuresEndInOneNullAndAWarning) {
         EXPECT_EQ(got.count, 1);
         EXPECT_FALSE(got.stream);
         EXPECT_TRUE(log.contains(engine::LogLevel::Warning, c.logged));
+        remote.queue_free();
+        tree.update(1.0 / 60);
+    }
+}
+
+// The track has a cap of its own, above the one of every other answer: a body past the
+// API's cap still arrives (and is then judged as music), an endless one fails cleanly.
+TEST_F(RemoteTrackTest, TheTrackHasItsOwnCapOnTheAnswersSize) {
+    for (const std::string path : {"/large", "/endless"}) {
+        SCOPED_TRACE(path);
+        engine::LogCapture log;
+        auto& remote = tree.root().add_child(std::make_unique<RemoteTrack>());
+        Outcome got;
+        remote.loaded.connect([&](engine::AudioStreamRef s) { ++got.count, got.stream = s; });
+        remote.fetch(loop.url(path));
+        run_until([&] { return got.count > 0; });
+        EXPECT_EQ(got.count, 1);
+        EXPECT_FALSE(got.stream);
+        const bool capped = path == "/endless";
+        EXPECT_EQ(log.contains(engine::LogLevel::Warning, "RemoteTrack: fetch failed (23/0) for " + loop.url(path)),
+                  capped);
+        EXPECT_EQ(log.contains(engine::LogLevel::Warning, "cap of 16777216 bytes"), capped);
+        EXPECT_EQ(log.contains(engine::LogLevel::Error, "AudioStream.decode_ogg"), !capped);  // it got the bytes
         remote.queue_free();
         tree.update(1.0 / 60);
     }

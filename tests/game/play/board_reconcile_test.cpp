@@ -240,7 +240,8 @@ TEST_F(BoardReconcile, BackingSquaresShowUnderEveryPlayableCellUnlessSwitchedOff
         renderer.end_frame();
         return target->read_pixels().pixel(EDGE / 2, EDGE / 2);
     };
-    EXPECT_EQ(pixel_at_cell({4, 4}).r, 255) << "an empty cell shows its backing";
+    // An empty cell shows its backing too, shaded as a hollow.
+    EXPECT_NEAR(pixel_at_cell({4, 4}).r, 255 * BoardView::HOLLOW_TINT.r, 1) << "an empty cell shows its backing";
     EXPECT_EQ(pixel_at_cell({0, 0}).r, 0) << "a void shows none";
     view->set_show_backing(false);
     EXPECT_EQ(pixel_at_cell({4, 4}).r, 0);

@@ -1,10 +1,11 @@
 // A fitted board on the real art, for a person to look at: obstacles (voids, ice, cubes, a
-// bitten cookie, an empty cell), specials (line cats both ways, sparkle, rainbow) and a
-// selection, on the play screen's background: board_fitted_<width>.png.
+// bitten cookie, an empty cell, which must read as a hollow), specials (line cats both ways,
+// sparkle, rainbow) and a selection, on the play screen's background: board_fitted_<width>.png.
 
 #include <string>
 
 #include "scripts/play/game_assets.h"
+#include "tests/game/play/art_measure.h"
 #include "scripts/kit/ui_theme.h"
 #include "tests/game/play/board_fixture.h"
 
@@ -76,6 +77,20 @@ TEST_P(BoardScreenshot, FittedBoardWithObstaclesAndSpecials) {
     EXPECT_EQ(picture::count_set(ink, shot.width(), void_middle), 0) << picture::describe(void_middle);
     // The playable cells all show: the ink spans columns 1 to 8 and rows 0 to 8.
     EXPECT_TRUE(picture::lies_inside(picture::middle(picture::pixels_of({lo, hi - lo}), 0.95f), board_ink));
+    // The empty cell reads as a hollow: plainly unlike a cell's backing square, a cell with a
+    // cat, and the background the void column shows.
+    using art_test::ArtMeasure;
+    const auto cell_colour = [&](Cell c) {
+        const engine::Vec2 at = view->global_position() + view->cell_pos(c);
+        return ArtMeasure::mean_lab(shot.sub_image(picture::middle(picture::pixels_of({at, {tile, tile}}), 0.8f)));
+    };
+    const art_test::Lab hollow = cell_colour({5, 8});
+    const std::optional<engine::Image> backing = engine::Image::load(GameAssets::BACKING_TEXTURE_PATH);
+    ASSERT_TRUE(backing);
+    constexpr float PLAINLY = 15;  // CIE76
+    EXPECT_GE(ArtMeasure::delta_e(hollow, ArtMeasure::mean_lab(*backing)), PLAINLY) << "like a backing square";
+    EXPECT_GE(ArtMeasure::delta_e(hollow, cell_colour({4, 8})), PLAINLY) << "like a cat";
+    EXPECT_GE(ArtMeasure::delta_e(hollow, cell_colour({0, 4})), PLAINLY) << "like the background";
     Tile::ice_texture.reset();
 }
 

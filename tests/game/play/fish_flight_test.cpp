@@ -341,6 +341,25 @@ TEST_F(FishFlightTest, SettleResumesOnlyAfterTheLastLanding) {
     EXPECT_EQ(hud->shown_score(), 3);
 }
 
+// The play screen awaits settle at a round's end; freed with its screen (a quit), the flyers
+// must not hand that wait back to a screen that is gone.
+TEST_F(FishFlightTest, SettleNeverResumesOnceTheFlyersAreFreed) {
+    show_flight(0);
+    flight->_on_cat_cleared(FROM, 1, 1, 0, 0);
+    bool settled = false;
+    auto wait = [](FishFlight& f, bool& done) -> engine::Task<> {
+        co_await f.settle();
+        done = true;
+    };
+    engine::Task<> task = wait(*flight, settled);
+    run(0.2);
+    flight->queue_free();
+    flight = nullptr;
+    run_out();
+    EXPECT_FALSE(settled);
+    EXPECT_TRUE(task.is_cancelled());
+}
+
 // A real move of the rules replayed through the board view's signals, emitted as the
 // replay emits them: the HUD ends on the rules' numbers, and only once everything landed.
 TEST_F(FishFlightTest, CountersEndOnTheRulesNumbersAfterARealMove) {

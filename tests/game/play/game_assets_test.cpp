@@ -36,15 +36,34 @@ TEST_F(GameAssetsTest, LoadAllFillsTenCatEntriesWithThePads) {
 TEST_F(GameAssetsTest, LoadAllSetsTheSharedOverlaysAndTheOtherPictures) {
     GameAssets assets;
     assets.load_all();
-    EXPECT_EQ(Tile::ice_texture, SharedTextures::load(GameAssets::ICE_TEXTURE_PATH));
-    EXPECT_EQ(Tile::flower_texture, SharedTextures::load(GameAssets::FLOWER_TEXTURE_PATH));
-    EXPECT_EQ(Tile::blue_flower_texture, SharedTextures::load(GameAssets::BLUE_FLOWER_TEXTURE_PATH));
-    EXPECT_NE(Tile::flower_texture, Tile::blue_flower_texture);
+    EXPECT_EQ(Tile::ice_texture.lock(), SharedTextures::load(GameAssets::ICE_TEXTURE_PATH));
+    EXPECT_EQ(Tile::flower_texture.lock(), SharedTextures::load(GameAssets::FLOWER_TEXTURE_PATH));
+    EXPECT_EQ(Tile::blue_flower_texture.lock(), SharedTextures::load(GameAssets::BLUE_FLOWER_TEXTURE_PATH));
+    EXPECT_NE(Tile::flower_texture.lock(), Tile::blue_flower_texture.lock());
+    EXPECT_EQ(Tile::ice_texture.lock(), assets.ice);
     ASSERT_TRUE(assets.bg && assets.fish && assets.backing && assets.cookie_goal);
     EXPECT_EQ(assets.bg, SharedTextures::load(GameAssets::BG_TEXTURE_PATH));
     EXPECT_EQ(assets.fish, SharedTextures::load(GameAssets::FISH_TEXTURE_PATH));
     EXPECT_EQ(assets.backing, SharedTextures::load(GameAssets::BACKING_TEXTURE_PATH));
     EXPECT_EQ(assets.cookie_goal, SharedTextures::load(GameAssets::COOKIE_TEXTURE_PATH));
+}
+
+// Each test case, like each run of the game, makes its GL context and closes it: no picture
+// may outlive the screen's assets, or a later context would draw, or delete, a name of a
+// context that is gone.
+TEST_F(GameAssetsTest, TheTilesOverlaysGoWithTheAssetsThatLoadedThem) {
+    std::weak_ptr<engine::Texture> ice, flower, bloom;
+    {
+        GameAssets assets;
+        assets.load_all();
+        ice = Tile::ice_texture;
+        flower = Tile::flower_texture;
+        bloom = Tile::blue_flower_texture;
+        ASSERT_FALSE(ice.expired() || flower.expired() || bloom.expired());
+    }
+    EXPECT_TRUE(ice.expired());
+    EXPECT_TRUE(flower.expired());
+    EXPECT_TRUE(bloom.expired());
 }
 
 TEST_F(GameAssetsTest, ReloadingUnderAnotherSetRefillsTheSameArray) {
@@ -93,7 +112,8 @@ protected:
 };
 
 TEST_F(GameAssetsMissingFiles, AMissingPictureIsLoggedAndLeftEmptyWhileLoadingGoesOn) {
-    Tile::ice_texture = solid({1, 2, 3, 255});  // a stale overlay is replaced by none
+    const engine::TextureRef stale = solid({1, 2, 3, 255});
+    Tile::ice_texture = stale;  // a stale overlay is replaced by none
     engine::LogCapture log;
     GameAssets assets;
     assets.load_all();
@@ -102,8 +122,8 @@ TEST_F(GameAssetsMissingFiles, AMissingPictureIsLoggedAndLeftEmptyWhileLoadingGo
     EXPECT_FALSE(assets.cat_textures[Board::RAINBOW]);
     EXPECT_FALSE(assets.cat_textures[Board::CUBE]);
     EXPECT_TRUE(assets.cat_textures[9]);
-    EXPECT_FALSE(Tile::ice_texture);
-    EXPECT_FALSE(Tile::flower_texture);
+    EXPECT_FALSE(Tile::ice_texture.lock());
+    EXPECT_FALSE(Tile::flower_texture.lock());
     EXPECT_FALSE(assets.bg || assets.fish || assets.backing || assets.cookie_goal);
     for (const char* path : {GameAssets::RAINBOW_TEXTURE_PATH, GameAssets::CUBE_TEXTURE_PATH,
                              GameAssets::ICE_TEXTURE_PATH, GameAssets::FLOWER_TEXTURE_PATH,

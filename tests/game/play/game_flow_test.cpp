@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/log.h"
 #include "engine/ui/label.h"
 #include "scripts/play/combo_overlay.h"
 #include "scripts/play/tile.h"
 #include "scripts/rules/economy.h"
+#include "scripts/rules/levels.h"
 #include "tests/game/play/game_fixture.h"
 
 namespace {
@@ -89,6 +91,21 @@ TEST_F(GameFlowTest, AWinMovesTheFrontierOnlyWhenTheFrontierWasPlayed) {
         root->remove_child(game);
         screen = nullptr;
     }
+}
+
+TEST_F(GameFlowTest, AWinAtTheLastLevelTheGameAcceptsKeepsTheFrontierThere) {
+    account->current_level = Levels::MAX_INDEX;
+    GameController& game = show_game();
+    dismiss_intro();
+    win_next_move();
+    engine::LogCapture log;
+    play_move();
+    ASSERT_EQ(rules().status, GameLogic::Status::WON);
+    EXPECT_EQ(account->current_level, Levels::MAX_INDEX);
+    EXPECT_EQ(stored().list().front()->current_level, Levels::MAX_INDEX) << "saved as it was";
+    EXPECT_EQ(game.playing_level(), Levels::MAX_INDEX) << "next plays it again";
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "the level after a win"));
+    EXPECT_GT(account->total_fish, 0) << "the fish still count";
 }
 
 TEST_F(GameFlowTest, AWinIsSavedAtOnceAndTheResultWaitsForTheLastFlyer) {

@@ -213,6 +213,88 @@ TEST_F(GamePaidTest, LanguageChoiceRebuildsTheSettingsPopupInTheNewLanguage) {
     EXPECT_EQ(read.locale, "de");
 }
 
+// The index of a language in the settings' list.
+int offered_index(const std::string& code) {
+    const std::vector<std::string> offered = Locale::offered();
+    return int(std::find(offered.begin(), offered.end(), code) - offered.begin());
+}
+
+// The texts a label shows under a node, depth first.
+std::vector<std::string> shown_texts(const engine::Node& node) {
+    std::vector<std::string> texts;
+    if (auto* label = dynamic_cast<const engine::Label*>(&node)) texts.push_back(label->shown_text());
+    for (const auto& child : node.children())
+        for (std::string& text : shown_texts(*child)) texts.push_back(std::move(text));
+    return texts;
+}
+
+// A language picked in the settings mid-level: the intro card under them speaks it too,
+// still under the rebuilt settings, and its start pill still starts the round.
+TEST_F(GamePaidTest, LanguageChoiceWithTheIntroCardUpShowsTheCardInTheNewLanguage) {
+    GameController& game = show_game(0);
+    ASSERT_NE(game.intro_card(), nullptr);
+    game._show_settings();
+    frame();
+    struct Case {
+        const char *language, *title, *goal, *moves, *start;
+    } cases[] = {{"de", "Level 1: Schätzchen", "Sammle 26 Katzen", "In 28 Zügen", "Los!"},
+                 {"ja", "レベル1：かわいこちゃん", "ネコを26匹集めよう", "28手以内で", "スタート！"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        game.settings_popup()->locale_selected.emit(offered_index(c.language));
+        frame(2);
+        IntroCard* card = game.intro_card();
+        ASSERT_NE(card, nullptr);
+        const std::vector<std::string> texts = shown_texts(*card);
+        for (const char* text : {c.title, c.goal, c.moves, c.start})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+        EXPECT_EQ(game.child_count() - 1, game.settings_popup()->index());  // the settings stay on top
+        EXPECT_LE(card->size().x, WoodCard::MAX_W);
+    }
+    game.settings_popup()->closed.emit();
+    frame();
+    dismiss_intro();
+}
+
+// A lost round's panel under the settings: its continue offer follows the new language.
+TEST_F(GamePaidTest, LanguageChoiceOverALossShowsTheContinueOfferInTheNewLanguage) {
+    account->coins = 3;
+    GameController& game = show_game();
+    dismiss_intro();
+    lose_next_move();
+    play_move();
+    ASSERT_TRUE(run_until([&] { return game.result_panel() != nullptr; }));
+    game._show_settings();
+    frame();
+    game.settings_popup()->locale_selected.emit(offered_index("de"));
+    frame(2);
+    ASSERT_NE(game.result_panel(), nullptr);
+    const std::vector<std::string> texts = shown_texts(*game.result_panel());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "+5 Züge"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Keine Züge mehr!"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "+5 moves"), texts.end());
+}
+
+// The settings opened during the losing move's replay: the result panel that follows comes
+// under them, hidden, and shows once they close.
+TEST_F(GamePaidTest, AResultDuringTheSettingsComesUnderThem) {
+    GameController& game = show_game();
+    dismiss_intro();
+    lose_next_move();
+    auto [a, b] = legal_move();
+    drag_cells(a, b);
+    ASSERT_TRUE(game.is_animating());
+    game._show_settings();
+    frame();
+    ASSERT_TRUE(run_until([&] { return game.result_panel() != nullptr; }));
+    frame();
+    EXPECT_LT(game.result_panel()->index(), game.settings_popup()->index());
+    EXPECT_FALSE(game.result_panel()->is_visible_in_tree());
+    game.settings_popup()->closed.emit();
+    frame();
+    EXPECT_TRUE(game.result_panel()->is_visible_in_tree());
+}
+
 TEST_F(GamePaidTest, CatArtChoicePutsTheNewSetOnTheBoardAndInTheSettings) {
     GameController& game = show_game();
     const engine::TextureRef classic = view().cat_textures()[0];

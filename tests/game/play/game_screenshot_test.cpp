@@ -1,5 +1,5 @@
 // The play screen as a player sees it, in English, German and Japanese: the intro card over
-// the board, a cascade with fish in flight, a win with its burst, a loss with the continue,
+// the board (also after a language choice in the settings), a cascade with fish in flight, a win with its burst, a loss with the continue,
 // the booster confirmation, the reroll wave, the store over a level (real server), the guest
 // gate, the settings popup in a level and the developer test panel. Each picture is written
 // to build/screenshots/game_<scene>_<language>.png; the checks are what a player notices:
@@ -149,6 +149,54 @@ TEST_P(GameScreenshotTest, IntroCardOverTheBoard) {
     EXPECT_GT(coverage(*card, rect), 0.9);
 }
 
+// A level of cubes sealing empty cells (level 8): the cube as the goal's icon on the card and
+// in the tray, the cubes of both levels on the board and the empty cells below them as
+// hollows, for a person to look at.
+TEST_P(GameScreenshotTest, CubesAndEmptyCellsOfLevelEight) {
+    show_game(7);
+    frame(30);
+    ASSERT_EQ(screen->current_level().goal, Goal::CLEAR_CUBES);
+    IntroCard* card = screen->intro_card();
+    ASSERT_NE(card, nullptr);
+    shot("cubes_intro");
+    EXPECT_TRUE(texts_fit(*card, card->global_rect()));
+    start_level();
+    frame(10);
+    shot("cubes_board");
+    int empty = 0;
+    for (int i = 0; i < Board::CELLS; ++i) {
+        const Cell c = Board::cell_at(i);
+        empty += rules().board->get_cell(c.x, c.y) == Board::EMPTY;
+    }
+    EXPECT_GT(empty, 0) << "the sealed cells stay empty until their cube breaks";
+}
+
+// The intro card of a level begun in another language, after the player picked this one in
+// the settings: the card speaks it, whole inside its frame.
+TEST_P(GameScreenshotTest, IntroCardAfterALanguageChoice) {
+    const std::string chosen = GetParam();
+    Locale::apply(chosen == "en" ? "de" : "en");
+    show_game();
+    screen->_show_settings();
+    frame();
+    const std::vector<std::string> offered = Locale::offered();
+    const int index = int(std::find(offered.begin(), offered.end(), chosen) - offered.begin());
+    screen->settings_popup()->locale_selected.emit(index);
+    frame(2);
+    screen->settings_popup()->closed.emit();
+    frame(30);
+    IntroCard* card = screen->intro_card();
+    ASSERT_NE(card, nullptr);
+    shot("intro_after_language_choice");
+    const engine::Rect2 rect = card->global_rect();
+    EXPECT_TRUE(inside(rect, screen_rect(), "card"));
+    EXPECT_TRUE(texts_fit(*card, rect));
+    auto* title = card->content_box->get_node<engine::Label>("Title");
+    ASSERT_NE(title, nullptr);
+    const std::string name = engine::tr(screen->current_level().name);
+    EXPECT_EQ(title->shown_text(), engine::fill(engine::tr("INTRO_TITLE"), {1, name}));
+}
+
 TEST_P(GameScreenshotTest, CascadeWithFishInFlight) {
     show_game();
     start_level();
@@ -263,6 +311,24 @@ TEST_P(GameScreenshotTest, SettingsPopupInALevel) {
     shot("settings");
     ASSERT_NE(screen->settings_popup(), nullptr);
     expect_popup(*screen->settings_popup());
+}
+
+// The settings opened over a lost round's card: the popup alone shows, over the dimmed
+// screen, and nothing of the card peeks out around its panel.
+TEST_P(GameScreenshotTest, SettingsPopupOverALoss) {
+    show_game();
+    start_level();
+    lose_next_move();
+    show_result();
+    screen->_show_settings();
+    frame(20);
+    shot("settings_over_loss");
+    ASSERT_NE(screen->settings_popup(), nullptr);
+    expect_popup(*screen->settings_popup());
+    EXPECT_FALSE(screen->result_panel()->is_visible_in_tree());
+    screen->settings_popup()->closed.emit();
+    frame();
+    EXPECT_TRUE(screen->result_panel()->is_visible_in_tree());
 }
 
 TEST_P(GameScreenshotTest, TestPanel) {

@@ -163,7 +163,7 @@ struct IconCase {
 
 TEST_F(HudRound, EachGoalKindShowsItsIconAndAnUnknownOneNone) {
     const IconCase cases[] = {
-        {Goal::CLEAR_ICE, -1, [](const GameAssets&) { return Tile::ice_texture; }},
+        {Goal::CLEAR_ICE, -1, [](const GameAssets& a) { return a.ice; }},
         {Goal::SCORE, -1, [](const GameAssets& a) { return a.fish; }},
         {Goal::COLLECT_COLOR, 3, [](const GameAssets& a) { return a.cat_textures[3]; }},
         {Goal::COLLECT_COLOR, 9, [](const GameAssets& a) { return a.cat_textures[9]; }},

@@ -227,6 +227,26 @@ TEST_F(ReplayStep, ACellWithoutATileStillGivesItsFish) {
     EXPECT_GE(cleared_at({4, 3}), 0);
 }
 
+// A sparkle whose own tile is gone has nothing to pop: the wave waits one frame. Freed
+// meanwhile the way the play screen frees a view at a restart, the step never goes on to
+// its refills.
+TEST_F(ReplayStep, ASparkleWaveWithNothingToPopDiesWithItsView) {
+    add_view();
+    view->free_sprite({4, 4});
+    StepRecord s;
+    s.cleared = {{4, 4}};
+    s.cleared_colors = {board->get_cell(4, 4)};
+    s.detonations = {Det{.pos = {4, 4}, .kind = Kind::SPARKLE, .cells = {{4, 4}}}};
+    s.spawns = {{{4, 0}, 2}};
+    play(s);
+    ASSERT_FALSE(done);
+    std::unique_ptr<engine::Node> freed = root->remove_child(*view);
+    freed.reset();
+    view = nullptr;
+    tick_for(1);
+    EXPECT_FALSE(done);
+}
+
 TEST(ReplayPlans, BeamSides) {
     struct Case {
         Kind kind;

@@ -162,6 +162,25 @@ TEST_P(ResultInEveryLanguage, TextsFitTheCardWithoutWideningIt) {
     }
 }
 
+// Built in English, then shown in another language (a choice in the settings over the
+// panel): the offer speaks it too, and the card keeps its width.
+TEST_P(ResultInEveryLanguage, RetranslatedTextsSpeakTheNewLanguageAndFit) {
+    for (Round round : {Round{true, false, false}, Round{false, true, true}}) {
+        engine::TranslationServer::set_language("en");
+        ResultPanel& panel = result(round, 1234567);
+        engine::TranslationServer::set_language(std::string(GetParam()));
+        panel.retranslate();
+        frame(2);
+        EXPECT_FLOAT_EQ(panel.size().x, WoodCard::width_for(540)) << (round.won ? "win" : "loss");
+        if (!round.won) {
+            auto* offer = panel.continue_button()->get_node<engine::HBoxContainer>("Offer");
+            EXPECT_EQ(labels_in(*offer)[0]->shown_text(), engine::fill(engine::tr("CONTINUE_MOVES_LABEL"), {5}));
+        }
+        panel.queue_free();
+        frame();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ResultInEveryLanguage, ::testing::ValuesIn(Locale::LOCALES));
 
 struct ResultShot {

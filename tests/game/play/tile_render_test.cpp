@@ -50,7 +50,8 @@ TEST_F(TileRender, IceCoversTheCatAtEightyPercent) {
     tile.set_texture(solid(RED));
     tile.set_ice(1);
     expect_color(render().pixel(CX, CY), RED, 2, "no ice picture: the layer is skipped");
-    Tile::ice_texture = solid(WHITE);
+    const engine::TextureRef ice = solid(WHITE);
+    Tile::ice_texture = ice;
     const Rgba8 iced = render().pixel(CX, CY);
     expect_color(iced, {Rgba8{uint8_t(220 * 0.2 + 255 * 0.8), uint8_t(40 * 0.2 + 255 * 0.8),
                               uint8_t(40 * 0.2 + 255 * 0.8), 255}},
@@ -60,8 +61,9 @@ TEST_F(TileRender, IceCoversTheCatAtEightyPercent) {
 TEST_F(TileRender, TwoLayersOfIceCarryTheFlower) {
     Tile& tile = add_tile();
     tile.set_texture(solid(RED));
-    Tile::ice_texture = solid(WHITE);
-    Tile::flower_texture = solid(BLUE);
+    const engine::TextureRef ice = solid(WHITE), flower = solid(BLUE);
+    Tile::ice_texture = ice;
+    Tile::flower_texture = flower;
     tile.set_ice(1);
     EXPECT_GT(render().pixel(CX, CY).r, 200) << "one layer: no flower";
     tile.set_ice(2);
@@ -83,8 +85,9 @@ class TileCube : public TileRender, public ::testing::WithParamInterface<CubeCas
 TEST_P(TileCube, ShowsItsLevel) {
     Tile& tile = add_tile();
     tile.set_texture(solid(RED));
-    Tile::flower_texture = solid(BLUE);
-    Tile::blue_flower_texture = solid(GREEN);
+    const engine::TextureRef flower = solid(BLUE), bloom = solid(GREEN);
+    Tile::flower_texture = flower;
+    Tile::blue_flower_texture = bloom;
     tile.set_cube_level(GetParam().level);
     engine::Image image = render();
     // The flower lies above the bloom; the bloom, turned 36 degrees, reaches past the edges.

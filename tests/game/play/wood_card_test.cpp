@@ -1,6 +1,9 @@
 // The wood card: width rule, centring, the content column and its one action.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "tests/game/play/cards_fixture.h"
 #include "engine/base/log.h"
 #include "engine/ui/margin_container.h"
@@ -59,6 +62,35 @@ TEST_F(WoodCardTest, ColumnIsTheOnlyChildAndTheActionSitsLastBelowItsMargin) {
     card.dismissed.connect([&] { ++dismissed; });
     click(center_of(action));
     EXPECT_EQ(dismissed, 1);
+}
+
+// The longest run of dark pixels along a row of `shot`, from x0 to x1: a drawn rim, where
+// the wood's grain and carvings break off after a short way.
+int longest_dark_run(const engine::Image& shot, int y, int x0, int x1) {
+    constexpr float DARK = 0.17f;  // luminance between the wood's rim (0.12) and its face (0.3)
+    auto linear = [](uint8_t c) { return std::pow(c / 255.0f, 2.2f); };
+    int longest = 0, run = 0;
+    for (int x = x0; x < x1; ++x) {
+        const engine::Rgba8 p = shot.pixel(x, y);
+        const float lum = 0.2126f * linear(p.r) + 0.7152f * linear(p.g) + 0.0722f * linear(p.b);
+        run = lum < DARK ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// A card's title stands in its body, so the frame's tall top band must not hold an empty
+// plank, which a player reads as a missing text: no rim runs along the band.
+TEST_F(WoodCardTest, TheTopBandHoldsNoEmptyPlank) {
+    add_background("assets/bg.png");
+    WoodCard& card = show_card<WoodCard>([](WoodCard&) {});
+    const engine::Image shot = shoot_cards("empty_card");
+    const engine::Rect2 rect = card.global_rect();
+    const engine::Sides frame = card.get_theme_stylebox("panel").content_margin();
+    // In picture pixels (2x): below the frame's outer rim, above the cream's edge.
+    const int x0 = int(2 * (rect.position.x + frame.left)), x1 = int(2 * (rect.end().x - frame.right));
+    for (int y = int(2 * (rect.position.y + 8)); y < int(2 * (rect.position.y + frame.top - 16)); ++y)
+        EXPECT_LT(longest_dark_run(shot, y, x0, x1), (x1 - x0) / 3) << "a rim along row " << y;
 }
 
 TEST_F(WoodCardTest, BuildsOnceAndOnlyInTheTree) {

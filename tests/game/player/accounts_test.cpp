@@ -5,7 +5,9 @@
 
 #include <fstream>
 
+#include "engine/base/log.h"
 #include "engine/base/os.h"
+#include "scripts/rules/levels.h"
 #include "scripts/player/services.h"
 #include "scripts/player/settings.h"
 #include "tests/support/test_dir.h"
@@ -83,6 +85,54 @@ TEST_F(AccountsTest, MissingKeysTakeDefaults) {
     EXPECT_EQ(accounts.list()[1]->name, "Player 2");
     EXPECT_EQ(accounts.list()[1]->current_level, 0);
     EXPECT_EQ(accounts.active_index(), 1);
+}
+
+TEST_F(AccountsTest, ALevelBeyondTheCataloguesReachIsRefusedAndTheRestOfTheProfileKept) {
+    struct Case {
+        const char* level;
+        int taken;
+    };
+    const Case cases[] = {{"2147483647", 0}, {"2147483648", 0},        {"4294967296", 0}, {"10000001", 0},
+                          {"-1", 0},         {"10000000", 10'000'000}, {"41", 41}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        std::ofstream(file("accounts.cfg"))
+            << "[account_0]\nname=\"Mia\"\navatar_index=3\ncurrent_level=" << c.level
+            << "\nemail=\"mia@example.com\"\ntotal_fish=1327\ncoins=250\nlast_played_at=1700000000\n"
+            << "[account_1]\nname=\"Leo\"\ncurrent_level=5\n[meta]\nactive_index=0\n";
+        engine::LogCapture log;
+        Accounts accounts(file("accounts.cfg"));
+        accounts.load();
+        ASSERT_EQ(accounts.list().size(), 2u);
+        const Account& mia = *accounts.list()[0];
+        EXPECT_EQ(mia.current_level, c.taken);
+        EXPECT_EQ(mia.name, "Mia");
+        EXPECT_EQ(mia.avatar_index, 3);
+        EXPECT_EQ(mia.email, "mia@example.com");
+        EXPECT_EQ(mia.total_fish, 1327);
+        EXPECT_EQ(mia.coins, 250);
+        EXPECT_EQ(mia.last_played_at, 1700000000);
+        EXPECT_EQ(accounts.get_active(), accounts.list()[0]);
+        EXPECT_EQ(accounts.list()[1]->current_level, 5);
+        const bool refused = c.taken == 0;
+        EXPECT_EQ(log.contains(engine::LogLevel::Warning, "accounts.cfg [account_0]"), refused);
+        EXPECT_EQ(log.contains(engine::LogLevel::Warning, c.level), refused) << "the value refused is named";
+    }
+}
+
+TEST(Account, ALevelFromOutsideIsTakenOnlyWithinTheCataloguesReach) {
+    Account mia("Mia", 0, 12);
+    engine::LogCapture log;
+    EXPECT_TRUE(mia.set_current_level(Levels::MAX_INDEX, "a test"));
+    EXPECT_EQ(mia.current_level, Levels::MAX_INDEX);
+    EXPECT_FALSE(log.contains(engine::LogLevel::Warning, "a test"));
+    for (int64_t level : {int64_t{Levels::MAX_INDEX} + 1, int64_t{-1}, int64_t{1} << 40}) {
+        EXPECT_FALSE(mia.set_current_level(level, "a test")) << level;
+        EXPECT_EQ(mia.current_level, Levels::MAX_INDEX) << "the frontier stays";
+    }
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Account.set_current_level: level index 10000001 from a test"));
+    EXPECT_TRUE(mia.set_current_level(0, "a test"));
+    EXPECT_EQ(mia.current_level, 0);
 }
 
 TEST_F(AccountsTest, RemoveKeepsTheRightProfileActive) {

@@ -1,7 +1,11 @@
 // The root's start-up and boot against the real server: which screen each stored state
 // leads to and exactly which requests reach the server on the way.
 
+#include <fstream>
+
+#include "engine/base/log.h"
 #include "tests/game/shell/app_fixture.h"
+#include "tests/support/loopback_server.h"
 #include "scripts/audio/music_player.h"
 #include "scripts/net/api.h"
 #include "scripts/net/session_store.h"
@@ -56,6 +60,28 @@ TEST_F(AppRootTest, AGuestAtLevelThreeGoesToTheMapAndOnlyTheLeaderboardIsAskedWi
     EXPECT_EQ(seen[0].authorization, "");
 }
 
+TEST_F(AppRootTest, AProfileFileWithALevelBeyondReachStartsThatProfileAtLevelOne) {
+    auto guest = accounts->create_or_login(Account::GUEST_EMAIL);
+    guest->current_level = 3;
+    guest->total_fish = 1327;
+    accounts->set_active(guest);
+    std::ifstream in(accounts->path());
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string kept = "current_level=3";
+    ASSERT_NE(text.find(kept), std::string::npos) << text;
+    text.replace(text.find(kept), kept.size(), "current_level=2147483647");
+    std::ofstream(accounts->path()) << text;
+    engine::LogCapture log;
+    accounts->load();
+    start();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "2147483647"));
+    ASSERT_TRUE(game_shown()) << "a profile that has not won level 1 plays it";
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].level, 0);
+    EXPECT_EQ(games[0].account->total_fish, 1327) << "the rest of the profile kept";
+    EXPECT_TRUE(games[0].account->is_guest());
+}
+
 TEST_F(AppRootTest, AGuestRunsWithNoBearerWhileAnotherAccountsTokenIsStillActive) {
     server_account(MIA, 2);
     auto guest = accounts->create_or_login(Account::GUEST_EMAIL);
@@ -108,6 +134,26 @@ TEST_F(AppRootTest, OfflineTheStoredSessionIsKeptAndTheProfileOnTheDevicePlaysIt
     EXPECT_EQ(shown<LevelMap>()->account(), mia);
     EXPECT_EQ(accounts->get_active(), mia);
     EXPECT_EQ(session->token_for(MIA), token);
+}
+
+// A captive portal answers every request with its own page: that says nothing about the
+// session, so the player is not signed out and plays on as offline.
+TEST_F(AppRootTest, APortalPageAnsweringTheSessionCheckKeepsThePlayerSignedIn) {
+    auto mia = server_account(MIA, 3);
+    const std::string token = session->token_for(MIA);
+    accounts->clear_active();
+    httplib::Server portal;
+    portal.set_keep_alive_max_count(1);
+    portal.Get(".*", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body>Please accept the terms to use the Wi-Fi</body></html>", "text/html");
+    });
+    LoopbackServer loop(portal);
+    api->configure(transport, loop.url(""), session);
+    start();
+    ASSERT_TRUE(pump([&] { return shown<LevelMap>() != nullptr; }));
+    EXPECT_EQ(shown<LevelMap>()->account(), mia);
+    EXPECT_EQ(session->token_for(MIA), token);
+    EXPECT_EQ(session->active_email(), MIA);
 }
 
 TEST_F(AppRootTest, ProgressMadeOfflineReachesTheServerWhenTheSessionResumesOnline) {

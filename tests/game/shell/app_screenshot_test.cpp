@@ -8,7 +8,10 @@
 #include "engine/render/render_target.h"
 #include "engine/core/src/tree_renderer.h"
 #include "scripts/player/accounts.h"
+#include "scripts/play/settings_popup.h"
 #include "scripts/play/splash_screen.h"
+#include "scripts/shell/level_map.h"
+#include "scripts/shell/player_picker.h"
 #include "scripts/store/account_banner.h"
 #include "tests/support/picture_checks.h"
 
@@ -74,6 +77,55 @@ TEST_F(AppScreenshotTest, FirstFramesInThreeLanguages) {
         const engine::PixelRect strip = picture::pixels_of(banner->global_rect(), 1);
         EXPECT_TRUE(picture::lies_inside(strip, picture::window(map)));
         EXPECT_TRUE(picture::mostly(map, strip, picture::is_warm, 0.4f));
+        restart();
+    }
+}
+
+// The player picker the root opens over the map's settings hides them: below the picker's
+// panel the picture is the same as with the picker over the bare map, in any language; closing
+// the picker shows the settings again.
+TEST_F(AppScreenshotTest, PickerOverTheMapSettingsHidesThem) {
+    auto guest = accounts->create_or_login(Account::GUEST_EMAIL);
+    guest->current_level = 3;  // past the first level: the map
+    for (const char* language : {"en", "de", "ja"}) {
+        SCOPED_TRACE(language);
+        settings->locale = language;
+        accounts->set_active(guest);
+        start();
+        LevelMap* map = shown<LevelMap>();
+        ASSERT_NE(map, nullptr);
+        map->open_settings();
+        frames(3);
+        SettingsPopup* popup = map->settings_popup();
+        ASSERT_NE(popup, nullptr);
+        const engine::Rect2 settings_panel = popup->panel()->global_rect();
+        click(popup->switch_user_button->global_rect().center());
+        frames(3);
+        PlayerPicker* picker = app->switch_picker();
+        ASSERT_NE(picker, nullptr);
+        const engine::Image over_settings = shoot(std::string("picker_over_settings_") + language);
+        EXPECT_FALSE(popup->is_visible_in_tree());
+        const engine::Rect2 upper = picker->panel()->global_rect();
+        ASSERT_GT(settings_panel.end().y, upper.end().y + 20);  // the settings' pills would show there
+        click(picker->close_button->global_rect().center());
+        frames(3);
+        EXPECT_TRUE(popup->is_visible_in_tree());
+
+        popup->closed.emit();
+        frames(2);
+        map->switch_user_requested.emit();
+        frames(3);
+        const engine::Image over_map = shoot(std::string("picker_over_map_") + language);
+        const engine::PixelRect below = picture::clipped(
+            picture::pixels_of({{settings_panel.position.x, upper.end().y + 6},
+                                {settings_panel.size.x, settings_panel.end().y - upper.end().y - 12}},
+                               1),
+            over_map);
+        int differ = 0;
+        for (int y = below.y; y < below.y + below.height; ++y)
+            for (int x = below.x; x < below.x + below.width; ++x)
+                differ += picture::differs(over_settings.pixel(x, y), over_map.pixel(x, y), 12);
+        EXPECT_LT(differ, below.width * below.height / 50) << "the settings show below the picker";
         restart();
     }
 }

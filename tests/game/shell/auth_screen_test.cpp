@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* ENDPOINT = "http://legal.test:8080/api/auth/login-or-register";
+constexpr const char* ENDPOINT = "https://legal.test:8080/api/auth/login-or-register";
 
 // A login-or-register answer that signs the player in.
 void answer_signed_in(QueueTransport& transport, const std::string& email, const std::string& token) {

@@ -54,13 +54,16 @@ TEST(LeaderRow, FieldsAreReadLeniently) {
         {R"({"currentLevel": 4})", {"", 4, 0, false}},
         // Reals are cut to integers, toward zero.
         {R"({"name": "a", "currentLevel": 41.9, "totalFish": 12830.7})", {"a", 41, 12830, false}},
-        {R"({"name": "a", "currentLevel": -2.5, "totalFish": 1e3})", {"a", -2, 1000, false}},
+        {R"({"name": "a", "currentLevel": 10000000.9, "totalFish": 1e3})", {"a", 10000000, 1000, false}},
         // Mistyped fields take their defaults; only a true boolean flags the viewer.
         {R"({"name": 12, "currentLevel": "41", "totalFish": "12830", "isMe": 1})", {"", 0, 0, false}},
         {R"({"name": "a", "isMe": "true"})", {"a", 0, 0, false}},
         {R"({"name": "a", "isMe": true, "totalFish": null})", {"a", 0, 0, true}},
-        // Numbers no level or fish total can hold.
+        // Numbers no level or fish total can hold, and levels beyond the catalogue's reach.
         {R"({"name": "a", "currentLevel": 99999999999, "totalFish": 1e300})", {"a", 0, 0, false}},
+        {R"({"name": "a", "currentLevel": 2147483647})", {"a", 0, 0, false}},
+        {R"({"name": "a", "currentLevel": 10000001})", {"a", 0, 0, false}},
+        {R"({"name": "a", "currentLevel": -2.5})", {"a", 0, 0, false}},
         {R"({"name": "a", "totalFish": 18446744073709551615})", {"a", 0, 0, false}},
         // Big fish totals survive.
         {R"({"name": "a", "totalFish": 9000000000})", {"a", 0, 9000000000, false}},

@@ -19,19 +19,19 @@ TEST_F(MapTest, StatesLocksGlowAndPlaquesFollowTheProfilesLevel) {
         SCOPED_TRACE("level index " + std::to_string(c.level));
         LevelMap& map = open_map(c.level);
         ASSERT_EQ(map.node_count(), c.level + 11);
-        EXPECT_EQ(map.button(c.level + 11), nullptr) << "nothing beyond ten locked nodes";
-        for (int i = 0; i < map.node_count(); ++i) {
+        ASSERT_NE(map.glow(), nullptr);
+        Vec2 glow_center = map.canvas()->to_local(center_of(*map.glow()));
+        EXPECT_NEAR(glow_center.x, node_center(map, c.level).x, 0.01);
+        EXPECT_NEAR(glow_center.y, node_center(map, c.level).y, 0.01);
+        EXPECT_EQ(map.glow()->index() + 1, map.button(c.level)->index()) << "the glow lies right under its node";
+        visit_every_node(map, [&](int i) {
             std::string expected = i < c.level ? "completed" : i == c.level ? "current" : "locked";
             EXPECT_EQ(map.node_state(i), expected) << i;
             EXPECT_EQ(map.button(i)->is_disabled(), expected == "locked") << i;
             EXPECT_EQ(map.lock(i) != nullptr, expected == "locked") << i;
             EXPECT_EQ(map.pill_label(i)->text(), std::to_string(i + 1)) << i;
-        }
-        ASSERT_NE(map.glow(), nullptr);
-        Vec2 glow_center = map.glow()->position() + map.glow()->size() * 0.5f;
-        EXPECT_NEAR(glow_center.x, node_center(map, c.level).x, 0.01);
-        EXPECT_NEAR(glow_center.y, node_center(map, c.level).y, 0.01);
-        EXPECT_EQ(map.glow()->index() + 1, map.button(c.level)->index()) << "the glow lies right under its node";
+        });
+        EXPECT_EQ(map.button(c.level + 11), nullptr) << "nothing beyond ten locked nodes";
         map.queue_free();
         frame();
     }
@@ -43,10 +43,14 @@ TEST_F(MapTest, ALevelThreeProfileHasFourteenNodesAndLocksAboveTheFrontier) {
     EXPECT_EQ(map.node_state(2), "completed");
     EXPECT_EQ(map.node_state(3), "current");
     EXPECT_EQ(map.node_state(4), "locked");
-    for (int i : {4, 5, 6, 13}) EXPECT_NE(map.lock(i), nullptr) << i;
-    for (int i : {0, 2, 3}) EXPECT_EQ(map.lock(i), nullptr) << i;
     EXPECT_EQ(map.pill_label(2)->text(), "3");
     EXPECT_NEAR(map.canvas()->size().y, MapPath::canvas_height(14), 0.01);
+    for (int i : {0, 2, 3, 4, 5, 6, 13}) {
+        show_node(map, i);
+        ASSERT_NE(map.button(i), nullptr) << i;
+        EXPECT_EQ(map.lock(i) != nullptr, i > 3) << i;
+    }
+    EXPECT_EQ(map.glow(), nullptr) << "the current node is out of view, and with it its glow";
 }
 
 TEST_F(MapTest, NodesSitOnThePathAtTheirGapsTiltedAndSizedByTheirArt) {
@@ -54,14 +58,9 @@ TEST_F(MapTest, NodesSitOnThePathAtTheirGapsTiltedAndSizedByTheirArt) {
     float height = map.canvas()->size().y;
     float th = map.canvas()->tile_height(540);
     EXPECT_NEAR(th, 1080, 0.01) << "the tile is drawn at the view's width, its aspect kept";
-    EXPECT_NEAR(node_center(map, 0).y, height - 170, 0.01);
-    EXPECT_NEAR(node_center(map, 16).y, 210, 0.01);
-    EXPECT_NEAR(node_center(map, 0).y - node_center(map, 1).y, 180.64, 0.01);
-    EXPECT_NEAR(node_center(map, 1).y - node_center(map, 2).y, 194.7, 0.01);
-    for (int i = 1; i < map.node_count(); ++i)
-        EXPECT_GE(node_center(map, i - 1).y - node_center(map, i).y, 180.64 - 0.01) << i;
-    for (int i = 0; i < map.node_count(); ++i) {
-        Vec2 c = node_center(map, i);
+    std::vector<Vec2> centers(size_t(map.node_count()));
+    visit_every_node(map, [&](int i) {
+        Vec2 c = centers[size_t(i)] = node_center(map, i);
         EXPECT_NEAR(c.x, MapPath::center(c.y, th) * 540, 0.01) << i;
         EXPECT_GE(c.x, 0.13f * 540);
         EXPECT_LE(c.x, 0.87f * 540);
@@ -74,30 +73,39 @@ TEST_F(MapTest, NodesSitOnThePathAtTheirGapsTiltedAndSizedByTheirArt) {
         EXPECT_NEAR(b.rotation(), MapPath::tilt_deg(i) * std::numbers::pi / 180, 1e-5) << i;
         EXPECT_NEAR(b.pivot_offset().x, b.size().x / 2, 1e-4) << "turns about its own centre";
         EXPECT_NEAR(b.pivot_offset().y, b.size().y / 2, 1e-4);
-    }
-    EXPECT_NEAR(map.button(0)->rotation() * 180 / std::numbers::pi, -5.31, 0.01);
+        if (i == 0) {
+            EXPECT_NEAR(b.rotation() * 180 / std::numbers::pi, -5.31, 0.01);
+        }
+    });
+    EXPECT_NEAR(centers[0].y, height - 170, 0.01);
+    EXPECT_NEAR(centers[16].y, 210, 0.01);
+    EXPECT_NEAR(centers[0].y - centers[1].y, 180.64, 0.01);
+    EXPECT_NEAR(centers[1].y - centers[2].y, 194.7, 0.01);
+    for (size_t i = 1; i < centers.size(); ++i) EXPECT_GE(centers[i - 1].y - centers[i].y, 180.64 - 0.01) << i;
 }
 
 TEST_F(MapTest, PlaquesHangUprightBelowTheirNodesAndLocksSitOnTop) {
     LevelMap& map = open_map(2);
-    for (int i = 0; i < map.node_count(); ++i) {
+    visit_every_node(map, [&](int i) {
         const auto* plaque = dynamic_cast<const engine::Control*>(map.pill_label(i)->parent());
         ASSERT_NE(plaque, nullptr);
         Vec2 c = node_center(map, i);
-        EXPECT_NEAR(plaque->size().x, 70, 1e-3);
-        EXPECT_NEAR(plaque->size().y, 34, 1e-3);
-        EXPECT_NEAR(plaque->position().y, c.y + map.button(i)->size().y / 2 + 6, 0.01);
-        EXPECT_NEAR(plaque->position().x + 35, c.x, 0.01);
+        engine::Rect2 r = rect_on_canvas(map, *plaque);
+        EXPECT_NEAR(r.size.x, 70, 1e-3);
+        EXPECT_NEAR(r.size.y, 34, 1e-3);
+        EXPECT_NEAR(r.position.y, c.y + map.button(i)->size().y / 2 + 6, 0.01);
+        EXPECT_NEAR(r.position.x + 35, c.x, 0.01);
         EXPECT_EQ(plaque->rotation(), 0);
         EXPECT_EQ(plaque->mouse_filter(), engine::CanvasItem::MouseFilter::Ignore);
         if (auto* lock = map.lock(i)) {
             EXPECT_FLOAT_EQ(lock->size().x, 38);
-            EXPECT_NEAR(lock->position().x + lock->size().x / 2, c.x, 0.01);
-            EXPECT_NEAR(lock->position().y + lock->size().y / 2, c.y, 0.01);
+            Vec2 lock_center = map.canvas()->to_local(center_of(*lock));
+            EXPECT_NEAR(lock_center.x, c.x, 0.01);
+            EXPECT_NEAR(lock_center.y, c.y, 0.01);
             EXPECT_GT(lock->index(), map.button(i)->index()) << "drawn over its node";
             EXPECT_EQ(lock->mouse_filter(), engine::CanvasItem::MouseFilter::Ignore);
         }
-    }
+    });
 }
 
 TEST_F(MapTest, WithoutThePathTileNodesAreCentredAndTheGrassShowsAlone) {
@@ -105,7 +113,9 @@ TEST_F(MapTest, WithoutThePathTileNodesAreCentredAndTheGrassShowsAlone) {
     LevelMap& map = open_map(1, {540, 960}, "assets/no_such_tile.png");
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "assets/no_such_tile.png"));
     EXPECT_EQ(map.canvas()->tile_height(540), 0);
-    for (int i = 0; i < map.node_count(); ++i) EXPECT_NEAR(node_center(map, i).x, 270, 0.01) << i;
+    visit_every_node(map, [&](int i) { EXPECT_NEAR(node_center(map, i).x, 270, 0.01) << i; });
+    map.canvas()->scroll_to(0);
+    frame();
     engine::Image shot = shoot_as("map_no_tile", {540, 960}, engine::Color::hex(0xff00ff));
     auto grass = LevelMap::BG_BASE_COLOR;
     for (Vec2 at : {Vec2{0, 0}, Vec2{539.5f, 959.5f}, Vec2{20, 20}, Vec2{520, 500}, Vec2{30, 940}, Vec2{510, 10}}) {
@@ -174,9 +184,8 @@ TEST_F(MapTest, TappingCompletedOrCurrentNodesChoosesTheirLevelAndLockedOnesNoth
     struct Case { int node; bool emits; };
     for (Case c : {Case{2, true}, {3, true}, {0, true}, {4, false}, {5, false}}) {
         chosen.clear();
-        map.scroll()->ensure_control_visible(*map.button(c.node));
-        frame();
-        ASSERT_TRUE(map.button(c.node)->is_inside_tree()) << c.node;
+        show_node(map, c.node);
+        ASSERT_NE(map.button(c.node), nullptr) << c.node;
         click(node_on_screen(map, c.node));
         EXPECT_EQ(chosen, c.emits ? std::vector<int>{c.node} : std::vector<int>{}) << "node " << c.node;
     }
@@ -211,18 +220,19 @@ TEST_F(MapTest, OnlyTheNodesNearTheViewAreShownHoweverLongTheMap) {
     EXPECT_GE(shown, 5);
     EXPECT_LE(shown, 8) << "a view 960 high holds about five nodes";
     EXPECT_TRUE(canvas.first_shown() <= 1000 && 1000 < canvas.end_shown());
-    int in_tree = 0;
-    for (int i = 0; i < map.node_count(); ++i) in_tree += map.button(i)->is_inside_tree() ? 1 : 0;
-    EXPECT_EQ(in_tree, shown) << "every other node waits outside the tree";
+    int built = 0;
+    for (int i = 0; i < map.node_count(); ++i) built += map.button(i) ? 1 : 0;
+    EXPECT_EQ(built, shown) << "no other node is built";
+    for (int i = canvas.first_shown(); i < canvas.end_shown(); ++i) EXPECT_TRUE(map.button(i)->is_inside_tree()) << i;
     EXPECT_LE(map.canvas()->child_count(), 8);
-    EXPECT_FALSE(map.pill_label(3)->is_inside_tree());
+    EXPECT_EQ(map.pill_label(3), nullptr);
     map.scroll()->set_scroll_vertical(1e9);
     frame();
     EXPECT_EQ(canvas.first_shown(), 0) << "at the bottom the first levels show";
     EXPECT_TRUE(map.button(0)->is_inside_tree());
     EXPECT_TRUE(map.pill_label(0)->is_inside_tree());
-    EXPECT_FALSE(map.button(1000)->is_inside_tree());
-    EXPECT_FALSE(map.glow()->is_inside_tree());
+    EXPECT_EQ(map.button(1000), nullptr);
+    EXPECT_EQ(map.glow(), nullptr) << "freed with its node";
     float bottom = map.scroll()->scroll_vertical();
     map.scroll()->set_scroll_vertical(bottom - 1200);  // up the path ...
     frame();
@@ -262,7 +272,7 @@ TEST_F(MapTest, AtRestTheMapRedrawsOnlyItsGlowThirtyTimesASecond) {
     frame(10);
     tree->redrawn();
     const engine::TextureRect& glow = *map.glow();
-    const Vec2 largest = glow.size() * LevelMap::GLOW_SCALE_HI;  // about its centre, which stays put
+    const Vec2 largest = glow.size() * MapNode::GLOW_SCALE_HI;  // about its centre, which stays put
     const engine::Rect2 widest = engine::Rect2{glow.global_rect().center() - largest * 0.5f, largest}.grow(0.01f);
     int redraws = 0;
     for (int i = 0; i < 60; ++i) {
@@ -276,19 +286,19 @@ TEST_F(MapTest, AtRestTheMapRedrawsOnlyItsGlowThirtyTimesASecond) {
         }
         EXPECT_GT(tree->next_update_in(), 0) << "the loop rests between the glow's steps";
     }
-    EXPECT_EQ(redraws, int(LevelMap::GLOW_FPS));
+    EXPECT_EQ(redraws, int(MapNode::GLOW_FPS));
 }
 
 TEST_F(MapTest, AResizeRefitsTheMapButLeavesTheNodesWhereTheyAre) {
     LevelMap& map = open_map(6);
-    Vec2 node3 = node_center(map, 3);
+    Vec2 node5 = node_center(map, 5);
     tree->set_visible_size({720, 1100});
     frame(2);
     EXPECT_EQ(map.size(), (Vec2{720, 1100}));
     EXPECT_EQ(map.scroll()->size(), (Vec2{720, 1100}));
     EXPECT_EQ(map.get_node<engine::Control>("Base")->size(), (Vec2{720, 1100}));
-    EXPECT_NEAR(node_center(map, 3).x, node3.x, 1e-3);
-    EXPECT_NEAR(node_center(map, 3).y, node3.y, 1e-3);
+    EXPECT_NEAR(node_center(map, 5).x, node5.x, 1e-3);
+    EXPECT_NEAR(node_center(map, 5).y, node5.y, 1e-3);
     EXPECT_NEAR(map.canvas()->tile_height(map.canvas()->size().x), 1440, 0.01) << "tiles follow the new width";
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "tests/support/kit_fixture.h"
@@ -43,10 +44,38 @@ protected:
 
     // Where node i's centre is on screen.
     static engine::Vec2 node_on_screen(const LevelMap& map, int i) { return center_of(*map.button(i)); }
-    // Node i's centre on the canvas.
+    // Node i's centre on the canvas (the stretch of the path the canvas holds).
     static engine::Vec2 node_center(const LevelMap& map, int i) {
-        const engine::TextureButton& b = *map.button(i);
-        return b.position() + b.size() * 0.5f;
+        return map.canvas()->to_local(node_on_screen(map, i));
+    }
+    // A built item's rectangle on the canvas (tilted ones by their bounding box).
+    static engine::Rect2 rect_on_canvas(const LevelMap& map, const engine::Control& item) {
+        engine::Rect2 r = item.global_rect();
+        return {map.canvas()->to_local(r.position), r.size};
+    }
+
+    // Scrolls the path so that node i stands in the middle of the view (as near as the
+    // path's ends allow) and lays the map out: the node is built.
+    void show_node(LevelMap& map, int i) {
+        MapCanvas& canvas = *map.canvas();
+        canvas.scroll_to(canvas.node_y(i) - map.size().y / 2);
+        frame();
+    }
+    // Walks the view down the whole path, half a view at a time, and calls visit(i) once
+    // for every node, while it is built.
+    template <class F>
+    void visit_every_node(LevelMap& map, F visit) {
+        std::set<int> seen;
+        MapCanvas& canvas = *map.canvas();
+        const double view = map.size().y;
+        for (double top = 0;; top += view / 2) {
+            canvas.scroll_to(top);
+            frame();
+            for (int i = canvas.first_shown(); i < canvas.end_shown(); ++i)
+                if (seen.insert(i).second) visit(i);
+            if (top + view >= canvas.path_height()) break;
+        }
+        EXPECT_EQ(int(seen.size()), map.node_count()) << "every node was built on the way";
     }
 
     // Presses at `from`, moves to `to` in steps, a frame each, and lets go there.

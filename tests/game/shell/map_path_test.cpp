@@ -26,6 +26,20 @@ TEST(MapPath, OffsetIsTheRunningSumOfTheGapsAtAnyDistance) {
     }
 }
 
+TEST(MapPath, FirstAtFindsTheLowestNodeAtOrAboveADistanceAnywhereOnThePath) {
+    EXPECT_EQ(MapPath::first_at(-5), 0);
+    EXPECT_EQ(MapPath::first_at(0), 0);
+    EXPECT_EQ(MapPath::first_at(1), 1);
+    EXPECT_EQ(MapPath::first_at(MIN), 1);
+    EXPECT_EQ(MapPath::first_at(MIN + 0.01), 2);
+    for (int i : {2, 14, 15, 16, 29, 30, 1000, 99'999, 10'000'010}) {
+        const double at = MapPath::offset(i);
+        EXPECT_EQ(MapPath::first_at(at), i) << i;
+        EXPECT_EQ(MapPath::first_at(at - 1), i) << i;
+        EXPECT_EQ(MapPath::first_at(at + 1), i + 1) << i;
+    }
+}
+
 TEST(MapPath, TheCanvasHoldsTheFrontierAndTenMoreWithTheirMargins) {
     struct Case { int level; int count; };
     for (Case c : {Case{0, 11}, {3, 14}, {39, 50}, {1000, 1011}, {-4, 11}}) {

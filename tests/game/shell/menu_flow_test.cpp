@@ -155,8 +155,9 @@ struct FailedResume {
 TEST_F(MenuTest, AFailedResumeAsksOnlyForThePassword) {
     const FailedResume cases[] = {
         {"no stored token", "", 0, "", 0, false},
-        {"a rejected token", "tok-mia", 200, "null", 1, false},
-        {"a session without a user", "tok-mia", 200, R"({"user":null})", 1, false},
+        {"a rejected token", "tok-mia", 401, R"({"code":"unauthorized"})", 1, false},
+        {"a session without a user", "tok-mia", 200, R"({"user":null})", 1, true},
+        {"a captive portal's page", "tok-mia", 200, "<html>Log in to the Wi-Fi</html>", 1, true},
         {"no answer", "tok-mia", 0, "", 1, true},
         {"a server fault", "tok-mia", 500, R"({"code":"INTERNAL"})", 1, true},
     };

@@ -215,6 +215,18 @@ TEST_F(ChromeTest, ScreenshotStoreOverTheMap) {
     expect_popup_whole(*map.store_popup());
 }
 
+// A guest's strip names the guest in the language picked in the map's settings.
+TEST_F(ChromeTest, AGuestsStripSpeaksTheLanguagePickedInTheSettings) {
+    LevelMap& map = open_map(guest);
+    EXPECT_EQ(map.top_panel()->name_label->shown_text(), "Guest");
+    map.open_settings();
+    const std::vector<std::string> offered = Locale::offered();
+    const int german = int(std::find(offered.begin(), offered.end(), "de") - offered.begin());
+    map.settings_popup()->locale_selected.emit(german);
+    frame(2);
+    EXPECT_EQ(map.top_panel()->name_label->shown_text(), "Gast");
+}
+
 TEST_F(ChromeTest, TheCrownCaptionIsFittedAgainAfterALanguageChoice) {
     services->settings->leaderboard_seen = true;
     LevelMap& map = open_map(player);

@@ -25,7 +25,7 @@ using engine::tr;
 
 class SigninTest : public kit_test::KitTest {
 protected:
-    static constexpr const char* SERVER = "http://legal.test:8080";
+    static constexpr const char* SERVER = "https://legal.test:8080";  // taken by release builds too
 
     void SetUp() override {
         KitTest::SetUp();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scripts/kit/busy_spinner.h"
+#include "scripts/kit/confirm_popup.h"
 #include "scripts/kit/ui_theme.h"
 #include "scripts/store/pack_row.h"
 #include "tests/support/store_ui_fixture.h"
@@ -37,7 +38,7 @@ protected:
         return store;
     }
     // The card of the row that holds `item`.
-    static const engine::Control* card_of(const engine::Node* item) {
+    static engine::Control* card_of(const engine::Node* item) {
         for (const engine::Node* n = item; n; n = n->parent())
             if (const auto* row = dynamic_cast<const PackRow*>(n)) return row->card();
         return nullptr;
@@ -105,6 +106,43 @@ TEST_F(StoreFitTest, ABusyPawKeepsOffThePriceText) {
                 frame();
                 EXPECT_NEAR(label->global_rect().center().x, idle_centre, 0.5f) << "back in place";
             }
+            root->remove_child(store);
+        }
+    }
+    engine::TranslationServer::set_language("en");
+}
+
+// The store beside a confirmation at the same screen size: one popup width, and rows as far
+// from the panel's left edge as from its right, with a busy price still clear of its paw.
+TEST_F(StoreFitTest, TheStoreIsAsWideAsOtherPopupsWithItsRowsCentred) {
+    auto confirm = std::make_unique<ConfirmPopup>();
+    confirm->configure("Title", "Message", "Yes", "No");
+    ConfirmPopup& other = root->add_child(std::move(confirm));
+    frame(3);
+    const engine::PixelRect other_panel = ink_box_of(*other.panel());
+    root->remove_child(other);
+    for (const char* code : {"en", "de", "ja"}) {
+        engine::TranslationServer::set_language(code);
+        for (const RowsCase& c : ROWS_CASES) {
+            SCOPED_TRACE(std::string(code) + " " + c.what);
+            StorePopup& store = open_rows(c);
+            const engine::PixelRect panel = ink_box_of(*store.panel());
+            EXPECT_EQ(panel.width, other_panel.width) << picture::describe(panel);
+            EXPECT_EQ(panel.x, other_panel.x);
+            for (engine::Button* buy : store.pack_buttons) {
+                const engine::PixelRect card = ink_box_of(*card_of(buy));
+                const int left = card.x - panel.x, right = panel.x + panel.width - (card.x + card.width);
+                EXPECT_NEAR(left, right, 2) << label_of(*buy) << " " << picture::describe(card);
+                ASSERT_TRUE(UITheme::begin_busy(buy));
+                frame(2);
+                auto* paw = BusySpinner::of(*buy);
+                ASSERT_NE(paw, nullptr);
+                auto* label = buy->get_node<engine::Label>("Label");
+                EXPECT_TRUE(picture::keeps_clear(ink_box_of(*paw), ink_box_of(*label))) << label_of(*buy);
+                UITheme::end_busy(buy);
+                frame();
+            }
+            if (c.market == Market::Kind::GLOBAL) shoot_store(std::string("width_") + code);
             root->remove_child(store);
         }
     }

@@ -45,6 +45,37 @@ TEST_F(StoreLookTest, ABusyPriceButton) {
     EXPECT_TRUE(shows_inside(*paw, *store.pack_buttons[1]));
 }
 
+// Without a browser the store shows the payment page's address to copy; a payment cancelled
+// on that page ends the wait with its own line. Both whole inside the popup in every language.
+TEST_F(StoreLookTest, TheAddressToPayAtAndACancelledPayment) {
+    const std::string address = "https://pay.example.com/checkout/0123456789abcdef0123456789abcdef";
+    for (const char* code : {"en", "de", "ja"}) {
+        engine::TranslationServer::set_language(code);
+        StorePopup& store = open_store([](StorePopup&) {}, packs_json("RUB", {{100, 9900}, {550, 49000}}));
+        store.open_url_hook = [](const std::string&) { return false; };
+        transport->answer(200, R"({"orderId":"o1","checkoutUrl":")" + address + "\"}");
+        transport->answer(200, R"({"status":"pending"})");
+        transport->answer(200, R"({"status":"cancelled"})");
+        store.pack_buttons[1]->pressed.emit();
+        ASSERT_TRUE(pump(*tree, [&] { return store.pay_address_field != nullptr; }));
+        frame(3);
+        EXPECT_EQ(store.status_label->text(), engine::tr("STORE_BROWSER_FAILED"));
+        EXPECT_EQ(store.pay_address_field->text(), address);
+        shoot_store(std::string("no_browser_") + code);
+        expect_popup_whole(store);
+        EXPECT_TRUE(shows_inside(*store.pay_address_field, *store.panel()));
+
+        ASSERT_TRUE(pump(*tree, [&] { return !UITheme::is_busy(*store.pack_buttons[1]); }, 400));
+        frame(3);
+        EXPECT_EQ(store.status_label->text(), engine::tr("STORE_CANCELLED"));
+        EXPECT_EQ(store.pay_address_field, nullptr);
+        shoot_store(std::string("cancelled_") + code);
+        expect_popup_whole(store);
+        root->remove_child(store);
+    }
+    engine::TranslationServer::set_language("en");
+}
+
 TEST_F(StoreLookTest, BannersInBothLayouts) {
     auto map = std::make_unique<AccountBanner>();
     map->configure(account, AccountBanner::Mode::MAP);
