@@ -12,9 +12,7 @@
 namespace engine {
 
 namespace {
-
 SceneTree* s_current = nullptr;
-
 }  // namespace
 
 SceneTree::SceneTree(Vec2 visible_size)
