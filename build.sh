@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # One entry point for a new machine: installs what is missing, builds, then runs.
-#   ./build.sh run [ARGS]  build and play: a local game server (unless one answers) and build/cats ARGS
-#   ./build.sh test   build, then run every test (sanitized build in build/asan), then the
-#                     server's tests under ThreadSanitizer (build/tsan)
+#   ./build.sh run [ARGS]  build and play the game as players get it (build/cats, the feature
+#                     "release": no developer controls) against a local game server (unless
+#                     one answers); ARGS go to the game
+#   ./build.sh run --developer [ARGS]  the same with a developer build (build/dev/cats): the
+#                     play screen's test panel, the sign-in popup's server panel, the map's
+#                     recent updates
+#   ./build.sh test   build, then run every test (sanitized build in build/asan, a developer
+#                     build), then the server's tests under ThreadSanitizer (build/tsan), each
+#                     fuzz target and each benchmark briefly
 #   ./build.sh bench  build, then run every benchmark under build/bench and print its figures
 #   ./build.sh fuzz   build the libFuzzer targets (build/fuzz, clang) and run each for
 #                     FUZZ_SECONDS (60); the test command runs each for FUZZ_SMOKE_SECONDS (5)
+# Sourced (tests/build), it only defines its functions.
 set -euo pipefail
-cd "$(dirname "$0")"
-mode=${1:-run}
 
 PACKAGES=(
   build-essential cmake pkg-config
@@ -17,6 +22,7 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates libvorbis-dev libtheora-dev libogg-dev
   nlohmann-json3-dev libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev openssl
+  libx11-dev xvfb
   clang libclang-rt-14-dev
   python3 python3-fonttools nodejs npm
   vorbis-tools
@@ -45,13 +51,24 @@ install_missing() {
 
 jobs=$(nproc)
 
+# The feature tags of each build (GAME_FEATURES): the players' build in build/ carries
+# "release"; the developer builds (build/dev, the tests' build/asan) carry none.
+PLAYER_FEATURES=release
+
+# build/: the game as players get it, the server, the tools and the benchmarks.
 build_release() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF -DGAME_FEATURES="$PLAYER_FEATURES" >/dev/null
   cmake --build build -j "$jobs"
 }
 
+# build/dev/cats: the game with its developer controls.
+build_developer() {
+  cmake -S . -B build/dev -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF -DGAME_FEATURES= >/dev/null
+  cmake --build build/dev -j "$jobs" --target cats
+}
+
 build_tests() {
-  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCH=OFF >/dev/null
+  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCH=OFF -DGAME_FEATURES= >/dev/null
   cmake --build build/asan -j "$jobs"
 }
 
@@ -95,13 +112,48 @@ run_fuzz() {
   return "$failed"
 }
 
+# Every benchmark program under build/bench, one after another, with the figures in
+# build/bench_results/NAME.json. Fails when a program does not run to its end or one of its
+# benchmarks reports an error (a check inside it failed). BENCH_BRIEF=1 shortens the
+# benchmarks that run for a set time.
+run_benches() {
+  local min_time=$1 failed=0
+  mkdir -p build/bench_results
+  for program in build/bench/*; do
+    [ -f "$program" ] && [ -x "$program" ] || continue
+    local name results
+    name=$(basename "$program")
+    results="build/bench_results/$name.json"
+    echo "== $name"
+    if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" --benchmark_min_time="$min_time" \
+        --benchmark_out="$results" --benchmark_out_format=json; then
+      failed=1
+      echo "bench $name: FAILED (it did not run to its end)" >&2
+    elif grep -q '"error_occurred": true' "$results"; then
+      failed=1
+      echo "bench $name: FAILED ($(grep -m1 -o '"error_message": "[^"]*"' "$results"))" >&2
+    fi
+  done
+  return "$failed"
+}
+
 # The game against a local server on the development address, its database in the user
 # data folder; a server already answering there is used as it is. Off-screen without a display.
+# A release build goes to the production server unless told otherwise: the game is told the
+# local address unless ARGS name a server.
 DEV_PORT=3000
 server_pid=""
 port_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$DEV_PORT") 2>/dev/null; }
 
+# play GAME [ARGS]: GAME is the program, build/cats or build/dev/cats.
 play() {
+  local game=$1
+  shift
+  local args=("$@") arg named=""
+  for arg in "$@"; do
+    if [[ $arg == --server=?* ]]; then named=yes; fi
+  done
+  [ -n "$named" ] || args+=("--server=http://127.0.0.1:$DEV_PORT")
   local data="${PLIMM_USER_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/plimm}"
   mkdir -p "$data"
   if ! port_answers; then
@@ -115,7 +167,7 @@ play() {
     echo "No display: the game runs off-screen (close it with Ctrl+C)."
   fi
   local status=0
-  build/cats "$@" || status=$?
+  "$game" "${args[@]}" || status=$?
   if [ -n "${server_pid:-}" ]; then
     kill "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
@@ -124,32 +176,53 @@ play() {
   return "$status"
 }
 
-install_missing
-setup/fonts.sh
-build_release
-case $mode in
-  run)
-    play "${@:2}"
-    ;;
-  test)
-    build_tests
-    mkdir -p build/screenshots
-    ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
-    test_server_tsan
-    run_fuzz "${FUZZ_SMOKE_SECONDS:-5}"
-    ;;
-  fuzz)
-    run_fuzz "${FUZZ_SECONDS:-60}"
-    ;;
-  bench)
-    for program in build/bench/*; do
-      [ -x "$program" ] || continue
-      echo "== $program"
-      SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" --benchmark_min_time=0.2
-    done
-    ;;
-  *)
-    echo "usage: ./build.sh run|test|bench|fuzz" >&2
-    exit 2
-    ;;
-esac
+# run [--developer] [ARGS]: the players' build, or with --developer (anywhere in ARGS) the
+# developer build.
+run() {
+  local game=build/cats args=() arg
+  for arg in "$@"; do
+    if [ "$arg" = --developer ]; then game=build/dev/cats; else args+=("$arg"); fi
+  done
+  [ "$game" = build/cats ] || build_developer
+  play "$game" "${args[@]}"
+}
+
+main() {
+  cd "$(dirname "$0")"
+  local mode=${1:-run}
+  case $mode in
+    run|test|fuzz|bench) ;;
+    *)
+      echo "usage: ./build.sh run [--developer] [ARGS]|test|bench|fuzz" >&2
+      exit 2
+      ;;
+  esac
+  install_missing
+  setup/npm_packages.sh
+  setup/fonts.sh
+  setup/phrase_models.sh
+  build_release
+  case $mode in
+    run)
+      run "${@:2}"
+      ;;
+    test)
+      build_tests
+      mkdir -p build/screenshots
+      ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
+      test_server_tsan
+      run_fuzz "${FUZZ_SMOKE_SECONDS:-5}"
+      BENCH_BRIEF=1 run_benches 0.01
+      ;;
+    fuzz)
+      run_fuzz "${FUZZ_SECONDS:-60}"
+      ;;
+    bench)
+      run_benches 0.2
+      ;;
+  esac
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  main "$@"
+fi

@@ -22,7 +22,8 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: cats [--server=URL] [--market=ru|global] [--asset-base=URL] [--help]\n"
-    "  --server=URL      the game server (default: server.cfg, else http://127.0.0.1:3000);\n"
+    "  --server=URL      the game server (default: server.cfg, else the production server in\n"
+    "                    release builds, http://127.0.0.1:3000 in developer builds);\n"
     "                    a release build takes https only, and http only on this machine\n"
     "  --market=KIND     the store's market: ru or global\n"
     "  --asset-base=URL  where the music track is fetched from when it is not packaged\n";

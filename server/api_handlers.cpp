@@ -102,6 +102,16 @@ std::optional<AuthUser> ApiHandlers::caller(const httplib::Request& req, httplib
     return std::nullopt;
 }
 
+std::optional<AuthUser> ApiHandlers::writer(const httplib::Request& req, httplib::Response& res) {
+    std::optional<AuthUser> user = caller(req, res);
+    if (!user) return std::nullopt;
+    std::int64_t wait_s = _writes.take(user->id);
+    if (wait_s == 0) return user;
+    res.set_header("Retry-After", std::to_string(wait_s));
+    reply(res, 429, {{"code", "TOO_MANY_ATTEMPTS"}, {"retryAfterSeconds", wait_s}});
+    return std::nullopt;
+}
+
 void ApiHandlers::login_or_register(const httplib::Request& req, httplib::Response& res) {
     JsonRequest body(req.body);
     std::optional<std::string> email = body.text("email");
@@ -157,7 +167,7 @@ void ApiHandlers::profile(const httplib::Request& req, httplib::Response& res) {
 }
 
 void ApiHandlers::progress(const httplib::Request& req, httplib::Response& res) {
-    std::optional<AuthUser> user = caller(req, res);
+    std::optional<AuthUser> user = writer(req, res);
     if (!user) return;
     JsonRequest body(req.body);
     std::optional<std::string> sent_name = body.text("name");
@@ -175,7 +185,7 @@ void ApiHandlers::progress(const httplib::Request& req, httplib::Response& res) 
 }
 
 void ApiHandlers::spend(const httplib::Request& req, httplib::Response& res) {
-    std::optional<AuthUser> user = caller(req, res);
+    std::optional<AuthUser> user = writer(req, res);
     if (!user) return;
     JsonRequest body(req.body);
     std::optional<std::string> sink = body.text("sinkKey");

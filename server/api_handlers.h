@@ -12,12 +12,14 @@
 
 #include "server/auth_service.h"
 #include "server/game_service.h"
+#include "server/write_limiter.h"
 
 class ApiHandlers {
 public:
     static constexpr const char* TOKEN_HEADER = "set-auth-token";
 
-    ApiHandlers(AuthService& auth, GameService& game) : _auth(auth), _game(game) {}
+    ApiHandlers(AuthService& auth, GameService& game, WriteLimiter::Limits write_limits)
+        : _auth(auth), _game(game), _writes(write_limits) {}
 
     void login_or_register(const httplib::Request& req, httplib::Response& res);
     void get_session(const httplib::Request& req, httplib::Response& res);
@@ -40,8 +42,13 @@ public:
     // The caller's account; otherwise answers 401 "unauthorized" (503 when the check itself
     // failed) and gives empty.
     std::optional<AuthUser> caller(const httplib::Request& req, httplib::Response& res);
+    // The caller's account when it may write now; otherwise answers as caller() does, or 429
+    // "TOO_MANY_ATTEMPTS" with the seconds to wait (header Retry-After and the body's
+    // "retryAfterSeconds"), and gives empty.
+    std::optional<AuthUser> writer(const httplib::Request& req, httplib::Response& res);
 
 private:
     AuthService& _auth;
     GameService& _game;
+    WriteLimiter _writes;
 };

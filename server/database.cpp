@@ -21,6 +21,9 @@ const std::string USERS_COLUMNS = R"sql((
     created_at INTEGER NOT NULL
 ))sql";
 
+// A spend debited is kept with its key for good (each cost a coin); of the refused ones only
+// an account's last, so that refusals cost no room however many come. The last is the one a
+// game sends again: it sends its reports in order and drops a refused one.
 const std::string SCHEMA = "CREATE TABLE IF NOT EXISTS users " + USERS_COLUMNS + R"sql(;
 CREATE INDEX IF NOT EXISTS users_by_fish ON users (total_fish DESC, current_level DESC, id);
 CREATE TABLE IF NOT EXISTS sessions (
@@ -39,6 +42,13 @@ CREATE TABLE IF NOT EXISTS spends (
     created_at INTEGER NOT NULL,
     PRIMARY KEY (user_id, idempotency_key)
 ) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS spend_refusals (
+    user_id INTEGER PRIMARY KEY REFERENCES users (id) ON DELETE CASCADE,
+    idempotency_key TEXT NOT NULL,
+    sink TEXT NOT NULL,
+    balance_after INTEGER NOT NULL,
+    created_at INTEGER NOT NULL
+);
 )sql";
 
 // PRAGMA user_version of a file with this schema. 0: written before account ids were kept

@@ -12,9 +12,21 @@ constexpr std::chrono::milliseconds BUSY_TIMEOUT{5000};  // another process hold
 // Tried again this often, so a writer held off by a checkpoint goes on as soon as it ends.
 constexpr std::chrono::microseconds BUSY_POLL{100};
 
+// SQLite counts every allocation under one global mutex for memory statistics that nothing
+// here reads, so the writer and hundreds of readers would queue on it. It can only be turned
+// off before SQLite's first use in the process.
+void configure_sqlite_once() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 }  // namespace
 
 std::unique_ptr<DbConnection> DbConnection::open(const std::string& path) {
+    configure_sqlite_once();
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -24,7 +36,10 @@ std::unique_ptr<DbConnection> DbConnection::open(const std::string& path) {
     }
     std::unique_ptr<DbConnection> conn(new DbConnection(db));
     conn->poll_when_busy(BUSY_TIMEOUT, BUSY_POLL);
-    if (!conn->exec("PRAGMA foreign_keys = ON") || !conn->exec("PRAGMA synchronous = NORMAL")) return nullptr;
+    // FULL: a commit is on the disk before it is answered (and before readers see it), so no
+    // power loss takes back coins the player was told about. The writer's group commit pays
+    // one sync per batch.
+    if (!conn->exec("PRAGMA foreign_keys = ON") || !conn->exec("PRAGMA synchronous = FULL")) return nullptr;
     return conn;
 }
 

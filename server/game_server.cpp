@@ -61,7 +61,9 @@ bool GameServer::start() {
     if (!_db) return false;
     _auth = std::make_unique<AuthService>(*_db, _settings);
     _game = std::make_unique<GameService>(*_db, _settings);
-    _api = std::make_unique<ApiHandlers>(*_auth, *_game);
+    _api = std::make_unique<ApiHandlers>(
+        *_auth, *_game,
+        WriteLimiter::Limits{.burst = _settings.account_write_burst, .per_second = _settings.account_writes_per_s});
     if (!start_store()) return false;
     route();
 

@@ -27,6 +27,40 @@ Profile profile_of_row(const Statement& st) {
                    .coins = st.column_int(4)};
 }
 
+// What a spend is decided on: the balance, and the key's record if it has one (a debited
+// spend, or the account's last refusal).
+struct SpendState {
+    std::int64_t coins = 0;
+    bool recorded = false;
+    std::string sink;
+    bool debited = false;
+    std::int64_t balance_after = 0;
+};
+
+// Empty when the account is gone or the read failed.
+std::optional<SpendState> spend_state(DbConnection& conn, std::int64_t user_id, const std::string& idempotency_key) {
+    Statement st = conn.prepare(
+        "SELECT u.coins, s.user_id IS NOT NULL OR r.user_id IS NOT NULL, coalesce(s.sink, r.sink), "
+        "coalesce(s.debited, 0), coalesce(s.balance_after, r.balance_after) FROM users u "
+        "LEFT JOIN spends s ON s.user_id = u.id AND s.idempotency_key = ?2 "
+        "LEFT JOIN spend_refusals r ON r.user_id = u.id AND r.idempotency_key = ?2 WHERE u.id = ?1");
+    st.bind(1, user_id).bind(2, idempotency_key);
+    if (!st.step()) return std::nullopt;
+    return SpendState{.coins = st.column_int(0),
+                      .recorded = st.column_int(1) != 0,
+                      .sink = st.column_text(2),
+                      .debited = st.column_int(3) != 0,
+                      .balance_after = st.column_int(4)};
+}
+
+// The first answer of a key seen before.
+void replay(const SpendState& state, const std::string& sink, GameService::Spend& result) {
+    using Outcome = GameService::SpendOutcome;
+    result.replayed = true;
+    result.balance = state.balance_after;
+    result.outcome = state.sink != sink ? Outcome::KEY_REUSED : state.debited ? Outcome::DEBITED : Outcome::INSUFFICIENT;
+}
+
 std::optional<Profile> read_profile(DbConnection& conn, std::int64_t user_id) {
     Statement st = conn.prepare(
         "SELECT name, avatar_index, current_level, total_fish, coins FROM users WHERE id = ?");
@@ -93,35 +127,38 @@ GameService::Spend GameService::spend(std::int64_t user_id, const std::string& s
 
 bool GameService::spend_once(DbConnection& conn, std::int64_t user_id, const std::string& sink,
                              const std::string& idempotency_key, Spend& result) {
-    Statement previous = conn.prepare(
-        "SELECT sink, debited, balance_after FROM spends WHERE user_id = ? AND idempotency_key = ?");
-    previous.bind(1, user_id).bind(2, idempotency_key);
-    if (previous.step()) {
-        result.replayed = true;
-        result.balance = previous.column_int(2);
-        result.outcome = previous.column_text(0) != sink ? SpendOutcome::KEY_REUSED
-                         : previous.column_int(1)        ? SpendOutcome::DEBITED
-                                                         : SpendOutcome::INSUFFICIENT;
+    std::optional<SpendState> state = spend_state(conn, user_id, idempotency_key);
+    if (!state) return false;
+    if (state->recorded) {
+        replay(*state, sink, result);
         return true;
     }
-    if (!previous.ok()) return false;
-
-    Statement debit = conn.prepare("UPDATE users SET coins = coins - ?1 WHERE id = ?2 AND coins >= ?1");
-    debit.bind(1, result.cost).bind(2, user_id);
+    std::int64_t now = std::time(nullptr);
+    if (state->coins < result.cost) {
+        result.outcome = SpendOutcome::INSUFFICIENT;
+        result.balance = state->coins;
+        // In place of the account's last refusal: refusals take no more room however many come.
+        Statement refusal = conn.prepare(
+            "INSERT INTO spend_refusals (user_id, idempotency_key, sink, balance_after, created_at) "
+            "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (user_id) DO UPDATE SET idempotency_key = ?2, sink = ?3, "
+            "balance_after = ?4, created_at = ?5");
+        refusal.bind(1, user_id).bind(2, idempotency_key).bind(3, sink).bind(4, result.balance).bind(5, now);
+        refusal.step();
+        return refusal.ok();
+    }
+    // The writer is alone, so the balance read is the one it changes.
+    result.outcome = SpendOutcome::DEBITED;
+    result.balance = state->coins - result.cost;
+    Statement debit = conn.prepare("UPDATE users SET coins = ? WHERE id = ?");
+    debit.bind(1, result.balance).bind(2, user_id);
     debit.step();
     if (!debit.ok()) return false;
-    bool debited = conn.changes() == 1;
-    std::optional<Profile> stored = read_profile(conn, user_id);
-    if (!stored) return false;
-    result.balance = stored->coins;
-
     Statement record = conn.prepare(
         "INSERT INTO spends (user_id, idempotency_key, sink, cost, debited, balance_after, created_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    record.bind(1, user_id).bind(2, idempotency_key).bind(3, sink).bind(4, result.cost);
-    record.bind(5, std::int64_t(debited ? 1 : 0)).bind(6, result.balance).bind(7, std::int64_t(std::time(nullptr)));
+        "VALUES (?, ?, ?, ?, 1, ?, ?)");
+    record.bind(1, user_id).bind(2, idempotency_key).bind(3, sink).bind(4, result.cost).bind(5, result.balance);
+    record.bind(6, now);
     record.step();
-    result.outcome = debited ? SpendOutcome::DEBITED : SpendOutcome::INSUFFICIENT;
     return record.ok();
 }
 

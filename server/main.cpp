@@ -1,10 +1,13 @@
 // game_server: the game's HTTP JSON server for local play and for hosting.
 //   game_server [--port=3000] [--db=game.db] [--host=127.0.0.1] [--threads=256]
+//               [--write-burst=1000] [--writes-per-second=10]
 //               [--test-payments] [--apple-key=signing.pem] [--apple-bundle=ID] [--apple-sandbox]
 //               [--public-url=URL]
 //   --test-payments offers the test payment page (no money moves): never on a public server.
 //   --apple-sandbox takes the App Store's sandbox transactions instead of production ones.
 //   --public-url is the address payment links name (default: the address listened on).
+//   --write-burst and --writes-per-second: the writes one account may make at once, and how
+//   many of them come back each second.
 // Runs until SIGINT or SIGTERM; exit status 1 when it cannot start.
 
 #include <csignal>
@@ -40,6 +43,10 @@ bool parse_args(int argc, char** argv, ServerSettings& settings) {
             ok = parse_int(value, 1, 65535, settings.port);
         } else if (starts_with(arg, "--threads=", value)) {
             ok = parse_int(value, 1, 4096, settings.threads);
+        } else if (starts_with(arg, "--write-burst=", value)) {
+            ok = parse_int(value, 1, 1'000'000'000, settings.account_write_burst);
+        } else if (starts_with(arg, "--writes-per-second=", value)) {
+            ok = parse_int(value, 1, 1'000'000'000, settings.account_writes_per_s);
         } else if (starts_with(arg, "--db=", value)) {
             ok = !value.empty();
             settings.db_path = value;

@@ -46,6 +46,13 @@ struct ServerSettings {
     int registrations_per_address = 10;
     std::int64_t registration_lock_s = 3600;
 
+    // Writes per account (progress, spends, checkouts, App Store purchases): up to
+    // `account_write_burst` at once, coming back at `account_writes_per_s` each second; past
+    // them a write is answered 429 with the seconds to wait. Far above what a player sends,
+    // the queue of spends after a time offline included.
+    int account_write_burst = 1000;
+    int account_writes_per_s = 10;
+
     int start_coins = 50;        // balance of a newly registered account
     int leaderboard_size = 50;   // rows of the leaderboard
 

@@ -64,7 +64,7 @@ void StoreHandlers::packs(const httplib::Request& req, httplib::Response& res) {
 }
 
 void StoreHandlers::checkout(const httplib::Request& req, httplib::Response& res) {
-    std::optional<AuthUser> user = _api.caller(req, res);
+    std::optional<AuthUser> user = _api.writer(req, res);
     if (!user) return;
     JsonRequest body(req.body);
     std::optional<std::string> pack_id = body.text("packId");
@@ -101,7 +101,7 @@ void StoreHandlers::order(const httplib::Request& req, httplib::Response& res) {
 }
 
 void StoreHandlers::verify_apple(const httplib::Request& req, httplib::Response& res) {
-    std::optional<AuthUser> user = _api.caller(req, res);
+    std::optional<AuthUser> user = _api.writer(req, res);
     if (!user) return;
     JsonRequest body(req.body);
     std::optional<std::string> jws = body.text("jws");

@@ -6,7 +6,10 @@
 //   Mixed         every client signs in, then syncs (profile, progress) and spends for 20 s,
 //                 replaying every tenth spend's key; afterwards every balance must equal its
 //                 start minus the debits its client saw (no lost or double-counted coin);
-//                 wal_max_mb is the largest the write-ahead log grew meanwhile;
+//                 wal_max_mb is the largest the write-ahead log grew meanwhile. Its anchor,
+//                 the bare turns: the same turns against handlers on the same HTTP stack that
+//                 answer at once, the most turns this machine serves; run in slices between
+//                 the mixed phase's, so that both meet the same load of the machine;
 //   ProfileReadsBesideSlowClients  the profile reads while 1,000 more connections send a
 //                 header line every 2 s each (one the server drops is opened again);
 //   ProfileReadsBesideBadRequests  the profile reads while other clients send 64 MB chunked
@@ -17,9 +20,10 @@
 //   SignInFloodFromManyAddresses  the same from 1,024 addresses (48 clients): the owner, who
 //                 signed in from its address before, must get in within 2 s each time; its
 //                 session checks, and new players registering meanwhile, are measured beside.
-// Counters: req_per_s and p99_ms per kind of request, errors (must be 0); against the ceiling of
-// the same run (the machine is shared and noisy): of_ceiling for profile reads, spend_of_ceiling
-// for the mixed phase's spends.
+// Counters: req_per_s, p50_ms and p99_ms per kind of request, errors (must be 0); against the
+// anchors of the same run (the machine is shared and noisy): of_ceiling for profile reads,
+// spend_of_bare for the mixed phase's spends against the bare turns' spends (a spend is one in
+// three requests of a turn in both, so the ratio can reach 1).
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -47,14 +51,22 @@
 
 namespace {
 
-constexpr int CLIENTS = 200;
+// BENCH_BRIEF=1 (the test command's run of every benchmark) makes the load a tenth as large
+// and each phase a tenth as long: enough for every check, not for the figures.
+int brief_divisor() {
+    const char* brief = std::getenv("BENCH_BRIEF");
+    return brief && std::string(brief) == "1" ? 10 : 1;
+}
+const int CLIENTS = 200 / brief_divisor();
 constexpr int SERVER_THREADS = 256;  // requests handled at once, as the server's default
-constexpr double SHORT_PHASE_S = 10;
-constexpr double MIXED_PHASE_S = 20;
+const double SHORT_PHASE_S = 10.0 / brief_divisor();
+const double MIXED_PHASE_S = 20.0 / brief_divisor();
+const double BARE_PHASE_S = 10.0 / brief_divisor();
+constexpr int MIXED_SLICES = 4;  // of the mixed phase and of its anchor, taken in turns
 constexpr int START_COINS = 1'000'000;  // enough that no spend of the phase is refused
 constexpr int REPLAY_EVERY = 10;
 constexpr int SIGN_IN_ATTEMPTS = 30;  // a busy answer (every hashing slot taken) is tried again
-constexpr int SLOW_CLIENTS = 1000;
+const int SLOW_CLIENTS = 1000 / brief_divisor();
 constexpr auto SLOW_LINE_EVERY = std::chrono::seconds(2);
 constexpr int BAD_CLIENTS = 8;
 constexpr int FLOOD_CLIENTS = 50;
@@ -91,6 +103,16 @@ struct LoadResult {
     double seconds = 0;
     double cpu_seconds = 0;  // of this process (clients and server) while the phase ran
     Recorder total;
+
+    void add(const LoadResult& other) {
+        seconds += other.seconds;
+        cpu_seconds += other.cpu_seconds;
+        for (int k = 0; k < KINDS; ++k) {
+            total.latency_us[k].insert(total.latency_us[k].end(), other.total.latency_us[k].begin(),
+                                       other.total.latency_us[k].end());
+        }
+        total.errors += other.total.errors;
+    }
 };
 
 std::string temp_dir() {
@@ -142,22 +164,18 @@ LoadResult run_load(int port, double seconds, const std::function<void(int, http
     LoadResult result;
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.cpu_seconds = process_cpu_seconds() - cpu_start;
-    for (Recorder& r : recorders) {
-        for (int k = 0; k < KINDS; ++k) {
-            result.total.latency_us[k].insert(result.total.latency_us[k].end(), r.latency_us[k].begin(),
-                                              r.latency_us[k].end());
-        }
-        result.total.errors += r.errors;
-    }
+    for (Recorder& r : recorders) result.add({.seconds = 0, .cpu_seconds = 0, .total = std::move(r)});
     return result;
 }
 
-double p99_ms(std::vector<std::uint32_t> samples) {
+double percentile_ms(std::vector<std::uint32_t> samples, int percent) {
     if (samples.empty()) return 0;
-    std::size_t at = samples.size() * 99 / 100;
+    std::size_t at = samples.size() * std::size_t(percent) / 100;
     std::nth_element(samples.begin(), samples.begin() + long(at), samples.end());
     return samples[at] / 1000.0;
 }
+
+double p99_ms(std::vector<std::uint32_t> samples) { return percentile_ms(std::move(samples), 99); }
 
 void report(benchmark::State& state, const LoadResult& result, std::initializer_list<Kind> kinds) {
     std::uint64_t all = 0;
@@ -165,12 +183,35 @@ void report(benchmark::State& state, const LoadResult& result, std::initializer_
         const auto& samples = result.total.latency_us[k];
         all += samples.size();
         state.counters[std::string(KIND_NAMES[k]) + "_req_per_s"] = double(samples.size()) / result.seconds;
+        state.counters[std::string(KIND_NAMES[k]) + "_p50_ms"] = percentile_ms(samples, 50);
         state.counters[std::string(KIND_NAMES[k]) + "_p99_ms"] = p99_ms(samples);
     }
     state.counters["req_per_s"] = double(all) / result.seconds;
     state.counters["errors"] = double(result.total.errors);
     state.counters["cores"] = result.cpu_seconds / result.seconds;
     if (result.total.errors > 0) state.SkipWithError("error answers under load");
+}
+
+struct Player {
+    std::string token;
+    std::int64_t debits = 0;  // coins the server said it took
+    int spends = 0;
+    int level = 0;
+    std::string last_key;
+};
+
+// One turn of a player: sync (profile, progress), then a spend, every tenth one a replay.
+void play_turn(int i, Player& p, httplib::Client& c, Recorder& r) {
+    r.time(READ, [&] { return c.Get("/api/game/profile", bearer(p.token)); });
+    json progress = {{"currentLevel", ++p.level}, {"totalFish", p.level * 10}, {"name", "P"}, {"avatarIndex", 1}};
+    r.time(PROGRESS, [&] { return c.Post("/api/game/progress", bearer(p.token), progress.dump(), "application/json"); });
+    bool replay = ++p.spends % REPLAY_EVERY == 0;
+    if (!replay) p.last_key = "reroll-" + std::to_string(i) + "-" + std::to_string(p.spends);
+    json spend = {{"sinkKey", "reroll"}, {"idempotencyKey", p.last_key}};
+    httplib::Result res = r.time(SPEND, [&] {
+        return c.Post("/api/game/spend", bearer(p.token), spend.dump(), "application/json");
+    });
+    if (res && res->status == 200 && !json::parse(res->body, nullptr, false).value("replayed", false)) p.debits += 1;
 }
 
 double ceiling_req_per_s = 0;
@@ -202,6 +243,26 @@ void BM_Ceiling(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
+// The anchor of the mixed phase: its turns on the same HTTP stack and pool, each request
+// answered at once with an answer of the game's shape.
+struct BareTurnServer {
+    const std::string profile = json{{"name", "P"}, {"avatarIndex", 1}, {"currentLevel", 1}, {"totalFish", 10},
+                                     {"coinBalance", START_COINS}}.dump();
+    const std::string spent = json{{"coinBalance", START_COINS}, {"spent", 1}, {"replayed", false}}.dump();
+    HttpServer http{SERVER_THREADS, {}};
+    int port = 0;
+
+    BareTurnServer() {
+        auto answer = [](const std::string& body) {
+            return [&body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); };
+        };
+        http.get("/api/game/profile", answer(profile));
+        http.post("/api/game/progress", answer(profile));
+        http.post("/api/game/spend", answer(spent));
+        port = http.start_listening("127.0.0.1", 0);
+    }
+};
+
 struct GameFixture {
     std::string dir = temp_dir();
     std::unique_ptr<GameServer> server;
@@ -216,6 +277,10 @@ struct GameFixture {
         settings.threads = SERVER_THREADS;
         settings.db_path = dir + "/game.db";
         settings.start_coins = START_COINS;
+        // Each client writes as fast as the server answers, far faster than a player: the
+        // writes per account are left unlimited (the limiter is still asked every time).
+        settings.account_write_burst = 1'000'000'000;
+        settings.account_writes_per_s = 1'000'000'000;
         if (one_address) {
             settings.registrations_per_address = CLIENTS;
             settings.max_parallel_hashes_per_address = settings.max_parallel_hashes;
@@ -535,39 +600,32 @@ private:
     std::thread _thread;
 };
 
-struct Player {
-    std::string token;
-    std::int64_t debits = 0;  // coins the server said it took
-    int spends = 0;
-    int level = 0;
-    std::string last_key;
-};
-
 void BM_Mixed(benchmark::State& state) {
     GameFixture game;
+    BareTurnServer bare;
     std::vector<Player> players(CLIENTS);
-    auto warm = [&](int i, httplib::Client& c, Recorder& r) { players[i].token = sign_in(c, r, player(i)); };
-    auto play = [&](int i, httplib::Client& c, Recorder& r) {
-        Player& p = players[i];
-        r.time(READ, [&] { return c.Get("/api/game/profile", bearer(p.token)); });
-        json progress = {{"currentLevel", ++p.level}, {"totalFish", p.level * 10}, {"name", "P"}, {"avatarIndex", 1}};
-        r.time(PROGRESS, [&] { return c.Post("/api/game/progress", bearer(p.token), progress.dump(), "application/json"); });
-        bool replay = ++p.spends % REPLAY_EVERY == 0;
-        if (!replay) p.last_key = "reroll-" + std::to_string(i) + "-" + std::to_string(p.spends);
-        json spend = {{"sinkKey", "reroll"}, {"idempotencyKey", p.last_key}};
-        httplib::Result res = r.time(SPEND, [&] {
-            return c.Post("/api/game/spend", bearer(p.token), spend.dump(), "application/json");
-        });
-        if (res && res->status == 200 && !json::parse(res->body, nullptr, false).value("replayed", false)) p.debits += 1;
+    std::vector<Player> bare_players(CLIENTS);
+    auto warm = [&](int i, httplib::Client& c, Recorder& r) {
+        if (players[i].token.empty()) players[i].token = sign_in(c, r, player(i));
     };
+    auto play = [&](int i, httplib::Client& c, Recorder& r) { play_turn(i, players[i], c, r); };
+    auto warm_bare = [](int, httplib::Client&, Recorder&) {};
+    auto play_bare = [&](int i, httplib::Client& c, Recorder& r) { play_turn(i, bare_players[i], c, r); };
     for (auto _ : state) {
         WalWatch wal(game.dir + "/game.db");
-        LoadResult result = run_load(game.server->port(), MIXED_PHASE_S, warm, play);
+        LoadResult result;
+        LoadResult anchor;
+        for (int slice = 0; slice < MIXED_SLICES; ++slice) {
+            anchor.add(run_load(bare.port, BARE_PHASE_S / MIXED_SLICES, warm_bare, play_bare));
+            result.add(run_load(game.server->port(), MIXED_PHASE_S / MIXED_SLICES, warm, play));
+        }
         state.counters["wal_max_mb"] = wal.stop();
         report(state, result, {READ, PROGRESS, SPEND});
-        if (ceiling_req_per_s > 0) {
-            state.counters["spend_of_ceiling"] = state.counters["spend_req_per_s"] / ceiling_req_per_s;
-        }
+        double bare_turns_per_s = double(anchor.total.latency_us[SPEND].size()) / anchor.seconds;
+        state.counters["bare_turns_per_s"] = bare_turns_per_s;
+        state.counters["bare_spend_p99_ms"] = p99_ms(anchor.total.latency_us[SPEND]);
+        state.counters["spend_of_bare"] = state.counters["spend_req_per_s"] / bare_turns_per_s;
+        if (anchor.total.errors > 0) state.SkipWithError("error answers from the bare turns");
         state.counters["sign_in_p99_ms"] = p99_ms(result.total.latency_us[SIGN_IN]);
         std::int64_t wrong = 0;
         auto client = make_client(game.server->port());

@@ -4,7 +4,8 @@
 // base later reaches every variation made before. Layout shapes with HarfBuzz, picks a
 // fallback per cluster the primary font lacks, and wraps where the Unicode line breaking
 // rules allow (between words; in CJK between characters, never before closing punctuation or
-// a small kana, never between a number and its unit). It yields glyph positions only;
+// a small kana, never between a number and its unit), in Chinese and Japanese only between
+// phrases once a phrase model is installed (phrase_model.h). It yields glyph positions only;
 // GlyphAtlas turns them into quads to draw.
 //
 //   auto font = engine::Font::load("assets/fonts/Nunito[wght].ttf");   // nullopt on failure

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/base/log.h"
+#include "engine/text/phrase_model.h"
 #include "scripts/kit/busy_spinner.h"
 #include "scripts/kit/pill_button.h"
 #include "scripts/kit/spinning_paw.h"
@@ -209,6 +210,16 @@ void attach_fallbacks(engine::Font& base) {
     if (auto jp = engine::Font::first_system(JP_FAMILIES)) base.add_fallback(*jp);
 }
 
+// Once: Japanese and Chinese texts wrap between phrases from then on; without a model
+// file (logged) they wrap between characters.
+void install_phrase_models() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    engine::set_phrase_model(engine::PhraseLanguage::Japanese, engine::PhraseModel::load(UITheme::JA_PHRASES_PATH));
+    engine::set_phrase_model(engine::PhraseLanguage::Chinese, engine::PhraseModel::load(UITheme::ZH_PHRASES_PATH));
+}
+
 }  // namespace
 
 Color UITheme::lightened(const Color& c, float a) {
@@ -238,6 +249,7 @@ std::optional<engine::Font> UITheme::bold_font() {
 
 std::shared_ptr<engine::Theme> UITheme::build() {
     auto theme = std::make_shared<engine::Theme>();
+    install_phrase_models();
     std::optional<engine::Font> base = font();
     if (base) {
         attach_fallbacks(*base);

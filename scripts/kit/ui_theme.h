@@ -70,6 +70,9 @@ public:
     // Packaged files, relative to the data root.
     static constexpr const char* FONT_PATH = "assets/fonts/Nunito[wght].ttf";
     static constexpr const char* CJK_FONT_PATH = "assets/fonts/NotoSansSC-Black.ttf";
+    // Where Japanese and Chinese texts may wrap (made by setup/phrase_models.sh).
+    static constexpr const char* JA_PHRASES_PATH = "assets/phrases/ja.tsv";
+    static constexpr const char* ZH_PHRASES_PATH = "assets/phrases/zh-hans.tsv";
     static constexpr const char* INTRO_FRAME_PATH = "assets/ui/intro_frame.png";
     static constexpr const char* INPUT_FRAME_PATH = "assets/ui/input_frame.png";
     static constexpr const char* PACK_CARD_PATH = "assets/ui/store_pack_plank.png";
@@ -109,7 +112,8 @@ public:
     static const std::optional<engine::Font>& font();
     static const std::optional<engine::Font>& cjk_font();
     // A new theme: default font, labels, panels, buttons, option buttons, menus, check
-    // boxes and the type variations. Attaches the fallback chain to FONT the first time.
+    // boxes and the type variations. Attaches the fallback chain to FONT and installs the
+    // phrase models the first time.
     static std::shared_ptr<engine::Theme> build();
     // FONT at weight 1000; nullopt without the font.
     static std::optional<engine::Font> bold_font();

@@ -1,5 +1,8 @@
 #include "scripts/net/api.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/base/uri.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/net/session_store.h"
@@ -8,7 +11,11 @@ namespace {
 
 ApiResult data_result(const HttpResponse& resp) {
     if (resp.status == 0) return ApiResult::failure("network");
-    if (!resp.ok()) return ApiResult::failure(ApiShape::error_code(resp));
+    if (!resp.ok()) {
+        ApiResult result = ApiResult::failure(ApiShape::error_code(resp));
+        if (resp.status == 429) result.retry_after_s = std::max<int64_t>(1, std::atoll(resp.header("retry-after").c_str()));
+        return result;
+    }
     return ApiResult::success(ApiShape::dict_of(resp.json()));
 }
 

@@ -104,18 +104,22 @@ void adopt(const Job& job, int64_t balance) {
     if (job.on_adopt && (!job.has_owner || job.owner.alive())) job.on_adopt();
 }
 
-// One report: up to MAX_ATTEMPTS calls while the answer is missing. nullopt when the API
-// is gone.
+// One report: up to MAX_ATTEMPTS calls while the answer is missing. A 429 (too many writes
+// at once) is no refusal: the same report goes again as soon as the server asks, however
+// often it asks. nullopt when the API is gone.
 engine::Task<std::optional<ApiResult>> report(std::shared_ptr<Job> job) {
-    ApiResult result = ApiResult::failure("network");
-    for (int attempt = 1; attempt <= CoinWallet::MAX_ATTEMPTS; ++attempt) {
+    for (int missing = 0;;) {
         Api* api = job->api.get();
         if (!api) co_return std::nullopt;
-        result = co_await api->spend_coins(job->sink, job->key, job->bearer);
-        if (result.ok || result.code != "network" || attempt == CoinWallet::MAX_ATTEMPTS) break;
-        if (engine::SceneTree::current()) co_await engine::wait_seconds(CoinWallet::retry_delay_s);
+        ApiResult result = co_await api->spend_coins(job->sink, job->key, job->bearer);
+        const bool frames = engine::SceneTree::current() != nullptr;
+        if (result.retry_after_s > 0 && frames) {
+            co_await engine::wait_seconds(double(result.retry_after_s));
+            continue;
+        }
+        if (result.ok || result.code != "network" || ++missing == CoinWallet::MAX_ATTEMPTS) co_return result;
+        if (frames) co_await engine::wait_seconds(CoinWallet::retry_delay_s);
     }
-    co_return result;
 }
 
 }  // namespace

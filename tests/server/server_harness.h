@@ -40,10 +40,13 @@ public:
 
     // Stops the running server (if any) and starts a new one on the same database file.
     void restart() {
-        _server.reset();
+        stop();
         _server = std::make_unique<GameServer>(_settings);
         started = _server->start();
     }
+
+    // Stops the server and closes its database; restart() starts it again.
+    void stop() { _server.reset(); }
 
     // A client of the server; `from` is the loopback address it connects from (127.0.0.2 ...).
     std::unique_ptr<httplib::Client> client(const std::string& from = "") const {

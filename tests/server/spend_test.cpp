@@ -125,3 +125,35 @@ TEST(Spend, ConcurrentSameKeyDebitsOnce) {
     EXPECT_EQ(ok.load(), 10);
     EXPECT_EQ(h.coins(token), 49);
 }
+
+// A flood of refused spends from an account without coins stores nothing that grows: only
+// the last refusal is kept, and its key is answered the same again. Debited keys replay too.
+TEST(Spend, RefusedSpendsTakeNoRoomAndTheLastReplays) {
+    ServerHarness h;
+    std::string token = h.sign_in("me@example.com");
+    ASSERT_EQ(h.spend(token, "paid-1")->status, 200);
+    spend_down_to(h, token, 0);
+    std::string path = h.db_path();
+    auto stored_spends = [&] {
+        return std::stoi(query_db(path, "SELECT count(*) FROM spends")) +
+               std::stoi(query_db(path, "SELECT count(*) FROM spend_refusals"));
+    };
+    int before = stored_spends();
+    constexpr int REFUSED = 300;
+    for (int i = 0; i < REFUSED; ++i) {
+        httplib::Result res = h.spend(token, "refused-" + std::to_string(i));
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 409);
+    }
+    EXPECT_LE(stored_spends(), before + 1);
+
+    httplib::Result last = h.spend(token, "refused-" + std::to_string(REFUSED - 1));
+    EXPECT_EQ(last->status, 409);
+    EXPECT_EQ(ServerHarness::json_of(*last)["coinBalance"], 0);
+    EXPECT_EQ(h.spend(token, "refused-" + std::to_string(REFUSED - 1), Economy::SINK_CONTINUE)->status, 422);
+    httplib::Result paid = h.spend(token, "paid-1");
+    EXPECT_EQ(paid->status, 200);
+    EXPECT_EQ(ServerHarness::json_of(*paid)["coinBalance"], 49);
+    EXPECT_TRUE(ServerHarness::json_of(*paid)["replayed"].get<bool>());
+    EXPECT_EQ(h.coins(token), 0);
+}

@@ -4,12 +4,16 @@
 
 #include "engine/text/font.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/text/phrase_model.h"
 
 namespace {
 
 const char* PARAGRAPH =
     "Match three cats of one colour to clear them from the board. Line cats sweep a whole row or "
     "column, sparkle cats blast everything around them, and a rainbow clears every cat of a colour.";
+const char* JAPANESE =
+    "サーバー上のアカウントと、すべての進行状況・コインが完全に削除されます。元に戻すことはできません。"
+    "コインはアカウントに保存されます。購入するにはログインするか、アカウントを作ってください。";
 const char* MIXED = "Привет! 你好，我们的猫很可爱。ねこがすきです 😺👍🏽 Level 12";
 
 engine::Font& chain_font() {
@@ -31,6 +35,30 @@ void BM_LayoutWrappedParagraph(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(chain_font().layout(26, PARAGRAPH, {.max_width = 300}));
 }
 BENCHMARK(BM_LayoutWrappedParagraph);
+
+// By the plain rules, then between the phrases of the packaged model (setup/phrase_models.sh).
+void BM_LayoutWrappedJapanese(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(chain_font().layout(26, JAPANESE, {.max_width = 300}));
+}
+BENCHMARK(BM_LayoutWrappedJapanese);
+
+void BM_LayoutWrappedJapanesePhrases(benchmark::State& state) {
+    std::optional<engine::PhraseModel> model = engine::PhraseModel::load(PROJECT_DATA_DIR "/assets/phrases/ja.tsv");
+    if (!model) {
+        state.SkipWithError("no phrase model: run setup/phrase_models.sh");
+        return;
+    }
+    engine::set_phrase_model(engine::PhraseLanguage::Japanese, std::move(model));
+    for (auto _ : state) benchmark::DoNotOptimize(chain_font().layout(26, JAPANESE, {.max_width = 300}));
+    engine::set_phrase_model(engine::PhraseLanguage::Japanese, std::nullopt);
+}
+BENCHMARK(BM_LayoutWrappedJapanesePhrases);
+
+// Reading the packaged Japanese model, as the game does once at start-up.
+void BM_LoadPhraseModel(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(engine::PhraseModel::load(PROJECT_DATA_DIR "/assets/phrases/ja.tsv"));
+}
+BENCHMARK(BM_LoadPhraseModel);
 
 void BM_LayoutMixedScripts(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(chain_font().layout(26, MIXED, {.max_width = 300}));

@@ -12,6 +12,7 @@
 #include "engine/platform/sdl_backend.h"
 #include "engine/base/log.h"
 #include "engine/core/window_fit.h"
+#include "engine/platform/src/x11_window_watch.h"
 
 namespace engine {
 
@@ -58,7 +59,9 @@ public:
     ~SdlBackend() override;
     bool open(const WindowConfig& config) override;
     void poll(std::vector<BackendEvent>& out) override;
-    void present() override { SDL_GL_SwapWindow(_window); }
+    void present() override {
+        if (!_x11.connection_lost()) SDL_GL_SwapWindow(_window);
+    }
     int drawable_width() const override { return _width; }
     int drawable_height() const override { return _height; }
     double ticks_seconds() const override;
@@ -99,6 +102,7 @@ private:
     std::array<SDL_FingerID, MAX_FINGERS> _fingers{};
     std::array<bool, MAX_FINGERS> _finger_used{};
     std::array<Vec2, MAX_FINGERS> _finger_pos{};
+    X11WindowWatch _x11;          // outlives the display SDL closes in the destructor
 };
 
 SdlBackend::~SdlBackend() {
@@ -106,8 +110,12 @@ SdlBackend::~SdlBackend() {
         SDL_CloseAudioDevice(_audio);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    // Without its X server SDL's teardown would crash on the dead connection; the process
+    // is ending, and the server has dropped the window with the connection.
+    if (_x11.connection_lost()) return;
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
+    _x11.sync();
     if (_start) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -151,6 +159,7 @@ bool SdlBackend::open(const WindowConfig& config) {
     // Off-screen, SDL draws into a pixel buffer, which a swap leaves as it is.
     _keeps_frame = _offscreen || preserve_swaps();
     SDL_StopTextInput();
+    _x11.start(_window);
     update_size();
     return true;
 }
@@ -267,6 +276,7 @@ void SdlBackend::queue_audio(const float* samples, int frames) {
 void SdlBackend::poll(std::vector<BackendEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) convert(e, out);
+    if (_x11.window_lost()) out.emplace_back(std::in_place_type<QuitEvent>);
 }
 
 // The slot of a finger: its existing slot, or a free one when `claim`; -1 if none.
@@ -322,8 +332,11 @@ void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
             out.emplace_back(std::in_place_type<ResizeEvent>, ResizeEvent{_width, _height});
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             out.emplace_back(std::in_place_type<ExposeEvent>);
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            out.emplace_back(std::in_place_type<QuitEvent>);
         }
         break;
+    case SDL_SYSWMEVENT: _x11.notice(*e.syswm.msg); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events

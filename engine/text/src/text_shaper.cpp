@@ -1,5 +1,6 @@
 // Font::layout: splits text into runs of one font and one script, shapes each run with
-// HarfBuzz, then breaks paragraphs into lines greedily where UAX #14 allows.
+// HarfBuzz, then breaks paragraphs into lines greedily where UAX #14 allows, in Chinese and
+// Japanese between the phrases of the installed phrase model.
 
 #include <algorithm>
 #include <map>
@@ -8,16 +9,13 @@
 #include <linebreakdef.h>
 
 #include "engine/text/font.h"
+#include "engine/text/phrase_model.h"
 #include "engine/text/src/font_face.h"
+#include "engine/text/src/utf8.h"
 
 namespace engine {
 
 namespace {
-
-struct Codepoint {
-    char32_t value;
-    size_t offset;  // byte offset in the paragraph
-};
 
 struct Run {
     size_t start = 0, end = 0;  // byte range in the paragraph
@@ -32,25 +30,6 @@ struct ShapedGlyph {
     float advance;
     Vec2 offset;
 };
-
-std::vector<Codepoint> decode_utf8(std::string_view text) {
-    std::vector<Codepoint> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        auto byte = [&](size_t k) { return uint8_t(text[k]); };
-        uint8_t b = byte(i);
-        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        char32_t cp = len == 1 ? b : len == 2 ? b & 0x1f : len == 3 ? b & 0x0f : b & 0x07;
-        bool ok = len > 0 && i + size_t(len) <= text.size();
-        for (int k = 1; ok && k < len; ++k) {
-            ok = (byte(i + size_t(k)) >> 6) == 2;
-            cp = (cp << 6) | (byte(i + size_t(k)) & 0x3f);
-        }
-        out.push_back({ok ? cp : U'\uFFFD', i});
-        i += ok ? size_t(len) : 1;
-    }
-    return out;
-}
 
 bool is_space(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
@@ -80,35 +59,79 @@ LineBreakClass break_class(char32_t c) {
     return (next - 1)->prop;
 }
 
-// A code point with its class, looked up once per layout.
+hb_script_t script_of(char32_t c) { return hb_unicode_script(hb_unicode_funcs_get_default(), c); }
+
+// A code point with its class and script, looked up once per layout.
 struct BreakUnit {
     char32_t value;
     LineBreakClass type;
+    hb_script_t script;
     bool digit() const { return type == LBP_NU || (value >= 0xFF10 && value <= 0xFF19); }
     bool letter() const { return type == LBP_AL || type == LBP_HL || type == LBP_ID; }
+    bool kana() const { return script == HB_SCRIPT_HIRAGANA || script == HB_SCRIPT_KATAKANA; }
+    // Written without spaces: what a phrase model segments.
+    bool cjk() const {
+        return kana() || script == HB_SCRIPT_HAN || (value >= 0x3000 && value <= 0x303F) ||
+               (value >= 0xFF00 && value <= 0xFFEF);
+    }
 };
 
-// Whether a line may start at each code point: UAX #14 (libunibreak), tailored three ways.
-// Small kana and the prolonged sound mark never start a line (libunibreak treats them as
-// ideographs); a number keeps the unit after it, also across one space ("100円", "+5 手",
-// "１０個", "100 coins"); and nothing that joins the character before it starts a line.
-std::vector<bool> line_start_allowed(const std::vector<Codepoint>& cps) {
+// How freely a line may start at a code point.
+enum class LineStart : uint8_t {
+    NEVER,
+    INSIDE_PHRASE,  // the Unicode rules allow it, but it parts a phrase: only for a phrase wider than the line
+    ALLOWED,
+};
+
+// The installed model for the paragraph's language: Japanese when it has kana, else Chinese
+// when it has Chinese characters.
+const PhraseModel* model_for(const std::vector<BreakUnit>& units) {
+    bool han = false;
+    for (const BreakUnit& u : units) {
+        if (u.kana()) return phrase_model(PhraseLanguage::Japanese);
+        han = han || u.script == HB_SCRIPT_HAN;
+    }
+    return han ? phrase_model(PhraseLanguage::Chinese) : nullptr;
+}
+
+// Whether a line starting at units[k] parts a phrase. Next to a character of Chinese or
+// Japanese a phrase starts only where the model says, and never at a number right after a
+// word in katakana or Chinese characters ("レベル12", "第12关"; after a particle in
+// hiragana, "ネコを|12匹", the model decides); a space, and a place between Latin words,
+// part nothing.
+bool parts_phrase(const PhraseModel& model, std::u32string_view text, const std::vector<BreakUnit>& units, size_t k) {
+    const BreakUnit &c = units[k], &previous = units[k - 1];
+    if (is_space(previous.value) || (!c.cjk() && !previous.cjk())) return false;
+    const bool counted_word = previous.script == HB_SCRIPT_KATAKANA || previous.script == HB_SCRIPT_HAN;
+    return (c.digit() && counted_word) || !model.starts_phrase(text, k);
+}
+
+// Where a line may start: UAX #14 (libunibreak), tailored. Small kana and the prolonged
+// sound mark never start a line (libunibreak treats them as ideographs); a number keeps the
+// unit after it, also across one space ("100円", "+5 手", "１０個", "100 coins"); nothing
+// that joins the character before it starts a line; and Chinese and Japanese wrap between
+// phrases when a phrase model for them is installed.
+std::vector<LineStart> line_starts_allowed(const std::vector<Codepoint>& cps) {
     [[maybe_unused]] static const bool ready = (init_linebreak(), true);
-    std::vector<utf32_t> text(cps.size());
+    std::vector<utf32_t> codes(cps.size());
+    std::u32string text(cps.size(), 0);
     std::vector<BreakUnit> units(cps.size());
     for (size_t k = 0; k < cps.size(); ++k) {
-        text[k] = cps[k].value;
-        units[k] = {cps[k].value, break_class(cps[k].value)};
+        codes[k] = text[k] = cps[k].value;
+        units[k] = {cps[k].value, break_class(cps[k].value), script_of(cps[k].value)};
     }
     std::vector<char> breaks(cps.size());
-    set_linebreaks_utf32(text.data(), text.size(), nullptr, breaks.data());
-    std::vector<bool> out(cps.size(), false);
+    set_linebreaks_utf32(codes.data(), codes.size(), nullptr, breaks.data());
+    const PhraseModel* phrases = model_for(units);
+    std::vector<LineStart> out(cps.size(), LineStart::NEVER);
     for (size_t k = 1; k < cps.size(); ++k) {
         const BreakUnit &c = units[k], &previous = units[k - 1];
         bool unit = previous.digit() && !is_space(c.value);
         bool spaced_unit = k >= 2 && is_space(previous.value) && units[k - 2].digit() && c.letter();
-        out[k] = breaks[k - 1] == LINEBREAK_ALLOWBREAK && c.type != LBP_CJ && !unit && !spaced_unit &&
-                 !joins_previous(c.value, previous.value);
+        if (breaks[k - 1] != LINEBREAK_ALLOWBREAK || c.type == LBP_CJ || unit || spaced_unit ||
+            joins_previous(c.value, previous.value))
+            continue;
+        out[k] = phrases && parts_phrase(*phrases, text, units, k) ? LineStart::INSIDE_PHRASE : LineStart::ALLOWED;
     }
     return out;
 }
@@ -123,8 +146,6 @@ int pick_font(const std::vector<Font>& fonts, char32_t c, bool as_emoji) {
         if (fonts[i].has_glyph(c)) return int(i);
     return 0;
 }
-
-hb_script_t script_of(char32_t c) { return hb_unicode_script(hb_unicode_funcs_get_default(), c); }
 
 bool is_neutral(hb_script_t s) {
     return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
@@ -185,11 +206,11 @@ struct Cluster {
     size_t start;
     float advance;
     bool space;
-    bool breakable;  // a line may start here
+    LineStart line_start;
 };
 
 std::vector<Cluster> clusters_of(const std::vector<ShapedGlyph>& glyphs, const std::vector<Codepoint>& cps) {
-    std::vector<bool> allowed = line_start_allowed(cps);
+    std::vector<LineStart> allowed = line_starts_allowed(cps);
     std::map<size_t, float> advance;
     for (const ShapedGlyph& g : glyphs) advance[g.cluster] += g.advance;
     std::vector<Cluster> out;
@@ -201,17 +222,19 @@ std::vector<Cluster> clusters_of(const std::vector<ShapedGlyph>& glyphs, const s
     return out;
 }
 
-// Greedy line breaking: a line ends at the last break opportunity that fits; a word wider
-// than the line is cut between clusters. Spaces may hang past the edge.
+// Greedy line breaking: a line ends at the last line start that fits; a phrase wider than
+// the line is parted at its last start inside that fits, and a word wider than the line is
+// cut between clusters. Spaces may hang past the edge.
 std::vector<size_t> line_starts(const std::vector<Cluster>& clusters, float max_width) {
     std::vector<size_t> starts{0};
     if (max_width <= 0) return starts;
-    size_t line = 0, last_break = 0;
+    size_t line = 0, last_break = 0, last_any = 0;
     float width = 0;
     for (size_t i = 0; i < clusters.size(); ++i) {
-        if (i > line && clusters[i].breakable) last_break = i;
+        if (i > line && clusters[i].line_start == LineStart::ALLOWED) last_break = i;
+        if (i > line && clusters[i].line_start != LineStart::NEVER) last_any = i;
         if (!clusters[i].space && i > line && width + clusters[i].advance > max_width) {
-            line = last_break > line ? last_break : i;
+            line = last_break > line ? last_break : last_any > line ? last_any : i;
             starts.push_back(line);
             width = 0;
             for (size_t k = line; k < i; ++k) width += clusters[k].advance;

@@ -13,19 +13,9 @@ using engine::Font;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::TextLayout;
+using test_fonts::line_texts;
 
 namespace {
-
-// The text of each line, trailing spaces dropped.
-std::vector<std::string> line_texts(const TextLayout& layout, std::string_view text) {
-    std::vector<std::string> out;
-    for (const engine::TextLine& line : layout.lines) {
-        std::string s(text.substr(line.start, line.end - line.start));
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        out.push_back(s);
-    }
-    return out;
-}
 
 std::vector<int> fonts_used(const TextLayout& layout) {
     std::vector<int> out;

@@ -391,6 +391,33 @@ TEST_F(StringsTable, ChineseNamesTheLegalPagesInTitleMarks) {
     }
 }
 
+// Chinese and Japanese count with a word that names the kind of thing counted: each kind
+// takes one counter in every text that counts it, right after the number.
+TEST_F(StringsTable, ChineseAndJapaneseCountEachKindWithOneCounter) {
+    struct Kind {
+        const char* name;
+        std::vector<const char*> keys;
+        const char* zh;
+        const char* ja;
+    };
+    const Kind kinds[] = {
+        {"cats", {"OBJ2_COLOR", "OBJ2_TOTAL", "INTRO_GOAL_MORE"}, "\u53EA", "\u5339"},      // 只 匹
+        {"fish", {"OBJ2_SCORE"}, "\u6761", "\u5339"},                                       // 条 匹
+        {"moves", {"CONTINUE_MOVES_LABEL", "INTRO_IN_MOVES"}, "\u6B65", "\u624B"},          // 步 手
+        {"iced cells", {"OBJ2_ICE"}, "\u5904", "\u500B"},                                   // 处 個
+        {"cubes", {"OBJ2_CUBES"}, "\u4E2A", "\u500B"},                                      // 个 個
+        {"cookie layers", {"OBJ2_COOKIES"}, "\u5C42", "\u53E3"},                            // 层 口
+        {"coins", {"BOOSTER_RAINBOW_CONFIRM", "REROLL_CONFIRM"}, "\u91D1\u5E01", "\u30B3\u30A4\u30F3"},  // 金币 コイン
+    };
+    for (const Kind& kind : kinds)
+        for (const char* key : kind.keys)
+            for (const auto& [code, counter] : {std::pair{"zh", kind.zh}, std::pair{"ja", kind.ja}}) {
+                const std::string& text = table.texts(code)->at(key);
+                EXPECT_NE(text.find(std::string("%d") + counter), std::string::npos)
+                    << kind.name << " in " << key << " (" << code << "): " << text;
+            }
+}
+
 TEST_F(StringsTable, ShortLabelsStayNearTheLengthOfTheEnglish) {
     // Alphabetic scripts only: a Chinese or Japanese character is about twice as wide, so a
     // count of characters says little there. Half as long again, plus a little for tiny words.

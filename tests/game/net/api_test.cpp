@@ -88,6 +88,25 @@ TEST_F(ApiTest, ErrorCodesOfDataCalls) {
     }
 }
 
+// A 429 asks for the call again later: its wait comes with the result, at least a second.
+TEST_F(ApiTest, ATooManyCallsAnswerCarriesItsWait) {
+    struct Case { int status; std::map<std::string, std::string> headers; int64_t wait_s; };
+    const Case cases[] = {
+        {429, {{"retry-after", "7"}}, 7},
+        {429, {}, 1},
+        {429, {{"retry-after", "soon"}}, 1},
+        {503, {{"retry-after", "7"}}, 0},
+        {409, {}, 0},
+    };
+    for (const Case& c : cases) {
+        transport->answer(c.status, R"({"code":"TOO_MANY_ATTEMPTS"})", c.headers);
+        auto r = run_task(tree, api->spend_coins("reroll", "reroll-1-00000000"));
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->ok);
+        EXPECT_EQ(r->retry_after_s, c.wait_s) << c.status;
+    }
+}
+
 // Only the server's own refusal says "unauthorized"; an answer that is not the server's
 // (a captive portal's page, a proxy's 401, a success without a user) is no answer at all.
 TEST_F(ApiTest, TheSessionCheckTrustsOnlyTheServersOwnAnswer) {

@@ -107,3 +107,20 @@ TEST_F(ClientServerTest, SpendsQueuedWhileTheServerIsDownAreSentOnceItIsBack) {
     EXPECT_EQ(mia->coins, 48);
     EXPECT_EQ(run(api->fetch_profile()).data.value("coinBalance", -1), 48);
 }
+
+// A server that lets each account write once at once and once a second after.
+class WriteLimitedClientServerTest : public ClientServerTest {
+protected:
+    WriteLimitedClientServerTest() { server_args = {"--write-burst=1", "--writes-per-second=1"}; }
+};
+
+// Past the write limit the server answers 429: not a refusal. The wallet sends each report
+// again when the server asks, so every spend is counted once and the last balance adopted.
+TEST_F(WriteLimitedClientServerTest, SpendsPastTheWriteLimitWaitAndAreCountedOnce) {
+    auto mia = sign_in("mia@example.com", "correct horse");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(CoinWallet::spend(mia, accounts, 1, api, Economy::SINK_REROLL));
+    EXPECT_EQ(mia->coins, 47);
+    ASSERT_TRUE(pump([] { return CoinWallet::queued() == 0; }));
+    EXPECT_EQ(mia->coins, 47);
+    EXPECT_EQ(run(api->fetch_profile()).data.value("coinBalance", -1), 47);
+}

@@ -1,7 +1,9 @@
-// The play screen as a player sees it, in English, German and Japanese: the intro card over
-// the board (also after a language choice in the settings), a cascade with fish in flight, a win with its burst, a loss with the continue,
-// the booster confirmation, the reroll wave, the store over a level (real server), the guest
-// gate, the settings popup in a level and the developer test panel. Each picture is written
+// The play screen as a player sees it (the players' build), in English, German and Japanese:
+// the intro card over the board (also after a language choice in the settings), a cascade
+// with fish in flight, a win with its burst, a loss with the continue, the booster
+// confirmation, the reroll wave, the store over a level (real server), the guest gate, the
+// settings popup in a level and over a loss; and, in the developer build, the developer test
+// panel. Each picture is written
 // to build/screenshots/game_<scene>_<language>.png; the checks are what a player notices:
 // the piece lies inside the window, no text of it is cut off, it is really drawn, and what
 // moves is caught mid-way.
@@ -25,6 +27,7 @@
 #include "scripts/play/tile.h"
 #include "scripts/store/store_popup.h"
 #include "tests/game/play/game_fixture.h"
+#include "tests/support/build_features.h"
 #include "tests/support/server_process.h"
 
 namespace {
@@ -70,9 +73,12 @@ protected:
     }
 
     engine::Rect2 screen_rect() const { return {{0, 0}, tree->visible_size()}; }
+    // A player's picture: no developer control shows.
     void shot(const std::string& scene) {
-        shoot_as("game_" + scene + "_" + GetParam(), tree->visible_size());
+        EXPECT_EQ(screen->test_button(), nullptr) << "the developer's Test button in a player's picture";
+        shoot_scene(scene);
     }
+    void shoot_scene(const std::string& scene) { shoot_as("game_" + scene + "_" + GetParam(), tree->visible_size()); }
     // The card's own action, whatever lies over it in a staged scene.
     void start_level() {
         if (IntroCard* card = screen->intro_card()) card->dismissed.emit();
@@ -134,6 +140,8 @@ protected:
         play_move();
         ASSERT_TRUE(run_until([&] { return screen->result_panel() != nullptr; }));
     }
+
+    BuildFeatures as_players{BuildFeatures::PLAYERS};
 };
 
 TEST_P(GameScreenshotTest, IntroCardOverTheBoard) {
@@ -332,11 +340,13 @@ TEST_P(GameScreenshotTest, SettingsPopupOverALoss) {
 }
 
 TEST_P(GameScreenshotTest, TestPanel) {
+    BuildFeatures as_developers(BuildFeatures::DEVELOPERS);
     show_game();
     start_level();
+    ASSERT_NE(screen->test_button(), nullptr);
     screen->_show_test_popup();
     frame(20);
-    shot("test_panel");
+    shoot_scene("test_panel");
     TestPopup* panel = screen->test_popup();
     ASSERT_NE(panel, nullptr);
     expect_popup(*panel);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -40,6 +41,7 @@
 #include "scripts/shell/level_map.h"
 #include "scripts/shell/start_menu.h"
 #include "tests/game/play/game_fixture.h"
+#include "tests/support/build_features.h"
 #include "tests/support/server_process.h"
 
 namespace fs = std::filesystem;
@@ -59,6 +61,7 @@ protected:
         server = std::make_unique<ServerProcess>((dir / "game.db").string());
         ASSERT_TRUE(server->start());
         GameIdentity::install();
+        as_players.emplace(BuildFeatures::PLAYERS);  // the run is shown as players get it
         AppStoreListing::install();
         engine::OS::set_cmdline_args({"--server=" + server->base_url()});
         engine::OS::set_user_data_dir((dir / "data").string());
@@ -155,7 +158,14 @@ protected:
         EXPECT_EQ(field->text(), text);
     }
 
+    // A picture of the screen shown, which a player's build shows without developer controls.
     void screenshot(const std::string& name) {
+        if (auto* game = shown<GameController>()) {
+            EXPECT_EQ(game->test_button(), nullptr) << name;
+        }
+        if (auto* map = shown<LevelMap>()) {
+            EXPECT_EQ(map->whats_new_button(), nullptr) << name;
+        }
         loop->step();
         engine::Backend& b = loop->backend();
         loop->renderer()->capture_framebuffer(b.drawable_width(), b.drawable_height())
@@ -225,6 +235,7 @@ protected:
     }
 
     fs::path dir;
+    std::optional<BuildFeatures> as_players;
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<engine::MainLoop> loop;
     App* app = nullptr;

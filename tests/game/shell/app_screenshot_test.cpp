@@ -1,5 +1,5 @@
-// The program's first frames as a player sees them, through the root: the intro, the start
-// menu and the map, in English, German and Japanese.
+// The program's first frames as a player sees them, through the root and as the players'
+// build: the intro, the start menu and the map, in English, German and Japanese.
 
 #include <filesystem>
 
@@ -13,6 +13,7 @@
 #include "scripts/shell/level_map.h"
 #include "scripts/shell/player_picker.h"
 #include "scripts/store/account_banner.h"
+#include "tests/support/build_features.h"
 #include "tests/support/picture_checks.h"
 
 namespace {
@@ -35,6 +36,8 @@ protected:
         tree.root().remove_child(*app);
         app = nullptr;
     }
+
+    BuildFeatures as_players{BuildFeatures::PLAYERS};
 };
 
 TEST_F(AppScreenshotTest, FirstFramesInThreeLanguages) {
@@ -69,6 +72,7 @@ TEST_F(AppScreenshotTest, FirstFramesInThreeLanguages) {
         accounts->set_active(guest);
         start();
         ASSERT_NE(shown<LevelMap>(), nullptr);
+        EXPECT_EQ(shown<LevelMap>()->whats_new_button(), nullptr);
         pump_for(0.5);  // the leaderboard answers; the frontier scrolls into view
         const engine::Image map = shoot(std::string("map_") + language);
         // The player's strip hangs whole inside the window, in its warm wood.

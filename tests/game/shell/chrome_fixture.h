@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/build_features.h"
 #include "tests/support/kit_fixture.h"
 #include "tests/support/queue_transport.h"
 #include "engine/base/os.h"
@@ -114,7 +115,11 @@ protected:
         const auto* label = button.get_node<engine::Label>("Label");
         return label ? label->text() : "<no label>";
     }
-    void shoot_chrome(const std::string& name) { shoot_as("chrome_" + name, tree->visible_size()); }
+    // A player's picture of the map (taken under BuildFeatures::PLAYERS): no developer control.
+    void shoot_chrome(const LevelMap& map, const std::string& name) {
+        EXPECT_EQ(map.whats_new_button(), nullptr) << "the developer's recent updates in a player's picture";
+        shoot_as("chrome_" + name, tree->visible_size());
+    }
 
     std::filesystem::path tmp;
     std::unique_ptr<Services> services;

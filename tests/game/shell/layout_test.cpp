@@ -96,6 +96,7 @@ TEST_F(ChromeTest, TheRecentUpdatesStackSitsAboveTheCrownStack) {
     EXPECT_NEAR(caption.end().y, 960 - wn, 1e-3);
     EXPECT_NEAR(icon.end().y, 960 - wn - 23 - 2, 1e-3);
     EXPECT_LT(caption.end().y, map.leader_button()->global_rect().position.y);
+    shoot_as("chrome_developer_recent_updates", tree->visible_size());
 }
 
 TEST_F(ChromeTest, TheRecentUpdatesButtonExistsOnlyInDeveloperBuilds) {
@@ -117,20 +118,22 @@ TEST_F(ChromeTest, TheRecentUpdatesButtonExistsOnlyInDeveloperBuilds) {
 // ---- Screenshots
 
 TEST_F(ChromeTest, ScreenshotSignedInPlayerWithTheCrown) {
+    BuildFeatures as_players(BuildFeatures::PLAYERS);
     SafeArea::debug_insets = {0, 47, 0, 34};
     answer_one_pack();
     answer_board(3);
     LevelMap& map = open_map(player, {540, 1170});
     settle();
     ASSERT_TRUE(map.leader_button());
-    shoot_chrome("signed_in");
+    shoot_chrome(map, "signed_in");
 }
 
 TEST_F(ChromeTest, ScreenshotGuestInGerman) {
+    BuildFeatures as_players(BuildFeatures::PLAYERS);
     engine::TranslationServer::set_language("de");
     services->settings->leaderboard_seen = true;
     LevelMap& map = open_map(guest);
     settle();
     EXPECT_EQ(map.name_label()->text(), "Gast");
-    shoot_chrome("guest_de");
+    shoot_chrome(map, "guest_de");
 }

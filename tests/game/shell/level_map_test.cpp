@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/core/scene_tree.h"
 #include "tests/game/shell/map_fixture.h"
+#include "tests/support/build_features.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ TEST_F(MapTest, PlaquesHangUprightBelowTheirNodesAndLocksSitOnTop) {
 }
 
 TEST_F(MapTest, WithoutThePathTileNodesAreCentredAndTheGrassShowsAlone) {
+    BuildFeatures as_players(BuildFeatures::PLAYERS);
     engine::LogCapture log;
     LevelMap& map = open_map(1, {540, 960}, "assets/no_such_tile.png");
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "assets/no_such_tile.png"));

@@ -1,4 +1,5 @@
-// Screenshots of the map as a player meets it: a new player, a few levels in, far along.
+// Screenshots of the map as a player meets it (the players' build): a new player, a few
+// levels in, far along.
 
 #include <algorithm>
 
@@ -6,15 +7,20 @@
 #include "scripts/store/account_banner.h"
 #include "tests/game/shell/map_fixture.h"
 #include "tests/support/picture_checks.h"
+#include "tests/support/build_features.h"
 
 namespace {
 
-class MapLookTest : public MapTest, public ::testing::WithParamInterface<int> {};
+class MapLookTest : public MapTest, public ::testing::WithParamInterface<int> {
+protected:
+    BuildFeatures as_players{BuildFeatures::PLAYERS};
+};
 
 TEST_P(MapLookTest, TheMapAtTheFrontier) {
     int level = GetParam();
     LevelMap& map = open_map(level - 1);
     frame(36);  // the glow halfway up its pulse
+    EXPECT_EQ(map.whats_new_button(), nullptr);
     engine::Image shot = shoot_as("map_level_" + std::to_string(level), {540, 960});
     ASSERT_FALSE(shot.empty());
     // The current node shows in colour where the frontier lands.

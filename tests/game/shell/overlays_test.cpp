@@ -182,27 +182,30 @@ TEST_F(ChromeTest, SignInOnTheLeaderboardClosesItBeforeAskingTheRoot) {
 // ---- Screenshots of the map with a popup over it
 
 TEST_F(ChromeTest, ScreenshotSettingsOverTheMap) {
+    BuildFeatures as_players(BuildFeatures::PLAYERS);
     LevelMap& map = open_map(player);
     map.open_settings();
     frame(4);
-    shoot_chrome("settings");
+    shoot_chrome(map, "settings");
     ASSERT_TRUE(map.settings_popup());
     expect_popup_whole(*map.settings_popup());
 }
 
 TEST_F(ChromeTest, ScreenshotLeaderboardOverTheMap) {
+    BuildFeatures as_players(BuildFeatures::PLAYERS);
     answer_one_pack();
     answer_board(4);
     LevelMap& map = open_map(player);
     settle();
     click(center_of(*map.leader_button()));
     frame(4);
-    shoot_chrome("leaderboard");
+    shoot_chrome(map, "leaderboard");
     ASSERT_TRUE(map.leaderboard_popup());
     expect_popup_whole(*map.leaderboard_popup());
 }
 
 TEST_F(ChromeTest, ScreenshotStoreOverTheMap) {
+    BuildFeatures as_players(BuildFeatures::PLAYERS);
     answer_one_pack();
     answer_board(1);
     LevelMap& map = open_map(player);
@@ -210,7 +213,7 @@ TEST_F(ChromeTest, ScreenshotStoreOverTheMap) {
     answer_one_pack();
     map.top_panel()->buy_pressed.emit();
     settle();
-    shoot_chrome("store");
+    shoot_chrome(map, "store");
     ASSERT_TRUE(map.store_popup());
     expect_popup_whole(*map.store_popup());
 }
