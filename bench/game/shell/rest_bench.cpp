@@ -43,7 +43,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double MEASURED_S = 10;  // seconds of the real clock each screen is measured over
+// Seconds of the real clock each screen is measured over. BENCH_BRIEF=1 (the test command's
+// run of every benchmark) takes one: enough to see every screen run, not for the figures.
+const double MEASURED_S = [] {
+    const char* brief = std::getenv("BENCH_BRIEF");
+    return brief && std::string(brief) == "1" ? 1.0 : 10.0;
+}();
 constexpr double START_AT_S = 2;   // when a level's intro card is dismissed, the board then left alone
 
 double process_cpu_s() {
