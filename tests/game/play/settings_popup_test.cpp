@@ -237,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
         ActionsCase{"NoRestartNoQuit", {.restart = false, .quit = false}, false, {}},
         ActionsCase{"OnlyQuit", {.restart = false}, true, {"Back to map"}},
         ActionsCase{"MapSignedIn", {false, false, true}, false, {"Switch player", "Delete account"}},
-        ActionsCase{"MapGuest", {false, false, true}, true, {"Switch player", "Log in"}},
-        ActionsCase{"Everything", {true, true, true}, true, {"Restart level", "Back to map", "Switch player", "Log in"}}),
+        ActionsCase{"MapGuest", {false, false, true}, true, {"Switch player", "Sign in"}},
+        ActionsCase{"Everything", {true, true, true}, true, {"Restart level", "Back to map", "Switch player", "Sign in"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsPopupTest, RestartIsTheRedPillWithoutThePaw) {

@@ -71,7 +71,7 @@ TEST_F(MenuTest, LayoutFollowsTheView) {
 
 TEST_F(MenuTest, TheWaysInShowTheirTexts) {
     StartMenu& shown = open_menu();
-    EXPECT_EQ(texts_under(*shown.login_button), std::vector<std::string>{"Log in"});
+    EXPECT_EQ(texts_under(*shown.login_button), std::vector<std::string>{"Sign in"});
     EXPECT_EQ(texts_under(*shown.create_button), std::vector<std::string>{"New account"});
     for (const std::string& text : texts_under(*shown.guest_button)) EXPECT_EQ(text, "Play as guest");
     auto* login = dynamic_cast<PillButton*>(shown.login_button);
