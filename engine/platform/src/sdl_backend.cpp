@@ -205,14 +205,17 @@ double SdlBackend::refresh_rate() const {
 }
 
 // Peeks, so the event stays queued for the next poll. Whole milliseconds, rounded up: a
-// wait for a deadline does not end just short of it. SDL waits on the window system's
-// connection; off-screen there is none, and SDL's wait would poll every millisecond, so the
-// wait sleeps in slices and looks for the one event that can come there (a quit signal).
+// wait for a deadline does not end just short of it. On X11 the watch waits on the display's
+// socket (x11_window_watch.h says why not SDL's wait). Off-screen there is no connection
+// and SDL's wait would poll every millisecond, so the wait sleeps in slices and looks for
+// the one event that can come there (a quit signal).
 void SdlBackend::wait(double seconds) {
     const bool forever = seconds >= double(MAX_WAIT_MS) / 1000;
     const int ms = forever ? MAX_WAIT_MS : int(std::ceil(std::max(0.0, seconds) * 1000));
     if (ms <= 0) return;
     if (!_offscreen) {
+        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+        if (_x11.wait(forever ? -1 : ms)) return;
         if (forever) SDL_WaitEvent(nullptr);
         else SDL_WaitEventTimeout(nullptr, ms);
         return;
