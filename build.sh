@@ -7,9 +7,14 @@
 #                     play screen's test panel, the sign-in popup's server panel, the map's
 #                     recent updates
 #   ./build.sh test   build, then run every test (sanitized build in build/asan, a developer
-#                     build), then the server's tests under ThreadSanitizer (build/tsan), each
-#                     fuzz target and each benchmark briefly
+#                     build), then the server's tests under ThreadSanitizer (build/tsan), the
+#                     web build's tests in headless chromium (build/web), each fuzz target
+#                     and each benchmark briefly
 #   ./build.sh bench  build, then run every benchmark under build/bench and print its figures
+#   ./build.sh web [--developer]  build the game for the browser (build/web/release, the
+#                     features "web" and "release"; --developer: build/web/dev, "web" alone),
+#                     its C libraries for wasm first (once, build/web/deps), and serve it
+#                     beside a local game server on one origin; prints the address to open
 #   ./build.sh fuzz   build the libFuzzer targets (build/fuzz, clang) and run each for
 #                     FUZZ_SECONDS (60); the test command runs each for FUZZ_SMOKE_SECONDS (5)
 # Sourced (tests/build), it only defines its functions.
@@ -28,6 +33,7 @@ PACKAGES=(
   vorbis-tools
   fonts-noto-core fonts-noto-cjk fonts-noto-cjk-extra fonts-noto-color-emoji
   fonts-inter-variable
+  emscripten chromium dpkg-dev autotools-dev autoconf automake libtool
 )
 
 # A package counts as present when dpkg has it, or, for these, when its command is on PATH
@@ -51,6 +57,22 @@ install_missing() {
 
 jobs=$(nproc)
 
+# The web build's C libraries come from Debian's source packages: apt needs a deb-src entry
+# for the mirror it installs from.
+ensure_deb_src() {
+  apt-get source --print-uris zlib >/dev/null 2>&1 && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Adding Debian's source packages to apt (/etc/apt/sources.list.d/debian-src.*)"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  else  # the one-line form of older installs
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  fi
+  $sudo apt-get update -qq
+}
+
 # The feature tags of each build (GAME_FEATURES): the players' build in build/ carries
 # "release"; the developer builds (build/dev, the tests' build/asan) carry none.
 PLAYER_FEATURES=release
@@ -70,6 +92,50 @@ build_developer() {
 build_tests() {
   cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCH=OFF -DGAME_FEATURES= >/dev/null
   cmake --build build/asan -j "$jobs"
+}
+
+# build/web/TYPE/site: the web build, release (the players' features and "web") or dev ("web"
+# alone: the developer controls and the test hooks of the browser tests).
+build_web() {
+  local type=$1 features=web deps=$PWD/build/web/deps
+  [ "$type" = release ] && features="web;$PLAYER_FEATURES"
+  ensure_deb_src
+  export NODE_PATH=/usr/share/nodejs  # emcc's JavaScript tools need Debian's acorn
+  web/build_deps.sh "$deps"
+  PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig:$deps/share/pkgconfig" emcmake cmake -S . -B "build/web/$type" \
+    -DCMAKE_BUILD_TYPE=Release -DGAME_FEATURES="$features" -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF \
+    -DCMAKE_FIND_ROOT_PATH="$deps" -DCMAKE_PREFIX_PATH="$deps" >/dev/null
+  PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig:$deps/share/pkgconfig" cmake --build "build/web/$type" -j "$jobs"
+}
+
+# serve_web TYPE: the page's files and, on the same origin, a local game server with test
+# payments (its checkout pages name the page's origin), until Ctrl+C.
+WEB_PORT=${WEB_PORT:-8080}
+serve_web() {
+  local type=$1 data="${PLIMM_USER_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/plimm}"
+  mkdir -p "$data"
+  if ! port_answers; then
+    build/server/game_server --port="$DEV_PORT" --db="$data/game.db" --test-payments \
+      --public-url="http://127.0.0.1:$WEB_PORT" >>"$data/server.log" 2>&1 &
+    server_pid=$!
+    trap 'if [ -n "${server_pid:-}" ]; then kill "$server_pid" 2>/dev/null || true; fi' EXIT
+  fi
+  node web/serve.mjs "build/web/$type/site" --port="$WEB_PORT" --api="http://127.0.0.1:$DEV_PORT"
+}
+
+# The browser tests (tests/web, node's test runner) play build/web/dev in headless chromium
+# against the real game server of build/; the players' web build is built beside it.
+test_web() {
+  build_web dev
+  build_web release
+  WEB_SITE="$PWD/build/web/dev/site" node --test tests/web/
+}
+
+# The web build's figures (bench/web/web_bench.mjs) beside the desktop's, in build/bench_results.
+bench_web() {
+  build_web release
+  build_web dev
+  node bench/web/web_bench.mjs
 }
 
 # The server shares state between its HTTP workers, its event loop, the write queue and the
@@ -191,9 +257,9 @@ main() {
   cd "$(dirname "$0")"
   local mode=${1:-run}
   case $mode in
-    run|test|fuzz|bench) ;;
+    run|test|fuzz|bench|web) ;;
     *)
-      echo "usage: ./build.sh run [--developer] [ARGS]|test|bench|fuzz" >&2
+      echo "usage: ./build.sh run [--developer] [ARGS]|web [--developer]|test|bench|fuzz" >&2
       exit 2
       ;;
   esac
@@ -211,14 +277,23 @@ main() {
       mkdir -p build/screenshots
       ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
       test_server_tsan
+      test_web
       run_fuzz "${FUZZ_SMOKE_SECONDS:-5}"
       BENCH_BRIEF=1 run_benches 0.01
+      WEB_BENCH_RUNS=1 bench_web
+      ;;
+    web)
+      local type=release
+      [ "${2:-}" = --developer ] && type=dev
+      build_web "$type"
+      serve_web "$type"
       ;;
     fuzz)
       run_fuzz "${FUZZ_SECONDS:-60}"
       ;;
     bench)
       run_benches 0.2
+      bench_web
       ;;
   esac
 }

@@ -22,7 +22,7 @@ constexpr int MAX_REQUESTS = 64;  // keep-alive requests read from one input
 constexpr int REFUSALS[] = {400, 413, 414, 415, 431};
 
 struct Outcome {
-    std::vector<std::string> heads;
+    std::vector<RequestReader::Head> heads;
     std::vector<std::string> bodies;
     int refusal = 0;
     bool operator==(const Outcome&) const = default;
@@ -49,11 +49,17 @@ void read_texts(const std::string& body) {
     json.ok();
 }
 
-void read_target(const std::string& head) {
-    const std::size_t start = head.find(' ');
-    if (start == std::string::npos) return;
-    const std::string target = head.substr(start + 1, head.find(' ', start + 1) - start - 1);
-    for (std::size_t i = 0; i < 6; ++i) FUZZ_CHECK(HttpServer::path_segment(target, i).find('/') == std::string::npos);
+void read_path(const std::string& path) {
+    for (std::size_t i = 0; i < 6; ++i) FUZZ_CHECK(HttpServer::path_segment(path, i).find('/') == std::string::npos);
+}
+
+// What a head holds is cut from it: it cannot be larger than the head that was read.
+std::size_t head_bytes(const RequestReader::Head& head) {
+    std::size_t bytes = head.method.size() + head.path.size();
+    for (const auto& pairs : {head.query, head.fields}) {
+        for (const auto& [name, value] : pairs) bytes += name.size() + value.size();
+    }
+    return bytes;
 }
 
 // What the reader makes of `bytes` when they arrive in pieces of `piece` bytes.
@@ -76,7 +82,7 @@ Outcome read_requests(const std::string& bytes, std::size_t piece) {
             out.refusal = reader.refusal();
             break;
         }
-        FUZZ_CHECK(reader.head().size() <= limits.head_bytes);
+        FUZZ_CHECK(head_bytes(reader.head()) <= limits.head_bytes);
         out.heads.push_back(reader.head());
         out.bodies.push_back(reader.take_body());
         FUZZ_CHECK(out.bodies.back().size() <= limits.body_bytes);
@@ -94,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (whole.refusal) FUZZ_CHECK(std::find(std::begin(REFUSALS), std::end(REFUSALS), whole.refusal) != std::end(REFUSALS));
     FUZZ_CHECK(read_requests(bytes, std::size_t(data[0] % 61) + 1) == whole);
     for (std::size_t i = 0; i < whole.heads.size(); ++i) {
-        read_target(whole.heads[i]);
+        read_path(whole.heads[i].path);
         read_texts(whole.bodies[i]);
     }
     return 0;

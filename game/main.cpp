@@ -10,6 +10,7 @@
 
 #include "engine/base/os.h"
 #include "engine/core/main_loop.h"
+#include "engine/platform/browser_page.h"
 #include "engine/platform/sdl_backend.h"
 #include "scripts/net/app_store_listing.h"
 #include "scripts/net/remote_track.h"
@@ -63,8 +64,15 @@ int main(int argc, char** argv) {
     engine::OS::set_cmdline_args(argc, argv);
     if (!enter_data_folder()) return 1;
 
+    static std::unique_ptr<engine::WebPage> page = engine::make_browser_page();  // the web build's page, else none
+    engine::OS::set_web_page(page.get());
+
     engine::MainLoop loop(engine::make_sdl_backend());
+#ifdef __EMSCRIPTEN__
+    const bool offscreen = false;  // the page's canvas is the window
+#else
     const bool offscreen = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+#endif
     if (!loop.open({.window = {.title = GameIdentity::TITLE, .fit_screen = true, .offscreen = offscreen}})) return 1;
     loop.tree().root().add_child(std::make_unique<App>());
     loop.run();

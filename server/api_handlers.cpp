@@ -62,7 +62,7 @@ bool valid_key(const std::string& key) {
 
 }  // namespace
 
-httplib::Server::Handler ApiHandlers::json_only(httplib::Server::Handler handler) {
+HttpServer::Handler ApiHandlers::json_only(HttpServer::Handler handler) {
     return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
         if (!is_json(req.get_header_value("Content-Type"))) return refuse(res, 415, "unsupported_media_type");
         handler(req, res);

@@ -12,6 +12,7 @@
 
 #include "server/auth_service.h"
 #include "server/game_service.h"
+#include "server/http_server.h"
 #include "server/write_limiter.h"
 
 class ApiHandlers {
@@ -33,7 +34,7 @@ public:
     // The handler behind a check that the body is declared JSON ("application/json", with or
     // without parameters); anything else is answered 415. A page of another site may have a
     // browser post text/plain here unasked, but JSON only after a preflight, which is refused.
-    static httplib::Server::Handler json_only(httplib::Server::Handler handler);
+    static HttpServer::Handler json_only(HttpServer::Handler handler);
 
     static void reply(httplib::Response& res, int status, const nlohmann::json& body);
     static void refuse(httplib::Response& res, int status, const char* code);

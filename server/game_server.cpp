@@ -16,24 +16,28 @@
 
 namespace {
 
-using Call = void (ApiHandlers::*)(const httplib::Request&, httplib::Response&);
+using Method = HttpServer::Method;
+enum class Body { ANY, JSON };  // JSON: a body not declared JSON is answered 415
 
-struct ApiRoute {
-    const char* method;
-    const char* path;
-    Call call;
+struct Route {
+    Method method;
+    const char* pattern;  // segments of "*" match any one segment
+    Body body;
+    HttpServer::Handler handler;  // empty: not offered as the server is configured
 };
 
-const ApiRoute API_ROUTES[] = {
-    {"POST", "/api/auth/login-or-register", &ApiHandlers::login_or_register},
-    {"GET", "/api/auth/get-session", &ApiHandlers::get_session},
-    {"POST", "/api/auth/sign-out", &ApiHandlers::sign_out},
-    {"GET", "/api/game/profile", &ApiHandlers::profile},
-    {"POST", "/api/game/progress", &ApiHandlers::progress},
-    {"POST", "/api/game/spend", &ApiHandlers::spend},
-    {"GET", "/api/game/leaderboard", &ApiHandlers::leaderboard},
-    {"POST", "/api/game/account/delete", &ApiHandlers::delete_account},
-};
+// The handler that calls `method` on `part`; empty when there is no such part.
+template <typename Part>
+HttpServer::Handler call(Part* part, void (Part::*method)(const httplib::Request&, httplib::Response&)) {
+    if (!part) return nullptr;
+    return [part, method](const httplib::Request& req, httplib::Response& res) { (part->*method)(req, res); };
+}
+
+HttpServer::Handler html_page(const std::string& (*page)()) {
+    return [page](const httplib::Request&, httplib::Response& res) {
+        res.set_content(page(), "text/html; charset=utf-8");
+    };
+}
 
 HttpServer::Limits http_limits(const ServerSettings& settings) {
     HttpServer::Limits limits;
@@ -87,40 +91,50 @@ void GameServer::stop() {
 bool GameServer::start_store() {
     _store = std::make_unique<StoreService>(*_db);
     if (!_store->ready()) return false;
-    std::unique_ptr<PaymentProvider> provider;
     if (_settings.test_payments) {
         ServerLog::info("GameServer.start: TEST PAYMENTS are on: orders are paid on a test page, no money moves");
-        provider = std::make_unique<TestPaymentProvider>(*_store);
+        _test_payments = std::make_unique<TestPaymentProvider>(*_store);
     }
     std::unique_ptr<AppleJwsVerifier> verifier;
     if (!_settings.apple_key_path.empty()) {
         verifier = AppleJwsVerifier::load(_settings.apple_key_path);
         if (!verifier) return false;
     }
-    _store_api = std::make_unique<StoreHandlers>(*_api, *_store, _settings, std::move(provider), std::move(verifier));
+    _store_api = std::make_unique<StoreHandlers>(*_api, *_store, _settings, _test_payments.get(), std::move(verifier));
     return true;
 }
 
+// Every call and page the server answers, in one table.
 void GameServer::route() {
-    _store_api->route(_http);
-    for (const ApiRoute& route : API_ROUTES) {
-        Call call = route.call;
-        HttpServer::Handler handler = [this, call](const httplib::Request& req, httplib::Response& res) {
-            ((*_api).*call)(req, res);
-        };
-        if (std::string(route.method) == "GET") {
-            _http.get(route.path, std::move(handler));
-        } else {
-            _http.post(route.path, ApiHandlers::json_only(std::move(handler)));
-        }
+    ApiHandlers* api = _api.get();
+    StoreHandlers* store = _store_api.get();
+    TestPaymentProvider* test_payments = _test_payments.get();
+    const Route routes[] = {
+        {Method::POST, "/api/auth/login-or-register", Body::JSON, call(api, &ApiHandlers::login_or_register)},
+        {Method::GET, "/api/auth/get-session", Body::ANY, call(api, &ApiHandlers::get_session)},
+        {Method::POST, "/api/auth/sign-out", Body::JSON, call(api, &ApiHandlers::sign_out)},
+        {Method::GET, "/api/game/profile", Body::ANY, call(api, &ApiHandlers::profile)},
+        {Method::POST, "/api/game/progress", Body::JSON, call(api, &ApiHandlers::progress)},
+        {Method::POST, "/api/game/spend", Body::JSON, call(api, &ApiHandlers::spend)},
+        {Method::GET, "/api/game/leaderboard", Body::ANY, call(api, &ApiHandlers::leaderboard)},
+        {Method::POST, "/api/game/account/delete", Body::JSON, call(api, &ApiHandlers::delete_account)},
+        {Method::GET, "/api/game/packs", Body::ANY, call(store, &StoreHandlers::packs)},
+        {Method::POST, "/api/game/checkout", Body::JSON, call(store, &StoreHandlers::checkout)},
+        {Method::GET, "/api/game/orders/*", Body::ANY, call(store, &StoreHandlers::order)},
+        {Method::POST, "/api/game/iap/apple/verify", Body::JSON, call(store, &StoreHandlers::verify_apple)},
+        // The test payment pages: the page's buttons post forms, not JSON.
+        {Method::GET, "/pay/test/*", Body::ANY, call(test_payments, &TestPaymentProvider::page)},
+        {Method::POST, "/pay/test/*/pay", Body::ANY, call(test_payments, &TestPaymentProvider::pay)},
+        {Method::POST, "/pay/test/*/cancel", Body::ANY, call(test_payments, &TestPaymentProvider::cancel)},
+        {Method::GET, "/terms", Body::ANY, html_page(&LegalPages::terms)},
+        {Method::GET, "/privacy", Body::ANY, html_page(&LegalPages::privacy)},
+    };
+    for (const Route& route : routes) {
+        if (!route.handler) continue;
+        _http.add_route(route.method, route.pattern,
+                        route.body == Body::JSON ? ApiHandlers::json_only(route.handler) : route.handler);
     }
-    _http.get("/terms", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(LegalPages::terms(), "text/html; charset=utf-8");
-    });
-    _http.get("/privacy", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(LegalPages::privacy(), "text/html; charset=utf-8");
-    });
-    _http.set_error_handler([](const httplib::Request&, httplib::Response& res) { on_error(res); });
+    _http.set_error_handler(on_error);
 }
 
 // Answers the refusals that the HTTP side makes itself with the same JSON shape as the API's.

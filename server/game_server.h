@@ -20,6 +20,7 @@ class GameService;
 class ApiHandlers;
 class StoreService;
 class StoreHandlers;
+class TestPaymentProvider;
 
 class GameServer {
 public:
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<GameService> _game;
     std::unique_ptr<ApiHandlers> _api;
     std::unique_ptr<StoreService> _store;
+    std::unique_ptr<TestPaymentProvider> _test_payments;  // only with test payments on
     std::unique_ptr<StoreHandlers> _store_api;
     HttpServer _http;
     int _port = 0;

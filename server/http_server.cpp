@@ -1,10 +1,11 @@
 #include "server/http_server.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "server/content_coding.h"
 #include "server/server_log.h"
 
 namespace {
@@ -42,10 +44,35 @@ constexpr std::string_view CONTINUE = "HTTP/1.1 100 Continue\r\n\r\n";
 // Replies on a keep-alive connection must not wait for the peer's delayed ACK; accepted
 // sockets inherit the option from the listening one. No SO_REUSEPORT: a second server on
 // the same port must fail to start rather than share it.
-void socket_options(socket_t sock) {
+void socket_options(int sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+}
+
+// A non-blocking socket listening on host:port, IPv4 or IPv6 as the host names; -1 on failure.
+int listen_on(const std::string& host, int port, int backlog) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
+    int sock = -1;
+    for (addrinfo* a = found; a && sock < 0; a = a->ai_next) {
+        sock = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (sock < 0) continue;
+        socket_options(sock);
+        // "::" takes IPv4 clients too.
+        int no = 0;
+        if (a->ai_family == AF_INET6) setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof(no));
+        if (bind(sock, a->ai_addr, a->ai_addrlen) != 0 || ::listen(sock, backlog) != 0) {
+            ::close(sock);
+            sock = -1;
+        }
+    }
+    freeaddrinfo(found);
+    return sock;
 }
 
 std::pair<std::string, int> address_of(const sockaddr_storage& addr) {
@@ -60,15 +87,70 @@ std::pair<std::string, int> address_of(const sockaddr_storage& addr) {
     return {text, ntohs(a.sin_port)};
 }
 
+// The reason phrase of each status the server answers with.
 const char* reason(int status) {
     switch (status) {
+    case 200: return "OK";
     case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
     case 413: return "Payload Too Large";
     case 414: return "URI Too Long";
     case 415: return "Unsupported Media Type";
+    case 422: return "Unprocessable Entity";
+    case 429: return "Too Many Requests";
     case 431: return "Request Header Fields Too Large";
-    default: return "Error";
+    case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
+    default: return status < 500 ? "Error" : "Internal Server Error";
     }
+}
+
+void put_header(httplib::Response& res, const std::string& name, const std::string& value) {
+    res.headers.erase(name);
+    res.headers.emplace(name, value);
+}
+
+// A text or JSON answer goes compressed to a client that says it takes br or gzip.
+void compress(const httplib::Request& req, httplib::Response& res) {
+    const std::string type = res.get_header_value("Content-Type");
+    if (res.body.empty() || !(type.starts_with("text/") || type == "application/json")) return;
+    const std::string accepted = req.get_header_value("Accept-Encoding");
+    bool br = accepted.find("br") != std::string::npos;
+    if (!br && accepted.find("gzip") == std::string::npos) return;
+    std::optional<std::string> body =
+        ContentCoding::compress(br ? ContentCoding::Coding::BROTLI : ContentCoding::Coding::GZIP, res.body);
+    if (!body) return;
+    res.body = std::move(*body);
+    put_header(res, "Content-Encoding", br ? "br" : "gzip");
+}
+
+// A client keeps its connection unless it says "close"; one speaking HTTP/1.0 only when it
+// says "keep-alive".
+bool keeps_alive(const httplib::Request& req) {
+    const std::string connection = req.get_header_value("Connection");
+    if (strcasecmp(connection.c_str(), "close") == 0) return false;
+    return req.version != "HTTP/1.0" || strcasecmp(connection.c_str(), "keep-alive") == 0;
+}
+
+// Sends all of `bytes`; false when the peer is gone or takes them too slowly.
+bool send_whole(int fd, const std::string& bytes) {
+    Clock::time_point deadline = Clock::now() + WRITE_TIMEOUT;
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += std::size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd p{.fd = fd, .events = POLLOUT, .revents = 0};
+        if (left <= 0 || poll(&p, 1, int(left)) <= 0) return false;
+    }
+    return true;
 }
 
 // The segment of `path` that begins at `pos` (just after a '/'); moves pos past it and its '/'.
@@ -77,6 +159,11 @@ std::string_view next_segment(std::string_view path, std::size_t& pos) {
     std::string_view segment = path.substr(pos, end - pos);
     pos = end + 1;
     return segment;
+}
+
+// A GET route answers HEAD too.
+bool takes(HttpServer::Method route, const std::string& method) {
+    return route == HttpServer::Method::GET ? method == "GET" || method == "HEAD" : method == "POST";
 }
 
 bool matches(const std::vector<std::string>& pattern, std::string_view path) {
@@ -90,65 +177,7 @@ bool matches(const std::vector<std::string>& pattern, std::string_view path) {
     return pos > path.size();
 }
 
-// What cpp-httplib reads a request from and writes its answer to: the head the event loop
-// has read, and the connection's socket, written in one piece once the answer is complete.
-class AnswerStream : public httplib::Stream {
-public:
-    AnswerStream(const std::string& head, int fd, std::pair<std::string, int> peer, std::pair<std::string, int> local)
-        : _head(head), _fd(fd), _peer(std::move(peer)), _local(std::move(local)) {}
-
-    bool is_readable() const override { return _read < _head.size(); }
-    bool is_writable() const override { return true; }
-    ssize_t read(char* ptr, size_t size) override {
-        std::size_t n = std::min(size, _head.size() - _read);
-        std::copy_n(_head.data() + _read, n, ptr);
-        _read += n;
-        return ssize_t(n);
-    }
-    ssize_t write(const char* ptr, size_t size) override {
-        _out.append(ptr, size);
-        return ssize_t(size);
-    }
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { std::tie(ip, port) = _peer; }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { std::tie(ip, port) = _local; }
-    socket_t socket() const override { return _fd; }
-
-    // Sends the answer; false when the peer is gone or takes it too slowly.
-    bool flush() const {
-        Clock::time_point deadline = Clock::now() + WRITE_TIMEOUT;
-        for (std::size_t sent = 0; sent < _out.size();) {
-            ssize_t n = send(_fd, _out.data() + sent, _out.size() - sent, MSG_NOSIGNAL);
-            if (n > 0) {
-                sent += std::size_t(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            pollfd p{.fd = _fd, .events = POLLOUT, .revents = 0};
-            if (left <= 0 || poll(&p, 1, int(left)) <= 0) return false;
-        }
-        return true;
-    }
-
-private:
-    const std::string& _head;
-    std::size_t _read = 0;
-    int _fd;
-    std::pair<std::string, int> _peer;
-    std::pair<std::string, int> _local;
-    std::string _out;
-};
-
 }  // namespace
-
-#ifdef __SANITIZE_THREAD__
-// cpp-httplib is not built with ThreadSanitizer, so its own reads and writes are invisible and
-// the memcpy and memcmp it calls on its lazily built static tables would be taken for races.
-extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:libcpp-httplib.so\n";
-}
-#endif
 
 struct HttpServer::Loop {
     int epoll = -1;
@@ -180,33 +209,16 @@ struct HttpServer::Connection {
     std::size_t drained = 0;
 };
 
-HttpServer::HttpServer(int threads, Limits limits) : _threads(std::max(1, threads)), _limits(limits) {
-    set_tcp_nodelay(true);
-    set_socket_options(socket_options);
-    // Only what the Keep-Alive header of each answer tells the client.
-    set_keep_alive_max_count(KEEP_ALIVE_MAX_REQUESTS);
-    set_keep_alive_timeout(std::max<time_t>(1, time_t(limits.idle_timeout.count() / 1000)));
-    set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        route(req, res);
-        return HandlerResponse::Handled;
-    });
-    httplib::Server::set_error_handler(HandlerWithResponse([this](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty()) return HandlerResponse::Unhandled;
-        answer_error(req, res);
-        return HandlerResponse::Handled;
-    }));
-}
+HttpServer::HttpServer(int threads, Limits limits) : _threads(std::max(1, threads)), _limits(limits) {}
 
 HttpServer::~HttpServer() {
     stop_listening();
 }
 
-void HttpServer::get(const std::string& pattern, Handler handler) {
-    add_route("GET", pattern, std::move(handler));
-}
-
-void HttpServer::post(const std::string& pattern, Handler handler) {
-    add_route("POST", pattern, std::move(handler));
+void HttpServer::add_route(Method method, const std::string& pattern, Handler handler) {
+    Route route{.method = method, .segments = {}, .handler = std::move(handler)};
+    for (std::size_t pos = 1; pos <= pattern.size();) route.segments.emplace_back(next_segment(pattern, pos));
+    _routes.push_back(std::move(route));
 }
 
 void HttpServer::set_error_handler(ErrorHandler handler) {
@@ -222,18 +234,12 @@ std::string HttpServer::path_segment(const std::string& path, std::size_t index)
     return "";
 }
 
-void HttpServer::add_route(const char* method, const std::string& pattern, Handler handler) {
-    Route route{.method = method, .segments = {}, .handler = std::move(handler)};
-    for (std::size_t pos = 1; pos <= pattern.size();) route.segments.emplace_back(next_segment(pattern, pos));
-    _routes.push_back(std::move(route));
-}
-
 void HttpServer::route(const httplib::Request& req, httplib::Response& res) const {
     bool known_path = false;
     for (const Route& r : _routes) {
         if (!matches(r.segments, req.path)) continue;
         known_path = true;
-        if (r.method != req.method && !(r.method == "GET" && req.method == "HEAD")) continue;
+        if (!takes(r.method, req.method)) continue;
         try {
             r.handler(req, res);
         } catch (...) {
@@ -241,26 +247,41 @@ void HttpServer::route(const httplib::Request& req, httplib::Response& res) cons
             res.headers.clear();
             res.body.clear();
             res.status = 500;
-            answer_error(req, res);
         }
         return;
     }
     res.status = known_path ? 405 : 404;
-    answer_error(req, res);
 }
 
-void HttpServer::answer_error(const httplib::Request& req, httplib::Response& res) const {
-    if (_on_error) _on_error(req, res);
+std::string HttpServer::answer_text(const httplib::Request& req, httplib::Response& res, bool keep_alive) const {
+    if (res.status == -1) res.status = 200;
+    if (res.status >= 400 && res.body.empty() && _on_error) _on_error(res);
+    compress(req, res);
+    if (keep_alive) {
+        // What the client may expect: the idle time, and no cap on requests to speak of.
+        std::string idle_s = std::to_string(std::max<long long>(1, _limits.idle_timeout.count() / 1000));
+        put_header(res, "Keep-Alive", "timeout=" + idle_s + ", max=" + std::to_string(KEEP_ALIVE_MAX_REQUESTS));
+    } else {
+        put_header(res, "Connection", "close");
+    }
+    if (!res.body.empty() && !res.has_header("Content-Type")) put_header(res, "Content-Type", "text/plain");
+    put_header(res, "Content-Length", std::to_string(res.body.size()));
+    std::string text = "HTTP/1.1 " + std::to_string(res.status) + " " + reason(res.status) + "\r\n";
+    for (const auto& [name, value] : res.headers) text += name + ": " + value + "\r\n";
+    text += "\r\n";
+    if (req.method != "HEAD") text += res.body;
+    return text;
 }
 
 int HttpServer::start_listening(const std::string& host, int port) {
-    if (!_loops.empty()) return 0;
-    int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : 0);
-    if (bound <= 0) return 0;
-    _listen = svr_sock_.exchange(INVALID_SOCKET);
-    // Listening again on a listening socket only changes its backlog (the library's is 5).
-    ::listen(_listen, BACKLOG);
-    fcntl(_listen, F_SETFL, fcntl(_listen, F_GETFL) | O_NONBLOCK);
+    if (_listen >= 0) return 0;
+    _listen = listen_on(host, port, BACKLOG);
+    sockaddr_storage bound{};
+    socklen_t bound_size = sizeof(bound);
+    if (_listen < 0 || getsockname(_listen, reinterpret_cast<sockaddr*>(&bound), &bound_size) != 0) {
+        stop_listening();
+        return 0;
+    }
     // Reading requests is the loops' work: one thread alone would be all the server could do.
     unsigned loops = std::clamp(std::thread::hardware_concurrency() / 2, 1u, MAX_LOOPS);
     for (unsigned i = 0; i < loops; ++i) {
@@ -273,7 +294,7 @@ int HttpServer::start_listening(const std::string& host, int port) {
     _stopping = false;
     _workers = std::make_unique<httplib::ThreadPool>(std::size_t(_threads));
     for (auto& loop : _loops) loop->thread = std::thread([this, &loop = *loop] { run(loop); });
-    return bound;
+    return address_of(bound).second;
 }
 
 bool HttpServer::open_loop(Loop& loop) {
@@ -291,7 +312,7 @@ bool HttpServer::open_loop(Loop& loop) {
 }
 
 void HttpServer::stop_listening() {
-    if (_loops.empty()) return;
+    if (_listen < 0) return;
     _stopping = true;
     std::uint64_t one = 1;
     for (auto& loop : _loops) [[maybe_unused]] ssize_t woken = ::write(loop->wake, &one, sizeof(one));
@@ -411,10 +432,7 @@ void HttpServer::reject(Connection& conn, int status, Clock::time_point now) {
     httplib::Request none;
     httplib::Response res;
     res.status = status;
-    answer_error(none, res);
-    std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + reason(status) + "\r\n";
-    if (res.has_header("Content-Type")) answer += "Content-Type: " + res.get_header_value("Content-Type") + "\r\n";
-    answer += "Content-Length: " + std::to_string(res.body.size()) + "\r\nConnection: close\r\n\r\n" + res.body;
+    std::string answer = answer_text(none, res, false);
     send(conn.fd, answer.data(), answer.size(), MSG_NOSIGNAL);
     shutdown(conn.fd, SHUT_WR);
     conn.draining = true;
@@ -470,20 +488,22 @@ void HttpServer::serve(Connection& conn) {
     [[maybe_unused]] ssize_t woken = ::write(loop.wake, &one, sizeof(one));
 }
 
-// Parses and answers the ready request; false when the connection cannot go on.
+// Answers the ready request; false when the connection cannot go on.
 bool HttpServer::answer(Connection& conn) {
-    AnswerStream stream(conn.reader.head(), conn.fd, conn.peer, conn.local);
-    std::string body = conn.reader.take_body();
-    bool parsed = false;
-    bool client_closes = false;
-    bool answered = process_request(stream, false, client_closes, [&](httplib::Request& req) {
-        parsed = true;
-        req.body = std::move(body);
-        req.headers.erase("Expect");  // the loop has answered it
-    });
-    bool sent = stream.flush();
-    // A request httplib could not parse leaves nothing to go on with on this connection.
-    return answered && sent && parsed && !client_closes;
+    const RequestReader::Head& head = conn.reader.head();
+    httplib::Request req;
+    req.method = head.method;
+    req.path = head.path;
+    req.version = head.http_1_0 ? "HTTP/1.0" : "HTTP/1.1";
+    for (const auto& [name, value] : head.query) req.params.emplace(name, value);
+    for (const auto& [name, value] : head.fields) req.headers.emplace(name, value);
+    req.body = conn.reader.take_body();
+    std::tie(req.remote_addr, req.remote_port) = conn.peer;
+    std::tie(req.local_addr, req.local_port) = conn.local;
+    httplib::Response res;
+    route(req, res);
+    bool keep_alive = keeps_alive(req);
+    return send_whole(conn.fd, answer_text(req, res, keep_alive)) && keep_alive;
 }
 
 // The state of the next request after reading for it up to LINGER, and only while no other

@@ -4,12 +4,14 @@
 // from its first byte to the end of its body; keep-alive connections are dropped after an idle
 // time. Only complete requests go to the fixed pool of workers, so slow, stalled or idle
 // clients hold no worker; a worker stays with a connection only while its client sends the
-// next request right after an answer. cpp-httplib parses each request and writes its answer.
-// Routes are plain paths whose segments may be "*" (any one segment); matching them never
-// takes a regular expression or a stack that grows with the path.
+// next request right after an answer. The worker runs the route's handler and writes its
+// answer whole (compressed when the client takes gzip or br). Requests and answers are
+// cpp-httplib's plain Request and Response records; the parsing, the sockets and the
+// writing are this class's own. Routes are plain paths whose segments may be "*" (any one
+// segment); matching them never takes a regular expression or a stack that grows with the path.
 //
 //   HttpServer http(256, {});
-//   http.get("/api/game/orders/*", handler);   // HttpServer::path_segment(req.path, 3): the id
+//   http.add_route(HttpServer::Method::GET, "/api/game/orders/*", handler);   // path_segment(req.path, 3): the id
 //   int port = http.start_listening("127.0.0.1", 0);   // 0 = any free port; returns 0 on failure
 //   http.stop_listening();
 
@@ -26,12 +28,13 @@
 
 #include "server/request_reader.h"
 
-class HttpServer : private httplib::Server {
+class HttpServer {
 public:
-    using Handler = httplib::Server::Handler;
-    // Fills the body of an answer whose error status is set (404, 405, 413 ...). Also called
-    // for requests refused before they could be parsed: then the request is empty.
-    using ErrorHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    enum class Method { GET, POST };  // a GET route answers HEAD too, without the body
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    // Fills the body of an answer whose error status is set (404, 405, 413 ...) and whose
+    // handler wrote none; also of requests refused before they could be read.
+    using ErrorHandler = std::function<void(httplib::Response&)>;
 
     struct Limits {
         RequestReader::Limits request;
@@ -42,12 +45,12 @@ public:
     static constexpr int BACKLOG = 1024;
 
     HttpServer(int threads, Limits limits);
-    ~HttpServer() override;
+    ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    void get(const std::string& pattern, Handler handler);
-    void post(const std::string& pattern, Handler handler);
+    // Routes are added before start_listening.
+    void add_route(Method method, const std::string& pattern, Handler handler);
     void set_error_handler(ErrorHandler handler);
 
     // Segment `index` of a path ("/pay/test/x": 0 "pay", 2 "x"); "" when it has fewer.
@@ -64,14 +67,14 @@ private:
     struct Loop;  // one event loop: its epoll set and thread, the connections it owns
     using Returned = std::pair<Connection*, std::optional<RequestReader::State>>;
     struct Route {
-        std::string method;
+        Method method;
         std::vector<std::string> segments;
         Handler handler;
     };
 
-    void add_route(const char* method, const std::string& pattern, Handler handler);
     void route(const httplib::Request& req, httplib::Response& res) const;
-    void answer_error(const httplib::Request& req, httplib::Response& res) const;
+    // The answer as sent: status line, headers and (but to HEAD) the body.
+    std::string answer_text(const httplib::Request& req, httplib::Response& res, bool keep_alive) const;
 
     bool open_loop(Loop& loop);
     // An event loop and what it does with each of its connections.

@@ -1,9 +1,7 @@
 #include "server/request_reader.h"
 
-#include <httplib.h>
-
+#include <algorithm>
 #include <charconv>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -13,12 +11,66 @@ constexpr std::size_t CHUNK_LINE_BYTES = 256;  // a chunk's size with its extens
 constexpr std::size_t MAX_DECIMAL_DIGITS = 19;
 const std::string CRLF = "\r\n";
 const std::string BLANK_LINE = "\r\n\r\n";
+const std::string_view METHODS[] = {"GET",     "HEAD",    "POST",  "PUT",   "DELETE",
+                                    "CONNECT", "OPTIONS", "TRACE", "PATCH", "PRI"};
+
+std::string_view trimmed(std::string_view text) {
+    std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return {};
+    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
 
 std::string lower_trimmed(std::string_view text) {
-    std::size_t begin = text.find_first_not_of(" \t");
-    std::size_t end = text.find_last_not_of(" \t");
-    std::string out = begin == std::string_view::npos ? "" : std::string(text.substr(begin, end - begin + 1));
+    std::string out(trimmed(text));
     for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The pieces of `text` between separators, without the blanks around them; empty ones are
+// skipped, so "GET  /x" is two pieces and "/x?" one.
+std::vector<std::string_view> pieces(std::string_view text, char separator) {
+    std::vector<std::string_view> out;
+    for (std::size_t pos = 0; pos <= text.size();) {
+        std::size_t end = std::min(text.find(separator, pos), text.size());
+        std::string_view piece = trimmed(text.substr(pos, end - pos));
+        if (!piece.empty()) out.push_back(piece);
+        pos = end + 1;
+    }
+    return out;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "%41" is "A"; a '%' without two hex digits stays as it is.
+std::string percent_decoded(std::string_view text, bool plus_is_space) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        int high = i + 2 < text.size() && text[i] == '%' ? hex_digit(text[i + 1]) : -1;
+        int low = high >= 0 ? hex_digit(text[i + 2]) : -1;
+        if (low >= 0) {
+            out += char(high * 16 + low);
+            i += 2;
+        } else {
+            out += plus_is_space && text[i] == '+' ? ' ' : text[i];
+        }
+    }
+    return out;
+}
+
+// "a=1&b&c=x=y": a 1, b empty, c "x=y"; a pair without a name is dropped.
+RequestReader::Pairs query_pairs(std::string_view query) {
+    RequestReader::Pairs out;
+    for (std::string_view pair : pieces(query, '&')) {
+        std::size_t equals = std::min(pair.find('='), pair.size());
+        if (equals == 0) continue;
+        std::string_view value = equals < pair.size() ? pair.substr(equals + 1) : std::string_view();
+        out.emplace_back(percent_decoded(pair.substr(0, equals), true), percent_decoded(value, true));
+    }
     return out;
 }
 
@@ -94,9 +146,11 @@ bool RequestReader::read_head() {
         return _in.size() > _limits.head_bytes ? refuse(431) : false;
     }
     if (end + BLANK_LINE.size() > _limits.head_bytes) return refuse(431);
-    _head.assign(_in, 0, end + BLANK_LINE.size());
-    _in.erase(0, _head.size());
-    return read_framing();
+    std::string head = _in.substr(0, end + BLANK_LINE.size());
+    _in.erase(0, head.size());
+    std::size_t line_end = head.find(CRLF);
+    if (!read_request_line(std::string_view(head).substr(0, line_end))) return refuse(400);
+    return read_fields(std::string_view(head).substr(line_end + CRLF.size()));
 }
 
 // The head up to `size`, as far as not looked at before, has no NUL and no CR or LF but in
@@ -112,50 +166,63 @@ bool RequestReader::clean_line_breaks(std::size_t size) const {
     return true;
 }
 
-// The headers that frame the body. Both a length and the chunked coding, or two lengths that
-// differ, could be read two ways by two readers: such a request is refused. Answers are always
-// whole, so Range headers are dropped here, before cpp-httplib parses them with a regular
-// expression whose stack grows with the header.
-bool RequestReader::read_framing() {
+// "GET /path?query HTTP/1.1". A fragment after '#' is not the server's.
+bool RequestReader::read_request_line(std::string_view line) {
+    std::vector<std::string_view> parts = pieces(line, ' ');
+    if (parts.size() != 3 || std::find(std::begin(METHODS), std::end(METHODS), parts[0]) == std::end(METHODS)) {
+        return false;
+    }
+    if (parts[2] != "HTTP/1.1" && parts[2] != "HTTP/1.0") return false;
+    std::vector<std::string_view> target = pieces(parts[1].substr(0, parts[1].find('#')), '?');
+    if (target.size() > 2) return false;
+    _head.method = parts[0];
+    _head.path = target.empty() ? "" : percent_decoded(target[0], false);
+    if (target.size() == 2) _head.query = query_pairs(target[1]);
+    _head.http_1_0 = parts[2] == "HTTP/1.0";
+    return true;
+}
+
+// The header fields, each line ending in CRLF, up to the blank line. Both a length and the
+// chunked coding, or two lengths that differ, could be read two ways by two readers: such a
+// request is refused.
+bool RequestReader::read_fields(std::string_view lines) {
     bool chunked = false;
     std::optional<std::uint64_t> length;
     int hosts = 0;
-    std::string kept = _head.substr(0, _head.find(CRLF) + 2);
-    for (std::size_t pos = kept.size(); pos + 2 < _head.size();) {
-        std::size_t end = _head.find(CRLF, pos);
-        std::string_view line(_head.data() + pos, end - pos);
-        pos = end + 2;
+    for (std::size_t pos = 0; pos + CRLF.size() < lines.size();) {
+        std::size_t end = lines.find(CRLF, pos);
+        std::string_view line = lines.substr(pos, end - pos);
+        pos = end + CRLF.size();
         std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
         std::string name = lower_trimmed(line.substr(0, colon));
-        std::string value = lower_trimmed(line.substr(colon + 1));
-        if (name != "range") kept.append(line).append(CRLF);
+        std::string_view value = trimmed(line.substr(colon + 1));
+        if (name != "range" && !value.empty()) _head.fields.emplace_back(line.substr(0, colon), value);
         if (name == "content-length") {
-            std::optional<std::uint64_t> n = decimal(value);
+            std::optional<std::uint64_t> n = decimal(std::string(value));
             if (!n || (length && *length != *n)) return refuse(400);
             length = n;
         } else if (name == "transfer-encoding") {
-            if (value != "chunked") return refuse(400);
+            if (lower_trimmed(value) != "chunked") return refuse(400);
             chunked = true;
         } else if (name == "content-encoding") {
-            if (value == "gzip" || value == "x-gzip" || value == "deflate") {
-                _coding = Coding::GZIP;
-            } else if (value == "br") {
-                _coding = Coding::BROTLI;
-            } else if (!value.empty() && value != "identity") {
+            std::string coding = lower_trimmed(value);
+            if (coding == "gzip" || coding == "x-gzip" || coding == "deflate") {
+                _coding = ContentCoding::Coding::GZIP;
+            } else if (coding == "br") {
+                _coding = ContentCoding::Coding::BROTLI;
+            } else if (!coding.empty() && coding != "identity") {
                 return refuse(415);
             }
         } else if (name == "expect") {
-            _continue = value == "100-continue";
+            _continue = lower_trimmed(value) == "100-continue";
         } else if (name == "host") {
             ++hosts;
         }
     }
-    _head = kept + CRLF;
     // HTTP/1.1 requires exactly one Host; two could be read as two different hosts.
-    bool http_1_0 = kept.ends_with(" HTTP/1.0\r\n");
     if (chunked && length) return refuse(400);
-    if (hosts > 1 || (hosts == 0 && !http_1_0)) return refuse(400);
+    if (hosts > 1 || (hosts == 0 && !_head.http_1_0)) return refuse(400);
     if (length && *length > _limits.body_bytes) return refuse(413);
     if (chunked) {
         _phase = Phase::CHUNK_SIZE;
@@ -215,23 +282,13 @@ bool RequestReader::read_trailers() {
 }
 
 bool RequestReader::finish() {
-    if (_coding == Coding::NONE || _raw.empty()) {
+    if (!_coding || _raw.empty()) {
         _body = std::move(_raw);
     } else {
-        std::unique_ptr<httplib::detail::decompressor> inflater;
-        if (_coding == Coding::GZIP) {
-            inflater = std::make_unique<httplib::detail::gzip_decompressor>();
-        } else {
-            inflater = std::make_unique<httplib::detail::brotli_decompressor>();
-        }
-        bool too_large = false;
-        bool ok = inflater->is_valid() && inflater->decompress(_raw.data(), _raw.size(), [&](const char* data, std::size_t size) {
-            too_large = _body.size() + size > _limits.body_bytes;
-            if (!too_large) _body.append(data, size);
-            return !too_large;
-        });
-        if (too_large) return refuse(413);
-        if (!ok) return refuse(400);
+        ContentCoding::Inflated inflated = ContentCoding::inflate(*_coding, _raw, _limits.body_bytes);
+        if (inflated.outcome == ContentCoding::Outcome::TOO_LARGE) return refuse(413);
+        if (inflated.outcome == ContentCoding::Outcome::BROKEN) return refuse(400);
+        _body = std::move(inflated.body);
     }
     _raw.clear();
     _phase = Phase::DONE;

@@ -4,8 +4,9 @@
 // coding frames it, inflated when it is gzip-, deflate- or br-coded. A body is refused (413)
 // as soon as it grows past the limit, as sent or as inflated, before the rest is read. A head
 // that other readers could frame differently is refused (400): a NUL, a CR or LF outside a
-// CRLF, no Host or two in HTTP/1.1. Bytes after the request (the next request on a
-// keep-alive connection) stay for next().
+// CRLF, no Host or two in HTTP/1.1. So is a request line that is not a method, a target and
+// HTTP/1.0 or HTTP/1.1. Bytes after the request (the next request on a keep-alive
+// connection) stay for next(). This is the server's only parser of what clients send.
 //
 //   RequestReader reader({});
 //   RequestReader::State s = reader.feed(bytes, size);
@@ -15,7 +16,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "server/content_coding.h"
 
 class RequestReader {
 public:
@@ -26,6 +33,18 @@ public:
     };
 
     enum class State { NEED_MORE, READY, REJECTED };
+
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    // The request line and header fields of a ready request.
+    struct Head {
+        std::string method;  // one of HTTP's, in upper case as sent
+        std::string path;    // percent-decoded, without the query and fragment
+        Pairs query;         // names and values decoded ('+' is a space), in the order sent
+        bool http_1_0 = false;
+        Pairs fields;  // names as sent, values without the blanks around them; without Range
+                       // (answers are always whole) and without fields of empty value
+        bool operator==(const Head&) const = default;
+    };
 
     explicit RequestReader(Limits limits) : _limits(limits) {}
 
@@ -40,19 +59,18 @@ public:
     // The status a refused request is answered with (400, 413, 414, 415, 431).
     int refusal() const { return _refusal; }
 
-    // The request line and headers, up to and with the blank line.
-    const std::string& head() const { return _head; }
+    const Head& head() const { return _head; }
     std::string take_body() { return std::move(_body); }
 
 private:
     enum class Phase { HEAD, LENGTH_BODY, CHUNK_SIZE, CHUNK_DATA, CHUNK_END, TRAILERS, DONE, REJECTED };
-    enum class Coding { NONE, GZIP, BROTLI };
 
     State parse();
     bool step();  // one piece of parsing; false when more bytes are needed or the request ended
     bool read_head();
     bool clean_line_breaks(std::size_t size) const;
-    bool read_framing();
+    bool read_request_line(std::string_view line);
+    bool read_fields(std::string_view lines);
     bool read_data(Phase after);
     bool read_chunk_size();
     bool read_chunk_end();
@@ -64,12 +82,12 @@ private:
     Phase _phase = Phase::HEAD;
     std::string _in;        // received, not yet parsed
     std::size_t _scanned = 0;  // of _in, searched for the end of the head
-    std::string _head;
+    Head _head;
     std::string _raw;       // the body as sent, without the chunked framing
     std::string _body;
     std::uint64_t _remaining = 0;  // of the body or of the chunk being read
     std::size_t _trailer_bytes = 0;
-    Coding _coding = Coding::NONE;
+    std::optional<ContentCoding::Coding> _coding;
     bool _continue = false;
     int _refusal = 0;
 };

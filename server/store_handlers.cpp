@@ -1,5 +1,6 @@
 #include "server/store_handlers.h"
 
+#include "server/http_server.h"
 #include "server/json_request.h"
 
 namespace {
@@ -27,20 +28,8 @@ bool valid_transaction_id(const std::string& id) {
 }  // namespace
 
 StoreHandlers::StoreHandlers(ApiHandlers& api, StoreService& store, const ServerSettings& settings,
-                             std::unique_ptr<PaymentProvider> provider, std::unique_ptr<AppleJwsVerifier> verifier)
-    : _api(api), _store(store), _settings(settings), _provider(std::move(provider)), _verifier(std::move(verifier)) {}
-
-void StoreHandlers::route(HttpServer& http) {
-    using Handler = void (StoreHandlers::*)(const httplib::Request&, httplib::Response&);
-    auto bind = [this](Handler h) {
-        return [this, h](const httplib::Request& req, httplib::Response& res) { (this->*h)(req, res); };
-    };
-    http.get("/api/game/packs", bind(&StoreHandlers::packs));
-    http.post("/api/game/checkout", ApiHandlers::json_only(bind(&StoreHandlers::checkout)));
-    http.get("/api/game/orders/*", bind(&StoreHandlers::order));
-    http.post("/api/game/iap/apple/verify", ApiHandlers::json_only(bind(&StoreHandlers::verify_apple)));
-    if (_provider) _provider->route(http);
-}
+                             PaymentProvider* provider, std::unique_ptr<AppleJwsVerifier> verifier)
+    : _api(api), _store(store), _settings(settings), _provider(provider), _verifier(std::move(verifier)) {}
 
 std::string StoreHandlers::public_base(const httplib::Request& req) const {
     if (!_settings.public_url.empty()) return _settings.public_url;

@@ -9,18 +9,15 @@
 
 #include "server/api_handlers.h"
 #include "server/apple_jws_verifier.h"
-#include "server/http_server.h"
 #include "server/payment_provider.h"
 #include "server/server_settings.h"
 #include "server/store_service.h"
 
 class StoreHandlers {
 public:
-    StoreHandlers(ApiHandlers& api, StoreService& store, const ServerSettings& settings,
-                  std::unique_ptr<PaymentProvider> provider, std::unique_ptr<AppleJwsVerifier> verifier);
-
-    // Adds the store's calls and the provider's pages to the server.
-    void route(HttpServer& http);
+    // `provider` (none: checkout is unavailable) outlives this.
+    StoreHandlers(ApiHandlers& api, StoreService& store, const ServerSettings& settings, PaymentProvider* provider,
+                  std::unique_ptr<AppleJwsVerifier> verifier);
 
     void packs(const httplib::Request& req, httplib::Response& res);
     void checkout(const httplib::Request& req, httplib::Response& res);
@@ -35,6 +32,6 @@ private:
     ApiHandlers& _api;
     StoreService& _store;
     const ServerSettings& _settings;
-    std::unique_ptr<PaymentProvider> _provider;
+    PaymentProvider* _provider;
     std::unique_ptr<AppleJwsVerifier> _verifier;
 };

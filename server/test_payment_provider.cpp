@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "server/http_server.h"
+
 namespace {
 
 const char* const TRY_LATER = "<p>Try again later.</p>";
@@ -41,13 +43,6 @@ std::string TestPaymentProvider::order_id(const httplib::Request& req) {
 
 std::string TestPaymentProvider::checkout_url(const std::string& public_base, const Order& order) const {
     return public_base + PATH + order.id;
-}
-
-void TestPaymentProvider::route(HttpServer& http) {
-    http.get("/pay/test/*", [this](const httplib::Request& req, httplib::Response& res) { page(req, res); });
-    http.post("/pay/test/*/pay", [this](const httplib::Request& req, httplib::Response& res) { settle(req, res, true); });
-    http.post("/pay/test/*/cancel",
-              [this](const httplib::Request& req, httplib::Response& res) { settle(req, res, false); });
 }
 
 void TestPaymentProvider::page(const httplib::Request& req, httplib::Response& res) {

@@ -7,6 +7,8 @@
 //   POST /pay/test/<order id>/pay      marks the order paid (its coins are credited once)
 //   POST /pay/test/<order id>/cancel   marks it cancelled
 
+#include <httplib.h>
+
 #include "server/payment_provider.h"
 
 class TestPaymentProvider : public PaymentProvider {
@@ -16,11 +18,14 @@ public:
     explicit TestPaymentProvider(StoreService& store) : _store(store) {}
 
     std::string checkout_url(const std::string& public_base, const Order& order) const override;
-    void route(HttpServer& http) override;
+
+    // The handlers of the three addresses above.
+    void page(const httplib::Request& req, httplib::Response& res);
+    void pay(const httplib::Request& req, httplib::Response& res) { settle(req, res, true); }
+    void cancel(const httplib::Request& req, httplib::Response& res) { settle(req, res, false); }
 
 private:
     static std::string order_id(const httplib::Request& req);
-    void page(const httplib::Request& req, httplib::Response& res);
     void settle(const httplib::Request& req, httplib::Response& res, bool pay);
 
     StoreService& _store;

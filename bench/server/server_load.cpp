@@ -1,7 +1,7 @@
 // Load on the game server over loopback: 200 keep-alive clients at once, each phase bounded in
 // time. Side by side in one run:
-//   Ceiling       a bare cpp-httplib handler that reads one SQLite row (same pool and socket
-//                 options as the game server): the most this machine serves;
+//   Ceiling       a bare handler on the server's HTTP side that reads one SQLite row (same
+//                 pool and socket options as the game server): the most this machine serves;
 //   ProfileReads  GET /api/game/profile with a bearer token;
 //   Mixed         every client signs in, then syncs (profile, progress) and spends for 20 s,
 //                 replaying every tenth spend's key; afterwards every balance must equal its
@@ -225,7 +225,7 @@ void BM_Ceiling(benchmark::State& state) {
         setup->exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v INTEGER); INSERT INTO t VALUES (1, 42)");
     }
     HttpServer http(SERVER_THREADS, {});
-    http.get("/row", [&](const httplib::Request&, httplib::Response& res) {
+    http.add_route(HttpServer::Method::GET, "/row", [&](const httplib::Request&, httplib::Response& res) {
         thread_local std::unique_ptr<DbConnection> conn = DbConnection::open(path);
         Statement st = conn->prepare("SELECT v FROM t WHERE id = ?");
         st.bind(1, std::int64_t(1));
@@ -256,9 +256,9 @@ struct BareTurnServer {
         auto answer = [](const std::string& body) {
             return [&body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); };
         };
-        http.get("/api/game/profile", answer(profile));
-        http.post("/api/game/progress", answer(profile));
-        http.post("/api/game/spend", answer(spent));
+        http.add_route(HttpServer::Method::GET, "/api/game/profile", answer(profile));
+        http.add_route(HttpServer::Method::POST, "/api/game/progress", answer(profile));
+        http.add_route(HttpServer::Method::POST, "/api/game/spend", answer(spent));
         port = http.start_listening("127.0.0.1", 0);
     }
 };
@@ -389,7 +389,7 @@ struct BadRequest {
 
 std::vector<BadRequest> bad_requests() {
     const std::string spend = "POST /api/game/spend HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    std::string bomb = RawSocket::compressed(httplib::detail::gzip_compressor(), std::string(10 << 20, '\0'));
+    std::string bomb = RawSocket::compressed(ContentCoding::Coding::GZIP, std::string(10 << 20, '\0'));
     std::string padding;
     for (int i = 0; i < 300; ++i) padding += "X-Pad-" + std::to_string(i) + ": " + std::string(60, 'p') + "\r\n";
     return {

@@ -9,6 +9,7 @@
 //   std::vector<float> out = mixer.pull(512);   // 512 frames, left/right interleaved
 //   mixer.remove(voice);
 
+#include <memory>
 #include <vector>
 
 #include "engine/audio/audio_stream.h"
@@ -28,6 +29,7 @@ public:
         float pitch = 1;        // playback speed; 2 is an octave up
         bool playing = false;
         bool finished = false;  // ran off the end of a stream that does not loop; the owner clears it
+        std::unique_ptr<AudioReader> reader;  // the mixer's decoder of an encoded stream, while it plays
     };
 
     // The mixer the frame loop's device plays (installed as the AudioOut source on first use).

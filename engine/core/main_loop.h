@@ -63,6 +63,8 @@ public:
     // Runs frames until quit: while something moves, one a refresh of the display (a
     // vsynced swap waits for it, otherwise the loop waits on the clock); while nothing
     // does, none until the tree's next timer or tween step (next_frame_in), or an event.
+    // In the browser the page's animation frames run them, and run() never returns: the
+    // program's main ends while this loop and everything on main's stack live on.
     void run();
     // Runs one frame at once, unpaced (tests and tools). False once a quit was asked for (the frame is not run).
     bool step();
@@ -80,6 +82,7 @@ public:
     Vec2 to_canvas(Vec2 window_pixels) const { return window_pixels / _scale; }
 
 private:
+    void run_in_browser();  // the web build's run() (main_loop_web.cpp)
     void handle(const BackendEvent& event);
     void fit(int width, int height);
     // Seconds since the last update; after a rest, all of them.

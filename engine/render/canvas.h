@@ -9,11 +9,13 @@
 // [SECTION] Shapes: draw_rect, draw_rect_outline, draw_style_box, draw_circle, draw_arc
 // [SECTION] Lines and polygons: draw_line, draw_polyline, draw_polygon, draw_textured_polygon
 // [SECTION] Text: draw_text, draw_text_layout (engine/render/src/canvas_text.cpp)
+// [SECTION] Off-screen pictures: draw_offscreen
 //
 // The canvas is made and owned by the Renderer; use it between begin_frame and end_frame.
 // It keeps no pointer past end_frame: a material passed to set_material must live until
 // the next set_material or end_frame. Draw calls with a material sample one texture only.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -29,12 +31,15 @@
 namespace engine {
 
 class Batcher;
+class Renderer;
 
 class Canvas {
 public:
     // --- State (used by the tree renderer for each node)
     void set_transform(const Transform2D& transform);  // item space to canvas units
     const Transform2D& transform() const { return _state.transform; }
+    // Item space to the target's pixels.
+    const Transform2D& pixel_transform() const { return _state.to_pixel; }
     void set_modulate(const Color& modulate);           // multiplies every colour drawn
     const Color& modulate() const { return _state.modulate; }
     // Restricts drawing to the rectangle (current transform's space, its bounding box),
@@ -43,6 +48,7 @@ public:
     void pop_clip();
     // The material of the following draws; nullptr for the default shader.
     void set_material(const Material* material);
+    const Material* material() const { return _state.material; }
 
     // --- Textures
     // The whole texture stretched into dst.
@@ -80,6 +86,14 @@ public:
     void draw_text_layout(const TextLayout& layout, Vec2 position, const Color& color = {},
                           const TextOutline& outline = {});
 
+    // --- Off-screen pictures
+    // What `paint` draws on this canvas, as a transparent picture of width x height pixels
+    // (straight alpha, rows top to bottom), made in the middle of a frame: paint's units
+    // reach the picture's pixels through `to_pixel`, and the frame's state comes back
+    // unchanged after. An empty image (logged) without the renderer's GL target.
+    Image draw_offscreen(int width, int height, const Transform2D& to_pixel,
+                         const std::function<void(Canvas&)>& paint);
+
     // GL draw calls issued since the renderer's begin_frame.
     int draw_calls() const;
     // The edge of one target pixel in the current transform's units (for pixel-exact detail).
@@ -87,7 +101,7 @@ public:
 
 private:
     friend class Renderer;
-    explicit Canvas(Batcher& batcher) : _batcher(batcher) {}
+    Canvas(Batcher& batcher, Renderer& renderer) : _batcher(batcher), _renderer(renderer) {}
     void reset(const Transform2D& canvas_to_pixel, int target_width, int target_height, bool flip_y);
 
     void use_texture(const Texture* texture);
@@ -113,6 +127,7 @@ private:
     };
 
     Batcher& _batcher;
+    Renderer& _renderer;  // for off-screen frames
     State _state;
     float _slot = 0;              // batcher slot of the texture being drawn
     bool _premultiplied = false;  // that texture holds premultiplied colour

@@ -43,7 +43,8 @@ public:
     // Starts drawing into a render target, cleared transparent.
     void begin_frame(RenderTarget& target, const Transform2D& canvas_to_pixel = {});
     // Flushes; resolves a multisampled target; returns to the enclosing frame if any, or
-    // hands the finished frame to the GL (glFlush), so unpresented frames do not pile up.
+    // waits until the GL has drawn the finished frame (glFinish), so unpresented frames do
+    // not pile up.
     void end_frame();
 
     Canvas& canvas() { return _canvas; }

@@ -49,6 +49,10 @@ public:
     // The same for an image of the texture's size whose pixels changed only in the rows
     // [first, end): those rows and their neighbours go up, with the same result as update.
     void update_rows(const Image& image, int first, int end);
+    // Replaces the pixels of the rectangle of the image's size at (x, y), in this texture's
+    // own pixels (a region's lie in its page): a picture made later joins a page. Refused
+    // (logged) when it does not fit.
+    void update_part(const Image& image, int x, int y);
 
     int width() const { return _width; }
     int height() const { return _height; }

@@ -10,6 +10,7 @@
 //
 //   auto font = engine::Font::load("assets/fonts/Nunito[wght].ttf");   // nullopt on failure
 //   if (auto emoji = engine::Font::system("Noto Color Emoji")) font->add_fallback(*emoji);
+//   font->add_fallback([] { return engine::Font::system("Noto Sans CJK SC"); });  // opened when needed
 //   engine::Font bold = font->with_weight(1000);
 //   engine::Vec2 size = bold.measure(22, "Play");
 //   engine::TextLayout text = bold.layout(26, message, {.max_width = 300});
@@ -18,6 +19,7 @@
 // placed left to right), hinting, kerning across a change of font.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +83,9 @@ public:
     // Appends a font to the chain consulted, in order, for characters this face lacks.
     // The chain belongs to the face: all its weight variations share it.
     void add_fallback(const Font& fallback);
+    // The same for a fallback opened only when a text first needs a character this face
+    // lacks (or asks for an emoji): a screen in the face's own script never loads it.
+    void add_fallback(std::function<std::optional<Font>()> open);
     bool has_glyph(char32_t codepoint) const;  // in this face itself, not its chain
 
     // Size of the text at `size` px on one line per paragraph (no wrapping).

@@ -9,7 +9,9 @@
 //   std::vector<engine::GlyphQuad> quads;
 //   atlas.quads(text, quads, 4);   // each q.source lies in atlas.page(q.page)
 //
-// Pages only grow; nothing is evicted. Mask glyphs are stored white with coverage as alpha.
+// Pages only grow: each starts FIRST_ROWS tall and doubles as its shelves fill, up to the
+// page size, and a full one is followed by another; nothing is evicted. Mask glyphs are
+// stored white with coverage as alpha.
 
 #include <cstdint>
 #include <map>
@@ -33,7 +35,8 @@ struct GlyphQuad {
 
 class GlyphAtlas {
 public:
-    static constexpr int DEFAULT_PAGE_SIZE = 1024;  // px, pages are square
+    static constexpr int DEFAULT_PAGE_SIZE = 1024;  // px, a full page is square
+    static constexpr int FIRST_ROWS = 128;          // px, a new page's height
 
     explicit GlyphAtlas(int page_size = DEFAULT_PAGE_SIZE);
 
@@ -47,7 +50,7 @@ public:
 
     int page_count() const { return int(_pages.size()); }
     const Image& page(int index) const { return _pages[size_t(index)].image; }
-    // Grows whenever the page's pixels change; 1 for a new page.
+    // Grows whenever the page's pixels or its height change; 1 for a new page.
     uint64_t page_version(int index) const { return _pages[size_t(index)].version; }
     // The rows [first, end) of the page drawn into since the last call (first == end:
     // none), for the one uploader that follows every change.
@@ -77,6 +80,8 @@ private:
 
     const std::optional<Slot>& slot_for(const FontVariation& font, float size, uint32_t glyph, float outline);
     std::optional<Slot> pack(const Image& glyph);
+    Page new_page() const;
+    void grow(Page& page, int rows) const;
     void add_quad(const Slot& slot, Vec2 pen, float scale, bool is_outline, std::vector<GlyphQuad>& out) const;
 
     int _page_size;

@@ -15,6 +15,7 @@
 //
 // Themes are made while a screen builds, never per frame; lookups do not allocate.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ public:
     void set_font_size(std::string_view name, std::string_view type, int px);
     void set_stylebox(std::string_view name, std::string_view type, const engine::StyleBox& value);
     void set_icon(std::string_view name, std::string_view type, const TextureRef& value);
+    // An icon made at its first lookup: a look that no screen shows yet costs nothing (an
+    // SVG icon would otherwise be rasterised, and its library's code read in, at start).
+    void set_icon_maker(std::string_view name, std::string_view type, std::function<TextureRef()> make);
 
     // The item filed under exactly that type, or nullptr (no fallback to base types).
     template <Kind K>
@@ -92,7 +96,11 @@ private:
     Table<Font> _fonts;
     Table<int> _font_sizes;
     Table<engine::StyleBox> _styleboxes;
-    Table<TextureRef> _icons;
+    const TextureRef* made_icon(std::string_view type, std::string_view name) const;
+    void forget_icon_maker(std::string_view type, std::string_view name);
+
+    mutable Table<TextureRef> _icons;  // a maker's icon joins them at its first lookup
+    mutable Table<std::function<TextureRef()>> _icon_makers;
     std::map<std::string, std::string, std::less<>> _variations;
     std::optional<Font> _default_font;
     int _default_font_size = 0;
@@ -115,10 +123,10 @@ template <> inline Theme::Table<TextureRef>& Theme::table<Theme::Kind::Icon>() {
 template <Theme::Kind K>
 const typename Theme::ItemOf<K>::Type* Theme::find(std::string_view type, std::string_view name) const {
     const auto& t = table<K>();
-    auto of_type = t.find(type);
-    if (of_type == t.end()) return nullptr;
-    auto item = of_type->second.find(name);
-    return item == of_type->second.end() ? nullptr : &item->second;
+    if (auto of_type = t.find(type); of_type != t.end())
+        if (auto item = of_type->second.find(name); item != of_type->second.end()) return &item->second;
+    if constexpr (K == Kind::Icon) return made_icon(type, name);
+    else return nullptr;
 }
 
 template <Theme::Kind K>
@@ -127,11 +135,13 @@ void Theme::set(std::string_view name, std::string_view type, typename ItemOf<K>
     auto of_type = t.find(type);
     if (of_type == t.end()) of_type = t.emplace(std::string(type), typename Table<typename ItemOf<K>::Type>::mapped_type{}).first;
     of_type->second.insert_or_assign(std::string(name), std::move(value));
+    if constexpr (K == Kind::Icon) forget_icon_maker(type, name);
     changed();
 }
 
 template <Theme::Kind K>
 void Theme::clear(std::string_view name, std::string_view type) {
+    if constexpr (K == Kind::Icon) forget_icon_maker(type, name);
     auto& t = table<K>();
     auto of_type = t.find(type);
     if (of_type == t.end()) return;

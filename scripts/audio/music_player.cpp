@@ -23,7 +23,7 @@ void MusicPlayer::_start() {
         player->set_volume_db(SILENT_DB);
     }
     if (track_in_pack) {
-        _install(engine::AudioStream::load_ogg(engine::OS::resource_path(TRACK_PATH)));
+        _install(engine::AudioStream::stream_ogg(engine::OS::resource_path(TRACK_PATH)));
         return;
     }
     if (!_remote) _remote = &add_child(std::make_unique<RemoteTrack>());

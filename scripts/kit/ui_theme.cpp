@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -115,7 +116,7 @@ void add_option_buttons(engine::Theme& theme, const std::optional<engine::Font>&
     set_colors(theme, "OptionButton", FOUR_FONT_STATES, Color{1, 1, 1, 1});
     if (bold) theme.set_font("font", "OptionButton", *bold);
     theme.set_font_size("font_size", "OptionButton", 16);
-    theme.set_icon("arrow", "OptionButton", UITheme::glyph_tex(ARROW_PATH, Color::hex(0xfff8f0), ARROW_PX));
+    theme.set_icon_maker("arrow", "OptionButton", [] { return UITheme::glyph_tex(ARROW_PATH, Color::hex(0xfff8f0), ARROW_PX); });
     theme.set_constant("arrow_margin", "OptionButton", 6);
 }
 
@@ -138,7 +139,7 @@ void add_menus(engine::Theme& theme, const std::optional<engine::Font>& bold) {
     theme.set_constant("v_separation", "PopupMenu", 4);
     theme.set_constant("item_start_padding", "PopupMenu", 10);
     theme.set_constant("item_end_padding", "PopupMenu", 10);
-    theme.set_icon("radio_checked", "PopupMenu", UITheme::glyph_tex(CHECK_PATH, UITheme::CORAL_DARK, CHECK_PX));
+    theme.set_icon_maker("radio_checked", "PopupMenu", [] { return UITheme::glyph_tex(CHECK_PATH, UITheme::CORAL_DARK, CHECK_PX); });
     engine::Image blank(CHECK_PX, CHECK_PX);  // only the chosen item shows a mark
     theme.set_icon("radio_unchecked", "PopupMenu", engine::Texture::from_image(blank));
 }
@@ -158,11 +159,19 @@ engine::TextureRef check_box_tex(bool ticked) {
     return engine::Texture::from_image(image->resized(BOX_PX, BOX_PX));
 }
 
+// The box's looks are made when a check box first shows, once for its enabled and disabled states.
+std::function<engine::TextureRef()> check_box_maker(bool ticked) {
+    return [ticked, made = std::make_shared<engine::TextureRef>()] {
+        if (!*made) *made = check_box_tex(ticked);
+        return *made;
+    };
+}
+
 void add_check_boxes(engine::Theme& theme) {
-    engine::TextureRef ticked = check_box_tex(true), unticked = check_box_tex(false);
+    auto ticked = check_box_maker(true), unticked = check_box_maker(false);
     for (std::string_view suffix : {"", "_disabled"}) {
-        theme.set_icon(std::string("checked") + std::string(suffix), "CheckBox", ticked);
-        theme.set_icon(std::string("unchecked") + std::string(suffix), "CheckBox", unticked);
+        theme.set_icon_maker(std::string("checked") + std::string(suffix), "CheckBox", ticked);
+        theme.set_icon_maker(std::string("unchecked") + std::string(suffix), "CheckBox", unticked);
     }
     StyleBox empty = StyleBox::empty(Sides::all(4));
     for (std::string_view state : {"normal", "hover", "pressed", "hover_pressed", "focus", "disabled"})
@@ -199,15 +208,16 @@ void add_panels_and_chips(engine::Theme& theme, const std::optional<engine::Font
 }
 
 // Attaches the fallbacks to the shared base font once, so every weight variation, made
-// before or after, finds emoji and Chinese or Japanese characters.
+// before or after, finds emoji and Chinese or Japanese characters. They open with the
+// first text that needs one: a screen in a Latin or Cyrillic language never reads them.
 void attach_fallbacks(engine::Font& base) {
     static bool attached = false;
     if (attached) return;
     attached = true;
-    if (auto emoji = engine::Font::first_system(EMOJI_FAMILIES)) base.add_fallback(*emoji);
-    if (const auto& cjk = UITheme::cjk_font()) base.add_fallback(*cjk);
-    if (auto sc = engine::Font::first_system(SC_FAMILIES)) base.add_fallback(*sc);
-    if (auto jp = engine::Font::first_system(JP_FAMILIES)) base.add_fallback(*jp);
+    base.add_fallback([] { return engine::Font::first_system(EMOJI_FAMILIES); });
+    base.add_fallback([] { return UITheme::cjk_font(); });
+    base.add_fallback([] { return engine::Font::first_system(SC_FAMILIES); });
+    base.add_fallback([] { return engine::Font::first_system(JP_FAMILIES); });
 }
 
 // Once: Japanese and Chinese texts wrap between phrases from then on; without a model

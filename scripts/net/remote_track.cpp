@@ -45,5 +45,5 @@ void RemoteTrack::_finish(const engine::HttpAnswer& answer, const std::string& u
         loaded.emit(nullptr);
         return;
     }
-    loaded.emit(engine::AudioStream::decode_ogg(answer.body));
+    loaded.emit(engine::AudioStream::keep_ogg(answer.body));
 }

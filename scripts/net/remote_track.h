@@ -1,7 +1,8 @@
 #pragma once
 // Fetches the music track over HTTP for builds whose packaged data lacks it (the web
-// build): the address comes from the "--asset-base=" argument, the answer is decoded as
-// Ogg Vorbis and handed over in `loaded` (nullptr on any failure). One download per node.
+// build): the address comes from the "--asset-base=" argument, the answer is checked to be
+// Ogg Vorbis, kept encoded (decoded as it plays) and handed over in `loaded` (nullptr on any
+// failure). One download per node.
 //
 //   std::string url = RemoteTrack::url_for(MusicPlayer::TRACK_PATH, engine::OS::cmdline_args());
 //   track.loaded.connect(this, [this](engine::AudioStreamRef stream) { ... });

@@ -17,10 +17,9 @@ engine::TextureRef load_logged(const std::string& path) {
 
 }  // namespace
 
-// Everything a board cell draws with the default shader (the tiles' soft discs too) shares
-// one atlas page, so the board
-// is one batch with the one-sampler shader. The cookie stays apart: its bite shader reads
-// the picture's own uvs.
+// Everything a board cell draws with the default shader (the tiles' soft discs and effect
+// stamps too) shares one atlas page, so the board is one batch with the one-sampler shader.
+// The cookie stays apart: its bite shader reads the picture's own uvs.
 void GameAssets::load_all() {
     std::vector<std::string> paths;
     for (int color = 0; color < Board::COLORS; ++color) paths.push_back(CatArt::cat_path(color));
@@ -28,7 +27,8 @@ void GameAssets::load_all() {
                              BLUE_FLOWER_TEXTURE_PATH, BACKING_TEXTURE_PATH})
         paths.emplace_back(path);
     const engine::Image disc_image = SoftDiscs::image();
-    const engine::Image* const extras[] = {&disc_image};
+    const engine::Image stamp_area(STAMP_AREA_WIDTH, STAMP_AREA_HEIGHT, {0, 0, 0, 0});
+    const engine::Image* const extras[] = {&disc_image, &stamp_area};
     std::vector<engine::TextureRef> board = SharedTextures::load_packed(paths, extras);
     for (size_t i = 0; i < paths.size(); ++i)
         if (!board[i]) engine::log_error("missing texture: %s", paths[i].c_str());
@@ -45,6 +45,8 @@ void GameAssets::load_all() {
     backing = board[next++];
     discs = board[next++];
     SoftDiscs::share(discs);
+    stamps = board[next] ? std::make_shared<engine::StampSheet>(board[next]) : nullptr;
+    Tile::shared_stamps = stamps;
 
     bg = load_logged(BG_TEXTURE_PATH);
     fish = load_logged(FISH_TEXTURE_PATH);

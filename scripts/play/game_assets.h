@@ -6,9 +6,11 @@
 //   GameAssets assets;  assets.load_all();        // again after CatArt::variant changes
 //   const auto& cats = assets.cat_textures;       // refilled in place by load_all
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/stamp_sheet.h"
 #include "engine/render/texture.h"
 #include "scripts/rules/level.h"
 
@@ -33,6 +35,10 @@ public:
     engine::TextureRef backing;
     engine::TextureRef cookie_goal;
     engine::TextureRef discs;  // the tiles' soft discs, on the board's page while held here
+    // The tiles' drawn-once effect frames, in a blank part of the board's page, shared with
+    // the tiles while held here.
+    std::shared_ptr<engine::StampSheet> stamps;
+    static constexpr int STAMP_AREA_WIDTH = 1024, STAMP_AREA_HEIGHT = 768;  // pixels
     // The tiles' shared overlays (Tile::ice_texture and the flowers), held here.
     engine::TextureRef ice, flower, blue_flower;
 

@@ -17,6 +17,7 @@
 #include "scripts/locale/web_locale.h"
 #include "scripts/net/coin_wallet.h"
 #include "scripts/net/server_config.h"
+#include "scripts/play/board_probe.h"
 #include "scripts/play/board_view.h"
 #include "scripts/play/cat_art.h"
 #include "scripts/play/combo_overlay.h"
@@ -95,8 +96,9 @@ void GameController::configure(std::shared_ptr<Account> account, const Services&
 void GameController::ready() {
     _fit();
     _apply_defaults();
-    _board = std::make_shared<Board>(std::random_device{}());
-    logic = std::make_shared<GameLogic>(_board);
+    const std::optional<uint64_t> seed = _services ? _services->round_seed : std::nullopt;
+    _board = std::make_shared<Board>(seed ? *seed : std::random_device{}());
+    logic = seed ? std::make_shared<GameLogic>(_board, *seed) : std::make_shared<GameLogic>(_board);
     _playing_level = _initial_level >= 0 ? _initial_level : _account->current_level;
     _begin_level(_playing_level);
 
@@ -125,6 +127,7 @@ void GameController::ready() {
     _fish_layer = &add_child(std::move(layer));
     _fish_flight->set_fish_layer(_fish_layer.get());
     _build_test_button();
+    _probe = std::make_unique<BoardProbe>(*this);
 
     _view->center();
     _view->reconcile();

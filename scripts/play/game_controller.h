@@ -38,6 +38,7 @@ class SettingsPopup;
 class SplashScreen;
 class StorePopup;
 class TestPopup;
+class BoardProbe;
 
 class GameController : public engine::Control {
 public:
@@ -179,6 +180,7 @@ private:
     std::optional<Services> _services;
 
     engine::Ref<TestPopup> _test_popup;
+    std::unique_ptr<BoardProbe> _probe;  // the browser tests' view of the round (developer web builds)
     engine::Ref<SettingsPopup> _settings_overlay;
     engine::Ref<StorePopup> _booster_store;
     engine::Ref<ConfirmPopup> _guest_login_prompt;

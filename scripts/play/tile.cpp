@@ -22,6 +22,8 @@ constexpr float BLOOM_TURN = 36 * DEG;
 constexpr float SPARK_WASH_PULSE = 0.05f;  // opacity swing of the warm wash
 constexpr float SPARK_WASH_RATE = 2.4f;    // rad/s
 constexpr float CHEVRON_WIDTH = 0.05f;     // of the shorter edge
+constexpr float CHEVRON_PASS_WIDTH[3] = {1.8f, 1.3f, 1.0f};  // of CHEVRON_WIDTH
+constexpr float CHEVRON_PASS_ALPHA[3] = {0.16f, 0.45f, 1.0f};
 constexpr float CHOMP_SQUASH_X = 1.06f, CHOMP_SQUASH_Y = 0.94f;
 
 const engine::Color WHITE{1, 1, 1, 1};
@@ -43,6 +45,71 @@ void dotted_stroke(engine::Canvas& canvas, const engine::Texture& discs, std::sp
                    const engine::Color& color, float width) {
     canvas.draw_polyline(points, color, width);
     for (engine::Vec2 p : points) SoftDiscs::draw(canvas, discs, p, width * 0.5f, color);
+}
+
+// The shapes of one spark of radius r and opacity a centred on `at`.
+void paint_spark(engine::Canvas& canvas, const engine::Texture& discs, engine::Vec2 at, float r, float a, bool warm) {
+    const engine::Color glow = warm ? SPARK_WARM_GLOW : SPARK_COOL_GLOW;
+    SoftDiscs::draw(canvas, discs, at, 2.8f * r, with_alpha(glow, Tile::SPARK_GLOW * a * 0.35f));
+    SoftDiscs::draw(canvas, discs, at, 2.0f * r, with_alpha(glow, Tile::SPARK_GLOW * a * 0.55f));
+    SoftDiscs::draw(canvas, discs, at, 1.3f * r, with_alpha(glow, Tile::SPARK_GLOW * a));
+    engine::Vec2 star[8];
+    for (int k = 0; k < 8; ++k) star[k] = at + engine::Vec2::from_angle(k * 45 * DEG) * (k % 2 ? 0.34f * r : r);
+    canvas.draw_polygon(star, with_alpha(warm ? SPARK_WARM_FILL : SPARK_COOL_FILL, a));
+    canvas.draw_polyline(star, with_alpha(warm ? UITheme::GOLD : SPARK_COOL_EDGE, a), std::max(1.0f, 0.16f * r), true);
+}
+
+// A chevron's ends and tip.
+std::array<engine::Vec2, 3> chevron_points(const CloudArrows::Chevron& c) {
+    const engine::Vec2 perp{-c.dir.y, c.dir.x};
+    const engine::Vec2 back = c.tip - c.dir * c.depth;
+    return {back + perp * c.span, c.tip, back - perp * c.span};
+}
+
+// A chevron's three passes, widest and faintest first, `base` the width of the last.
+void paint_chevron(engine::Canvas& canvas, const engine::Texture& discs, const CloudArrows::Chevron& c, float base) {
+    const std::array<engine::Vec2, 3> points = chevron_points(c);
+    for (int pass = 0; pass < 3; ++pass)
+        dotted_stroke(canvas, discs, points, with_alpha(WHITE, CHEVRON_PASS_ALPHA[pass] * c.alpha),
+                      CHEVRON_PASS_WIDTH[pass] * base);
+}
+
+// The box around the points, `pad` wider on every side.
+engine::Rect2 box_around(std::span<const engine::Vec2> points, float pad) {
+    engine::Vec2 lo = points[0], hi = points[0];
+    for (engine::Vec2 p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo - engine::Vec2{pad, pad}, hi - lo + engine::Vec2{2 * pad, 2 * pad}};
+}
+
+// Stamps of chevrons and sparks are made at sizes a fraction of an octave apart and at
+// opacities in even steps; a stamp drawn scales and fades the rest of the way, by a few per
+// cent at most, which its pixels cannot tell from the shapes drawn at that size.
+constexpr float CHEVRON_SIZE_STEPS = 32;  // per octave
+constexpr float SPARK_SIZE_STEPS = 4;     // per octave
+constexpr float ALPHA_STEPS = 8;
+constexpr uint64_t CHEVRON_STAMP = 1, SPARK_STAMP = 2;
+
+struct Step {
+    float value = 0;
+    uint64_t index = 0;
+};
+
+Step size_step(float size, float per_octave) {
+    const int i = std::clamp(int(std::lround(std::log2(size) * per_octave)), -0x7fff, 0x7fff);
+    return {std::exp2(float(i) / per_octave), uint64_t(i + 0x8000)};
+}
+
+Step alpha_step(float alpha) {
+    const int i = std::clamp(int(std::lround(alpha * ALPHA_STEPS)), 1, int(ALPHA_STEPS));
+    return {float(i) / ALPHA_STEPS, uint64_t(i)};
+}
+
+// Kind, variant (direction, warmth), the tile's edge in 1/16 units, size and opacity steps.
+uint64_t stamp_key(uint64_t kind, uint64_t variant, uint64_t edge, Step size, Step alpha) {
+    return kind << 60 | (variant & 0xf) << 56 | (edge & 0xffffff) << 32 | (size.index & 0xffff) << 8 | alpha.index;
 }
 
 // One program for every cookie; it goes with the last tile that draws with it.
@@ -206,7 +273,11 @@ void Tile::draw(engine::Canvas& canvas) {
         else
             canvas.draw_texture(*_texture, {{0, 0}, edge});
     }
-    if (_sparkle || _nod_axis >= 0 || _selected) _discs = SoftDiscs::strip();  // the board's, once loaded
+    if (_sparkle || _nod_axis >= 0 || _selected) {  // the board's, once loaded
+        _discs = SoftDiscs::strip();
+        // Only at rest: a tile swelling, popping or spinning would need new stamps each frame.
+        _stamps = scale() == engine::Vec2{1, 1} && rotation() == 0 ? shared_stamps.lock() : nullptr;
+    }
     if (_sparkle) draw_sparkle(canvas);
     if (_ice_layers >= 1)
         if (const engine::TextureRef ice = ice_texture.lock())
@@ -234,38 +305,49 @@ void Tile::draw_overlay(engine::Canvas& canvas, const engine::TextureRef& textur
 void Tile::draw_sparkle(engine::Canvas& canvas) const {
     const float wash = std::max(0.0f, SPARK_TINT_A + SPARK_WASH_PULSE * std::sin(SPARK_WASH_RATE * _spark_clock));
     canvas.draw_rect({{0, 0}, size()}, with_alpha(SPARK_WASH, wash));
-    for (const Spark& spark : _sparks) {
-        const float prog = std::clamp(spark.age / spark.life, 0.0f, 1.0f);
-        const float twinkle = std::sin(PI * prog);
-        if (twinkle <= 0.02f) continue;
-        const engine::Vec2 at = spark.position + engine::Vec2{spark.drift * prog, -spark.rise * prog};
-        const float a = SPARK_ALPHA * twinkle;
-        const float r = spark.peak * (0.5f + 0.5f * twinkle);
-        const engine::Color glow = spark.warm ? SPARK_WARM_GLOW : SPARK_COOL_GLOW;
-        SoftDiscs::draw(canvas, *_discs, at, 2.8f * r, with_alpha(glow, SPARK_GLOW * a * 0.35f));
-        SoftDiscs::draw(canvas, *_discs, at, 2.0f * r, with_alpha(glow, SPARK_GLOW * a * 0.55f));
-        SoftDiscs::draw(canvas, *_discs, at, 1.3f * r, with_alpha(glow, SPARK_GLOW * a));
-        engine::Vec2 star[8];
-        for (int k = 0; k < 8; ++k) star[k] = at + engine::Vec2::from_angle(k * 45 * DEG) * (k % 2 ? 0.34f * r : r);
-        canvas.draw_polygon(star, with_alpha(spark.warm ? SPARK_WARM_FILL : SPARK_COOL_FILL, a));
-        canvas.draw_polyline(star, with_alpha(spark.warm ? UITheme::GOLD : SPARK_COOL_EDGE, a),
-                             std::max(1.0f, 0.16f * r), true);
+    for (const Spark& spark : _sparks) draw_spark(canvas, spark);
+}
+
+void Tile::draw_spark(engine::Canvas& canvas, const Spark& spark) const {
+    const float prog = std::clamp(spark.age / spark.life, 0.0f, 1.0f);
+    const float twinkle = std::sin(PI * prog);
+    if (twinkle <= 0.02f) return;
+    const engine::Vec2 at = spark.position + engine::Vec2{spark.drift * prog, -spark.rise * prog};
+    const float a = SPARK_ALPHA * twinkle;
+    const float r = spark.peak * (0.5f + 0.5f * twinkle);
+    if (_stamps) {
+        const Step radius = size_step(r, SPARK_SIZE_STEPS), alpha = alpha_step(a);
+        const float reach = 3.1f * radius.value + 2;  // the widest glow's octagon, and its rim
+        const uint64_t key = stamp_key(SPARK_STAMP, spark.warm, 0, radius, alpha);
+        auto paint = [&](engine::Canvas& c) { paint_spark(c, *_discs, {}, radius.value, alpha.value, spark.warm); };
+        if (_stamps->draw(canvas, key, {{-reach, -reach}, {2 * reach, 2 * reach}}, at, r / radius.value,
+                          a / alpha.value, paint))
+            return;
     }
+    paint_spark(canvas, *_discs, at, r, a, spark.warm);
 }
 
 void Tile::draw_chevrons(engine::Canvas& canvas) {
-    constexpr float PASS_WIDTH[3] = {1.8f, 1.3f, 1.0f};
-    constexpr float PASS_ALPHA[3] = {0.16f, 0.45f, 1.0f};
-    const float base = CHEVRON_WIDTH * std::min(size().x, size().y);
     CloudArrows::chevrons_into(_chevrons, nod_phase, _nod_axis, size());
-    for (const CloudArrows::Chevron& c : _chevrons) {
-        const engine::Vec2 perp{-c.dir.y, c.dir.x};
-        const engine::Vec2 back = c.tip - c.dir * c.depth;
-        const engine::Vec2 points[3] = {back + perp * c.span, c.tip, back - perp * c.span};
-        for (int pass = 0; pass < 3; ++pass)
-            dotted_stroke(canvas, *_discs, points, with_alpha(WHITE, PASS_ALPHA[pass] * c.alpha),
-                          PASS_WIDTH[pass] * base);
+    for (const CloudArrows::Chevron& c : _chevrons) draw_chevron(canvas, c);
+}
+
+void Tile::draw_chevron(engine::Canvas& canvas, const CloudArrows::Chevron& c) const {
+    const float edge = std::min(size().x, size().y);
+    const float base = CHEVRON_WIDTH * edge;
+    if (_stamps && c.span > 0 && c.alpha > 0) {
+        const Step span = size_step(c.span, CHEVRON_SIZE_STEPS), alpha = alpha_step(c.alpha);
+        const CloudArrows::Chevron model{
+            .tip = {}, .dir = c.dir, .span = span.value, .depth = c.depth * span.value / c.span, .alpha = alpha.value};
+        const float reach = 0.5f * CHEVRON_PASS_WIDTH[0] * base + 2;  // the widest pass, and its rim
+        const uint64_t direction = c.dir.x > 0 ? 0 : c.dir.x < 0 ? 1 : c.dir.y < 0 ? 2 : 3;
+        const uint64_t key = stamp_key(CHEVRON_STAMP, direction, uint64_t(std::lround(edge * 16)), span, alpha);
+        auto paint = [&](engine::Canvas& s) { paint_chevron(s, *_discs, model, base); };
+        if (_stamps->draw(canvas, key, box_around(chevron_points(model), reach), c.tip, c.span / span.value,
+                          c.alpha / alpha.value, paint))
+            return;
     }
+    paint_chevron(canvas, *_discs, c, base);
 }
 
 void Tile::draw_brackets(engine::Canvas& canvas) const {

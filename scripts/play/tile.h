@@ -18,6 +18,7 @@
 
 #include "engine/ui/control.h"
 #include "engine/render/material.h"
+#include "engine/render/stamp_sheet.h"
 #include "engine/render/texture.h"
 #include "engine/core/tween.h"
 #include "scripts/rules/cell.h"
@@ -36,6 +37,9 @@ public:
     static inline std::weak_ptr<engine::Texture> blue_flower_texture;
     // How every line cat's tilted picture is drawn.
     static std::unique_ptr<NodRenderer> nod_renderer;
+    // Where chevrons and sparks are drawn once and stamped after (GameAssets::load_all);
+    // without one they are drawn as shapes every frame.
+    static inline std::weak_ptr<engine::StampSheet> shared_stamps;
 
     static constexpr const char* BITE_SHADER_PATH = "scripts/play/cookie_bite.glsl";
 
@@ -155,7 +159,9 @@ private:
     void draw_overlay(engine::Canvas& canvas, const engine::TextureRef& texture, float edge_scale,
                       float turn) const;
     void draw_sparkle(engine::Canvas& canvas) const;
+    void draw_spark(engine::Canvas& canvas, const Spark& spark) const;
     void draw_chevrons(engine::Canvas& canvas);
+    void draw_chevron(engine::Canvas& canvas, const CloudArrows::Chevron& chevron) const;
     void draw_brackets(engine::Canvas& canvas) const;
 
     engine::TextureRef _texture;
@@ -164,6 +170,7 @@ private:
     int _nod_axis = -1;
     std::vector<CloudArrows::Chevron> _chevrons;  // reused so a frame does not allocate
     engine::TextureRef _discs;  // the shared soft discs of dots and glows, held while drawing with them
+    std::shared_ptr<engine::StampSheet> _stamps;  // the shared stamps, held likewise
 
     bool _sparkle = false;
     std::vector<Spark> _sparks;

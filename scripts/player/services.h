@@ -3,7 +3,9 @@
 // `configure`. Only the profiles and the settings are always present; every user checks
 // the other fields for null.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class Accounts;
 class Settings;
@@ -25,6 +27,9 @@ struct Services {
     std::shared_ptr<ProfileSync> sync;
     std::shared_ptr<SessionStore> session;
     std::shared_ptr<PackCache> packs;
+    // The play screen's boards and rules follow this seed; none: a fresh one from entropy, as
+    // players get. Tests fix it, so that every run deals the same boards.
+    std::optional<uint64_t> round_seed;
 
     Services(std::shared_ptr<Accounts> accounts_, std::shared_ptr<Settings> settings_)
         : accounts(std::move(accounts_)), settings(std::move(settings_)) {}

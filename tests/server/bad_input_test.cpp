@@ -52,7 +52,7 @@ int raw_status(int port, const std::string& bytes) {
 }
 
 std::string gzip_of(const std::string& data) {
-    return RawSocket::compressed(httplib::detail::gzip_compressor(), data);
+    return RawSocket::compressed(ContentCoding::Coding::GZIP, data);
 }
 
 // A header line per piece of padding, each of `line_bytes`.

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "tests/server/server_harness.h"
+#include "tests/support/server_process.h"
+#include "tests/support/wait_bound.h"
 
 extern char** environ;
 
@@ -66,11 +68,15 @@ int free_port() {
     return ntohs(addr.sin_port);
 }
 
-// Waits (boundedly) until the program started at `port` answers.
+// Waits (boundedly) until the program behind `client` answers: it needs a moment to start
+// listening, and a loaded machine may take long over it.
+void wait_serving(httplib::Client& client) {
+    for (WaitBound bound(0, ServerProcess::START_SECONDS); !client.Get("/terms") && bound.more();)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
 std::unique_ptr<httplib::Client> serving_client(int port) {
     auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
-    // The program needs a moment to start listening.
-    for (int i = 0; i < 200 && !client->Get("/terms"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    wait_serving(*client);
     return client;
 }
 
@@ -109,7 +115,7 @@ TEST(GameServerProgram, LongPathsAreRefusedAndTheServerGoesOn) {
     pid_t pid = spawn_server_with_stack({"--port=" + std::to_string(port), "--db=" + dir + "/game.db"}, 1u << 20);
     ASSERT_GT(pid, 0);
     httplib::Client client("127.0.0.1", port);
-    for (int i = 0; i < 200 && !client.Get("/terms"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    wait_serving(client);
     std::string ranges = "bytes=0-1";
     while (ranges.size() < 7000) ranges += ",0-1";
     struct Case {
@@ -191,7 +197,7 @@ TEST(GameServerProgram, AnsweredSpendsSurviveAKill) {
             }
         });
     }
-    for (int i = 0; i < 5000; ++i) {
+    for (WaitBound bound(0); bound.more();) {
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (answered.size() >= 20) break;

@@ -14,12 +14,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "server/content_coding.h"
 
 class RawSocket {
 public:
@@ -43,19 +43,14 @@ public:
     bool connected() const { return _connected; }
 
     // Body bytes in the codings the server takes: one chunk of the chunked transfer coding,
-    // and data through one of cpp-httplib's compressors (gzip, br).
+    // and data compressed (gzip, br).
     static std::string chunk(const std::string& data) {
         char size[32];
         std::snprintf(size, sizeof(size), "%zx\r\n", data.size());
         return size + data + "\r\n";
     }
-    static std::string compressed(httplib::detail::compressor&& compressor, const std::string& data) {
-        std::string out;
-        compressor.compress(data.data(), data.size(), true, [&](const char* bytes, std::size_t size) {
-            out.append(bytes, size);
-            return true;
-        });
-        return out;
+    static std::string compressed(ContentCoding::Coding coding, const std::string& data) {
+        return ContentCoding::compress(coding, data).value_or("");
     }
 
     // Lets this process have `wanted` descriptors open (both ends of its loopback connections).

@@ -25,9 +25,9 @@ State feed(RequestReader& reader, const std::string& bytes, bool bytewise) {
 }  // namespace
 
 TEST(RequestReader, FramesBodiesWithinTheLimits) {
-    const std::string gzip_hello = RawSocket::compressed(httplib::detail::gzip_compressor(), "hello");
-    const std::string br_hello = RawSocket::compressed(httplib::detail::brotli_compressor(), "hello");
-    const std::string bomb = RawSocket::compressed(httplib::detail::gzip_compressor(), std::string(100000, 'x'));
+    const std::string gzip_hello = RawSocket::compressed(ContentCoding::Coding::GZIP, "hello");
+    const std::string br_hello = RawSocket::compressed(ContentCoding::Coding::BROTLI, "hello");
+    const std::string bomb = RawSocket::compressed(ContentCoding::Coding::GZIP, std::string(100000, 'x'));
     struct Case {
         const char* name;
         std::string bytes;
@@ -110,6 +110,7 @@ TEST(RequestReader, RefusesHeadsThatOtherReadersFrameDifferently) {
         {"two Hosts", "GET /terms HTTP/1.1\r\nHost: a\r\nhost: b\r\n\r\n", State::REJECTED},
         {"two Hosts in HTTP/1.0", "GET /terms HTTP/1.0\r\nHost: a\r\nHost: a\r\n\r\n", State::REJECTED},
         {"HTTP/1.0 without Host", "GET /terms HTTP/1.0\r\n\r\n", State::READY},
+        {"HTTP/1.0 with fields, without Host", "GET /terms HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", State::READY},
         {"CR and LF only in pairs", "GET /terms HTTP/1.1\r\nHost: h\r\nX: a\tb\r\n\r\n", State::READY},
     };
     for (bool bytewise : {false, true}) {
@@ -120,6 +121,62 @@ TEST(RequestReader, RefusesHeadsThatOtherReadersFrameDifferently) {
             EXPECT_EQ(reader.refusal(), c.state == State::REJECTED ? 400 : 0) << name;
         }
     }
+}
+
+// The request line as the handlers see it: the method, the path decoded, the query's names
+// and values decoded ('+' a space); a line of other parts is refused (400).
+TEST(RequestReader, ReadsTheRequestLine) {
+    using Pairs = RequestReader::Pairs;
+    struct Case {
+        const char* name;
+        std::string line;
+        State state;
+        std::string method;
+        std::string path;
+        Pairs query;
+        bool http_1_0;
+    };
+    const Case cases[] = {
+        {"plain", "GET /terms HTTP/1.1", State::READY, "GET", "/terms", {}, false},
+        {"HTTP/1.0", "POST /x HTTP/1.0", State::READY, "POST", "/x", {}, true},
+        {"percent-coded path", "GET /%74erms/a%2Fb HTTP/1.1", State::READY, "GET", "/terms/a/b", {}, false},
+        {"a lone percent stays", "GET /a%zz%4 HTTP/1.1", State::READY, "GET", "/a%zz%4", {}, false},
+        {"a plus in the path stays", "GET /a+b HTTP/1.1", State::READY, "GET", "/a+b", {}, false},
+        {"query", "GET /packs?currency=%45UR&q=a+b&flag&=x&&c=1=2 HTTP/1.1", State::READY, "GET", "/packs",
+         Pairs{{"currency", "EUR"}, {"q", "a b"}, {"flag", ""}, {"c", "1=2"}}, false},
+        {"empty query", "GET /terms? HTTP/1.1", State::READY, "GET", "/terms", {}, false},
+        {"fragment", "GET /terms#top HTTP/1.1", State::READY, "GET", "/terms", {}, false},
+        {"runs of spaces", "GET  /terms   HTTP/1.1", State::READY, "GET", "/terms", {}, false},
+        {"unknown method", "FETCH /terms HTTP/1.1", State::REJECTED, "", "", {}, false},
+        {"lower-case method", "get /terms HTTP/1.1", State::REJECTED, "", "", {}, false},
+        {"other version", "GET /terms HTTP/1.2", State::REJECTED, "", "", {}, false},
+        {"no version", "GET /terms", State::REJECTED, "", "", {}, false},
+        {"a fourth part", "GET /terms HTTP/1.1 x", State::REJECTED, "", "", {}, false},
+        {"a tab for a space", "GET\t/terms HTTP/1.1", State::REJECTED, "", "", {}, false},
+        {"two queries", "GET /a?b?c HTTP/1.1", State::REJECTED, "", "", {}, false},
+    };
+    for (const Case& c : cases) {
+        RequestReader reader({});
+        std::string bytes = c.line + "\r\nHost: h\r\n\r\n";
+        ASSERT_EQ(reader.feed(bytes.data(), bytes.size()), c.state) << c.name;
+        if (c.state == State::REJECTED) {
+            EXPECT_EQ(reader.refusal(), 400) << c.name;
+            continue;
+        }
+        EXPECT_EQ(reader.head().method, c.method) << c.name;
+        EXPECT_EQ(reader.head().path, c.path) << c.name;
+        EXPECT_EQ(reader.head().query, c.query) << c.name;
+        EXPECT_EQ(reader.head().http_1_0, c.http_1_0) << c.name;
+    }
+}
+
+// Header fields keep their names as sent and their values without the blanks around them; a
+// field without a value is as good as none.
+TEST(RequestReader, ReadsTheHeaderFields) {
+    RequestReader reader(LIMITS);
+    std::string bytes = "GET /x HTTP/1.1\r\nHost: h\r\nauthorization: \t Bearer AbC \r\nX-Empty:  \r\nno colon\r\n\r\n";
+    ASSERT_EQ(reader.feed(bytes.data(), bytes.size()), State::READY);
+    EXPECT_EQ(reader.head().fields, (RequestReader::Pairs{{"Host", "h"}, {"authorization", "Bearer AbC"}}));
 }
 
 TEST(RequestReader, RefusesAnOversizedBodyBeforeItArrives) {
@@ -142,10 +199,14 @@ TEST(RequestReader, KeepsTheNextRequestAndDropsRangeHeaders) {
     RequestReader reader(LIMITS);
     std::string two = post("Content-Length: 2\r\nRange: bytes=0-1\r\n", "hi") + "GET /next HTTP/1.1\r\nHost: h\r\n\r\nPO";
     ASSERT_EQ(reader.feed(two.data(), two.size()), State::READY);
-    EXPECT_EQ(reader.head(), "POST /x HTTP/1.1\r\nHost: h\r\nContent-Length: 2\r\n\r\n");
+    EXPECT_EQ(reader.head().method, "POST");
+    EXPECT_EQ(reader.head().path, "/x");
+    EXPECT_EQ(reader.head().fields, (RequestReader::Pairs{{"Host", "h"}, {"Content-Length", "2"}}));
     EXPECT_EQ(reader.take_body(), "hi");
     ASSERT_EQ(reader.next(), State::READY);
-    EXPECT_EQ(reader.head(), "GET /next HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_EQ(reader.head().method, "GET");
+    EXPECT_EQ(reader.head().path, "/next");
+    EXPECT_EQ(reader.head().fields, (RequestReader::Pairs{{"Host", "h"}}));
     EXPECT_EQ(reader.next(), State::NEED_MORE);
     EXPECT_TRUE(reader.started());  // "PO" of a third request
     RequestReader fresh(LIMITS);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/wait_bound.h"
+
 namespace {
 
 class WriteQueueTest : public ::testing::Test {
@@ -86,7 +88,7 @@ TEST_F(WriteQueueTest, JobsQueuedBehindARunningBatchWaitForTheirOwn) {
             return conn.exec("INSERT INTO t (v) VALUES (-1)");
         }));
     });
-    for (int i = 0; i < 5000 && !holding; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (WaitBound bound(0); !holding && bound.more();) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(holding.load());
 
     // Queued while the writer is held, these make the next batch: none may return before

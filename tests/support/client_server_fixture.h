@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "engine/core/scene_tree.h"
 #include "scripts/player/accounts.h"
@@ -18,6 +21,7 @@
 #include "scripts/net/real_transport.h"
 #include "scripts/net/session_store.h"
 #include "tests/support/server_process.h"
+#include "tests/support/wait_bound.h"
 
 namespace fs = std::filesystem;
 
@@ -54,19 +58,20 @@ protected:
         fs::remove_all(dir);
     }
 
-    // Frames on the real clock until `done` or ten seconds.
+    // Frames until `done` (bounded); the server answers meanwhile.
     template <class Pred>
     bool pump(Pred done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            tree.update(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        for (WaitBound bound; !done() && bound.more();) pumped_frame();
         return done();
     }
+    // Frames for `seconds` of game time and at least as long on the real clock: what the
+    // game does in that time has happened, and so has what the server did meanwhile.
     void pump_for(double seconds) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        pump([&] { return std::chrono::steady_clock::now() >= end; });
+        for (WaitBound bound(int(std::ceil(seconds * 60)), seconds); bound.more();) pumped_frame();
+    }
+    void pumped_frame() {
+        tree.update(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     template <class T>
     T run(engine::Task<T> task) {

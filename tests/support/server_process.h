@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/wait_bound.h"
+
 class ServerProcess {
 public:
+    static constexpr double START_SECONDS = 60;
+
     explicit ServerProcess(std::string db_path, std::vector<std::string> extra_args = {})
         : _db(std::move(db_path)), _extra(std::move(extra_args)), _port(free_port()) {}
     ~ServerProcess() { stop(); }
@@ -28,15 +33,26 @@ public:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        const pid_t parent = getpid();
         _pid = fork();
         if (_pid == 0) {
+            // Ends with the test, even one that crashed: a server left over would hold the
+            // test's output open and the run would wait on it for ever.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
             execv(GAME_SERVER_BIN, argv.data());
             _exit(127);
         }
-        for (int i = 0; i < 500; ++i) {
+        // Until it listens or ends; a loaded machine may take long over its start.
+        for (WaitBound bound(0, START_SECONDS); bound.more();) {
             if (accepts()) return true;
+            if (waitpid(_pid, nullptr, WNOHANG) == _pid) {
+                _pid = -1;
+                return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        stop();
         return false;
     }
 

@@ -35,9 +35,11 @@ protected:
         engine::OS::set_user_data_dir("");
     }
 
-    // The services a screen is configured with: the fixture's profiles, API and sessions.
+    // The services a screen is configured with: the fixture's profiles, API and sessions,
+    // and the play screen's boards dealt the same in every run.
     Services services() {
         Services s(accounts, nullptr);
+        s.round_seed = 1;
         s.api = std::shared_ptr<Api>(std::shared_ptr<Api>{}, api);  // the tree owns it
         s.sync = sync;
         s.session = session;

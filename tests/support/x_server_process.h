@@ -23,8 +23,12 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/wait_bound.h"
+
 class XServerProcess {
 public:
+    static constexpr double START_SECONDS = 60;
+
     static constexpr int FIRST_DISPLAY = 300;
     static constexpr int DISPLAYS_TRIED = 100;
 
@@ -122,7 +126,8 @@ private:
             execv(argv[0], argv);
             _exit(127);
         }
-        for (int i = 0; i < 500; ++i) {
+        // A loaded machine may take long over the server's start.
+        for (WaitBound bound(0, START_SECONDS); bound.more();) {
             if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
             // The lock names the server that holds the number: ours, not one that was there before.
             Display* client = locked_by(number) == pid ? XOpenDisplay(name.c_str()) : nullptr;

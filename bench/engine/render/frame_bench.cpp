@@ -3,21 +3,23 @@
 //   board: 81 textured tiles, 20 of them with polylines and textured polygons redrawn
 //          every frame, 300 sprites flying on tweens, 40 outlined labels;
 //   burst: 5,000 tweened sprites of one picture;
-//   anchor: 381 still quads of 56 px from one picture, one draw call with one sampler,
-//           about the board's pixel work at its cheapest: the board's yardstick.
-// The board's pictures come from one atlas page, as the game's do.
+// The board's pictures come from one atlas page, as the game's do. Its frames alternate
+// with the anchor's (bench/support/frame_timer.h: 381 still quads of 56 px, one draw call
+// with one sampler, about the board's pixel work at its cheapest): wall_ratio, cpu_ratio.
 // Counters (CPU time of the main thread): update_ms (tree and tweens), draw_ms (canvas,
-// batcher and the GL calls that submit its draws); draw_calls; fps from the wall-clock
-// frame time, which includes llvmpipe rasterising on its worker threads.
+// batcher and the GL calls that submit its draws), cpu_ms (the whole frame, the GL's wait
+// included); wall_ms, the median wall-clock frame time, which includes llvmpipe
+// rasterising on its worker threads, and fps from it; draw_calls.
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <random>
 
+#include "bench/support/frame_timer.h"
 #include "engine/core/main_loop.h"
 #include "engine/render/canvas.h"
 #include "engine/core/canvas_item.h"
@@ -167,47 +169,20 @@ struct Scene {
     }
 };
 
-// CPU time of this thread: our work and the driver's submission, not the rasteriser's
-// worker threads, and not inflated by other programs sharing the machine.
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-// One frame as MainLoop::step runs it, timed in parts, with the GL work waited for.
-struct FrameTimes {
-    double update_ms = 0, draw_ms = 0;
-};
-
-FrameTimes frame(Scene& scene) {
-    Renderer& renderer = *scene.app.renderer();
-    Backend& backend = scene.app.backend();
-    double t0 = thread_cpu_ms();
-    scene.app.tree().update(MainLoop::FIXED_STEP);
-    double t1 = thread_cpu_ms();
-    renderer.begin_frame(backend.drawable_width(), backend.drawable_height());
-    render_tree(scene.app.tree().root(), renderer.canvas());
-    renderer.end_frame();
-    double t2 = thread_cpu_ms();
-    glFinish();
-    return {t1 - t0, t2 - t1};
-}
-
-void run_frames(benchmark::State& state, Scene& scene) {
-    // The first frames rasterise glyphs and upload atlas pages: steady state starts after.
-    for (int i = 0; i < 3; ++i) frame(scene);
-    FrameTimes sum;
+// Steady frames after the first three (which rasterise glyphs and upload atlas pages),
+// each followed by the anchor's frame when there is one.
+void run_frames(benchmark::State& state, Scene& scene, bool anchored) {
+    std::optional<AnchorQuads> anchor;
+    if (anchored) anchor.emplace();
+    FrameTimer timer;
+    for (int i = 0; i < 3; ++i) timer.frame(scene.app);
+    timer = {};
     for (auto _ : state) {
-        FrameTimes t = frame(scene);
-        sum.update_ms += t.update_ms;
-        sum.draw_ms += t.draw_ms;
+        if (anchor) timer.frame_with_anchor(scene.app, *anchor);
+        else timer.frame(scene.app);
     }
-    double n = double(state.iterations());
-    state.counters["update_ms"] = sum.update_ms / n;
-    state.counters["draw_ms"] = sum.draw_ms / n;
-    state.counters["draw_calls"] = scene.app.renderer()->draw_calls();
-    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    timer.report(state, anchor ? &*anchor : nullptr);
+    state.counters["fps"] = 1000 / std::max(timer.costs.wall_ms_median(), 1e-3);
 }
 
 void BM_BoardFrame(benchmark::State& state) {
@@ -217,27 +192,16 @@ void BM_BoardFrame(benchmark::State& state) {
     scene.add_board();
     scene.add_sprites(300, scene.cats.size());
     if (!scene.add_labels()) return state.SkipWithError("no system font");
-    run_frames(state, scene);
+    run_frames(state, scene, true);
 }
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The board's yardstick: as many quads as the board has tiles and sprites, a little larger
-// than its tiles, in the cheapest form the GL has, one draw with one sampler.
-void BM_AnchorQuads(benchmark::State& state) {
-    Scene scene;
-    if (!scene.open()) return state.SkipWithError("no GL context");
-    scene.cats = bake_cats(*scene.app.renderer());
-    scene.add_quads(381, 56);
-    run_frames(state, scene);
-}
-BENCHMARK(BM_AnchorQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SpriteBurst(benchmark::State& state) {
     Scene scene;
     if (!scene.open()) return state.SkipWithError("no GL context");
     scene.cats = bake_cats(*scene.app.renderer());
     scene.add_sprites(int(state.range(0)), 1);  // a burst of one kind: fish, coins, stars
-    run_frames(state, scene);
+    run_frames(state, scene, false);
 }
 BENCHMARK(BM_SpriteBurst)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

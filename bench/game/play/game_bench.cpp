@@ -1,12 +1,15 @@
 // The play screen's frames at 540 x 960 off-screen with the game's art, CPU time of the main
-// thread split into update_ms (tree, tweens, flyers) and draw_ms (canvas, batcher, GL):
-// an idle board with 10 line cats and 10 sparkle cats (allocs_per_frame should be 0) and the
-// same board plain, five waves of 40 cleared cats each with their fish in the air
-// (max_flyers), and win bursts of 5,000 and 50,000 points (max_flyers stays within
-// FishFlight::BURST_MAX_FISH, worst_frame_ms is the slowest frame, exact is 1 when the
-// total ends right).
+// thread split into update_ms (tree, tweens, flyers) and draw_ms (canvas, batcher, GL), all
+// of it in cpu_ms and the median wall time in wall_ms (see bench/support/frame_timer.h):
+// an idle board with 10 line cats and 10 sparkle cats (allocs_per_frame should be 0 once its
+// effect stamps are made) and the same board plain, each against the anchor quads drawn
+// between its frames (wall_ratio and cpu_ratio), five waves of 40 cleared cats each with
+// their fish in the air (max_flyers), and win bursts of 5,000 and 50,000 points
+// (max_flyers stays within FishFlight::BURST_MAX_FISH, worst_frame_ms is the slowest frame,
+// exact is 1 when the total ends right).
 
 #include <filesystem>
+#include <optional>
 
 #include "bench/support/frame_timer.h"
 #include "engine/base/os.h"
@@ -27,9 +30,11 @@ struct Stage {
     engine::MainLoop app{engine::make_sdl_backend()};
     GameController* game = nullptr;
     FrameTimer timer;
+    std::optional<AnchorQuads> anchor;  // made with the GL context
 
     bool open(benchmark::State& state) {
         if (!open_offscreen(app, state)) return false;
+        anchor.emplace();
         const auto dir = std::filesystem::temp_directory_path() / ("game_bench_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         engine::OS::set_user_data_dir(dir.string());
@@ -58,13 +63,17 @@ void BM_IdleBoardWithSpecials(benchmark::State& state) {
         else board.set_line_clear(c, i % 4 ? Board::NOD : Board::SHAKE, suit);
     }
     stage.game->view()->reconcile();
-    for (int i = 0; i < 30; ++i) stage.frame();
+    // Ten seconds: the chevrons' and sparks' stamps are made as the effects first reach
+    // each size and opacity; after that a frame makes none.
+    for (int i = 0; i < 600; ++i) stage.frame();
+    for (int i = 0; i < 30; ++i) stage.timer.frame_with_anchor(stage.app, *stage.anchor);
     stage.timer = {};
+    stage.anchor->costs = {};
     const long allocs_before = allocation_counter::count();
-    for (auto _ : state) stage.frame();
+    for (auto _ : state) stage.timer.frame_with_anchor(stage.app, *stage.anchor);
     state.counters["allocs_per_frame"] =
-        double(allocation_counter::count() - allocs_before) / double(std::max(stage.timer.frames, 1L));
-    stage.timer.report(state, stage.app);
+        double(allocation_counter::count() - allocs_before) / double(std::max(stage.timer.frames(), 1L));
+    stage.timer.report(state, &*stage.anchor);
 }
 // 20: half line cats, half sparkle cats; 0: the same board plain, for comparison.
 BENCHMARK(BM_IdleBoardWithSpecials)->Arg(20)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -92,7 +101,7 @@ void BM_CascadeWithFishInFlight(benchmark::State& state) {
         while (stage.game->fish_flight()->flights_running() > 0) stage.frame();
     }
     state.counters["max_flyers"] = most;
-    stage.timer.report(state, stage.app);
+    stage.timer.report(state);
 }
 BENCHMARK(BM_CascadeWithFishInFlight)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -115,7 +124,7 @@ void BM_WinBurst(benchmark::State& state) {
     }
     state.counters["max_flyers"] = most;
     state.counters["exact"] = exact ? 1 : 0;
-    stage.timer.report(state, stage.app);
+    stage.timer.report(state);
 }
 BENCHMARK(BM_WinBurst)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -67,7 +67,7 @@ void BM_TileBoard(benchmark::State& state) {
 
     FrameTimer timer;
     for (auto _ : state) timer.frame(app);
-    timer.report(state, app);
+    timer.report(state);
     Tile::ice_texture.reset();
     Tile::flower_texture.reset();
     Tile::blue_flower_texture.reset();

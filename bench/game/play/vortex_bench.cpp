@@ -99,7 +99,7 @@ void run_frames(benchmark::State& state, const std::function<std::vector<Board::
         }
         timer.frame(app);
     }
-    timer.report(state, app);
+    timer.report(state);
     state.counters["steps"] = double(steps);
     Tile::ice_texture.reset();
     Tile::flower_texture.reset();

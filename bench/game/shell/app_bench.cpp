@@ -1,18 +1,26 @@
 // The program's start: time from the process's start to the first frame drawn with the root
-// as its first screen (a first start: the intro), the same from creating the window on later
-// starts in one process, and resident memory once the level map shows and inside a level.
-// Off-screen, with a fresh user data folder and no server. Run each alone for its memory
-// (--benchmark_filter): they share the process.
+// as its first screen (a first start: the intro), and the same from creating the window on
+// later starts in one process; off-screen, with a fresh user data folder and no server.
+//
+// Its memory: the real program (build/cats) started off-screen against a local game server,
+// read from outside after 15 s at the level map and inside a level, beside a bare SDL2 and
+// GL ES 2 program (bare_quad) measured the same way in the same run. What the heap holds
+// there: run build/cats the same way under heaptrack and read what is still allocated
+// (heaptrack_print --print-leaks) after killing it at 15 s.
 
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "bench/support/process_memory.h"
 #include "engine/base/os.h"
 #include "engine/core/main_loop.h"
 #include "engine/platform/sdl_backend.h"
@@ -20,31 +28,11 @@
 #include "scripts/net/app_store_listing.h"
 #include "scripts/player/game_identity.h"
 #include "scripts/shell/app.h"
-#include "scripts/play/game_controller.h"
-#include "scripts/shell/level_map.h"
+#include "tests/support/server_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A line of /proc/self/smaps_rollup ("Rss", "Private_Dirty") in MB. Resident memory counts
-// the shared libraries too, among them the software GL driver's compiler off-screen; the
-// private dirty pages are what the process itself made.
-double memory_mb(const std::string& field) {
-    std::ifstream rollup("/proc/self/smaps_rollup");
-    std::string name;
-    double kb = 0;
-    while (rollup >> name) {
-        if (name == field + ":" && rollup >> kb) return kb / 1024.0;
-        rollup.ignore(4096, '\n');
-    }
-    return 0;
-}
-
-void count_memory(benchmark::State& state) {
-    state.counters["rss_mb"] = memory_mb("Rss");
-    state.counters["private_mb"] = memory_mb("Private_Dirty");
-}
 
 // Seconds since this process started (the kernel's start time, in clock ticks since boot).
 double since_process_start() {
@@ -99,7 +87,6 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
         state.SetIterationTime(since_process_start());
         fs::remove_all(dir);
     }
-    count_memory(state);
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
@@ -117,35 +104,60 @@ void BM_FirstFrame(benchmark::State& state) {
         fs::remove_all(dir);
         state.ResumeTiming();
     }
-    count_memory(state);
 }
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Resident memory once a guest at `level` is routed (the map above level 0, the game at it).
-template <class Screen>
-void resident_at(benchmark::State& state, int level) {
+// The time the program runs before it is measured; BENCH_BRIEF=1 (the test command's run of
+// every benchmark) only checks that the measurement works.
+double settle_seconds() { return std::getenv("BENCH_BRIEF") ? 2 : 15; }
+
+// Off-screen with no display, the sound device a dummy, the user data folder given.
+ProgramRun offscreen_run(std::vector<std::string> argv, const fs::path& data) {
+    return {.argv = std::move(argv),
+            .env_set = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                        std::string(GameIdentity::ENV_PREFIX) + "_USER_DATA=" + data.string()},
+            .env_unset = {"DISPLAY", "WAYLAND_DISPLAY"},
+            .log_path = (data / "program.log").string()};
+}
+
+void report(benchmark::State& state, const ProcessMemory& program, const ProcessMemory& bare) {
+    state.counters["rss_mb"] = program.rss_mb;
+    state.counters["anon_mb"] = program.anon_mb;
+    state.counters["heap_mb"] = program.heap_mb;
+    state.counters["bare_rss_mb"] = bare.rss_mb;
+    state.counters["bare_anon_mb"] = bare.anon_mb;
+    state.counters["bare_heap_mb"] = bare.heap_mb;
+    state.counters["rss_ratio"] = program.rss_mb / bare.rss_mb;
+    state.counters["anon_ratio"] = program.anon_mb / bare.anon_mb;
+}
+
+// The program after settle_seconds() with a guest at `level` routed at start (the map above
+// level 0, the game at it) and the intro already seen, beside the bare program.
+void memory_at(benchmark::State& state, int level) {
     prepare();
     for (auto _ : state) {
         fs::path dir = fresh_data("resident");
         save_guest_at(level);
-        engine::MainLoop loop(engine::make_sdl_backend());
-        if (!loop.open(offscreen())) {
-            state.SkipWithError("no off-screen window");
-            return;
-        }
-        auto& app = loop.tree().root().add_child(std::make_unique<App>());
-        for (int i = 0; i < 60 && !dynamic_cast<Screen*>(app.screen()); ++i) loop.step();
-        loop.run_frames(120);
-        if (!dynamic_cast<Screen*>(app.screen())) state.SkipWithError("the screen did not open");
-        count_memory(state);
+        fs::path bare_dir = dir / "bare";
+        fs::create_directories(bare_dir);
+        ServerProcess server((dir / "server.db").string());
+        if (!server.start()) return state.SkipWithError("the game server did not start");
+        auto measured = memory_after({offscreen_run({CATS_BIN, "--server=" + server.base_url()}, dir),
+                                      offscreen_run({BARE_QUAD_BIN}, bare_dir)},
+                                     settle_seconds());
+        server.stop();
+        if (!measured[0]) return state.SkipWithError(("the program ended early: " + (dir / "program.log").string()).c_str());
+        if (!measured[1]) return state.SkipWithError(("bare_quad ended early: " + (bare_dir / "program.log").string()).c_str());
+        report(state, *measured[0], *measured[1]);
         fs::remove_all(dir);
     }
 }
 
-void BM_MemoryAtTheMap(benchmark::State& state) { resident_at<LevelMap>(state, 7); }
-BENCHMARK(BM_MemoryAtTheMap)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Three runs each, for the median: a run's figures vary by a few MB with the machine's load.
+void BM_MemoryAtTheMap(benchmark::State& state) { memory_at(state, 7); }
+BENCHMARK(BM_MemoryAtTheMap)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
 
-void BM_MemoryInALevel(benchmark::State& state) { resident_at<GameController>(state, 0); }
-BENCHMARK(BM_MemoryInALevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_MemoryInALevel(benchmark::State& state) { memory_at(state, 0); }
+BENCHMARK(BM_MemoryInALevel)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->DisplayAggregatesOnly(true);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/base/log.h"
+#include "engine/base/user_data_store.h"
 
 namespace engine {
 
@@ -95,6 +96,7 @@ bool write_file_atomic(const std::string& path, std::string_view data) {
         return false;
     }
     sync_dir(dir);
+    UserDataStore::file_written(path);
     return true;
 }
 

@@ -1,9 +1,5 @@
 #include "engine/base/os.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -11,8 +7,7 @@
 
 #include "engine/base/file_util.h"
 #include "engine/base/log.h"
-
-extern char** environ;
+#include "engine/base/src/browser_launch.h"
 
 namespace engine {
 
@@ -145,29 +140,7 @@ bool OS::open_url(const std::string& url) {
         log_warning("OS.open_url: refusing \"%s\" (only http and https addresses open)", url.c_str());
         return false;
     }
-    std::string program = state().url_opener;
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        log_error("OS.open_url: cannot start %s", program.c_str());
-        return false;
-    }
-    // Openers such as xdg-open hand over to the browser and exit quickly; their status says
-    // whether a browser took the address. One that cannot be waited for opened nothing we know of.
-    int status = 0;
-    pid_t waited = 0;
-    do {
-        waited = waitpid(pid, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    if (waited != pid) {
-        log_error("OS.open_url: cannot wait for %s", program.c_str());
-        return false;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        log_warning("OS.open_url: %s opened no browser", program.c_str());
-        return false;
-    }
-    return true;
+    return open_in_browser(state().url_opener, url);
 }
 
 void OS::set_url_opener(const std::string& program) { state().url_opener = program; }

@@ -47,6 +47,9 @@ void MainLoop::run() {
     // What was built since open() (the first screen, its files) is not time the game lived
     // through: the first frame starts the clock, so the intro does not open 0.25 s in.
     _last_ticks = _backend->ticks_seconds();
+#ifdef __EMSCRIPTEN__
+    run_in_browser();
+#else
     FramePacer pacer(FramePacer::period_for(_backend->vsync(), _backend->refresh_rate()), _last_ticks);
     while (step() && !_quitting) {  // a quit asked for in the frame needs no wait for the next
         const double paced = pacer.wait_after(_backend->ticks_seconds());
@@ -56,6 +59,7 @@ void MainLoop::run() {
         const double wait = std::max(paced, rest);
         if (wait > 0) _backend->wait(wait);
     }
+#endif
 }
 
 double MainLoop::next_frame_in() const {

@@ -35,12 +35,9 @@ Batcher::~Batcher() {
 }
 
 bool Batcher::init() {
-    for (int i = 0; i < MAX_SLOTS; ++i) {
-        _default_shaders[i] = Shader::create(Shader::default_fragment(i + 1));
-        if (!_default_shaders[i]->is_valid()) {
-            log_error("Batcher.init: the default shader does not compile");
-            return false;
-        }
+    if (!default_shader(1).is_valid()) {
+        log_error("Batcher.init: the default shader does not compile");
+        return false;
     }
     const uint8_t white[4] = {255, 255, 255, 255};
     _white = Texture::from_pixels(1, 1, white);
@@ -104,6 +101,14 @@ Vertex* Batcher::append(int vertices, int indices, uint16_t*& index_out, uint16_
     _indices.resize(_indices.size() + size_t(indices));
     index_out = _indices.data() + _indices.size() - size_t(indices);
     return _vertices.data() + base;
+}
+
+// Compiled on first use: the driver keeps megabytes for every program, and most screens
+// never fill all the slots.
+const Shader& Batcher::default_shader(int slots) {
+    ShaderRef& shader = _default_shaders[slots - 1];
+    if (!shader) shader = Shader::create(Shader::default_fragment(slots));
+    return *shader;
 }
 
 void Batcher::bind_program(const Shader& shader) {
@@ -170,12 +175,13 @@ void Batcher::draw(size_t first, size_t count) {
 void Batcher::flush() {
     if (_indices.empty() || !_white) {  // nothing to draw, or init() never ran
         _vertices.clear();
+        _indices.clear();
         return;
     }
     const Material* material = _state.material;
     bool split = split_pays();
     int slots = split ? 1 : std::max(1, _slot_count);
-    bind_program(material ? *material->shader() : *_default_shaders[slots - 1]);
+    bind_program(material ? *material->shader() : default_shader(slots));
     if (material) material->apply();
     for (int i = slots - 1; i >= 0; --i) {
         glActiveTexture(GLenum(GL_TEXTURE0 + i));

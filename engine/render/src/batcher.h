@@ -56,7 +56,9 @@ public:
     // flushes first when the run would overflow 16-bit indices. nullptr (logged) for a
     // shape of more than 65,536 vertices.
     Vertex* append(int vertices, int indices, uint16_t*& index_out, uint16_t& base);
+    // Draws what waits and empties the batch; without the shaders (init() failed) it only empties it.
     void flush();
+    bool empty() const { return _indices.empty() && _vertices.empty(); }
 
     int draw_calls() const { return _draw_calls; }
     void reset_draw_calls() { _draw_calls = 0; }
@@ -68,6 +70,7 @@ private:
         size_t first = 0, count = 0;
         int slot = 0;
     };
+    const Shader& default_shader(int slots);
     void bind_program(const Shader& shader);
     void upload_and_bind();
     // Splits the run into segments when drawing them apart with the one-sampler shader
@@ -81,7 +84,8 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<uint16_t> _indices;
     std::vector<Segment> _segments;
-    // Default shaders for runs of 1 to MAX_SLOTS textures: each samples only what it has.
+    // Default shaders for runs of 1 to MAX_SLOTS textures: each samples only what it has;
+    // made when first drawn with.
     ShaderRef _default_shaders[MAX_SLOTS];
     TextureRef _white;
     unsigned _vbo = 0, _ibo = 0;

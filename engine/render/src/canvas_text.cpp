@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/canvas.h"
+#include "engine/render/src/batcher.h"
 #include "engine/text/glyph_atlas.h"
 
 namespace engine {
@@ -41,6 +42,12 @@ public:
         }
     }
     const Texture* texture(int page) const { return _textures[size_t(page)].get(); }
+    // A page grew taller than its texture: the upload makes the texture again at the new size.
+    bool page_grew() const {
+        for (size_t k = 0; k < _textures.size(); ++k)
+            if (_textures[k] && _textures[k]->size().y != float(atlas.page(int(k)).height())) return true;
+        return false;
+    }
 
 private:
     std::vector<TextureRef> _textures;
@@ -57,6 +64,8 @@ void Canvas::draw_text_layout(const TextLayout& layout, Vec2 position, const Col
     if (layout.glyphs.empty()) return;
     if (!_text) _text = std::make_shared<TextPages>();
     _text->atlas.quads(layout, _text->quads, outline.size, raster_scale(1.f / pixel_size()));
+    // What waits in the batch has its places on the page as fractions of the old height.
+    if (_text->page_grew()) _batcher.flush();
     _text->upload();
     Vec2 origin = position + Vec2{0, layout.ascent};
     for (const GlyphQuad& q : _text->quads) {

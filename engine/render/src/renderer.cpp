@@ -36,7 +36,7 @@ struct Renderer::Frame {
     Canvas::State saved;  // the canvas state to restore when a nested frame ends
 };
 
-Renderer::Renderer() : _canvas(_batcher) {}
+Renderer::Renderer() : _canvas(_batcher, *this) {}
 
 Renderer::~Renderer() = default;
 
@@ -146,9 +146,11 @@ void Renderer::end_frame() {
         _canvas._state = _frames.back().saved;
         return;
     }
-    // Hand the frame to the GL now: a frame that is never presented (off-screen) would
-    // otherwise stay queued with every buffer it used, and the queue would grow unbounded.
-    glFlush();
+    // Wait for the frame to be drawn: a frame that is never presented (off-screen) would
+    // otherwise stay queued with every buffer it used. Handed over with glFlush alone, a
+    // software driver that falls behind keeps several frames' buffers at once, and the
+    // heap stays that large (25 to 60 MB more, now and then, at the level map).
+    glFinish();
 }
 
 Image Renderer::capture_framebuffer(int width, int height) const {

@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -154,6 +155,22 @@ void Texture::update_rows(const Image& image, int first, int end) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE, rows);
     _premultiplied = false;
+}
+
+void Texture::update_part(const Image& image, int x, int y) {
+    if (image.empty() || x < 0 || y < 0 || x + image.width() > _width || y + image.height() > _height) {
+        log_error("Texture.update_part: %dx%d at %d,%d does not fit %dx%d", image.width(), image.height(), x, y,
+                  _width, _height);
+        return;
+    }
+    const Vec2 page = _page ? _page->size() : size();
+    const int page_x = int(std::lround(_uv_rect.position.x * page.x)) + x;
+    const int page_y = int(std::lround(_uv_rect.position.y * page.y)) + y;
+    std::vector<uint8_t> bled = bleed_edges(image.width(), image.height(), image.data());
+    glBindTexture(GL_TEXTURE_2D, _id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, page_x, page_y, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    bled.empty() ? image.data() : bled.data());
 }
 
 }  // namespace engine

@@ -1,14 +1,10 @@
 #include "engine/text/font.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include "engine/text/src/font_face.h"
 
 #include FT_MULTIPLE_MASTERS_H
 
-#include <strings.h>
-
-#include <cstdlib>
+#include <algorithm>
 
 #include "engine/base/log.h"
 
@@ -33,14 +29,6 @@ void read_weight_axis(FontFace& face) {
         face.weight_max = float(axis.maximum) / 65536.f;
     }
     FT_Done_MM_Var(ft_library(), mm);
-}
-
-// A family name fontconfig knows for the matched font, compared without case.
-bool match_has_family(FcPattern* match, const std::string& family) {
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0) return true;
-    return false;
 }
 
 }  // namespace
@@ -110,35 +98,6 @@ std::optional<Font> Font::load(const std::string& path, int face_index) {
     return make_variation(face, face->weight_default);
 }
 
-std::optional<Font> Font::system(const std::string& family) {
-    static const bool ready = [] {
-        if (!FcInit()) return false;
-        std::atexit([] { FcFini(); });  // fontconfig keeps its caches until told to let go
-        return true;
-    }();
-    if (!ready) {
-        log_error("Font.system: cannot initialise fontconfig");
-        return std::nullopt;
-    }
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return std::nullopt;
-    std::optional<Font> font;
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (match_has_family(match, family) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        font = load(reinterpret_cast<const char*>(file), index);
-    }
-    FcPatternDestroy(match);
-    return font;
-}
-
 std::optional<Font> Font::first_system(const std::vector<std::string>& families) {
     for (const std::string& family : families)
         if (std::optional<Font> font = system(family)) return font;
@@ -158,7 +117,11 @@ void Font::add_fallback(const Font& fallback) {
         log_warning("Font.add_fallback: %s cannot fall back on itself", family().c_str());
         return;
     }
-    _variation->face->fallbacks.push_back(fallback);
+    _variation->face->fallbacks.push_back({fallback, {}});
+}
+
+void Font::add_fallback(std::function<std::optional<Font>()> open) {
+    _variation->face->fallbacks.push_back({std::nullopt, std::move(open)});
 }
 
 bool Font::has_glyph(char32_t codepoint) const {

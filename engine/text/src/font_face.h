@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,13 @@ struct FontFace {
     float weight_min = 400, weight_default = 400, weight_max = 400;
     unsigned weight_axis = 0;                 // index among the face's axes
     std::vector<FT_Fixed> default_coords;     // design coordinates of every axis, 16.16
-    std::vector<Font> fallbacks;
+    // The chain, in order. A fallback given as a way to open it stays closed until a text
+    // needs a character the face lacks; one that does not open leaves the chain.
+    struct Fallback {
+        std::optional<Font> font;
+        std::function<std::optional<Font>()> open;
+    };
+    std::vector<Fallback> fallbacks;
 
     // What the shared FreeType face is set to now.
     float ft_weight = -1;

@@ -56,7 +56,7 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::pack(const Image& glyph) {
                   _page_size);
         return std::nullopt;
     }
-    if (_pages.empty()) _pages.push_back({Image(_page_size, _page_size)});
+    if (_pages.empty()) _pages.push_back(new_page());
     Page* page = &_pages.back();
     if (page->cursor_x + w + PADDING > _page_size) {
         page->shelf_y += page->shelf_height;
@@ -64,9 +64,10 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::pack(const Image& glyph) {
         page->shelf_height = 0;
     }
     if (page->shelf_y + h + PADDING > _page_size) {
-        _pages.push_back({Image(_page_size, _page_size)});
+        _pages.push_back(new_page());
         page = &_pages.back();
     }
+    grow(*page, page->shelf_y + h + PADDING);
     Slot slot;
     slot.page = int(_pages.size()) - 1;
     slot.rect = {page->cursor_x + PADDING, page->shelf_y + PADDING, glyph.width(), glyph.height()};
@@ -79,6 +80,20 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::pack(const Image& glyph) {
     page->changed_first = none ? first : std::min(page->changed_first, first);
     page->changed_end = none ? end : std::max(page->changed_end, end);
     return slot;
+}
+
+GlyphAtlas::Page GlyphAtlas::new_page() const { return {Image(_page_size, std::min(_page_size, FIRST_ROWS))}; }
+
+// Doubles the page's height until it has `rows`, keeping what it holds: the glyphs stay
+// where they are, so the texture made from it draws them as before.
+void GlyphAtlas::grow(Page& page, int rows) const {
+    int height = page.image.height();
+    if (rows <= height) return;
+    while (height < rows) height *= 2;
+    Image taller(_page_size, std::min(height, _page_size));
+    taller.blit(page.image, 0, 0);
+    page.image = std::move(taller);
+    ++page.version;
 }
 
 std::pair<int, int> GlyphAtlas::take_changed_rows(int index) {

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include <linebreak.h>
 #include <linebreakdef.h>
 
+#include "engine/base/log.h"
 #include "engine/text/font.h"
 #include "engine/text/phrase_model.h"
 #include "engine/text/src/font_face.h"
@@ -298,14 +300,37 @@ void align_lines(const TextOptions& options, const std::vector<size_t>& line_gly
     }
 }
 
+// Opens the face's closed fallbacks, all of them in the chain's order, once a text has a
+// character the face lacks or asks for an emoji.
+void open_fallbacks_for(const Font& font, std::string_view text) {
+    std::vector<FontFace::Fallback>& chain = font.variation().face->fallbacks;
+    if (std::none_of(chain.begin(), chain.end(), [](const FontFace::Fallback& f) { return bool(f.open); })) return;
+    const std::vector<Codepoint> cps = decode_utf8(text);
+    if (std::all_of(cps.begin(), cps.end(), [&](const Codepoint& cp) {
+            return cp.value < 0x20 || (cp.value != 0xFE0F && font.has_glyph(cp.value));
+        }))
+        return;
+    for (FontFace::Fallback& f : chain) {
+        if (!f.open) continue;
+        f.font = std::exchange(f.open, nullptr)();
+        if (f.font && f.font->variation().face == font.variation().face) {
+            log_warning("Font.add_fallback: %s cannot fall back on itself", font.family().c_str());
+            f.font.reset();
+        }
+    }
+    std::erase_if(chain, [](const FontFace::Fallback& f) { return !f.font; });
+}
+
 }  // namespace
 
 Vec2 Font::measure(float size, std::string_view text) const { return layout(size, text).size; }
 
 TextLayout Font::layout(float size, std::string_view text, const TextOptions& options) const {
+    open_fallbacks_for(*this, text);
     TextLayout out;
     out.fonts.push_back(*this);
-    for (const Font& f : _variation->face->fallbacks) out.fonts.push_back(f);
+    for (const FontFace::Fallback& f : _variation->face->fallbacks)
+        if (f.font) out.fonts.push_back(*f.font);
     out.font_size = size;
     LineMetrics m = metrics_of(*this, size);
     out.ascent = m.ascent;

@@ -1,14 +1,25 @@
 #include "engine/ui/spin_box.h"
 
-#include <charconv>
-#include <functional>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 
 #include "engine/base/log.h"
 
 namespace engine {
 
 namespace {
+
+// The whole text as a decimal number, as std::from_chars reads one: no blanks, no "+", no hex.
+// (The web build's standard library has no from_chars for double.)
+std::optional<double> parse_number(const std::string& text) {
+    if (text.empty() || text.find_first_of(" \t\n\r\f\v+xX") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    return value;
+}
 
 // The value's field: Up and Down step the value while it has the focus.
 class StepField : public LineEdit {
@@ -96,14 +107,12 @@ void SpinBox::show_value() {
 }
 
 void SpinBox::take_typed() {
-    const std::string& text = _field.text();
-    double typed = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), typed);
-    if (error != std::errc{} || end != text.data() + text.size()) {
+    std::optional<double> typed = parse_number(_field.text());
+    if (!typed) {
         show_value();  // not a number: back to the value
         return;
     }
-    set_value(typed);
+    set_value(*typed);
 }
 
 }  // namespace engine

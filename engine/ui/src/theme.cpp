@@ -103,6 +103,31 @@ void Theme::changed() {
     if (SceneTree* tree = SceneTree::current()) tree->queue_redraw();
 }
 
+void Theme::set_icon_maker(std::string_view name, std::string_view type, std::function<TextureRef()> make) {
+    clear<Kind::Icon>(name, type);
+    auto of_type = _icon_makers.find(type);
+    if (of_type == _icon_makers.end()) of_type = _icon_makers.emplace(std::string(type), decltype(of_type->second){}).first;
+    of_type->second.insert_or_assign(std::string(name), std::move(make));
+}
+
+// Runs the icon's maker once and files what it made as the icon.
+const TextureRef* Theme::made_icon(std::string_view type, std::string_view name) const {
+    auto of_type = _icon_makers.find(type);
+    if (of_type == _icon_makers.end()) return nullptr;
+    auto maker = of_type->second.find(name);
+    if (maker == of_type->second.end()) return nullptr;
+    std::function<TextureRef()> make = std::move(maker->second);
+    of_type->second.erase(maker);
+    auto icons = _icons.find(type);
+    if (icons == _icons.end()) icons = _icons.emplace(std::string(type), decltype(icons->second){}).first;
+    return &icons->second.insert_or_assign(std::string(name), make()).first->second;
+}
+
+void Theme::forget_icon_maker(std::string_view type, std::string_view name) {
+    if (auto of_type = _icon_makers.find(type); of_type != _icon_makers.end())
+        if (auto maker = of_type->second.find(name); maker != of_type->second.end()) of_type->second.erase(maker);
+}
+
 void Theme::set_type_variation(std::string_view variation, std::string_view base_type) {
     _variations.insert_or_assign(std::string(variation), std::string(base_type));
     changed();

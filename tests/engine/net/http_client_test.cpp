@@ -13,15 +13,15 @@
 
 #include "engine/base/log.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/wait_bound.h"
 
 namespace {
 
-std::optional<engine::HttpAnswer> run(engine::HttpClient& http, const engine::HttpRequest& request,
-                                      double limit_seconds = 10) {
+// The answer, polled for until it comes (bounded).
+std::optional<engine::HttpAnswer> run(engine::HttpClient& http, const engine::HttpRequest& request) {
     std::optional<engine::HttpAnswer> result;
     if (!http.start(request, [&](engine::HttpAnswer a) { result = std::move(a); })) return std::nullopt;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_seconds);
-    while (!result && std::chrono::steady_clock::now() < deadline) {
+    for (WaitBound bound(0); !result && bound.more();) {
         http.poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

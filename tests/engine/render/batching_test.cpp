@@ -1,6 +1,9 @@
 // The batcher keeps whole scenes in a handful of draw calls: textures share a run (up to
 // eight per run), and only a material, a blend or a clip change starts a new one.
 
+#include <GLES2/gl2.h>
+
+#include "engine/render/src/batcher.h"
 #include "tests/support/render_fixture.h"
 
 namespace engine::test {
@@ -150,6 +153,48 @@ TEST_F(Batching, ShapeTooLargeForOneRunIsRefused) {
     });
     EXPECT_TRUE(log.contains(LogLevel::Error, "Batcher.append"));
     EXPECT_TRUE(near_pixel(img.pixel(2, 2), BLUE));
+}
+
+// Without its shaders (init() failed or never ran) the batcher cannot draw; each flush must
+// still drop the frame's shapes, or they pile up frame after frame.
+TEST(BatcherWithoutShaders, AFlushEmptiesTheBatch) {
+    Batcher batcher;
+    for (int frame = 0; frame < 3; ++frame) {
+        uint16_t* indices = nullptr;
+        uint16_t base = 0;
+        ASSERT_NE(batcher.append(4, 6, indices, base), nullptr);
+        EXPECT_EQ(base, 0) << "frame " << frame;
+        batcher.flush();
+        EXPECT_TRUE(batcher.empty()) << "frame " << frame;
+    }
+}
+
+// Program objects alive in the current context: the driver keeps megabytes for each.
+int live_programs() {
+    int count = 0;
+    for (GLuint id = 1; id < 256; ++id) count += glIsProgram(id) == GL_TRUE;
+    return count;
+}
+
+TEST_F(Batching, AShaderForMoreTexturesIsCompiledWhenARunFirstNeedsIt) {
+    EXPECT_EQ(live_programs(), 2);  // the one-texture shader and the renderer's downsample
+    auto textures = solid_textures(3);
+    auto draw = [&](int count) {
+        return [&textures, count](Canvas& c) {
+            for (int i = 0; i < count; ++i) c.draw_texture(*textures[size_t(i)], {{float(i) * 4, 0}, {4, 4}});
+        };
+    };
+    render("batch_lazy_1", 12, 4, draw(1));
+    EXPECT_EQ(live_programs(), 2);
+    Image img = render("batch_lazy_3", 12, 4, draw(3));
+    EXPECT_EQ(last_draw_calls, 1);
+    EXPECT_EQ(live_programs(), 3);
+    render("batch_lazy_3", 12, 4, draw(3));
+    EXPECT_EQ(live_programs(), 3);
+    for (int i = 0; i < 3; ++i) {
+        Rgba8 expected{uint8_t(40 * i), uint8_t(255 - 30 * i), uint8_t(i % 2 ? 255 : 0), 255};
+        EXPECT_TRUE(near_pixel(img.pixel(i * 4 + 2, 2), expected)) << i;
+    }
 }
 
 }  // namespace

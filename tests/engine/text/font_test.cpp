@@ -93,6 +93,36 @@ TEST(FontFallback, ChainIsSharedByVariationsMadeBefore) {
     EXPECT_EQ(base->layout(20, "a").fonts.size(), 2u);
 }
 
+// A fallback given as a way to open it costs nothing while the texts stay in the face's
+// own script; the first text that needs one opens the chain, in its order.
+TEST(FontFallback, AClosedFallbackOpensWithTheFirstTextThatNeedsIt) {
+    std::optional<Font> base = Font::load(test_fonts::VARIABLE_FONT);
+    ASSERT_TRUE(base);
+    std::vector<std::string> opened;
+    auto open = [&opened](const char* family) {
+        return [&opened, family] {
+            opened.push_back(family);
+            return Font::system(family);
+        };
+    };
+    base->add_fallback(open("No Such Family"));
+    base->add_fallback(open("Noto Color Emoji"));
+    base->add_fallback(open("Noto Sans CJK SC"));
+    Font bold = base->with_weight(800);
+    for (const char* text : {"Play", "Да, 1\n2", ""}) {
+        TextLayout latin = bold.layout(20, text);
+        EXPECT_EQ(latin.fonts.size(), 1u) << text;
+    }
+    EXPECT_TRUE(opened.empty());
+    TextLayout text = bold.layout(20, "A猫");
+    EXPECT_EQ(opened, (std::vector<std::string>{"No Such Family", "Noto Color Emoji", "Noto Sans CJK SC"}));
+    ASSERT_EQ(text.fonts.size(), 3u);  // the family the system lacks left the chain
+    EXPECT_EQ(fonts_used(text), (std::vector<int>{0, 2}));
+    EXPECT_NE(text.glyphs[1].glyph, 0u);
+    EXPECT_EQ(fonts_used(base->layout(20, "x😺")), (std::vector<int>{0, 1}));
+    EXPECT_EQ(opened.size(), 3u);  // each opened once
+}
+
 TEST_F(Fonts, FallbackIsChosenPerCluster) {
     struct Case {
         const char* text;

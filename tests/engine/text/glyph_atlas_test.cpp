@@ -140,6 +140,27 @@ TEST_F(Atlas, FullPagesOpenNewOnesWithoutOverlap) {
     }
 }
 
+// A screen's few labels fill a sliver of a page: the page is only as tall as its shelves,
+// in doubling steps, so neither it nor its texture holds a megapixel of nothing.
+TEST_F(Atlas, APageIsAsTallAsItsShelvesNeedAndGrowingKeepsItsGlyphs) {
+    GlyphAtlas atlas;
+    std::vector<GlyphQuad> first = quads_of(atlas, font->layout(24, "Play"));
+    ASSERT_EQ(atlas.page_count(), 1);
+    EXPECT_EQ(atlas.page(0).width(), GlyphAtlas::DEFAULT_PAGE_SIZE);
+    EXPECT_EQ(atlas.page(0).height(), GlyphAtlas::FIRST_ROWS);
+    const engine::PixelRect& p = first[0].source;
+    const Image before = atlas.page(0).sub_image(p);
+    uint64_t version = atlas.page_version(0);
+    for (float size : {30.f, 45.f, 60.f, 75.f}) quads_of(atlas, font->layout(size, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    ASSERT_EQ(atlas.page_count(), 1);
+    EXPECT_GT(atlas.page(0).height(), GlyphAtlas::FIRST_ROWS);
+    EXPECT_LT(atlas.page(0).height(), GlyphAtlas::DEFAULT_PAGE_SIZE);
+    EXPECT_EQ(atlas.page(0).height() % GlyphAtlas::FIRST_ROWS, 0);
+    EXPECT_GT(atlas.page_version(0), version);
+    EXPECT_EQ(atlas.page(0).sub_image(p), before);
+    EXPECT_EQ(quads_of(atlas, font->layout(24, "Play"))[0].source.y, p.y);
+}
+
 TEST_F(Atlas, GlyphsBiggerThanAPageAreSkippedAndLogged) {
     GlyphAtlas atlas(32);
     engine::LogCapture log;

@@ -133,6 +133,34 @@ TEST_F(TextRender, OtherScriptsDrawThroughTheFallbackChain) {
     }
 }
 
+// The glyph page grows as text arrives; its texture is made again at the new size and
+// what was drawn before draws the same.
+TEST_F(TextRender, TextDrawsTheSameAfterItsGlyphPageGrew) {
+    auto hello = [&](Canvas& c) { c.draw_text(*font, 30, {10, 10}, "Hello", {0, 0, 0, 1}); };
+    Image before = render("text_page_before", 120, 50, hello);
+    render("text_page_fill", 400, 300, [&](Canvas& c) {
+        for (int i = 0; i < 4; ++i) c.draw_text(*font, 30.f + 15.f * float(i), {0, 70.f * float(i)}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", {0, 0, 0, 1});
+    });
+    Image after = render("text_page_after", 120, 50, hello);
+    EXPECT_GT(find(before, opaque).count, 100);
+    EXPECT_EQ(after, before);
+}
+
+// Text drawn before the page grows, in the same frame, still waits in the batch with its
+// place on the page of the old height: it draws as it does once the page has grown.
+TEST_F(TextRender, TextQueuedBeforeItsPageGrowsInTheSameFrameDrawsRight) {
+    auto screen = [&](Canvas& c) {
+        c.draw_text(*font, 30, {10, 10}, "Hello", {0, 0, 0, 1});
+        for (int i = 0; i < 4; ++i)
+            c.draw_text(*font, 30.f + 15.f * float(i), {0, 60.f + 60.f * float(i)}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                        {0, 0, 0, 1});
+    };
+    Image growing = render("text_page_growing", 400, 300, screen);
+    Image grown = render("text_page_grown", 400, 300, screen);
+    EXPECT_GT(find(grown.sub_image({0, 0, 120, 50}), opaque).count, 100);
+    EXPECT_EQ(growing, grown);
+}
+
 TEST_F(TextRender, MeasuredBoxHoldsTheInk) {
     const char* text = "Hello, Kitty";
     Vec2 size = font->measure(30, text);

@@ -141,6 +141,28 @@ TEST_F(SpinBoxTest, ButtonsStepAndTypedNumbersAreTakenOnEnter) {
     EXPECT_EQ(spin.value(), 4) << "a typed number counts before the step";
 }
 
+TEST_F(SpinBoxTest, OnlyAWholeDecimalNumberIsTaken) {
+    auto& spin = add(std::make_unique<SpinBox>());
+    spin.set_range(0, 100, 0.5);
+    spin.set_value(50);
+    spin.set_size({200, 40});
+    frame();
+    click(spin.line_edit().global_rect().center());
+    struct Case {
+        const char* typed;
+        double value;  // after Enter: the number, or 50 kept
+    };
+    for (Case c : {Case{"2.5", 2.5}, Case{"-3", 0}, Case{"1e1", 10}, Case{".5", 0.5}, Case{" 7", 50}, Case{"7 ", 50},
+                   Case{"+7", 50}, Case{"0x10", 50}, Case{"7a", 50}, Case{"", 50}}) {
+        spin.set_value(50);
+        key(Key::A, false, true);
+        key(Key::Backspace);
+        type(c.typed);
+        key(Key::Enter);
+        EXPECT_DOUBLE_EQ(spin.value(), c.value) << '"' << c.typed << '"';
+    }
+}
+
 using RichTextTest = UiTest;
 
 TEST_F(RichTextTest, LinksAreParsedOutOfTheText) {

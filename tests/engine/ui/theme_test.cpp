@@ -89,6 +89,34 @@ TEST_F(ThemeTest, OverridesBeatThemesAndCanBeRemoved) {
     EXPECT_EQ(label.get_theme_color("font_color"), RED);
 }
 
+// A look no screen shows costs nothing: its icon is made at the first lookup, once.
+TEST_F(ThemeTest, AnIconMakerRunsAtTheFirstLookupOnly) {
+    auto theme = std::make_shared<Theme>();
+    int made = 0;
+    auto maker = [&made] {
+        ++made;
+        return TextureRef{};
+    };
+    theme->set_icon_maker("checked", "CheckBox", maker);
+    theme->set_icon_maker("unchecked", "CheckBox", maker);
+    theme->set_icon_maker("arrow", "OptionButton", maker);
+    EXPECT_EQ(made, 0);
+    auto& root = add(std::make_unique<Control>());
+    root.set_theme(theme);
+    auto& box = root.add_child(std::make_unique<CheckBox>());
+    box.get_theme_icon("checked");
+    EXPECT_EQ(made, 1);
+    box.get_theme_icon("checked");
+    EXPECT_NE(theme->find<Theme::Kind::Icon>("CheckBox", "checked"), nullptr);
+    EXPECT_EQ(made, 1);
+    // An icon set or cleared in its place means the maker never runs.
+    theme->set_icon("unchecked", "CheckBox", nullptr);
+    theme->clear<Theme::Kind::Icon>("arrow", "OptionButton");
+    box.get_theme_icon("unchecked");
+    EXPECT_EQ(theme->find<Theme::Kind::Icon>("OptionButton", "arrow"), nullptr);
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(ThemeTest, ProjectDefaultComesAfterTheTreeAndBeforeTheEngineLook) {
     auto project = std::make_shared<Theme>();
     project->set_color("font_color", "Label", GREY);

@@ -1,6 +1,7 @@
 // The music player with the packaged track on a bare tree stepped by a fixed clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/audio/audio_mixer.h"
@@ -31,6 +32,14 @@ TEST_F(MusicTest, ThePackagedTrackIsInstalledLoopingAndNothingPlaysUntilAsked) {
     EXPECT_EQ(playing_count(), 0);
     EXPECT_FLOAT_EQ(music.player(0)->volume_db(), MusicPlayer::SILENT_DB);
     EXPECT_FLOAT_EQ(music.player(1)->volume_db(), MusicPlayer::SILENT_DB);
+}
+
+// Decoded whole, the track would hold 10 MB for the whole run; kept encoded it costs its file.
+TEST_F(MusicTest, ThePackagedTrackIsKeptEncoded) {
+    ASSERT_TRUE(music.track());
+    EXPECT_TRUE(music.track()->pcm.empty());
+    EXPECT_EQ(music.track()->ogg.size(), std::filesystem::file_size(MusicPlayer::TRACK_PATH));
+    EXPECT_GT(music.track()->length_seconds(), 40.0);
 }
 
 TEST_F(MusicTest, MenuStartsTheTrackAndLevelsOnlyChangeItsLoudness) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "scripts/audio/music_player.h"
 #include "scripts/net/remote_track.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/wait_bound.h"
 
 namespace {
 
@@ -62,11 +64,10 @@ protected:
         engine::OS::set_cmdline_args(std::vector<std::string>{});
     }
 
-    // Frames until `done` or a generous limit; the answer comes from another thread.
+    // Frames until `done` (bounded); the answer comes from another thread.
     template <class F>
     void run_until(F done) {
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
+        for (WaitBound bound; !done() && bound.more();) {
             tree.update(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -108,7 +109,8 @@ TEST(RemoteTrackUrl, TheLastAssetBaseWinsAndOnlyAssetsResolve) {
     for (const Case& c : cases) EXPECT_EQ(RemoteTrack::url_for(c.path, c.args), c.url) << c.path;
 }
 
-TEST_F(RemoteTrackTest, ADownloadedTrackArrivesDecodedOnce) {
+// Kept encoded, as the packaged track: decoded whole it would hold 10 MB for the whole run.
+TEST_F(RemoteTrackTest, ADownloadedTrackArrivesOnceKeptEncoded) {
     auto& remote = tree.root().add_child(std::make_unique<RemoteTrack>());
     Outcome got;
     remote.loaded.connect([&](engine::AudioStreamRef s) { ++got.count, got.stream = s; });
@@ -118,6 +120,8 @@ TEST_F(RemoteTrackTest, ADownloadedTrackArrivesDecodedOnce) {
     ASSERT_TRUE(got.stream);
     EXPECT_EQ(got.stream->channels, 2);
     EXPECT_GT(got.stream->length_seconds(), 40.0);
+    EXPECT_TRUE(got.stream->pcm.empty());
+    EXPECT_EQ(got.stream->ogg.size(), std::filesystem::file_size(TRACK));
     EXPECT_EQ(track_requests.load(), 1);
 }
 
@@ -164,7 +168,7 @@ TEST_F(RemoteTrackTest, TheTrackHasItsOwnCapOnTheAnswersSize) {
         EXPECT_EQ(log.contains(engine::LogLevel::Warning, "RemoteTrack: fetch failed (23/0) for " + loop.url(path)),
                   capped);
         EXPECT_EQ(log.contains(engine::LogLevel::Warning, "cap of 16777216 bytes"), capped);
-        EXPECT_EQ(log.contains(engine::LogLevel::Error, "AudioStream.decode_ogg"), !capped);  // it got the bytes
+        EXPECT_EQ(log.contains(engine::LogLevel::Error, "AudioStream.keep_ogg"), !capped);  // it got the bytes
         remote.queue_free();
         tree.update(1.0 / 60);
     }
@@ -179,7 +183,7 @@ TEST_F(RemoteTrackTest, BytesThatAreNotOggVorbisGiveNull) {
     run_until([&] { return got.count > 0; });
     EXPECT_EQ(got.count, 1);
     EXPECT_FALSE(got.stream);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "AudioStream.decode_ogg"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "AudioStream.keep_ogg"));
 }
 
 TEST_F(RemoteTrackTest, AnEmptyAddressOrASecondFetchEmitsNullAtOnce) {

@@ -37,6 +37,7 @@ inline engine::Button* first_button(engine::Node& node) {
 class GameTest : public kit_test::KitTest {
 protected:
     static constexpr int FRAME_CAP = 3000;  // 50 s of frames: every wait is bounded
+    static constexpr uint64_t SEED = 1;
 
     void SetUp() override {
         KitTest::SetUp();
@@ -63,7 +64,12 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    Services services() const { return Services(accounts, settings); }
+    // Every screen deals the same boards: a picture or a flow sees the same moves each run.
+    Services services() const {
+        Services s(accounts, settings);
+        s.round_seed = SEED;
+        return s;
+    }
 
     // The screen configured with the fixture's profile (or not at all) and added.
     GameController& show_game(int start_level = -1, std::optional<Services> with = std::nullopt, bool configure = true) {

@@ -29,6 +29,7 @@
 #include "tests/game/play/game_fixture.h"
 #include "tests/support/build_features.h"
 #include "tests/support/server_process.h"
+#include "tests/support/wait_bound.h"
 
 namespace {
 
@@ -124,14 +125,15 @@ protected:
             EXPECT_TRUE(inside(button->global_rect(), panel.global_rect(), "button"));
         }
     }
-    // Plays moves until one cascades in two waves or more, and leaves it replaying.
+    // Plays moves until one cascades in three waves or more, and leaves it replaying: on the
+    // fixture's board that replay outlasts the fish's climb above the board.
     void drag_a_cascade() {
         const int moves = rules().moves_left;  // the HUD keeps showing the level's budget
         for (int attempt = 0; attempt < 40; ++attempt) {
             rules().moves_left = moves;
             auto [a, b] = legal_move();
             drag_cells(a, b);
-            if (rules().last_steps.size() >= 2) return;
+            if (rules().last_steps.size() >= 3) return;
             ASSERT_TRUE(run_until_idle());
         }
         FAIL() << "no move cascaded";
@@ -384,7 +386,7 @@ TEST_P(GameScreenshotTest, StoreOverALevel) {
     screen->_on_booster_pressed();
     StorePopup* store = screen->booster_store();
     ASSERT_NE(store, nullptr);
-    for (int i = 0; i < 2000 && store->pack_buttons.empty(); ++i) {
+    for (WaitBound bound; store->pack_buttons.empty() && bound.more();) {
         frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

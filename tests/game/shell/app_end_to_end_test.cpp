@@ -43,12 +43,12 @@
 #include "tests/game/play/game_fixture.h"
 #include "tests/support/build_features.h"
 #include "tests/support/server_process.h"
+#include "tests/support/wait_bound.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int FRAME_CAP = 3000;  // every wait is bounded
 constexpr const char* EMAIL = "runner@example.com";
 constexpr const char* PASSWORD = "correct horse";
 
@@ -80,7 +80,15 @@ protected:
         ASSERT_TRUE(loop->open({.window = {.title = GameIdentity::TITLE, .fit_screen = true, .offscreen = true,
                                            .vsync = false},
                                 .clock = engine::MainLoop::Clock::Fixed, .audio = false}));
-        app = &loop->tree().root().add_child(std::make_unique<App>());
+        auto made = std::make_unique<App>();
+        // Every run deals the same boards.
+        made->game_screen_factory = [deal = made->game_screen_factory](App& root, std::shared_ptr<Account> account,
+                                                                       const Services& services, int level) {
+            Services seeded = services;
+            seeded.round_seed = 1;
+            return deal(root, std::move(account), seeded, level);
+        };
+        app = &loop->tree().root().add_child(std::move(made));
         loop->step();
     }
     void close() {
@@ -88,11 +96,9 @@ protected:
         loop.reset();
     }
 
+    // Frames until `done` (bounded); the server answers meanwhile.
     bool pump(const std::function<bool()>& done) {
-        for (int i = 0; i < FRAME_CAP; ++i) {
-            if (done()) return true;
-            loop->step();
-        }
+        for (WaitBound bound; !done() && bound.more();) loop->step();
         return done();
     }
     template <class T>

@@ -70,6 +70,9 @@ protected:
         running.push_back(pid);
         return pid;
     }
+    // Generous: a loaded machine takes long over a start or an end.
+    static constexpr double EXIT_SECONDS = 60;
+
     // The exit status, or -1 when it is still running after `seconds`.
     int wait_exit(pid_t pid, double seconds) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -117,7 +120,7 @@ TEST_F(ProgramTest, TheCommandLineIsCheckedBeforeAWindowOpens) {
     };
     for (const Case& c : cases) {
         pid_t pid = launch(c.args);
-        EXPECT_EQ(wait_exit(pid, 10), c.status) << c.args[0];
+        EXPECT_EQ(wait_exit(pid, EXIT_SECONDS), c.status) << c.args[0];
         EXPECT_NE(output().find(c.said), std::string::npos) << output();
     }
 }
@@ -128,7 +131,7 @@ TEST_F(ProgramTest, AFirstStartStaysUpAndClosesCleanlyWhenAsked) {
     pid_t pid = launch({"--server=" + server.base_url(), "--market=global"});
     ASSERT_EQ(wait_exit(pid, 3), -1) << output();  // still running
     kill(pid, SIGTERM);                              // as closing the window does
-    EXPECT_EQ(wait_exit(pid, 10), 0) << output();
+    EXPECT_EQ(wait_exit(pid, EXIT_SECONDS), 0) << output();
     EXPECT_EQ(output().find("ERROR"), std::string::npos) << output();
 }
 
@@ -136,7 +139,7 @@ TEST_F(ProgramTest, WithoutAnyServerTheGameStillStartsAndCloses) {
     pid_t pid = launch({"--server=http://127.0.0.1:9"});
     ASSERT_EQ(wait_exit(pid, 3), -1) << output();
     kill(pid, SIGTERM);
-    EXPECT_EQ(wait_exit(pid, 10), 0) << output();
+    EXPECT_EQ(wait_exit(pid, EXIT_SECONDS), 0) << output();
 }
 
 // Xlib's own handlers end a program with status 1 when its window is destroyed by another
