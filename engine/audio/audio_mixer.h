@@ -37,8 +37,9 @@ public:
 
     void add(Voice& voice);
     void remove(Voice& voice);
-    // Overwrites `frames` stereo frames of out with the sum of the playing voices, clipped to -1..1.
-    void mix(float* out, int frames);
+    // Overwrites `frames` stereo frames of out with the sum of the playing voices, clipped
+    // to -1..1. False when no voice played (out is silence).
+    bool mix(float* out, int frames);
     std::vector<float> pull(int frames);
 
 private:

@@ -58,6 +58,12 @@ struct Rect2 {
         Vec2 b{std::min(end().x, o.end().x), std::min(end().y, o.end().y)};
         return {a, {std::max(0.f, b.x - a.x), std::max(0.f, b.y - a.y)}};
     }
+    // The smallest rectangle holding both.
+    Rect2 merge(const Rect2& o) const {
+        Vec2 a{std::min(position.x, o.position.x), std::min(position.y, o.position.y)};
+        Vec2 b{std::max(end().x, o.end().x), std::max(end().y, o.end().y)};
+        return {a, b - a};
+    }
     constexpr bool operator==(const Rect2&) const = default;
 };
 
@@ -88,6 +94,17 @@ struct Transform2D {
     Vec2 origin{0, 0};
 
     constexpr Vec2 xform(Vec2 p) const { return x_axis * p.x + y_axis * p.y + origin; }
+    // The box around the rectangle's corners once transformed.
+    Rect2 xform_box(const Rect2& r) const {
+        Vec2 corners[4] = {xform(r.position), xform({r.end().x, r.position.y}), xform(r.end()),
+                           xform({r.position.x, r.end().y})};
+        Vec2 lo = corners[0], hi = corners[0];
+        for (Vec2 c : corners) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        return {lo, hi - lo};
+    }
     constexpr Vec2 basis_xform(Vec2 v) const { return x_axis * v.x + y_axis * v.y; }
     constexpr Transform2D operator*(const Transform2D& o) const {
         return {basis_xform(o.x_axis), basis_xform(o.y_axis), xform(o.origin)};

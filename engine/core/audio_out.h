@@ -2,7 +2,7 @@
 // The frame loop's sound output: one process-wide source that fills the device's frames.
 // The loop knows nothing of voices or streams; the audio module installs its mixer here.
 //
-//   AudioOut::set_source([](float* out, int frames) { mixer.mix(out, frames); });
+//   AudioOut::set_source([](float* out, int frames) { return mixer.mix(out, frames); });
 
 #include <functional>
 
@@ -13,11 +13,13 @@ public:
     static constexpr int RATE = 44100;  // device frames per second
     static constexpr int CHANNELS = 2;  // interleaved left, right
 
-    using Source = std::function<void(float* out, int frames)>;
+    // Fills `frames` frames of out; false when they are silence because nothing plays.
+    using Source = std::function<bool(float* out, int frames)>;
 
     static void set_source(Source source);
-    // Fills `frames` frames of out: from the source, or silence without one.
-    static void fill(float* out, int frames);
+    // Fills `frames` frames of out: from the source, or silence without one. False when
+    // nothing plays (the frame loop need not wake to keep the device fed).
+    static bool fill(float* out, int frames);
 };
 
 }  // namespace engine

@@ -33,7 +33,9 @@ struct QuitEvent {};
 struct ResizeEvent {
     int width = 0, height = 0;  // drawable size in pixels
 };
-using BackendEvent = std::variant<InputEvent, QuitEvent, ResizeEvent>;
+// The window's picture was lost (uncovered, restored): the next frame draws it again.
+struct ExposeEvent {};
+using BackendEvent = std::variant<InputEvent, QuitEvent, ResizeEvent, ExposeEvent>;
 
 class Backend {
 public:
@@ -55,10 +57,15 @@ public:
     virtual void set_text_input(bool on) = 0;
 
     // Frame pacing: whether present() waits for the display's refresh, the display's refresh
-    // rate (0 when unknown), and a wait of up to `seconds` that an arriving event cuts short.
+    // rate (0 when unknown), and a wait of up to `seconds` (infinite: until an event) that
+    // an arriving event cuts short.
     virtual bool vsync() const { return false; }
     virtual double refresh_rate() const { return 0; }
     virtual void wait(double seconds) { (void)seconds; }
+    // Whether the framebuffer still holds the last frame when the next one begins (a swap
+    // that preserves it, an off-screen surface): only then may a frame draw just the part
+    // that changed.
+    virtual bool keeps_frame() const { return false; }
 
     // Audio out: interleaved float frames queued from the frame loop, played by the
     // platform. A backend without sound keeps the defaults (open_audio false).

@@ -10,9 +10,11 @@
 //   star.set_scale({-1, 1});                  // mirrored
 //   star.set_modulate({1.5f, 1.5f, 1.5f});    // brighter, children too
 //
-// The renderer calls draw() every frame for visible items, in tree order, with the
-// canvas transform set to global_transform() and the modulate to global_modulate() *
-// self_modulate(). Pointer events reach gui_input() in local coordinates (see MouseFilter).
+// The renderer calls draw() for visible items in each frame it draws, in tree order, with
+// the canvas transform set to global_transform() and the modulate to global_modulate() *
+// self_modulate(). A frame is drawn only after something changed (scene_tree.h): the
+// setters here say so, and an item with its own drawing calls queue_redraw() when it
+// changes. Pointer events reach gui_input() in local coordinates (see MouseFilter).
 
 #include <optional>
 
@@ -37,14 +39,14 @@ public:
 
     // --- Transform: translate(position + pivot) * rotate * scale * translate(-pivot)
     Vec2 position() const { return _position; }
-    void set_position(Vec2 position) { _position = position; }
+    void set_position(Vec2 position) { change(_position, position); }
     float rotation() const { return _rotation; }
-    void set_rotation(float radians) { _rotation = radians; }
+    void set_rotation(float radians) { change(_rotation, radians); }
     Vec2 scale() const { return _scale; }
-    void set_scale(Vec2 scale) { _scale = scale; }  // negative mirrors
+    void set_scale(Vec2 scale) { change(_scale, scale); }  // negative mirrors
     // The local point that rotation and scale turn about.
     Vec2 pivot_offset() const { return _pivot; }
-    void set_pivot_offset(Vec2 pivot) { _pivot = pivot; }
+    void set_pivot_offset(Vec2 pivot) { change(_pivot, pivot); }
     // Local space to the parent's space.
     Transform2D transform() const;
     // Local space to canvas units; plain Nodes between items pass their parent's through.
@@ -57,25 +59,32 @@ public:
 
     // --- Colour (components above 1 brighten)
     const Color& modulate() const { return _modulate; }
-    void set_modulate(const Color& color) { _modulate = color; }
+    void set_modulate(const Color& color) { change(_modulate, color); }
     // Applies to this item's own drawing only, not to its children.
     const Color& self_modulate() const { return _self_modulate; }
-    void set_self_modulate(const Color& color) { _self_modulate = color; }
+    void set_self_modulate(const Color& color) { change(_self_modulate, color); }
     // The product of the modulates from the root down to this item.
     Color global_modulate() const;
 
     // --- Drawing
     // Children are drawn (and hit) only inside this local rectangle; nullopt: no clip.
     const std::optional<Rect2>& clip_children() const { return _clip; }
-    void set_clip_children(std::optional<Rect2> local_rect) { _clip = local_rect; }
+    void set_clip_children(std::optional<Rect2> local_rect) { change(_clip, local_rect); }
     // A shader for this item's own drawing; owned elsewhere and must outlive its use here.
     const Material* material() const { return _material; }
-    void set_material(const Material* material) { _material = material; }
-    // Draws the item in local coordinates. Called every frame while visible.
+    void set_material(const Material* material) { change(_material, material); }
+    // Draws the item in local coordinates, in every frame drawn while it is visible.
     virtual void draw(Canvas& canvas) { (void)canvas; }
-    // Says the drawing changed. Items are drawn every frame, so this only documents
-    // intent in code written against a retained-mode habit; it is free to call.
-    void queue_redraw() {}
+    // Says what draw() paints changed: the tree is drawn again. Frames are drawn only after
+    // a change, so an item whose look follows its own state (a value, a phase, a picture)
+    // calls it whenever that state changes; the setters here call it themselves.
+    void queue_redraw();
+    // The local rectangle draw() stays inside, for items that can tell (a picture): a
+    // change to such an item with no children redraws only the part of the canvas it covers.
+    virtual std::optional<Rect2> drawn_rect() const { return std::nullopt; }
+    // Where this item's own drawing lands, in canvas units: the box around drawn_rect()
+    // under the global transform; nullopt when it cannot tell or has children.
+    std::optional<Rect2> drawn_box() const;
 
     // --- Input
     MouseFilter mouse_filter() const { return _mouse_filter; }
@@ -101,6 +110,16 @@ public:
     virtual bool accepts_text_input() const { return false; }
     Signal<> focus_entered;
     Signal<> focus_exited;
+
+protected:
+    // Sets a field that draw() reads, asking for a redraw when the value is new (before
+    // it changes, so the place the item leaves is drawn again too).
+    template <class T>
+    void change(T& field, const T& value) {
+        if (field == value) return;
+        queue_redraw();
+        field = value;
+    }
 
 private:
     Vec2 _position;

@@ -11,8 +11,14 @@
 //
 // Each frame: pump backend events (pointer positions become canvas units), update the
 // tree (process, timers and tweens, resumed tasks, deferred calls and frees, layout),
-// draw it with render_tree, present, top up the audio device from AudioOut. Clock::Fixed makes every frame exactly 1/60 s, for
-// tests and tools that call step() or run_frames(n); Clock::Real uses the backend's clock.
+// draw it with render_tree and present it if anything on screen changed
+// (SceneTree::needs_redraw), top up the audio device from AudioOut. A frame not drawn
+// leaves the last drawn picture in the window, so a read-back between frames sees what
+// the window shows. Clock::Fixed makes every frame exactly 1/60 s, for tests and tools
+// that call step() or run_frames(n); Clock::Real uses the backend's clock.
+//
+// run() paces frames while something moves; when nothing does, it rests in the backend's
+// event wait until the next timer or tween step is due, or an event arrives.
 
 #include <memory>
 
@@ -29,6 +35,8 @@ public:
     static constexpr double FIXED_STEP = 1.0 / 60;  // seconds
     static constexpr double MAX_STEP = 0.25;        // seconds; longer stalls count as this
     static constexpr double AUDIO_LEAD = 0.08;      // seconds of sound kept queued ahead
+    // While sound plays, a resting loop wakes this often to top the device up.
+    static constexpr double AUDIO_WAKE = AUDIO_LEAD / 2;
 
     struct Config {
         WindowConfig window;           // title, size in pixels, off-screen
@@ -52,14 +60,20 @@ public:
     Backend& backend() { return *_backend; }
     Renderer* renderer() { return _renderer.get(); }  // nullptr without rendering
 
-    // Runs frames until quit, one a refresh of the display: a vsynced swap waits for it,
-    // otherwise the loop waits on the clock (an event wakes it early). In the browser the
-    // page's animation frames run them, and run() never returns: the program's main ends
-    // while this loop and everything on main's stack live on.
+    // Runs frames until quit: while something moves, one a refresh of the display (a
+    // vsynced swap waits for it, otherwise the loop waits on the clock); while nothing
+    // does, none until the tree's next timer or tween step (next_frame_in), or an event.
+    // In the browser the page's animation frames run them, and run() never returns: the
+    // program's main ends while this loop and everything on main's stack live on.
     void run();
     // Runs one frame at once, unpaced (tests and tools). False once a quit was asked for (the frame is not run).
     bool step();
     void run_frames(int count);
+    // Seconds the loop may rest after this frame: 0 while something moves; else until
+    // the tree's next timer or tween step, and while sound plays no longer than
+    // AUDIO_WAKE; infinite when only an event can change anything. A browser's
+    // animation-frame callback runs step() and asks for its next frame after this long.
+    double next_frame_in() const;
     void quit() { _quitting = true; }
     bool is_quitting() const { return _quitting; }
 
@@ -71,7 +85,8 @@ private:
     void run_in_browser();  // the web build's run() (main_loop_web.cpp)
     void handle(const BackendEvent& event);
     void fit(int width, int height);
-    double next_delta();
+    // Seconds since the last update; after a rest, all of them.
+    double next_delta(bool after_rest);
     void draw();
     void pump_audio();
 
@@ -85,8 +100,10 @@ private:
     Config _config;
     float _scale = 1;
     double _last_ticks = 0;
+    bool _resting = false;  // the loop is resting: the next frame's time is not a stall
     bool _open = false;
     bool _audio = false;
+    bool _sounding = false;  // the last top-up of the audio device had sound in it
     bool _text_input = false;
     bool _quitting = false;
 };

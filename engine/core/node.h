@@ -2,7 +2,8 @@
 // The scene tree's building block. A Node owns its children; adding a child returns a
 // reference to it. Inside a SceneTree a node gets, in this order: enter_tree() (parents
 // before children), ready() (children before parents, once in its life), process(delta)
-// every frame, exit_tree() (children before parents) when it leaves.
+// every frame while it processes (set_process), exit_tree() (children before parents) when
+// it leaves.
 //
 //   auto& label = add_child(std::make_unique<Label>());   // Label& : do not keep across frames
 //   label.set_name("Title");
@@ -75,7 +76,7 @@ public:
 
     // --- Visibility (hidden nodes are neither drawn nor hit by pointers)
     bool is_visible() const { return _visible; }
-    void set_visible(bool visible) { _visible = visible; }
+    void set_visible(bool visible);
     void show() { set_visible(true); }
     void hide() { set_visible(false); }
     // Visible and so are all ancestors.
@@ -85,6 +86,10 @@ public:
     // A tween owned by this node: it runs while the node is inside a tree and dies with it.
     // The reference is for configuring it now; keep a Ref<Tween> to reach it later.
     Tween& create_tween();
+    // Whether process(delta) runs every frame (off by default). A node turns it on only
+    // while it has work each frame: a processing node keeps the frame loop from resting.
+    void set_process(bool on) { _processing = on; }
+    bool is_processing() const { return _processing; }
 
     // --- Groups: names a node is tagged with, so tree-wide watchers can tell it apart
     // ("sfx_silent": no click sound). Kept when the node leaves the tree.
@@ -99,8 +104,10 @@ protected:
     virtual void enter_tree() {}
     virtual void ready() {}
     virtual void exit_tree() {}
-    // Each frame while inside the tree; delta in seconds.
+    // Each frame while inside the tree and processing (set_process); delta in seconds.
     virtual void process(double delta) { (void)delta; }
+    // Tells the tree that what it shows changed (CanvasItem::queue_redraw).
+    void redraw_tree() const;
 
 private:
     friend class SceneTree;
@@ -109,7 +116,10 @@ private:
     void propagate_enter(SceneTree& tree);
     void propagate_ready();
     void propagate_exit();
-    void advance_tweens(double delta);
+    // True when a tween changed something.
+    bool advance_tweens(double delta);
+    // Seconds until one of this node's tweens can change anything (Tween::next_change_in).
+    double next_tween_change_in() const;
     // Destroys the subtree below this node, deepest nodes first.
     void free_children();
 
@@ -120,6 +130,7 @@ private:
     std::vector<std::unique_ptr<Tween>> _tweens;
     std::vector<std::string> _groups;
     bool _visible = true;
+    bool _processing = false;
     bool _ready_done = false;
     bool _queued_for_deletion = false;
 };

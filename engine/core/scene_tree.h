@@ -7,12 +7,21 @@
 //   tree.update(1.0 / 60);                             // one frame without drawing
 //
 // One update(delta), in order:
-//   1. process_frame is emitted; every node's process(delta), in tree order
+//   1. language_changed if the language changed; process_frame is emitted; every
+//      processing node's process(delta), in tree order
 //   2. timers count down; every node's tweens advance
 //   3. woken tasks resume (see task.h)
 //   4. deferred calls run, then nodes queued for freeing are freed
 //   5. every Control's update_layout(), parents first
-// Drawing (render_tree) and presenting follow in the MainLoop.
+// Drawing (render_tree) and presenting follow in the MainLoop, only when needs_redraw():
+// a frame that would show what the last one showed is neither drawn nor presented.
+// Whatever changes the picture says so (queue_redraw): the items' setters (transform,
+// colour, visibility, size, texture, text, theme), adding, removing and reordering
+// nodes, a tween's step that changed nothing else that says so, an input event, a new
+// visible size, a new language, and custom drawing through CanvasItem::queue_redraw.
+// A change to a picture with nothing below it (CanvasItem::drawn_rect) dirties only the
+// part of the canvas it covers (redraw_area). Between changes the loop rests until
+// next_update_in() runs out or an event arrives.
 //
 // The most recently made tree is SceneTree::current(): wait_seconds() and next_frame()
 // use it, and so do nodes outside any tree that queue work.
@@ -20,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/input_router.h"
@@ -46,6 +56,26 @@ public:
     int64_t frame_count() const { return _frame_count; }
     double time() const { return _time; }  // seconds of updates so far
     Signal<> process_frame;                // at the start of every update
+    Signal<> language_changed;             // at the start of the first update in a new language
+
+    // --- Drawing: the decision a frame loop (a window's, a browser's) draws by
+    // Anything shown may have changed since the last drawn frame.
+    void queue_redraw();
+    // Only what lies in `area` (canvas units) changed.
+    void queue_redraw(const Rect2& area);
+    // Only what `item` paints changed: where it is now and where this frame's layout puts
+    // it (CanvasItem::drawn_box); anything, when it cannot tell.
+    void queue_redraw(CanvasItem& item);
+    bool needs_redraw() const { return _redraw; }
+    // The part of the canvas the next frame must draw again; nullopt: all of it.
+    std::optional<Rect2> redraw_area() const;
+    // The tree was just drawn as it stands.
+    void redrawn();
+    // Seconds until the tree needs its next update: 0 while anything changes from frame to
+    // frame (a redraw due, a processing node, a moving tween, a task or call waiting for
+    // the next frame); else the time to the next timer or tween step; infinite when only
+    // an event can change anything.
+    double next_update_in() const;
 
     // --- Tree-wide events
     Signal<Node&> node_added;  // every node entering the tree, anywhere, after its enter_tree
@@ -66,12 +96,16 @@ public:
     void queue_free(Node& node);
 
     // --- Input (pointer positions in canvas units)
-    void input(const InputEvent& event) { _input.route(*_root, event); }
+    // An event counts as a change of the picture (hover, presses, typing show at once).
+    void input(const InputEvent& event);
     InputRouter& input_router() { return _input; }
     CanvasItem* focus_owner() const { return _input.focus_owner(); }
 
 private:
     void collect(Node& node);  // fills _walk in tree order
+    void follow_language();
+    // The soonest change below `node`: 0 as soon as one is due now.
+    static double next_change_below(const Node& node);
     void flush_deferred();
     void flush_free_queue();
     void layout(Node& node);
@@ -85,6 +119,12 @@ private:
     Vec2 _visible_size;
     int64_t _frame_count = 0;
     double _time = 0;
+    int _language_revision;  // TranslationServer::revision() the tree shows
+    bool _redraw = true;     // nothing is drawn yet
+    bool _redraw_all = true;
+    std::optional<Rect2> _redraw_rect;            // the parts asked for, when not all
+    std::vector<Ref<CanvasItem>> _redraw_items;   // pictures whose new place counts too
+    uint64_t _redraw_requests = 0;                // every queue_redraw, counted
 };
 
 // co_await wait_seconds(0.5): resumes after that many seconds of updates of the

@@ -118,6 +118,8 @@ public:
 
     // The number of live connections (awaiting tasks not counted).
     int connection_count() const;
+    // Whether an emit would reach anyone: a live connection or an awaiting task.
+    bool has_listeners() const { return connection_count() > 0 || (_state && !_state->waiters.empty()); }
 
     SignalAwaiter<Args...> operator co_await() { return SignalAwaiter<Args...>(this); }
     // co_await signal.bound_to(node): the same wait for a task working on `node`; once the

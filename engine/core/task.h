@@ -219,6 +219,8 @@ private:
 // Resumes every woken task, including those woken meanwhile. The frame loop calls it
 // once a frame; tests without a loop may call it themselves.
 void resume_woken_tasks();
+// Whether some woken task waits for the next resume phase.
+bool has_woken_tasks();
 // Cancels every woken task that has not resumed yet (the tree they worked in is gone).
 void cancel_woken_tasks();
 

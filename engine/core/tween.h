@@ -67,6 +67,10 @@ public:
     Tween& set_parallel(bool parallel = true);
     // Runs the whole tween `loops` times; 0 repeats it forever.
     Tween& set_loops(int loops = 0);
+    // Steps at most `fps` times a second instead of every frame (0: every frame). A slow
+    // animation that runs for ever (a glow's pulse) looks the same at a lower rate, and the
+    // frames between its steps are neither updated nor drawn for it.
+    Tween& set_frame_rate(double fps);
 
     // Stops it where it is; no `finished`. It is freed in the next frame.
     void kill();
@@ -75,8 +79,13 @@ public:
     // Loops finished so far.
     int completed_loops() const { return _completed_loops; }
 
-    // Moves the tween on by delta seconds. The owner calls it once a frame.
-    void advance(double delta);
+    // Moves the tween on by delta seconds. The owner calls it once a frame. True when a
+    // step set a value or ran a callback (what is on screen may have changed).
+    bool advance(double delta);
+    // Seconds until advancing it can change anything: 0 while a value is moving (or it has
+    // not started), the rest of a wait (tween_interval), the time to its next step at its
+    // frame rate; infinite once it stopped.
+    double next_change_in() const;
 
 private:
     struct Step {
@@ -89,12 +98,14 @@ private:
 
     Tween& add_step(double seconds, Ease ease, std::function<void(float)> apply);
     double group_seconds(size_t group) const;
-    void run_group(size_t group);
+    bool run_group(size_t group);
     bool next_group();  // false when nothing more runs this frame
 
     std::vector<Group> _groups;
     size_t _group = 0;
     double _elapsed = 0;  // in the current group, seconds
+    double _step_period = 0;  // seconds between steps at a frame rate; 0: every frame
+    double _unstepped = 0;    // seconds not yet handed to the steps at that rate
     int _loops = 1;
     int _completed_loops = 0;
     bool _running = true;

@@ -12,6 +12,7 @@
 // to the enclosing frame with its canvas state.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/src/batcher.h"
@@ -35,6 +36,10 @@ public:
     // `clear`; canvas units map to pixels through canvas_to_pixel.
     void begin_frame(int width, int height, const Transform2D& canvas_to_pixel = {},
                      const Color& clear = {0, 0, 0, 1});
+    // The same, but only inside `area` (canvas units, widened to whole pixels and one more
+    // for antialiased rims): nothing outside it is cleared or drawn, so the framebuffer keeps
+    // the rest of what it held (a window whose last frame survives its present).
+    void begin_frame(int width, int height, const Transform2D& canvas_to_pixel, const Color& clear, const Rect2& area);
     // Starts drawing into a render target, cleared transparent.
     void begin_frame(RenderTarget& target, const Transform2D& canvas_to_pixel = {});
     // Flushes; resolves a multisampled target; returns to the enclosing frame if any, or
@@ -51,7 +56,9 @@ public:
 
 private:
     struct Frame;
-    void push_frame(const Frame& frame, const Transform2D& canvas_to_pixel, const Color& clear);
+    void push_frame(const Frame& frame, const Transform2D& canvas_to_pixel, const Color& clear,
+                    const std::optional<Rect2>& area = std::nullopt);
+    void clear(const Color& color, const std::optional<Rect2>& area);
     void bind_frame(const Frame& frame);
     void resolve(RenderTarget& target);
 

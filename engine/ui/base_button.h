@@ -23,7 +23,7 @@ public:
     // Disabling also drops a press in progress.
     void set_disabled(bool disabled);
     bool is_toggle_mode() const { return _toggle_mode; }
-    void set_toggle_mode(bool on) { _toggle_mode = on; }
+    void set_toggle_mode(bool on) { change(_toggle_mode, on); }
     // The toggle state (toggle mode only).
     bool is_pressed() const { return _pressed; }
     // Sets the toggle state; emits `toggled` when it changes, unless `emit` is false.

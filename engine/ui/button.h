@@ -24,14 +24,16 @@ public:
     explicit Button(std::string_view text = {});
 
     const std::string& text() const { return _text.source(); }
-    void set_text(std::string_view text) { _text.set(text); }
+    void set_text(std::string_view text) {
+        if (_text.set(text)) queue_redraw();
+    }
     const std::string& shown_text() const { return _text.shown(*this); }
     const TextureRef& icon() const { return _icon; }
-    void set_icon(TextureRef icon) { _icon = std::move(icon); }
+    void set_icon(TextureRef icon) { change(_icon, icon); }
     bool is_flat() const { return _flat; }
-    void set_flat(bool flat) { _flat = flat; }
+    void set_flat(bool flat) { change(_flat, flat); }
     Label::HAlign alignment() const { return _alignment; }
-    void set_alignment(Label::HAlign alignment) { _alignment = alignment; }
+    void set_alignment(Label::HAlign alignment) { change(_alignment, alignment); }
 
     Vec2 get_minimum_size() const override;
     void draw(Canvas& canvas) override;

@@ -115,9 +115,15 @@ public:
     // --- Theme
     // The theme of this control and of every control below that has none of its own.
     const std::shared_ptr<Theme>& theme() const { return _theme; }
-    void set_theme(std::shared_ptr<Theme> theme) { _theme = std::move(theme); }
+    void set_theme(std::shared_ptr<Theme> theme) {
+        _theme = std::move(theme);
+        queue_redraw();
+    }
     std::string_view theme_type_variation() const { return _type_variation; }
-    void set_theme_type_variation(std::string_view variation) { _type_variation = variation; }
+    void set_theme_type_variation(std::string_view variation) {
+        _type_variation = variation;
+        queue_redraw();
+    }
     // Controls outside the tree of the one they belong to (a drop-down menu on the root)
     // inherit that control's themes instead of their parent's.
     void set_theme_owner(Control* owner) { _theme_owner = owner; }
@@ -150,7 +156,7 @@ public:
     // On (the default): a text this control shows is taken as a translation key and shown
     // in the current language, following later changes of language.
     bool is_auto_translating() const { return _auto_translate; }
-    void set_auto_translate(bool on) { _auto_translate = on; }
+    void set_auto_translate(bool on) { change(_auto_translate, on); }
 
     // --- Layout
     // Called once a frame, before drawing, while inside the tree: anchors, then sort_children.
@@ -209,6 +215,7 @@ template <Theme::Kind K>
 void Control::override_item(std::string_view name, typename Theme::ItemOf<K>::Type value) {
     if (!_overrides) _overrides = std::make_unique<Theme>();
     _overrides->set<K>(name, "", std::move(value));
+    queue_redraw();
 }
 
 }  // namespace engine

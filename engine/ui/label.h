@@ -23,17 +23,19 @@ public:
     explicit Label(std::string_view text = {});
 
     const std::string& text() const { return _text.source(); }
-    void set_text(std::string_view text) { _text.set(text); }
+    void set_text(std::string_view text) {
+        if (_text.set(text)) queue_redraw();
+    }
     // The text as shown: its translation while auto-translating.
     const std::string& shown_text() const { return _text.shown(*this); }
 
     HAlign horizontal_alignment() const { return _h_align; }
-    void set_horizontal_alignment(HAlign align) { _h_align = align; }
+    void set_horizontal_alignment(HAlign align) { change(_h_align, align); }
     VAlign vertical_alignment() const { return _v_align; }
-    void set_vertical_alignment(VAlign align) { _v_align = align; }
+    void set_vertical_alignment(VAlign align) { change(_v_align, align); }
     bool has_autowrap() const { return _autowrap; }
     // Wraps to the label's width; the minimum width is then 0 and the height follows.
-    void set_autowrap(bool on) { _autowrap = on; }
+    void set_autowrap(bool on) { change(_autowrap, on); }
 
     // The text laid out as it is drawn; nullptr without a font.
     const TextLayout* text_layout() const;

@@ -33,16 +33,18 @@ public:
     // Replaces the text (cut to the maximum length) and puts the caret at its end; emits nothing.
     void set_text(std::string_view text);
     const std::string& placeholder() const { return _placeholder.source(); }
-    void set_placeholder(std::string_view text) { _placeholder.set(text); }
+    void set_placeholder(std::string_view text) {
+        if (_placeholder.set(text)) queue_redraw();
+    }
     int max_length() const { return _max_length; }
     // Characters (code points); 0: no limit. Cuts a longer text.
     void set_max_length(int length);
     bool is_secret() const { return _secret; }
-    void set_secret(bool secret) { _secret = secret; }
+    void set_secret(bool secret) { change(_secret, secret); }
     bool is_editable() const { return _editable; }
-    void set_editable(bool editable) { _editable = editable; }
+    void set_editable(bool editable) { change(_editable, editable); }
     Label::HAlign alignment() const { return _alignment; }
-    void set_alignment(Label::HAlign alignment) { _alignment = alignment; }
+    void set_alignment(Label::HAlign alignment) { change(_alignment, alignment); }
 
     // --- Caret and selection, in bytes of text() at character boundaries
     size_t caret_column() const { return _caret; }
@@ -52,7 +54,7 @@ public:
     size_t selection_to() const { return std::max(_anchor, _caret); }
     std::string selected_text() const { return _text.substr(selection_from(), selection_to() - selection_from()); }
     void select_all();
-    void deselect() { _anchor = _caret; }
+    void deselect();
     // Types text at the caret as the user would (replacing the selection, within the limit).
     void insert_text_at_caret(std::string_view text);
 
@@ -75,6 +77,7 @@ private:
     void erase_selection();
     void erase_range(size_t from, size_t to);
     void changed();
+    bool caret_on() const;  // in the shown half of its blink
     // The text as drawn (bullets in secret mode) and each character boundary's x (px).
     const std::string& display_text() const;
     const std::vector<float>& stops() const;

@@ -17,7 +17,10 @@ public:
     NinePatchRect();
 
     const NinePatch& patch() const { return _patch; }
-    void set_patch(NinePatch patch) { _patch = std::move(patch); }
+    void set_patch(NinePatch patch) {
+        _patch = std::move(patch);
+        queue_redraw();
+    }
 
     Vec2 get_minimum_size() const override;
     void draw(Canvas& canvas) override;

@@ -27,7 +27,7 @@ public:
 
     void add_item(std::string_view text, bool disabled = false);
     int item_count() const { return int(_items.size()); }
-    void set_checked(int index) { _checked = index; }
+    void set_checked(int index) { change(_checked, index); }
     // Places the panel below `anchor` (canvas units), or above it when there is no room
     // below; at least as wide as the anchor.
     void popup_under(const Rect2& anchor);

@@ -24,15 +24,17 @@ public:
     RichTextLabel();
 
     const std::string& text() const { return _text.source(); }
-    void set_text(std::string_view markup) { _text.set(markup); }
+    void set_text(std::string_view markup) {
+        if (_text.set(markup)) queue_redraw();
+    }
     // The text without its markup, as laid out.
     const std::string& parsed_text() const;
     bool has_autowrap() const { return _autowrap; }
-    void set_autowrap(bool on) { _autowrap = on; }
+    void set_autowrap(bool on) { change(_autowrap, on); }
     Label::HAlign alignment() const { return _alignment; }
-    void set_alignment(Label::HAlign alignment) { _alignment = alignment; }
+    void set_alignment(Label::HAlign alignment) { change(_alignment, alignment); }
     bool is_meta_underlined() const { return _underline; }
-    void set_meta_underlined(bool on) { _underline = on; }
+    void set_meta_underlined(bool on) { change(_underline, on); }
 
     // The link target at a local point, or empty.
     std::string meta_at(Vec2 local_point) const;

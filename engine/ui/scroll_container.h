@@ -31,9 +31,10 @@ public:
     ScrollContainer();
 
     float scroll_vertical() const { return _scroll.y; }
-    void set_scroll_vertical(float value) { _scroll.y = value; clamp_scroll(); }
+    // Moves the content at once (clamped to it), not only at the next layout.
+    void set_scroll_vertical(float value);
     float scroll_horizontal() const { return _scroll.x; }
-    void set_scroll_horizontal(float value) { _scroll.x = value; clamp_scroll(); }
+    void set_scroll_horizontal(float value);
     ScrollMode vertical_scroll_mode() const { return _v_mode; }
     void set_vertical_scroll_mode(ScrollMode mode) { _v_mode = mode; }
     ScrollMode horizontal_scroll_mode() const { return _h_mode; }
@@ -59,8 +60,11 @@ protected:
 
 private:
     void on_pointer(const PointerEvent& event);
+    void handle_pointer(const PointerEvent& event);
+    void follow_motion();
     bool is_nearest_scroller_at(Vec2 point) const;
     void clamp_scroll();
+    void place_content();
     Vec2 view_size() const;
 
     ScrollBar& _v_bar;

@@ -4,7 +4,7 @@
 // when the source, the control's switch or the language changes, so a steady frame
 // neither looks up nor allocates.
 //
-//   _text.set(key);                           // in set_text
+//   if (_text.set(key)) queue_redraw();        // in set_text
 //   const std::string& s = _text.shown(*this);  // in layout and draw
 
 #include <string>
@@ -17,7 +17,8 @@ class Control;
 class ShownText {
 public:
     const std::string& source() const { return _source; }
-    void set(std::string_view source);
+    // False when the source is the one it has.
+    bool set(std::string_view source);
     // The text to show for `owner` now.
     const std::string& shown(const Control& owner);
 

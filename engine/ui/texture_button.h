@@ -15,13 +15,13 @@ namespace engine {
 
 class TextureButton : public BaseButton {
 public:
-    void set_texture_normal(TextureRef t) { _normal = std::move(t); }
-    void set_texture_pressed(TextureRef t) { _pressed_tex = std::move(t); }
-    void set_texture_hover(TextureRef t) { _hover = std::move(t); }
-    void set_texture_disabled(TextureRef t) { _disabled_tex = std::move(t); }
-    void set_texture_focused(TextureRef t) { _focused = std::move(t); }
+    void set_texture_normal(TextureRef t) { change(_normal, t); }
+    void set_texture_pressed(TextureRef t) { change(_pressed_tex, t); }
+    void set_texture_hover(TextureRef t) { change(_hover, t); }
+    void set_texture_disabled(TextureRef t) { change(_disabled_tex, t); }
+    void set_texture_focused(TextureRef t) { change(_focused, t); }
     const TextureRef& texture_normal() const { return _normal; }
-    void set_stretch_mode(TextureRect::Stretch mode) { _stretch = mode; }
+    void set_stretch_mode(TextureRect::Stretch mode) { change(_stretch, mode); }
     void set_ignore_texture_size(bool ignore) { _ignore_size = ignore; }
 
     // The texture the current draw mode shows.

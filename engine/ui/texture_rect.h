@@ -28,14 +28,16 @@ public:
     explicit TextureRect(TextureRef texture = {});
 
     const TextureRef& texture() const { return _texture; }
-    void set_texture(TextureRef texture) { _texture = std::move(texture); }
+    void set_texture(TextureRef texture) { change(_texture, texture); }
     Stretch stretch_mode() const { return _stretch; }
-    void set_stretch_mode(Stretch mode) { _stretch = mode; }
+    void set_stretch_mode(Stretch mode) { change(_stretch, mode); }
     bool is_ignoring_texture_size() const { return _ignore_size; }
     void set_ignore_texture_size(bool ignore) { _ignore_size = ignore; }
 
     Vec2 get_minimum_size() const override;
     void draw(Canvas& canvas) override;
+    // Its rectangle, in the modes that keep the picture inside it.
+    std::optional<Rect2> drawn_rect() const override;
 
 protected:
     std::span<const std::string_view> theme_classes() const override;

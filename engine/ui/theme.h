@@ -61,9 +61,15 @@ public:
 
     // --- Defaults for controls whose types have no font or size of their own
     const std::optional<Font>& default_font() const { return _default_font; }
-    void set_default_font(std::optional<Font> font) { _default_font = std::move(font); }
+    void set_default_font(std::optional<Font> font) {
+        _default_font = std::move(font);
+        changed();
+    }
     int default_font_size() const { return _default_font_size; }  // 0: not set
-    void set_default_font_size(int px) { _default_font_size = px; }
+    void set_default_font_size(int px) {
+        _default_font_size = px;
+        changed();
+    }
 
     // --- Process-wide themes
     // The theme consulted after the controls' own ones; nullptr for none.
@@ -73,6 +79,9 @@ public:
     static const Theme& engine_default();
 
 private:
+    // Every control may read a theme: the current tree draws again.
+    static void changed();
+
     template <class T>
     using Table = std::map<std::string, std::map<std::string, T, std::less<>>, std::less<>>;
     template <Kind K>
@@ -127,6 +136,7 @@ void Theme::set(std::string_view name, std::string_view type, typename ItemOf<K>
     if (of_type == t.end()) of_type = t.emplace(std::string(type), typename Table<typename ItemOf<K>::Type>::mapped_type{}).first;
     of_type->second.insert_or_assign(std::string(name), std::move(value));
     if constexpr (K == Kind::Icon) forget_icon_maker(type, name);
+    changed();
 }
 
 template <Theme::Kind K>
@@ -136,6 +146,7 @@ void Theme::clear(std::string_view name, std::string_view type) {
     auto of_type = t.find(type);
     if (of_type == t.end()) return;
     if (auto item = of_type->second.find(name); item != of_type->second.end()) of_type->second.erase(item);
+    changed();
 }
 
 inline void Theme::set_color(std::string_view name, std::string_view type, const Color& value) {

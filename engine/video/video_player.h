@@ -1,7 +1,7 @@
 #pragma once
 // A control that plays an Ogg Theora video, drawn stretched over its rectangle. Frames
-// follow the frame loop's delta (no threads); a frame is decoded in process() and uploaded
-// to the texture when drawn. A video that cannot be loaded leaves the player empty.
+// follow the frame loop's delta (no threads); while it plays, a frame is decoded in
+// process() when due, and uploaded to the texture when drawn. A video that cannot be loaded leaves the player empty.
 //
 //   auto& video = add_child(std::make_unique<engine::VideoPlayer>());
 //   if (video.load("assets/splash.ogv")) video.play();   // false (logged): draws nothing
@@ -32,7 +32,7 @@ public:
     // Starts from the first frame (again, after the end or a stop).
     void play();
     // Halts on the frame shown.
-    void stop() { _playing = false; }
+    void stop();
     bool is_playing() const { return _playing; }
     // Seconds into the video; the frame shown is the one due at this time.
     double position() const { return _position; }

@@ -48,6 +48,7 @@ void SfxPlayer::combo_step(int combo) {
     if (combo == 1) {
         _clear_index = 0;
         _pending = 0;
+        set_process(false);
         _since_release = POP_GAP;
         _score_index = 0;
     }
@@ -57,17 +58,22 @@ void SfxPlayer::combo_step(int combo) {
 void SfxPlayer::clear_cat() {
     if (!_enabled || _clear_index + _pending >= MAX_POPS_PER_MOVE) return;
     ++_pending;
+    set_process(true);  // the pops go out one by one from here
 }
 
 // One pop at most per frame, POP_GAP apart, each a step higher than the last.
 void SfxPlayer::process(double delta) {
-    if (!_enabled || _pending <= 0) return;
+    if (!_enabled || _pending <= 0) {
+        set_process(false);
+        return;
+    }
     _since_release += delta;
     if (_since_release < POP_GAP) return;
     _play("clear", clear_pitch(_clear_index));
     ++_clear_index;
     --_pending;
     _since_release = 0;
+    set_process(_pending > 0);
 }
 
 void SfxPlayer::play_special(int kind) {

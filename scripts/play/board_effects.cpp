@@ -83,7 +83,10 @@ engine::Task<> BoardEffects::_play_step(StepRecord step) {
     const int kind = BoardView::special_kind_for_step(step);
     if (kind != Special::NONE && !combined) _view.special_fired.emit(kind);
     for (const StepRecord::Detonation& d : step.detonations)
-        if (Tile* tile = _view.tile_at(d.pos)) tile->nod_amp = DETONATE_AMP;
+        if (Tile* tile = _view.tile_at(d.pos)) {
+            tile->nod_amp = DETONATE_AMP;
+            tile->queue_redraw();
+        }
     collect_obstacles(step);
     collect_cookies(step);
 

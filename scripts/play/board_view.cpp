@@ -209,19 +209,25 @@ void BoardView::reconcile_cell(Tile& tile, Cell pos) {
     if (axis >= 0 && had != axis) tile.nod_phase = phase_seed(pos);
     tile.set_nod(axis);
     tile.nod_amp = axis >= 0 ? IDLE_AMP : 0;
+    if (axis >= 0) set_process(true);
     if (axis >= 0 && had < 0) tile.move_to_end();  // a new line cat draws over its neighbours
     tile.set_sparkle(_board->is_sparkle(pos));
 }
 
 float BoardView::phase_seed(Cell p) { return std::fmod(float(p.y * Board::WIDTH + p.x) * PHASE_STEP, TWO_PI); }
 
+// Runs while some line cat nods (reconcile_cell turns it on for a new one).
 void BoardView::process(double delta) {
     const float step = float(delta) * NOD_SPEED;
+    bool nodding = false;
     for (const auto& sprite : _sprites) {
         Tile* tile = sprite.get();
         if (!tile || tile->nod_axis() < 0 || tile->nod_amp <= 0) continue;
         tile->nod_phase = std::fmod(tile->nod_phase + step, TWO_PI);
+        nodding = true;
     }
+    if (nodding) queue_redraw();
+    else set_process(false);
 }
 
 void BoardView::draw(engine::Canvas& canvas) {

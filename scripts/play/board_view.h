@@ -149,7 +149,7 @@ public:
     // Read when a press begins: a gesture already under way runs to its end.
     void set_input_locked(bool on) { _input_locked = on; }
     bool is_showing_backing() const { return _show_backing; }
-    void set_show_backing(bool on) { _show_backing = on; }
+    void set_show_backing(bool on) { change(_show_backing, on); }
     // Slides two tiles back to their own cells, as after a drag that did not commit.
     void send_home(Cell a, Cell b);
 

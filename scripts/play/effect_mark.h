@@ -16,7 +16,7 @@ public:
     // A new mark under parent, starting after delay and living for seconds.
     static EffectMark& spawn(engine::Node& parent, double seconds, Painter painter, double delay = 0);
 
-    void set_progress(float t) { _t = t; }
+    void set_progress(float t) { change(_t, t); }
     float progress() const { return _t; }
     void draw(engine::Canvas& canvas) override;
 

@@ -131,6 +131,8 @@ void Tile::set_sparkle(bool on) {
     if (on == _sparkle) return;
     _sparkle = on;
     _sparks.clear();
+    set_process(on);
+    queue_redraw();
     if (!on) return;
     _spark_rng.seed(uint64_t(grid_pos.y) * 9 + uint64_t(grid_pos.x) + 1);
     for (int i = 0; i < SPARK_COUNT; ++i) _sparks.push_back(new_spark());
@@ -153,6 +155,7 @@ Tile::Spark Tile::new_spark() {
 
 void Tile::process(double delta) {
     if (!_sparkle) return;
+    queue_redraw();
     _spark_clock += float(delta);
     for (Spark& spark : _sparks) {
         spark.age += float(delta);
@@ -167,6 +170,7 @@ void Tile::set_selected(bool on) {
     _selected = on;
     if (_blink) _blink->kill();
     _selection_alpha = 1;
+    queue_redraw();
     if (!on) return;
     auto set_alpha = [this](float a) { _selection_alpha = a; };
     _blink = engine::Ref<engine::Tween>(&create_tween()
@@ -221,6 +225,7 @@ void Tile::set_cookie_bites(int count, int seed) {
 
 void Tile::clear_cookie_bites() {
     if (_bite_material && material() == _bite_material.get()) set_material(nullptr);
+    if (_bite_count > 0) queue_redraw();
     _bite_count = 0;
     _marks.clear();
 }
@@ -238,6 +243,7 @@ void Tile::push_bite_params() {
     _bite_material->set_uniform("bite_count", int(_marks.size()));
     _bite_material->set_uniform("bites", std::move(bites));
     _bite_material->set_uniform("bite_shape", std::move(shapes));
+    queue_redraw();
 }
 
 void Tile::chomp() {

@@ -2,7 +2,8 @@
 // One sprite of the board view: the picture of a cell and everything layered on it (the
 // line-cat tilt and chevrons, sparkle glitter, ice and flowers, cube levels, blinking
 // selection brackets, cookie bites). It knows nothing of the rules: the view and the replay
-// set its state, position, scale and opacity, and write nod_phase / nod_amp every frame.
+// set its state, position, scale and opacity, and write nod_phase / nod_amp every frame
+// (and ask for the redraw: they are plain fields).
 //
 //   auto tile = std::make_unique<Tile>();  tile->set_size({56, 56});
 //   tile->set_texture(assets.cat_textures[code]);  tile->set_nod(NodGeometry::AXIS_SHAKE);
@@ -111,16 +112,16 @@ public:
     Tile();
 
     // --- Cell state
-    void set_texture(engine::TextureRef texture) { _texture = std::move(texture); }
+    void set_texture(engine::TextureRef texture) { change(_texture, texture); }
     const engine::TextureRef& texture() const { return _texture; }
     // 0-2 layers; 2 adds the flower.
-    void set_ice(int layers) { _ice_layers = layers; }
+    void set_ice(int layers) { change(_ice_layers, layers); }
     int ice_layers() const { return _ice_layers; }
     // 0-3 levels left; 2 adds the flower, 3 the blue bloom under it.
-    void set_cube_level(int level) { _cube_level = level; }
+    void set_cube_level(int level) { change(_cube_level, level); }
     int cube_level() const { return _cube_level; }
     // -1 for no line cat, else NodGeometry::AXIS_NOD or AXIS_SHAKE.
-    void set_nod(int axis) { _nod_axis = axis; }
+    void set_nod(int axis) { change(_nod_axis, axis); }
     int nod_axis() const { return _nod_axis; }
 
     // Glitter on or off; runs the per-frame spark update only while on.

@@ -60,7 +60,9 @@ void MapCanvas::scroll_to(double path_top) {
     scroll->set_scroll_vertical(float(path_top - _window_top));
 }
 
-void MapCanvas::process(double) {
+// Runs in the layout, so a view that moved comes with its window in the same frame (and a
+// view at rest costs no frames).
+void MapCanvas::follow_view() {
     const engine::ScrollContainer* scroll = scroller();
     if (!scroll) return;
     double top = view_top();
@@ -70,6 +72,7 @@ void MapCanvas::process(double) {
 void MapCanvas::move_window(double top) {
     if (top == _window_top) return;
     _window_top = top;
+    queue_redraw();  // the tiles are drawn from the window's top
     for (MapNode* node : _nodes) position_node(*node);
 }
 
@@ -93,6 +96,7 @@ void MapCanvas::draw(engine::Canvas& canvas) {
 
 void MapCanvas::sort_children() {
     if (!_make) return;
+    follow_view();
     float top = 0, bottom = 0;
     view_span(top, bottom);
     // Node i's centre lies `offset(i)` above the lowest one's, so the nodes near the view

@@ -49,7 +49,7 @@ public:
     MapCanvas();
 
     // The repeated path texture; nullptr draws nothing.
-    void set_tile(engine::TextureRef tile) { _tile = std::move(tile); }
+    void set_tile(engine::TextureRef tile) { change(_tile, tile); }
     // Height of one tile drawn at `width` (the tile keeps its aspect); 0 without a tile.
     float tile_height(float width) const;
     // The tiles that cover the path from `top` to `bottom` (path coordinates) of a path
@@ -82,10 +82,8 @@ public:
     void draw(engine::Canvas& canvas) override;
 
 protected:
-    // Before the layout: a view near an end of the window moves the window.
-    void process(double delta) override;
-    // After the scroll container has placed this canvas: the nodes near the view are built,
-    // the others freed.
+    // After the scroll container has placed this canvas: a view near an end of the window
+    // moves the window, then the nodes near the view are built, the others freed.
     void sort_children() override;
 
 private:
@@ -95,6 +93,7 @@ private:
     // Where the window should start for a view from `path_top`: where it is while the view
     // stays well inside it, or centred on the view (within the path).
     double window_for(double path_top, double view_height) const;
+    void follow_view();
     void move_window(double top);
     void position_node(MapNode& node) const;
     void show_range(int begin, int end);

@@ -85,7 +85,8 @@ void MapNode::add_glow(const Art& glow_art, const Art& node_art) {
     glow.create_tween()
         .tween_method(pulse, 0.f, 1.f, half, engine::Ease::InOutSine)
         .tween_method(pulse, 1.f, 0.f, half, engine::Ease::InOutSine)
-        .set_loops();
+        .set_loops()
+        .set_frame_rate(GLOW_FPS);
     _glow = &glow;
 }
 

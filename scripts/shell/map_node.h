@@ -27,6 +27,7 @@ public:
     static constexpr double GLOW_PULSE_SEC = 2.4;    // one full pulse: up, then back
     static constexpr float GLOW_MIN_A = 0.72f;       // the pulse's lowest opacity
     static constexpr float GLOW_SCALE_HI = 1.1f;     // the pulse's largest scale
+    static constexpr double GLOW_FPS = 30;           // steps a second: the pulse is too slow to need more
     static constexpr int PILL_FONT_SIZE = 22, PILL_OUTLINE = 3;
 
     // One picture and its file's size in pixels (zero when the file is missing).

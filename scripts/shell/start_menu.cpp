@@ -59,13 +59,17 @@ PlayerPicker* StartMenu::picker() const { return _picker.get(); }
 DeleteAccountPopup* StartMenu::delete_popup() const { return _delete.get(); }
 
 void StartMenu::enter_tree() {
-    if (_layout) return;  // built once, on the first entry
+    if (_layout) {  // built once, on the first entry
+        follow_language();  // one chosen while the menu was away
+        return;
+    }
     if (!_services) {
         auto accounts = std::make_shared<Accounts>();
         accounts->load();
         configure(Services(std::move(accounts), nullptr));
     }
     tree()->size_changed.connect(this, [this] { fit(); });
+    tree()->language_changed.connect(this, [this] { follow_language(); });
     fit();
 }
 
@@ -76,7 +80,7 @@ void StartMenu::fit() {
     build_layout();
 }
 
-void StartMenu::process(double) {
+void StartMenu::follow_language() {
     // A new language shows at the end of the frame; texts translated once need a new layout.
     if (_rebuild_queued || engine::TranslationServer::revision() == _seen_revision) return;
     _rebuild_queued = true;

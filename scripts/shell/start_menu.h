@@ -79,10 +79,10 @@ public:
 
 protected:
     void enter_tree() override;
-    void process(double delta) override;
 
 private:
     void fit();
+    void follow_language();
     void build_layout();
     void add_art(engine::Control& layout, const engine::TextureRef& texture, const engine::Rect2& box);
     engine::Button& add_button(engine::Control& layout, std::unique_ptr<engine::Button> button, const engine::Rect2& box);

@@ -61,7 +61,7 @@ std::vector<TextureRef> bake_cats(Renderer& renderer) {
 
 class Tile : public Node2D {
 public:
-    Tile(TextureRef texture, bool effects) : _texture(std::move(texture)), _effects(effects) {}
+    Tile(TextureRef texture, bool effects) : _texture(std::move(texture)), _effects(effects) { set_process(true); }
     void process(double delta) override { _time += float(delta); }
     void draw(Canvas& canvas) override {
         canvas.draw_texture(*_texture, {{2, 2}, {CELL - 4, CELL - 4}});

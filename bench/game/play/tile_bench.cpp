@@ -18,6 +18,9 @@ constexpr float NOD_RATE = 4.2f;  // rad/s, as the board view advances line cats
 
 // Line cats' phase advanced every frame, as the board view does.
 class BoardLayer : public engine::Node2D {
+public:
+    BoardLayer() { set_process(true); }
+
 protected:
     void process(double delta) override {
         for (const auto& child : children())

@@ -24,11 +24,9 @@
 #include "engine/base/os.h"
 #include "engine/core/main_loop.h"
 #include "engine/platform/sdl_backend.h"
+#include "bench/support/guest_profile.h"
 #include "scripts/net/app_store_listing.h"
-#include "scripts/player/account.h"
-#include "scripts/player/accounts.h"
 #include "scripts/player/game_identity.h"
-#include "scripts/player/settings.h"
 #include "scripts/shell/app.h"
 #include "tests/support/server_process.h"
 
@@ -139,14 +137,7 @@ void memory_at(benchmark::State& state, int level) {
     prepare();
     for (auto _ : state) {
         fs::path dir = fresh_data("resident");
-        auto accounts = std::make_shared<Accounts>();
-        auto guest = accounts->create_or_login(Account::GUEST_EMAIL);
-        guest->current_level = level;
-        accounts->set_active(guest);
-        accounts->save();
-        Settings settings;
-        settings.splash_seen = true;
-        settings.save();
+        save_guest_at(level);
         fs::path bare_dir = dir / "bare";
         fs::create_directories(bare_dir);
         ServerProcess server((dir / "server.db").string());

@@ -10,7 +10,7 @@ namespace engine {
 AudioMixer& AudioMixer::shared() {
     static AudioMixer mixer;
     // The frame loop plays this mixer from its first use on.
-    static const bool playing = (AudioOut::set_source([](float* out, int frames) { mixer.mix(out, frames); }), true);
+    static const bool playing = (AudioOut::set_source([](float* out, int frames) { return mixer.mix(out, frames); }), true);
     (void)playing;
     return mixer;
 }
@@ -21,13 +21,18 @@ void AudioMixer::add(Voice& voice) {
 
 void AudioMixer::remove(Voice& voice) { std::erase(_voices, &voice); }
 
-void AudioMixer::mix(float* out, int frames) {
+bool AudioMixer::mix(float* out, int frames) {
     std::fill(out, out + size_t(frames) * CHANNELS, 0.f);
+    bool sounding = false;
     for (Voice* voice : _voices) {
-        if (voice->playing && voice->stream) mix_voice(*voice, out, frames);
+        if (voice->playing && voice->stream) {
+            sounding = true;
+            mix_voice(*voice, out, frames);
+        }
         if (!voice->playing) voice->reader.reset();  // a silent voice keeps no decoder
     }
     for (float* s = out; s != out + size_t(frames) * CHANNELS; ++s) *s = std::clamp(*s, -1.f, 1.f);
+    return sounding;
 }
 
 std::vector<float> AudioMixer::pull(int frames) {

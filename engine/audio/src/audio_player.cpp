@@ -14,15 +14,18 @@ void AudioPlayer::set_stream(AudioStreamRef stream) {
     _voice.stream = std::move(stream);
 }
 
+// Only a stream that ends needs watching each frame; a looping one plays on by itself.
 void AudioPlayer::play() {
     _voice.position = 0;
     _voice.finished = false;
     _voice.playing = _voice.stream != nullptr;
+    set_process(_voice.playing && !_voice.stream->loop);
 }
 
 void AudioPlayer::stop() {
     _voice.playing = false;
     _voice.finished = false;
+    set_process(false);
 }
 
 double AudioPlayer::playback_position() const {
@@ -40,6 +43,7 @@ void AudioPlayer::set_pitch_scale(float pitch) { _voice.pitch = std::max(pitch, 
 void AudioPlayer::process(double) {
     if (!_voice.finished) return;
     _voice.finished = false;
+    set_process(false);
     finished.emit();
 }
 

@@ -13,12 +13,10 @@ AudioOut::Source& current_source() {
 
 void AudioOut::set_source(Source source) { current_source() = std::move(source); }
 
-void AudioOut::fill(float* out, int frames) {
-    if (Source& source = current_source()) {
-        source(out, frames);
-    } else {
-        std::fill(out, out + size_t(frames) * CHANNELS, 0.0f);
-    }
+bool AudioOut::fill(float* out, int frames) {
+    if (Source& source = current_source()) return source(out, frames);
+    std::fill(out, out + size_t(frames) * CHANNELS, 0.0f);
+    return false;
 }
 
 }  // namespace engine

@@ -35,6 +35,16 @@ Color CanvasItem::global_modulate() const {
     return above ? above->global_modulate() * _modulate : _modulate;
 }
 
+void CanvasItem::queue_redraw() {
+    if (SceneTree* t = tree()) t->queue_redraw(*this);
+}
+
+std::optional<Rect2> CanvasItem::drawn_box() const {
+    std::optional<Rect2> rect = drawn_rect();
+    if (!rect || child_count() > 0) return std::nullopt;
+    return global_transform().xform_box(*rect);
+}
+
 bool CanvasItem::has_point(Vec2 local_point) const {
     (void)local_point;
     return false;
@@ -49,13 +59,22 @@ bool CanvasItem::is_hovered() const {
     return t && t->input_router().hovered() == this;
 }
 
+// A focused item may look different (a ring, a caret): the old and the new owner redraw.
 void CanvasItem::grab_focus() {
-    if (SceneTree* t = tree()) t->input_router().set_focus(this);
-    else log_error("CanvasItem.grab_focus: \"%s\" is not inside a tree", name().c_str());
+    SceneTree* t = tree();
+    if (!t) {
+        log_error("CanvasItem.grab_focus: \"%s\" is not inside a tree", name().c_str());
+        return;
+    }
+    if (has_focus()) return;
+    t->queue_redraw();
+    t->input_router().set_focus(this);
 }
 
 void CanvasItem::release_focus() {
-    if (has_focus()) tree()->input_router().set_focus(nullptr);
+    if (!has_focus()) return;
+    tree()->queue_redraw();
+    tree()->input_router().set_focus(nullptr);
 }
 
 bool CanvasItem::has_focus() const {

@@ -1,6 +1,8 @@
 #include "engine/core/main_loop.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "engine/core/audio_out.h"
 #include "engine/base/log.h"
@@ -49,11 +51,20 @@ void MainLoop::run() {
     run_in_browser();
 #else
     FramePacer pacer(FramePacer::period_for(_backend->vsync(), _backend->refresh_rate()), _last_ticks);
-    while (step()) {
-        double wait = pacer.wait_after(_backend->ticks_seconds());
+    while (step() && !_quitting) {  // a quit asked for in the frame needs no wait for the next
+        const double paced = pacer.wait_after(_backend->ticks_seconds());
+        // The fixed clock counts frames, not seconds: resting would stop its time.
+        const double rest = _config.clock == Clock::Real ? next_frame_in() : 0;
+        _resting = rest > paced;
+        const double wait = std::max(paced, rest);
         if (wait > 0) _backend->wait(wait);
     }
 #endif
+}
+
+double MainLoop::next_frame_in() const {
+    double rest = _tree.needs_redraw() ? 0 : _tree.next_update_in();
+    return _sounding ? std::min(rest, AUDIO_WAKE) : rest;
 }
 
 void MainLoop::run_frames(int count) {
@@ -68,10 +79,16 @@ bool MainLoop::step() {
     }
     _events.clear();
     _backend->poll(_events);
+    // The time of a rest passes before the events that ended it: timers due by then fire,
+    // and what the events start (a tween, a process) starts from now, not from the rest.
+    const bool rested = std::exchange(_resting, false);
+    const bool quit = std::any_of(_events.begin(), _events.end(),
+                                  [](const BackendEvent& e) { return std::holds_alternative<QuitEvent>(e); });
+    if (rested && !_events.empty() && !quit) _tree.update(next_delta(true));
     for (const BackendEvent& event : _events) handle(event);
     if (_quitting) return false;
 
-    _tree.update(next_delta());
+    _tree.update(next_delta(rested && _events.empty()));
 
     CanvasItem* focus = _tree.focus_owner();
     bool want_text = focus && focus->accepts_text_input();
@@ -79,8 +96,11 @@ bool MainLoop::step() {
         _text_input = want_text;
         _backend->set_text_input(want_text);
     }
-    draw();
-    _backend->present();
+    if (_tree.needs_redraw()) {
+        draw();
+        _backend->present();
+        _tree.redrawn();
+    }
     pump_audio();
     return true;
 }
@@ -90,7 +110,7 @@ void MainLoop::pump_audio() {
     int missing = int(AUDIO_LEAD * AudioOut::RATE) - _backend->queued_audio_frames();
     if (missing <= 0) return;
     _audio_buffer.resize(size_t(missing) * AudioOut::CHANNELS);
-    AudioOut::fill(_audio_buffer.data(), missing);
+    _sounding = AudioOut::fill(_audio_buffer.data(), missing);
     _backend->queue_audio(_audio_buffer.data(), missing);
 }
 
@@ -99,6 +119,9 @@ void MainLoop::handle(const BackendEvent& event) {
         _quitting = true;
     } else if (const auto* resize = std::get_if<ResizeEvent>(&event)) {
         fit(resize->width, resize->height);
+        _tree.queue_redraw();  // the window's pixels changed, whatever the canvas size
+    } else if (std::holds_alternative<ExposeEvent>(event)) {
+        _tree.queue_redraw();
     } else if (const auto* input = std::get_if<InputEvent>(&event)) {
         InputEvent mapped = *input;
         if (auto* pointer = std::get_if<PointerEvent>(&mapped)) {
@@ -116,18 +139,24 @@ void MainLoop::fit(int width, int height) {
     _tree.set_visible_size({width / _scale, height / _scale});
 }
 
-double MainLoop::next_delta() {
+double MainLoop::next_delta(bool after_rest) {
     if (_config.clock == Clock::Fixed) return FIXED_STEP;
     double now = _backend->ticks_seconds();
-    double delta = std::clamp(now - _last_ticks, 0.0, MAX_STEP);
+    // A stall is cut short so animations do not jump; a rest is time the tree waited for.
+    double longest = after_rest ? std::numeric_limits<double>::max() : MAX_STEP;
+    double delta = std::clamp(now - _last_ticks, 0.0, longest);
     _last_ticks = now;
     return delta;
 }
 
+// Only the part that changed, where the window keeps its last frame.
 void MainLoop::draw() {
     if (!_renderer) return;
     Transform2D canvas_to_pixel{{_scale, 0}, {0, _scale}, {0, 0}};
-    _renderer->begin_frame(_backend->drawable_width(), _backend->drawable_height(), canvas_to_pixel, _config.clear);
+    const int width = _backend->drawable_width(), height = _backend->drawable_height();
+    const std::optional<Rect2> area = _backend->keeps_frame() ? _tree.redraw_area() : std::nullopt;
+    if (area) _renderer->begin_frame(width, height, canvas_to_pixel, _config.clear, *area);
+    else _renderer->begin_frame(width, height, canvas_to_pixel, _config.clear);
     render_tree(_tree.root(), _renderer->canvas());
     _renderer->end_frame();
 }

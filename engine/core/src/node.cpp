@@ -1,6 +1,7 @@
 #include "engine/core/node.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/log.h"
 #include "engine/core/scene_tree.h"
@@ -67,6 +68,7 @@ void Node::adopt(std::unique_ptr<Node> child) {
     Node& node = *child;
     node._parent = this;
     _children.push_back(std::move(child));
+    redraw_tree();
     if (_tree) {
         node.propagate_enter(*_tree);
         node.propagate_ready();
@@ -87,6 +89,7 @@ std::unique_ptr<Node> Node::remove_child(Node& child) {
     std::unique_ptr<Node> out = std::move(*it);
     _children.erase(it);
     out->_parent = nullptr;
+    redraw_tree();
     return out;
 }
 
@@ -113,6 +116,7 @@ void Node::move_child(Node& child, int index) {
     auto first = _children.begin();
     if (from < to) std::rotate(first + from, first + from + 1, first + to + 1);
     else if (from > to) std::rotate(first + to, first + from, first + from + 1);
+    if (from != to) redraw_tree();
 }
 
 void Node::move_to_end() {
@@ -134,6 +138,16 @@ void Node::call_deferred(std::function<void()> fn) {
             if (self) fn();
         });
     }
+}
+
+void Node::set_visible(bool visible) {
+    if (visible == _visible) return;
+    _visible = visible;
+    redraw_tree();
+}
+
+void Node::redraw_tree() const {
+    if (_tree) _tree->queue_redraw();
 }
 
 bool Node::is_visible_in_tree() const {
@@ -181,11 +195,19 @@ void Node::propagate_exit() {
     _tree = nullptr;
 }
 
-void Node::advance_tweens(double delta) {
+bool Node::advance_tweens(double delta) {
     // Tweens made during this pass start in the next frame.
+    bool changed = false;
     size_t count = _tweens.size();
-    for (size_t i = 0; i < count; ++i) _tweens[i]->advance(delta);
+    for (size_t i = 0; i < count; ++i) changed = _tweens[i]->advance(delta) || changed;
     std::erase_if(_tweens, [](const std::unique_ptr<Tween>& t) { return !t->is_running(); });
+    return changed;
+}
+
+double Node::next_tween_change_in() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& tween : _tweens) soonest = std::min(soonest, tween->next_change_in());
+    return soonest;
 }
 
 }  // namespace engine

@@ -1,6 +1,12 @@
 #include "engine/core/scene_tree.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/base/log.h"
+#include "engine/base/translation_server.h"
+#include "engine/core/canvas_item.h"
+#include "engine/core/task.h"
 #include "engine/core/tween.h"
 
 namespace engine {
@@ -9,7 +15,8 @@ namespace {
 SceneTree* s_current = nullptr;
 }  // namespace
 
-SceneTree::SceneTree(Vec2 visible_size) : _root(std::make_unique<Node>()), _visible_size(visible_size) {
+SceneTree::SceneTree(Vec2 visible_size)
+    : _root(std::make_unique<Node>()), _visible_size(visible_size), _language_revision(TranslationServer::revision()) {
     s_current = this;
     _root->set_name("root");
     _root->propagate_enter(*this);
@@ -31,17 +38,23 @@ void SceneTree::update(double delta) {
     ++_frame_count;
     _time += delta;
 
+    follow_language();
     process_frame.emit();
     collect(*_root);
     for (const Ref<Node>& ref : _walk)
-        if (Node* node = ref.get(); node && node->_tree == this) node->process(delta);
+        if (Node* node = ref.get(); node && node->_tree == this && node->_processing) node->process(delta);
 
     size_t timers = _timers.size();  // timers made by a timeout start counting next frame
     for (size_t i = 0; i < timers; ++i) _timers[i]->advance(delta);
     std::erase_if(_timers, [](const std::unique_ptr<Timer>& t) { return t->has_fired(); });
     collect(*_root);
-    for (const Ref<Node>& ref : _walk)
-        if (Node* node = ref.get(); node && node->_tree == this) node->advance_tweens(delta);
+    // A step that changed only what nobody says changed (a tween_method's own field) redraws all.
+    for (const Ref<Node>& ref : _walk) {
+        const uint64_t requests = _redraw_requests;
+        if (Node* node = ref.get(); node && node->_tree == this && node->advance_tweens(delta) &&
+                                    _redraw_requests == requests)
+            queue_redraw();
+    }
 
     resume_woken_tasks();
     flush_deferred();
@@ -49,9 +62,79 @@ void SceneTree::update(double delta) {
     layout(*_root);
 }
 
+void SceneTree::follow_language() {
+    const int revision = TranslationServer::revision();
+    if (revision == _language_revision) return;
+    _language_revision = revision;
+    queue_redraw();
+    language_changed.emit();
+}
+
+void SceneTree::queue_redraw() {
+    _redraw = _redraw_all = true;
+    ++_redraw_requests;
+}
+
+void SceneTree::queue_redraw(const Rect2& area) {
+    _redraw = true;
+    ++_redraw_requests;
+    _redraw_rect = _redraw_rect ? _redraw_rect->merge(area) : area;
+}
+
+void SceneTree::queue_redraw(CanvasItem& item) {
+    std::optional<Rect2> box = _redraw_all ? std::nullopt : item.drawn_box();  // all of it is due anyway
+    if (!box) return queue_redraw();
+    queue_redraw(*box);
+    if (std::none_of(_redraw_items.begin(), _redraw_items.end(), [&](const Ref<CanvasItem>& r) { return r.get() == &item; }))
+        _redraw_items.push_back(Ref<CanvasItem>{&item});
+}
+
+std::optional<Rect2> SceneTree::redraw_area() const {
+    if (_redraw_all || !_redraw_rect) return std::nullopt;
+    Rect2 area = *_redraw_rect;
+    for (const Ref<CanvasItem>& ref : _redraw_items) {
+        CanvasItem* item = ref.get();
+        if (!item || item->tree() != this) continue;  // gone: a removal asked for all anyway
+        std::optional<Rect2> box = item->drawn_box();
+        if (!box) return std::nullopt;
+        area = area.merge(*box);
+    }
+    return area;
+}
+
+void SceneTree::redrawn() {
+    _redraw = _redraw_all = false;
+    _redraw_rect.reset();
+    _redraw_items.clear();
+}
+
+double SceneTree::next_update_in() const {
+    const bool due = _redraw || TranslationServer::revision() != _language_revision || !_deferred.empty() ||
+                     !_free_queue.empty() || has_woken_tasks() || process_frame.has_listeners();
+    if (due) return 0;
+    double soonest = next_change_below(*_root);
+    for (const auto& timer : _timers)
+        if (!timer->has_fired()) soonest = std::min(soonest, timer->time_left());
+    return soonest;
+}
+
+double SceneTree::next_change_below(const Node& node) {
+    if (node._processing) return 0;
+    double soonest = node.next_tween_change_in();
+    for (size_t i = 0; i < node._children.size() && soonest > 0; ++i)
+        soonest = std::min(soonest, next_change_below(*node._children[i]));
+    return soonest;
+}
+
+void SceneTree::input(const InputEvent& event) {
+    queue_redraw();
+    _input.route(*_root, event);
+}
+
 void SceneTree::set_visible_size(Vec2 size) {
     if (size == _visible_size) return;
     _visible_size = size;
+    queue_redraw();
     size_changed.emit();
 }
 

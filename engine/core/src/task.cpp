@@ -85,6 +85,11 @@ void resume_woken_tasks() {
     });
 }
 
+bool has_woken_tasks() {
+    const auto& list = woken();
+    return std::any_of(list.begin(), list.end(), [](const Waiter* w) { return w != nullptr; });
+}
+
 void cancel_woken_tasks() {
     drain_woken([](Waiter& w) {
         w._queued = false;

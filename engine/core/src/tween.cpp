@@ -1,6 +1,8 @@
 #include "engine/core/tween.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "engine/core/timer.h"
@@ -32,6 +34,11 @@ Tween& Tween::set_loops(int loops) {
     return *this;
 }
 
+Tween& Tween::set_frame_rate(double fps) {
+    _step_period = fps > 0 ? 1 / fps : 0;
+    return *this;
+}
+
 void Tween::kill() { _running = false; }
 
 Tween& Tween::add_step(double seconds, Ease ease, std::function<void(float)> apply) {
@@ -52,7 +59,8 @@ double Tween::group_seconds(size_t group) const {
     return longest;
 }
 
-void Tween::run_group(size_t group) {
+bool Tween::run_group(size_t group) {
+    bool applied = false;
     // By index: a callback may add steps to this tween.
     for (size_t i = 0; i < _groups[group].size() && _running; ++i) {
         Step& step = _groups[group][i];
@@ -60,8 +68,12 @@ void Tween::run_group(size_t group) {
         bool ended = _elapsed + TIME_EPSILON >= step.seconds;
         float t = ended ? 1.f : static_cast<float>(_elapsed / step.seconds);
         if (t >= 1) step.done = true;
-        if (step.apply) _groups[group][i].apply(ease(step.ease, t));
+        if (step.apply) {
+            applied = true;
+            _groups[group][i].apply(ease(step.ease, t));
+        }
     }
+    return applied;
 }
 
 bool Tween::next_group() {
@@ -81,22 +93,46 @@ bool Tween::next_group() {
     return !instant;
 }
 
-void Tween::advance(double delta) {
-    if (!_running) return;
+bool Tween::advance(double delta) {
+    if (!_running) return false;
     if (_groups.empty()) {
         _running = false;
         finished.emit();
-        return;
+        return false;
+    }
+    if (_step_period > 0) {
+        _unstepped += delta;
+        if (_unstepped + TIME_EPSILON < _step_period) return false;
+        delta = std::exchange(_unstepped, 0.0);
     }
     _elapsed += delta;
+    bool applied = false;
     while (_running) {
-        run_group(_group);
-        if (!_running) return;  // killed by one of its callbacks
+        applied = run_group(_group) || applied;
+        if (!_running) return applied;  // killed by one of its callbacks
         double seconds = group_seconds(_group);
-        if (_elapsed + TIME_EPSILON < seconds) return;
+        if (_elapsed + TIME_EPSILON < seconds) return applied;
         _elapsed = std::max(0.0, _elapsed - seconds);
-        if (!next_group()) return;
+        if (!next_group()) return applied;
     }
+    return applied;
+}
+
+double Tween::next_change_in() const {
+    if (!_running) return std::numeric_limits<double>::infinity();
+    if (_groups.empty()) return 0;
+    // A moving value (or a callback due) changes at the next step; a wait when it ends.
+    double until = 0;
+    for (const Step& step : _groups[_group]) {
+        if (step.done) continue;
+        if (step.apply) {
+            until = 0;
+            break;
+        }
+        until = std::max(until, step.seconds - _elapsed);
+    }
+    if (_step_period > 0) until = std::max(until, _step_period);  // it steps only that often
+    return std::max(0.0, until - _unstepped);
 }
 
 }  // namespace engine

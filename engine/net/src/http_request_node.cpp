@@ -17,9 +17,11 @@ bool HttpRequestNode::request(const HttpRequest& request) {
     _id = client().start(request, [self](HttpAnswer answer) {
         if (HttpRequestNode* node = self.get()) {
             node->_id = 0;
+            node->set_process(false);
             node->request_completed.emit(std::move(answer));
         }
     });
+    set_process(_id != 0);  // the answer is awaited frame by frame
     return _id != 0;
 }
 
@@ -27,6 +29,7 @@ void HttpRequestNode::cancel() {
     if (_id == 0) return;
     client().cancel(_id);
     _id = 0;
+    set_process(false);
 }
 
 // Every request node in flight gets here each frame; the shared client moves once a frame.

@@ -1,9 +1,12 @@
 // The desktop backend: SDL2 window, GL ES 2 context through EGL, SDL events turned into
 // engine events. Mouse and touch become one pointer stream in drawable pixels.
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/platform/sdl_backend.h"
@@ -16,6 +19,8 @@ namespace engine {
 namespace {
 
 constexpr int MAX_FINGERS = 10;
+constexpr int MAX_WAIT_MS = 1 << 30;  // longer waits last until an event
+constexpr uint64_t OFFSCREEN_WAIT_SLICE_MS = 100;  // how soon an off-screen wait sees a quit
 constexpr float BASE_DPI = 96;  // a display at scale 1
 
 Key key_of(SDL_Keycode code) {
@@ -64,6 +69,7 @@ public:
     void set_clipboard_text(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
     void set_text_input(bool on) override;
     bool vsync() const override { return _vsync; }
+    bool keeps_frame() const override { return _keeps_frame; }
     double refresh_rate() const override;
     void wait(double seconds) override;
     bool open_audio(int rate, int channels) override;
@@ -72,6 +78,7 @@ public:
 
 private:
     bool fail(const char* what);
+    static bool preserve_swaps();
     DisplayArea display_area() const;
     void update_size();
     Vec2 mouse_to_pixels(int x, int y) const;
@@ -85,6 +92,7 @@ private:
     int _audio_channels = 0;
     bool _offscreen = false;
     bool _vsync = false;          // the swap waits for the display's refresh
+    bool _keeps_frame = false;    // the back buffer survives a swap
     SDL_GLContext _context = nullptr;
     int _width = 0, _height = 0;  // drawable pixels
     uint64_t _start = 0;
@@ -148,10 +156,23 @@ bool SdlBackend::open(const WindowConfig& config) {
     // Off-screen surfaces accept a swap interval and ignore it: only a display paces swaps.
     _vsync = config.vsync && !_offscreen && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     if (!_vsync) SDL_GL_SetSwapInterval(0);
+    // Off-screen, SDL draws into a pixel buffer, which a swap leaves as it is.
+    _keeps_frame = _offscreen || preserve_swaps();
     SDL_StopTextInput();
     _x11.start(_window);
     update_size();
     return true;
+}
+
+// Asks the window's swaps to keep the back buffer, so a frame can redraw only what changed;
+// false where the driver's surface does not offer it.
+bool SdlBackend::preserve_swaps() {
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    EGLint behaviour = 0;
+    return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
 }
 
 // The first display's usable bounds and scale; unknown (zero) off-screen, whose display is made up.
@@ -183,10 +204,28 @@ double SdlBackend::refresh_rate() const {
     return mode.refresh_rate;
 }
 
-// Peeks, so the event stays queued for the next poll.
+// Peeks, so the event stays queued for the next poll. Whole milliseconds, rounded up: a
+// wait for a deadline does not end just short of it. On X11 the watch waits on the display's
+// socket (x11_window_watch.h says why not SDL's wait). Off-screen there is no connection
+// and SDL's wait would poll every millisecond, so the wait sleeps in slices and looks for
+// the one event that can come there (a quit signal).
 void SdlBackend::wait(double seconds) {
-    int ms = int(seconds * 1000);
-    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+    const bool forever = seconds >= double(MAX_WAIT_MS) / 1000;
+    const int ms = forever ? MAX_WAIT_MS : int(std::ceil(std::max(0.0, seconds) * 1000));
+    if (ms <= 0) return;
+    if (!_offscreen) {
+        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+        if (_x11.wait(forever ? -1 : ms)) return;
+        if (forever) SDL_WaitEvent(nullptr);
+        else SDL_WaitEventTimeout(nullptr, ms);
+        return;
+    }
+    const uint64_t end = forever ? UINT64_MAX : SDL_GetTicks64() + uint64_t(ms);
+    for (uint64_t now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+        SDL_Delay(uint32_t(std::min<uint64_t>(end - now, OFFSCREEN_WAIT_SLICE_MS)));
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    }
 }
 
 std::string SdlBackend::clipboard_text() const {
@@ -294,6 +333,8 @@ void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             update_size();
             out.emplace_back(std::in_place_type<ResizeEvent>, ResizeEvent{_width, _height});
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            out.emplace_back(std::in_place_type<ExposeEvent>);
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             out.emplace_back(std::in_place_type<QuitEvent>);
         }

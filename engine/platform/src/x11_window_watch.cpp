@@ -1,6 +1,7 @@
 #include "engine/platform/src/x11_window_watch.h"
 
 #include <dlfcn.h>
+#include <poll.h>
 
 #include <cstring>
 
@@ -21,6 +22,8 @@ struct Xlib {
     // libX11 1.7 and later; without it Xlib exits after any IO error handler.
     void (*set_io_error_exit_handler)(Display*, XIOErrorExitHandler, void*) = nullptr;
     int (*sync)(Display*, Bool) = nullptr;
+    int (*events_queued)(Display*, int) = nullptr;  // XEventsQueued
+    int (*connection_number)(Display*) = nullptr;   // XConnectionNumber
     void* (*xcb_connection)(Display*) = nullptr;  // XGetXCBConnection
     int (*xcb_has_error)(void*) = nullptr;        // xcb_connection_has_error
 };
@@ -54,7 +57,9 @@ void unload(Xlib& xlib) {
 bool load(Xlib& xlib) {
     xlib.x11 = loaded("libX11.so.6");
     if (!resolve(xlib.x11, "XSetErrorHandler", xlib.set_error_handler) ||
-        !resolve(xlib.x11, "XSetIOErrorHandler", xlib.set_io_error_handler) || !resolve(xlib.x11, "XSync", xlib.sync)) {
+        !resolve(xlib.x11, "XSetIOErrorHandler", xlib.set_io_error_handler) || !resolve(xlib.x11, "XSync", xlib.sync) ||
+        !resolve(xlib.x11, "XEventsQueued", xlib.events_queued) ||
+        !resolve(xlib.x11, "XConnectionNumber", xlib.connection_number)) {
         unload(xlib);
         return false;
     }
@@ -141,6 +146,19 @@ bool X11WindowWatch::connection_lost() const {
     if (!g_watched.disconnected && xlib.xcb_connection && xlib.xcb_has_error(xlib.xcb_connection(g_watched.display)))
         mark_disconnected();
     return g_watched.disconnected;
+}
+
+// Requests still buffered go out first, as SDL's own wait sends them; events already read
+// off the socket (by Xlib, or by xcb for the GL driver) wait in a queue, not on it. A lost
+// window or connection needs no wait: the next poll reports it.
+bool X11WindowWatch::wait(int ms) const {
+    if (!_running) return false;
+    if (g_watched.lost || connection_lost()) return true;
+    const Xlib& xlib = g_watched.xlib;
+    if (xlib.events_queued(g_watched.display, QueuedAfterFlush) > 0 || connection_lost()) return true;
+    pollfd socket{.fd = xlib.connection_number(g_watched.display), .events = POLLIN, .revents = 0};
+    poll(&socket, 1, ms);  // EINTR: a signal, which SDL's next poll turns into a quit
+    return true;
 }
 
 void X11WindowWatch::sync() {

@@ -11,6 +11,7 @@
 //   watch.notice(message);                // each raw X event (SDL_SYSWMEVENT)
 //   if (watch.window_lost()) ...quit...
 //   if (!watch.connection_lost()) ...swap...
+//   if (!watch.wait(ms)) SDL_WaitEventTimeout(nullptr, ms);   // the frame loop's rest
 //   watch.sync();                         // after SDL destroyed the window
 //   watch.stop();                         // after SDL closed its display
 //
@@ -38,6 +39,11 @@ public:
     // The X server is out of reach: nothing may be asked of the display any more, not even
     // a swap or the window's destruction.
     bool connection_lost() const;
+    // Waits up to `ms` milliseconds (negative: for ever) until the X server sends something
+    // or a signal arrives, and reads nothing: the next poll of SDL's events takes it up.
+    // SDL's own wait pumps its events again as it wakes, and once the connection is lost
+    // any request Xlib is asked to queue then crashes it. False outside X11.
+    bool wait(int ms) const;
     // Waits for the answers to every request made so far: once the window is lost, the
     // errors about it still on their way reach these handlers and not the ones SDL puts
     // back as it closes the display.

@@ -39,13 +39,7 @@ void Canvas::set_transform(const Transform2D& transform) {
 void Canvas::set_modulate(const Color& modulate) { _state.modulate = modulate; }
 
 void Canvas::push_clip(const Rect2& rect) {
-    Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
-    for (Vec2 p : {rect.position, Vec2{rect.end().x, rect.position.y}, rect.end(), Vec2{rect.position.x, rect.end().y}}) {
-        Vec2 q = _state.to_pixel.xform(p);
-        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-    }
-    Rect2 box{lo, hi - lo};
+    Rect2 box = _state.to_pixel.xform_box(rect);
     Rect2 outer = _state.clips.empty()
                       ? Rect2{{}, {float(_state.target_width), float(_state.target_height)}}
                       : _state.clips.back();

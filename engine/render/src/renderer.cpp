@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <cmath>
+
 #include "engine/base/log.h"
 #include "engine/render/src/gl.h"
 
@@ -56,7 +58,8 @@ void Renderer::bind_frame(const Frame& frame) {
     _batcher.set_viewport(frame.width, frame.height, frame.flip_y);
 }
 
-void Renderer::push_frame(const Frame& frame, const Transform2D& canvas_to_pixel, const Color& clear) {
+void Renderer::push_frame(const Frame& frame, const Transform2D& canvas_to_pixel, const Color& clear,
+                          const std::optional<Rect2>& area) {
     if (!_downsample) log_error("Renderer.begin_frame: init() did not succeed; nothing will be drawn");
     if (_frames.empty()) {
         _batcher.reset_draw_calls();
@@ -67,14 +70,37 @@ void Renderer::push_frame(const Frame& frame, const Transform2D& canvas_to_pixel
     _frames.push_back(frame);
     bind_frame(frame);
     _canvas.reset(canvas_to_pixel, frame.width, frame.height, frame.flip_y);
+    this->clear(clear, area);
+}
+
+// With an area, the canvas starts clipped to its pixels, and only they are cleared.
+void Renderer::clear(const Color& color, const std::optional<Rect2>& area) {
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
+    if (area) {
+        _canvas.push_clip(*area);
+        Rect2& box = _canvas._state.clips.back();
+        const Vec2 lo{std::floor(box.position.x) - 1, std::floor(box.position.y) - 1};
+        const Vec2 hi{std::ceil(box.end().x) + 1, std::ceil(box.end().y) + 1};
+        box = Rect2{lo, hi - lo}.intersection({{}, {float(_canvas._state.target_width), float(_canvas._state.target_height)}});
+        const int height = _canvas._state.target_height;
+        const int y = _canvas._state.flip_y ? int(box.position.y) : height - int(box.end().y);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(int(box.position.x), y, int(box.size.x), int(box.size.y));
+    }
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::begin_frame(int width, int height, const Transform2D& canvas_to_pixel, const Color& clear) {
     push_frame({.fbo = 0, .width = width, .height = height, .flip_y = false, .target = nullptr, .saved = {}},
                canvas_to_pixel, clear);
+}
+
+void Renderer::begin_frame(int width, int height, const Transform2D& canvas_to_pixel, const Color& clear,
+                           const Rect2& area) {
+    push_frame({.fbo = 0, .width = width, .height = height, .flip_y = false, .target = nullptr, .saved = {}},
+               canvas_to_pixel, clear, area);
 }
 
 void Renderer::begin_frame(RenderTarget& target, const Transform2D& canvas_to_pixel) {

@@ -5,13 +5,14 @@ namespace engine {
 BaseButton::BaseButton() { set_focus_mode(FocusMode::All); }
 
 void BaseButton::set_disabled(bool disabled) {
-    _disabled = disabled;
+    change(_disabled, disabled);
     if (disabled) _held = false;
 }
 
 void BaseButton::set_pressed(bool pressed, bool emit) {
     if (!_toggle_mode || pressed == _pressed) return;
     _pressed = pressed;
+    queue_redraw();
     if (emit) toggled.emit(_pressed);
 }
 
@@ -27,6 +28,7 @@ void BaseButton::exit_tree() { _held = false; }  // its release will not come he
 void BaseButton::on_pressed() {
     if (_toggle_mode) {
         _pressed = !_pressed;
+        queue_redraw();
         toggled.emit(_pressed);
     }
     pressed.emit();

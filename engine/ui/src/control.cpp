@@ -99,16 +99,7 @@ void Control::set_size(Vec2 size) {
     place({position(), size});
 }
 
-Rect2 Control::global_rect() const {
-    Transform2D xf = global_transform();
-    Vec2 corners[4] = {xf.xform({0, 0}), xf.xform({_size.x, 0}), xf.xform({0, _size.y}), xf.xform(_size)};
-    Vec2 lo = corners[0], hi = corners[0];
-    for (Vec2 c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
-    return {lo, hi - lo};
-}
+Rect2 Control::global_rect() const { return global_transform().xform_box(Rect2{{}, _size}); }
 
 void Control::place(const Rect2& rect) {
     bool moved = rect.position != position();
@@ -116,6 +107,7 @@ void Control::place(const Rect2& rect) {
     _laid_position = rect.position;
     bool resizing = rect.size != _size;
     if (resizing) {
+        queue_redraw();  // before: the place it leaves is drawn again too
         _size = rect.size;
         if (_clip_contents) update_clip();
         resized.emit();
@@ -299,6 +291,7 @@ template const TextureRef* Control::find_theme_item<Theme::Kind::Icon>(std::stri
 
 void Control::remove_theme_override(Theme::Kind kind, std::string_view name) {
     if (!_overrides) return;
+    queue_redraw();
     switch (kind) {
     case Theme::Kind::Color: _overrides->clear<Theme::Kind::Color>(name, ""); break;
     case Theme::Kind::Constant: _overrides->clear<Theme::Kind::Constant>(name, ""); break;

@@ -50,9 +50,14 @@ std::string one_line(std::string_view s) {
 
 LineEdit::LineEdit() {
     set_focus_mode(FocusMode::All);
+    focus_entered.connect(this, [this] {  // the caret blinks while the field has the focus
+        _blink = 0;
+        set_process(true);
+    });
     focus_exited.connect(this, [this] {  // a field left behind shows no selection
         deselect();
         _selecting = false;
+        set_process(false);
     });
 }
 
@@ -65,8 +70,11 @@ std::span<const std::string_view> LineEdit::theme_classes() const {
 
 void LineEdit::set_text(std::string_view text) {
     std::string line = one_line(text);
-    _text = _max_length > 0 ? std::string(first_characters(line, size_t(_max_length))) : line;
+    if (_max_length > 0) line = std::string(first_characters(line, size_t(_max_length)));
+    if (line == _text && _caret == _text.size() && _anchor == _caret) return;
+    _text = std::move(line);
     _caret = _anchor = _text.size();
+    queue_redraw();
 }
 
 void LineEdit::set_max_length(int length) {
@@ -79,6 +87,12 @@ void LineEdit::set_caret_column(size_t byte) { move_caret(byte, false); }
 void LineEdit::select_all() {
     _anchor = 0;
     _caret = _text.size();
+    queue_redraw();
+}
+
+void LineEdit::deselect() {
+    _anchor = _caret;
+    queue_redraw();
 }
 
 void LineEdit::move_caret(size_t byte, bool extend) {
@@ -87,11 +101,13 @@ void LineEdit::move_caret(size_t byte, bool extend) {
     _caret = byte;
     if (!extend) _anchor = byte;
     _blink = 0;
+    queue_redraw();
 }
 
 void LineEdit::erase_range(size_t from, size_t to) {
     _text.erase(from, to - from);
     _caret = _anchor = from;
+    queue_redraw();
 }
 
 void LineEdit::erase_selection() {
@@ -109,6 +125,7 @@ void LineEdit::insert_text_at_caret(std::string_view text) {
     erase_selection();
     _text.insert(_caret, line);
     _caret = _anchor = _caret + line.size();
+    queue_redraw();
     changed();
 }
 
@@ -187,9 +204,13 @@ void LineEdit::handle_key(const KeyEvent& k) {
 
 void LineEdit::process(double delta) {
     if (!has_focus()) return;
+    const bool was_on = caret_on();
     _blink += delta;
+    if (caret_on() != was_on) queue_redraw();
     keep_caret_visible();
 }
+
+bool LineEdit::caret_on() const { return std::fmod(_blink, 2 * BLINK_SECONDS) < BLINK_SECONDS; }
 
 // --- Measuring
 
@@ -296,8 +317,7 @@ void LineEdit::draw(Canvas& canvas) {
         const TextLayout& layout = _paragraph.layout(*f, font_size(), shown);
         canvas.draw_text_layout(layout, {origin, top}, get_theme_color(_editable ? "font_color" : "font_uneditable_color"));
     }
-    bool caret_on = std::fmod(_blink, 2 * BLINK_SECONDS) < BLINK_SECONDS;
-    if (has_focus() && _editable && caret_on) {
+    if (has_focus() && _editable && caret_on()) {
         float x = shown.empty() && _alignment != Label::HAlign::Left ? origin : origin + stop_at(_caret);
         canvas.draw_rect({{x, top}, {float(get_theme_constant("caret_width")), line}}, get_theme_color("caret_color"));
     }

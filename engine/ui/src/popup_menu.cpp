@@ -18,6 +18,7 @@ void PopupMenu::add_item(std::string_view text, bool disabled) {
     item->text.set(text);
     item->disabled = disabled;
     _items.push_back(std::move(item));
+    queue_redraw();
 }
 
 void PopupMenu::popup_under(const Rect2& anchor) {

@@ -14,10 +14,12 @@ void ScrollBar::set_value(float value) {
     value = std::clamp(value, 0.f, std::max(0.f, _max - _page));
     if (value == _value) return;
     _value = value;
+    queue_redraw();
     value_changed.emit(_value);
 }
 
 void ScrollBar::set_range(float max, float page) {
+    if (max != _max || page != _page) queue_redraw();
     _max = max;
     _page = page;
     set_value(_value);

@@ -83,6 +83,22 @@ void ScrollContainer::sort_children() {
     if (c) place_child(*c, {{-std::round(_scroll.x), -std::round(_scroll.y)}, _content_size});
 }
 
+void ScrollContainer::set_scroll_vertical(float value) {
+    _scroll.y = value;
+    clamp_scroll();
+    place_content();
+}
+
+void ScrollContainer::set_scroll_horizontal(float value) {
+    _scroll.x = value;
+    clamp_scroll();
+    place_content();
+}
+
+void ScrollContainer::place_content() {
+    if (Control* c = content()) place_child(*c, {{-std::round(_scroll.x), -std::round(_scroll.y)}, c->size()});
+}
+
 void ScrollContainer::ensure_control_visible(const Control& control) {
     Rect2 r = control.global_rect();
     Vec2 top_left = to_local(r.position), bottom_right = to_local(r.end());
@@ -92,7 +108,7 @@ void ScrollContainer::ensure_control_visible(const Control& control) {
     if (bottom_right.x > view.x) _scroll.x += bottom_right.x - view.x;
     if (top_left.x < 0) _scroll.x += top_left.x;
     clamp_scroll();
-    if (Control* c = content()) place_child(*c, {{-std::round(_scroll.x), -std::round(_scroll.y)}, c->size()});
+    place_content();
 }
 
 void ScrollContainer::process(double delta) {
@@ -108,7 +124,11 @@ void ScrollContainer::process(double delta) {
     clamp_scroll();
     _glide *= std::exp(-FLING_FRICTION * float(delta));
     if (_glide.length() < FLING_MIN_SPEED || _scroll == before) _glide = {};
+    follow_motion();
 }
+
+// Frames are needed only while a drag or a glide moves the content.
+void ScrollContainer::follow_motion() { set_process(_dragging || is_gliding()); }
 
 void ScrollContainer::enter_tree() {
     _watch = tree()->input_router().pointer_input.connect(this, &ScrollContainer::on_pointer);
@@ -119,6 +139,7 @@ void ScrollContainer::exit_tree() {
     _tracked_pointer = -1;
     _dragging = false;
     _glide = {};
+    follow_motion();
 }
 
 // Whether a press at `point` lands on this container's content rather than on a bar, on
@@ -133,6 +154,11 @@ bool ScrollContainer::is_nearest_scroller_at(Vec2 point) const {
 }
 
 void ScrollContainer::on_pointer(const PointerEvent& event) {
+    handle_pointer(event);
+    follow_motion();
+}
+
+void ScrollContainer::handle_pointer(const PointerEvent& event) {
     using T = PointerEvent::Type;
     if (event.type == T::Press && event.button >= 4 && event.button <= 7) {
         if (!is_nearest_scroller_at(event.position)) return;

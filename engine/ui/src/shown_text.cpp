@@ -5,10 +5,11 @@
 
 namespace engine {
 
-void ShownText::set(std::string_view source) {
-    if (source == _source && _revision >= 0) return;
+bool ShownText::set(std::string_view source) {
+    if (source == _source) return false;
     _source = source;
     _revision = -1;
+    return true;
 }
 
 const std::string& ShownText::shown(const Control& owner) {

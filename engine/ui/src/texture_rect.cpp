@@ -50,4 +50,9 @@ void TextureRect::draw(Canvas& canvas) {
     if (_texture) draw_texture_stretched(canvas, *_texture, {{}, size()}, _stretch);
 }
 
+std::optional<Rect2> TextureRect::drawn_rect() const {
+    if (_stretch == Stretch::Keep || _stretch == Stretch::KeepCentered) return std::nullopt;  // may reach past it
+    return Rect2{{}, size()};
+}
+
 }  // namespace engine

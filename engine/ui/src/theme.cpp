@@ -1,5 +1,7 @@
 #include "engine/ui/theme.h"
 
+#include "engine/core/scene_tree.h"
+
 namespace engine {
 
 namespace {
@@ -97,6 +99,10 @@ Theme make_engine_default() {
 
 }  // namespace
 
+void Theme::changed() {
+    if (SceneTree* tree = SceneTree::current()) tree->queue_redraw();
+}
+
 void Theme::set_icon_maker(std::string_view name, std::string_view type, std::function<TextureRef()> make) {
     clear<Kind::Icon>(name, type);
     auto of_type = _icon_makers.find(type);
@@ -124,6 +130,7 @@ void Theme::forget_icon_maker(std::string_view type, std::string_view name) {
 
 void Theme::set_type_variation(std::string_view variation, std::string_view base_type) {
     _variations.insert_or_assign(std::string(variation), std::string(base_type));
+    changed();
 }
 
 std::string_view Theme::type_variation_base(std::string_view variation) const {
@@ -133,7 +140,10 @@ std::string_view Theme::type_variation_base(std::string_view variation) const {
 
 const std::shared_ptr<Theme>& Theme::project_default() { return project_theme(); }
 
-void Theme::set_project_default(std::shared_ptr<Theme> theme) { project_theme() = std::move(theme); }
+void Theme::set_project_default(std::shared_ptr<Theme> theme) {
+    project_theme() = std::move(theme);
+    changed();
+}
 
 const Theme& Theme::engine_default() {
     static const Theme theme = make_engine_default();

@@ -16,6 +16,8 @@ bool VideoPlayer::load(const std::string& path) {
     _frame_dirty = false;
     _position = 0;
     _frames_shown = 0;
+    set_process(false);
+    queue_redraw();
     return _decoder != nullptr;
 }
 
@@ -28,7 +30,13 @@ void VideoPlayer::play() {
     _position = 0;
     _frames_shown = 0;
     _playing = show_next_frame();
+    set_process(_playing);
     if (!_playing) finished.emit();
+}
+
+void VideoPlayer::stop() {
+    _playing = false;
+    set_process(false);
 }
 
 bool VideoPlayer::skip_frame() {
@@ -41,6 +49,7 @@ bool VideoPlayer::show_next_frame() {
     if (!skip_frame()) return false;
     _decoder->convert(_frame);
     _frame_dirty = true;
+    queue_redraw();
     return true;
 }
 
@@ -52,7 +61,7 @@ void VideoPlayer::process(double delta) {
     while (_position >= _frames_shown * duration) {
         bool last_due = _position < (_frames_shown + 1) * duration;
         if (!(last_due ? show_next_frame() : skip_frame())) {
-            _playing = false;
+            stop();
             finished.emit();
             return;
         }

@@ -1,20 +1,29 @@
 // The frame loop with a scripted backend (no window, no GL): event pumping, pointer
-// mapping from window pixels to canvas units, resizing, the clocks, quitting, text input.
-// And once with the real SDL backend off-screen, drawing a tree through the renderer.
+// mapping from window pixels to canvas units, resizing, the clocks, quitting, text input,
+// presenting only what changed and resting between changes. And with the real SDL backend
+// off-screen, drawing a tree through the renderer and keeping its picture while at rest.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 #include "engine/core/main_loop.h"
 #include "engine/render/canvas.h"
+#include "engine/core/audio_out.h"
 #include "engine/ui/control.h"
+#include "engine/ui/label.h"
+#include "engine/ui/texture_rect.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/platform/sdl_backend.h"
+#include "tests/support/counting_backend.h"
 
 namespace {
 
@@ -34,12 +43,16 @@ public:
     bool vsync_on = false;
     double refresh = 0;
     double frame_cost = 0;        // seconds each present() moves the clock on
+    double event_at = std::numeric_limits<double>::infinity();  // when an event arrives: it ends a wait
     std::vector<double> waits;
+    bool audio = false;           // a device to open
+    int queued_audio = 0;
 
     bool open(const engine::WindowConfig&) override { return true; }
     void poll(std::vector<BackendEvent>& out) override {
         if (polls < static_cast<int>(frames.size())) out = frames[polls];
         ++polls;
+        if (ticks >= event_at) event_at = std::numeric_limits<double>::infinity();
     }
     void present() override {
         ++presents;
@@ -49,8 +62,11 @@ public:
     double refresh_rate() const override { return refresh; }
     void wait(double seconds) override {
         waits.push_back(seconds);
-        ticks += seconds;
+        ticks = std::min(ticks + seconds, std::max(ticks, event_at));
     }
+    bool open_audio(int, int) override { return audio; }
+    int queued_audio_frames() const override { return queued_audio; }
+    void queue_audio(const float*, int frames) override { queued_audio += frames; }
     int drawable_width() const override { return width; }
     int drawable_height() const override { return height; }
     double ticks_seconds() const override { return ticks; }
@@ -75,6 +91,12 @@ struct Harness {
         backend->height = h;
         EXPECT_TRUE(app.open({.window = {}, .canvas_size = {540, 960}, .clock = clock, .render = false, .clear = {}}));
     }
+};
+
+// Something on screen that changes every frame: the loop paces its frames, never rests.
+struct Moving : engine::Node2D {
+    Moving() { set_process(true); }
+    void process(double) override { queue_redraw(); }
 };
 
 PointerEvent press_at(Vec2 px) { return {.type = PointerEvent::Type::Press, .position = px, .relative = {}, .pointer = 0}; }
@@ -126,7 +148,7 @@ TEST(AppTest, TheFixedClockStepsASixtiethOfASecond) {
     h.app.run_frames(90);
     EXPECT_EQ(h.app.tree().frame_count(), 90);
     EXPECT_NEAR(h.app.tree().time(), 1.5, 1e-9);
-    EXPECT_EQ(h.backend->presents, 90);
+    EXPECT_EQ(h.backend->presents, 1);  // an empty tree shows the same in every later frame
 }
 
 TEST(AppTest, TheRealClockFollowsTheBackendAndCapsStalls) {
@@ -162,6 +184,7 @@ TEST(AppTest, RunWaitsOutEachRefreshUnlessVsyncDoes) {
     };
     for (const Case& c : cases) {
         Harness h(540, 960, MainLoop::Clock::Real);
+        h.app.tree().root().add_child(std::make_unique<Moving>());
         h.backend->vsync_on = c.vsync;
         h.backend->refresh = c.refresh;
         h.backend->frame_cost = 0.004;
@@ -180,6 +203,7 @@ TEST(AppTest, RunWaitsOutEachRefreshUnlessVsyncDoes) {
 
 TEST(AppTest, RunStartsTheClockAtItsFirstFrameNotAtOpen) {
     Harness h(540, 960, MainLoop::Clock::Real);
+    h.app.tree().root().add_child(std::make_unique<Moving>());
     h.backend->ticks = 0.2;  // the first screen took this long to build after open()
     h.backend->frame_cost = 0.004;
     h.backend->frames = {{}, {}, {engine::QuitEvent{}}};
@@ -193,6 +217,127 @@ TEST(AppTest, SteppedFramesAreNeverPaced) {
     h.app.run_frames(30);
     h.app.step();
     EXPECT_TRUE(h.backend->waits.empty());
+}
+
+// A button as widgets will build it: pressed when released over itself.
+struct PressButton : engine::Control {
+    engine::Signal<> pressed;
+    void gui_input(const engine::InputEvent& e) override {
+        auto* p = std::get_if<PointerEvent>(&e);
+        if (p && p->type == PointerEvent::Type::Release && has_point(p->position)) pressed.emit();
+    }
+};
+
+TEST(AppTest, ASteppedLoopOverAStillScreenPresentsOnlyItsFirstFrame) {
+    Harness h;
+    auto& target = h.app.tree().root().add_child(std::make_unique<Target>());
+    target.set_size({100, 100});
+    h.app.step();
+    EXPECT_EQ(h.backend->presents, 1);
+    h.app.run_frames(60);
+    EXPECT_EQ(h.backend->presents, 1);
+    EXPECT_EQ(h.app.tree().frame_count(), 61);  // the frames still ran
+}
+
+TEST(AppTest, EachChangeIsPresentedInTheFramesItShowsAndNoOthers) {
+    struct Case {
+        const char* what;
+        std::function<void(Harness&, engine::Label&)> change;  // before a frame
+        int presents;                                          // over the next 30 frames
+    };
+    const Case cases[] = {
+        {"a 0.25 s tween", [](Harness&, engine::Label& l) {
+             l.create_tween().tween_property(l, &engine::Label::set_position, Vec2{}, Vec2{100, 0}, 0.25);
+         }, 15},
+        {"an input event", [](Harness& h, engine::Label&) { h.backend->frames.push_back({engine::InputEvent{press_at({5, 5})}}); }, 1},
+        {"a resize", [](Harness& h, engine::Label&) { h.backend->frames.push_back({engine::ResizeEvent{1080, 1920}}); }, 1},
+        {"an uncovered window", [](Harness& h, engine::Label&) { h.backend->frames.push_back({engine::ExposeEvent{}}); }, 1},
+        {"a new text", [](Harness&, engine::Label& l) { l.set_text("B"); }, 1},
+        {"the same text", [](Harness&, engine::Label& l) { l.set_text("A"); }, 0},
+        {"a timer that changes nothing", [](Harness& h, engine::Label&) { h.app.tree().create_timer(0.1); }, 0},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        auto& label = h.app.tree().root().add_child(std::make_unique<engine::Label>("A"));
+        h.app.run_frames(2);
+        h.backend->frames.resize(size_t(h.backend->polls));  // events from the next poll on
+        const int before = h.backend->presents;
+        c.change(h, label);
+        h.app.run_frames(30);
+        EXPECT_EQ(h.backend->presents - before, c.presents) << c.what;
+    }
+}
+
+TEST(AppTest, AtRestTheLoopWaitsForItsNextTimerAndStillHandlesTimersAndInput) {
+    Harness h(540, 960, MainLoop::Clock::Real);
+    auto& target = h.app.tree().root().add_child(std::make_unique<Target>());
+    target.set_size({100, 100});
+    double fired_at = -1;
+    h.app.tree().create_timer(2).timeout.connect([&] { fired_at = h.app.tree().time(); });
+    h.backend->frames = {{}, {}, {engine::InputEvent{press_at({50, 50})}}, {engine::QuitEvent{}}};
+    h.backend->event_at = 5;  // the press, 3 s into the rest after the timer
+    h.app.run();
+    // Drawn once, resting until the timer (fired on time, nothing drawn), then until the press.
+    ASSERT_EQ(h.backend->waits.size(), 3u);
+    EXPECT_NEAR(h.backend->waits[0], 2, 1e-9);
+    EXPECT_EQ(h.backend->waits[1], std::numeric_limits<double>::infinity());
+    EXPECT_NEAR(fired_at, 2, 1e-9);
+    EXPECT_EQ(target.got.size(), 1u);
+    EXPECT_EQ(h.backend->presents, 2);  // the first frame, and the press's
+    EXPECT_NEAR(h.app.tree().time(), 5, 1e-9);
+}
+
+TEST(AppTest, AQuitAskedForInAFrameEndsRunWithoutWaitingForTheNext) {
+    Harness h(540, 960, MainLoop::Clock::Real);
+    h.app.tree().create_timer(1).timeout.connect([&] { h.app.quit(); });
+    h.app.run();
+    ASSERT_EQ(h.backend->waits.size(), 1u);  // the rest until the timer, no rest after it
+    EXPECT_NEAR(h.backend->waits[0], 1, 1e-9);
+}
+
+TEST(AppTest, AnEventEndingARestLandsOnATreeThatCaughtUpWithTheRest) {
+    Harness h(540, 960, MainLoop::Clock::Real);
+    auto& button = h.app.tree().root().add_child(std::make_unique<PressButton>());
+    button.set_size({100, 100});
+    int fired = 0;
+    h.app.tree().create_timer(2).timeout.connect([&] { ++fired; });
+    h.app.tree().create_timer(3).timeout.connect([&] { ++fired; });
+    int fired_before_press = -1;
+    button.pressed.connect([&] {
+        fired_before_press = fired;
+        button.create_tween().tween_property(button, &PressButton::set_position, Vec2{}, Vec2{0, 100}, 1.0);
+    });
+    auto click = [](PointerEvent::Type type) -> BackendEvent {
+        return engine::InputEvent{PointerEvent{.type = type, .position = {50, 50}, .relative = {}, .pointer = 0}};
+    };
+    h.backend->frames = {{}, {}, {click(PointerEvent::Type::Press), click(PointerEvent::Type::Release)}, {engine::QuitEvent{}}};
+    h.backend->event_at = 2.5;  // the click, half way through the rest between the timers
+    h.app.run();
+    EXPECT_EQ(fired_before_press, 1);  // the rest's time passed before the click
+    EXPECT_EQ(button.position().y, 0);  // its tween starts at the click, not half a second in
+    EXPECT_NEAR(h.app.tree().time(), 2.5, 1e-9);
+}
+
+TEST(AppTest, WhileSoundPlaysARestingLoopWakesToFeedTheDevice) {
+    bool sounding = true;
+    engine::AudioOut::set_source([&](float* out, int frames) {
+        std::fill(out, out + frames * engine::AudioOut::CHANNELS, 0.f);
+        return sounding;
+    });
+    {
+        FakeBackend* backend = new FakeBackend;
+        backend->audio = true;
+        MainLoop app{std::unique_ptr<engine::Backend>(backend)};
+        ASSERT_TRUE(app.open({.window = {}, .clock = MainLoop::Clock::Real, .render = false}));
+        app.step();
+        EXPECT_GT(backend->queued_audio, 0);
+        EXPECT_EQ(app.next_frame_in(), MainLoop::AUDIO_WAKE);
+        sounding = false;
+        backend->queued_audio = 0;
+        app.step();
+        EXPECT_EQ(app.next_frame_in(), std::numeric_limits<double>::infinity());
+    }
+    engine::AudioOut::set_source(nullptr);
 }
 
 TEST(AppTest, TextInputIsOnWhileATextFieldHasFocus) {
@@ -215,15 +360,6 @@ TEST(AppTest, TextInputIsOnWhileATextFieldHasFocus) {
     h.app.step();
     EXPECT_FALSE(h.backend->text_input);
 }
-
-// A button as widgets will build it: pressed when released over itself.
-struct PressButton : engine::Control {
-    engine::Signal<> pressed;
-    void gui_input(const engine::InputEvent& e) override {
-        auto* p = std::get_if<PointerEvent>(&e);
-        if (p && p->type == PointerEvent::Type::Release && has_point(p->position)) pressed.emit();
-    }
-};
 
 // A popup that waits for its button, fades out and reports `closed`.
 struct FadePopup : engine::Control {
@@ -341,6 +477,79 @@ TEST(AppTest, DrawsTheTreeOffScreenWithTransformsModulateAndClip) {
     EXPECT_NEAR(brighter.g, 128, 2);
     EXPECT_EQ(at({450, 350}), (engine::Rgba8{255, 255, 0, 255}));
     EXPECT_EQ(at({450, 420}), (engine::Rgba8{0, 0, 0, 255}));
+}
+
+TEST(AppTest, AFrameNotRedrawnLeavesTheLastDrawnPictureForReadBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driver_allocations;  // as above
+#endif
+    auto counting = std::make_unique<CountingBackend>(engine::make_sdl_backend());
+    CountingBackend& backend = *counting;
+    MainLoop app(std::move(counting));
+    ASSERT_TRUE(app.open({.window = {.title = "test", .width = 270, .height = 480, .resizable = false,
+                                     .offscreen = true, .vsync = false},
+                          .clock = MainLoop::Clock::Fixed, .audio = false}));
+    auto& swatch = app.tree().root().add_child(std::make_unique<Swatch>());
+    swatch.set_size({540, 960});
+    swatch.color = {1, 0, 0, 1};
+    auto shot = [&] { return app.renderer()->capture_framebuffer(270, 480); };
+    app.step();
+    const engine::Image drawn = shot();
+    app.run_frames(3);
+    EXPECT_EQ(backend.presents, 1);
+    const engine::Image kept = shot();
+    ASSERT_EQ(kept.width(), drawn.width());
+    EXPECT_EQ(std::memcmp(kept.data(), drawn.data(), size_t(drawn.width()) * size_t(drawn.height()) * 4), 0);
+    EXPECT_EQ(kept.pixel(135, 240), (engine::Rgba8{255, 0, 0, 255}));
+
+    swatch.color = {0, 0, 1, 1};  // a field draw() reads: the item says it changed
+    swatch.queue_redraw();
+    app.step();
+    EXPECT_EQ(backend.presents, 2);
+    EXPECT_EQ(shot().pixel(135, 240), (engine::Rgba8{0, 0, 255, 255}));
+}
+
+TEST(AppTest, APictureChangingAloneIsRedrawnInItsPartAsAWholeFrameWouldShowIt) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driver_allocations;  // as above
+#endif
+    MainLoop app(engine::make_sdl_backend());
+    ASSERT_TRUE(app.open({.window = {.title = "test", .width = 270, .height = 480, .resizable = false,
+                                     .offscreen = true, .vsync = false},
+                          .clock = MainLoop::Clock::Fixed, .audio = false}));
+    ASSERT_TRUE(app.backend().keeps_frame());
+    auto& ground = app.tree().root().add_child(std::make_unique<Swatch>());
+    ground.set_size({540, 960});
+    ground.color = {0.2f, 0.5f, 0.3f, 1};
+    engine::Image checker(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) checker.set_pixel(x, y, (x / 4 + y / 4) % 2 ? engine::Rgba8{250, 220, 40, 255} : engine::Rgba8{40, 60, 200, 200});
+    auto& picture = app.tree().root().add_child(std::make_unique<engine::TextureRect>(engine::Texture::from_image(checker)));
+    picture.set_position({101, 303});
+    picture.set_size({120, 90});
+    picture.set_pivot_offset({60, 45});
+    app.step();
+    const std::function<void()> changes[] = {
+        [&] { picture.set_modulate({1, 1, 1, 0.6f}); },
+        [&] { picture.set_scale({1.13f, 1.13f}); },
+        [&] { picture.set_position({140.5f, 290.25f}); },
+        [&] { picture.set_rotation(0.3f); },
+    };
+    auto shot = [&] { return app.renderer()->capture_framebuffer(270, 480); };
+    int step = 0;
+    for (const auto& change : changes) {
+        change();
+        ASSERT_TRUE(app.tree().redraw_area()) << step;
+        app.step();
+        const engine::Image part = shot();
+        app.tree().queue_redraw();
+        app.step();
+        const engine::Image whole = shot();
+        EXPECT_EQ(std::memcmp(part.data(), whole.data(), size_t(whole.width()) * size_t(whole.height()) * 4), 0) << step;
+        ++step;
+    }
+    std::filesystem::create_directories(SCREENSHOT_DIR);
+    shot().save_png(std::string(SCREENSHOT_DIR) + "/engine_core_partial_frame.png");
 }
 
 TEST(AppTest, AWindowFittedToAnUnknownScreenOpensAtTheCanvasSizeUnpacedBySwaps) {

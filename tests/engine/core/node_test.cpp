@@ -18,7 +18,10 @@ using engine::SceneTree;
 // Records its lifecycle hooks into a shared journal as "enter A", "ready A", ...
 class Probe : public Node {
 public:
-    Probe(std::string name, std::vector<std::string>& journal) : _journal(journal) { set_name(std::move(name)); }
+    Probe(std::string name, std::vector<std::string>& journal) : _journal(journal) {
+        set_name(std::move(name));
+        set_process(true);
+    }
     ~Probe() override { _journal.push_back("free " + name()); }
     int processed = 0;
 

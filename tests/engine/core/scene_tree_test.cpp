@@ -14,6 +14,7 @@ namespace {
 using engine::SceneTree;
 
 struct Recorder : engine::Control {
+    Recorder() { set_process(true); }
     std::vector<std::string>* journal = nullptr;
     void process(double) override { journal->push_back("process " + name()); }
     void update_layout() override { journal->push_back("layout " + name()); }

@@ -316,6 +316,7 @@ TEST(TaskTest, ATimerWaitOfAFreedNodeNeverResumes) {
 // process() or another resumed task may free it in between.
 struct Freer : Node {
     Node* victim = nullptr;
+    Freer() { set_process(true); }
     void process(double) override {
         if (victim) victim->parent()->remove_child(*victim);
         victim = nullptr;

@@ -93,6 +93,31 @@ TEST_F(RenderTargets, WindowCaptureIsUpright) {
     backend->present();
 }
 
+TEST_F(RenderTargets, AWindowFrameOverAnAreaClearsAndDrawsOnlyItsPixels) {
+    int w = backend->drawable_width(), h = backend->drawable_height();  // 64 x 64, off-screen: kept between frames
+    ASSERT_TRUE(backend->keeps_frame());
+    const Transform2D two{{2, 0}, {0, 2}, {}};
+    renderer.begin_frame(w, h, two, {1, 0, 0, 1});
+    renderer.end_frame();
+    // Units 10.2 .. 14.6 are pixels 20.4 .. 29.2: whole pixels 20 .. 30, and one more around.
+    renderer.begin_frame(w, h, two, {0, 1, 0, 1}, Rect2{{10.2f, 10.2f}, {4.4f, 4.4f}});
+    renderer.canvas().draw_rect({{0, 0}, {32, 32}}, {0, 0, 1, 1});
+    renderer.canvas().push_clip({{0, 0}, {12, 12}});  // an item's own clip still cuts inside the area
+    renderer.canvas().draw_rect({{0, 0}, {32, 32}}, {1, 1, 1, 1});
+    renderer.canvas().pop_clip();
+    renderer.end_frame();
+    Image img = renderer.capture_framebuffer(w, h);
+    img.save_png(std::string(SCREENSHOT_DIR) + "/render_window_area.png");
+    struct Probe {
+        int x, y;
+        Rgba8 expected;
+    };
+    const Probe probes[] = {{18, 18, RED}, {19, 19, WHITE}, {23, 23, WHITE}, {24, 24, BLUE},
+                            {30, 30, BLUE}, {31, 31, RED},  {40, 20, RED}};
+    for (const Probe& p : probes) EXPECT_TRUE(near_pixel(img.pixel(p.x, p.y), p.expected)) << p.x << ", " << p.y;
+    backend->present();
+}
+
 TEST_F(RenderTargets, CanvasToPixelScalesTheWholeFrame) {
     auto target = RenderTarget::create({.width = 40, .height = 40});
     renderer.begin_frame(*target, Transform2D{{2, 0}, {0, 2}, {}});

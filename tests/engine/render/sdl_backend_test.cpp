@@ -1,10 +1,18 @@
 // The SDL backend on the off-screen driver: window and context, and SDL events turned
-// into engine events (pushed into SDL's queue as the platform would deliver them).
+// into engine events (pushed into SDL's queue as the platform would deliver them). And in a
+// window on a private X server: a resting wait ends when the X server sends something.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/platform/sdl_backend.h"
+#include "tests/support/x_server_process.h"
 
 namespace engine {
 namespace {
@@ -178,6 +186,37 @@ TEST_F(SdlBackendTest, QuitAndResize) {
 TEST_F(SdlBackendTest, ClipboardRoundTrip) {
     backend->set_clipboard_text("fish 123");
     EXPECT_EQ(backend->clipboard_text(), "fish 123");
+}
+
+// The frame loop rests in wait() for as long as nothing moves; whatever the X server sends
+// (here the window manager's close, arriving as a frame is presented) ends the rest, and the
+// next poll has it.
+TEST(SdlBackendWindowTest, AWaitInAWindowEndsWhenTheXServerSendsAnEvent) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driver_allocations;  // the GL driver's own blocks
+#endif
+    XServerProcess x;
+    if (!x.start()) GTEST_SKIP() << x.why_not();
+    setenv("DISPLAY", x.display().c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    std::unique_ptr<Backend> backend = make_sdl_backend();
+    ASSERT_TRUE(backend->open({.title = "resting", .width = 200, .height = 300, .vsync = false}));
+    const Window window = x.find_window("resting", 30);
+    ASSERT_NE(window, 0u);
+    std::vector<BackendEvent> events;
+    backend->poll(events);  // the window's own start-up events
+
+    constexpr double LONG_REST = 60;  // seconds: far longer than the close takes to arrive
+    x.close(window);
+    backend->present();  // the swap's own talk with the X server may read the close off the socket
+    const double before = backend->ticks_seconds();
+    backend->wait(LONG_REST);
+    EXPECT_LT(backend->ticks_seconds() - before, LONG_REST / 2);
+    events.clear();
+    backend->poll(events);
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                            [](const BackendEvent& e) { return std::holds_alternative<QuitEvent>(e); }));
 }
 
 }  // namespace

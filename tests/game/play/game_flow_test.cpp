@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/ui/label.h"
 #include "scripts/play/combo_overlay.h"
+#include "scripts/play/tile.h"
 #include "scripts/rules/economy.h"
 #include "scripts/rules/levels.h"
 #include "tests/game/play/game_fixture.h"
@@ -27,6 +28,32 @@ TEST_F(GameFlowTest, ChildrenStandInDrawingOrderAndTheIntroCardTopsThem) {
     EXPECT_EQ(game.get_child(6), game.intro_card());
     EXPECT_EQ(game.fish_flight()->fish_layer(), game.fish_layer());
     EXPECT_EQ(game.size(), tree->visible_size());
+}
+
+TEST_F(GameFlowTest, ABoardWaitingForAMoveIsNotRedrawnAndASelectionBlinksOnItsOwnClock) {
+    GameController& game = show_game(0);
+    dismiss_intro();
+    frame(240);  // the board has come in
+    tree->redrawn();
+    auto redraws_in = [&](int frames) {
+        int redraws = 0;
+        for (int i = 0; i < frames; ++i) {
+            frame();
+            redraws += tree->needs_redraw();
+            tree->redrawn();
+        }
+        return redraws;
+    };
+    EXPECT_EQ(redraws_in(120), 0);
+    EXPECT_GT(tree->next_update_in(), 0);
+    tap_cell({4, 4});  // and one frame
+    ASSERT_TRUE(game.view()->tile_at({4, 4})->is_selected());
+    EXPECT_EQ(redraws_in(1), 1);
+    // The brackets hold still for their interval, then fade out and in.
+    const int still = int(Tile::SEL_BLINK_INTERVAL * 60) - 2;
+    EXPECT_NEAR(tree->next_update_in(), still / 60.0, 1e-6);
+    EXPECT_EQ(redraws_in(still - 1), 0);
+    EXPECT_GT(redraws_in(int(2 * Tile::SEL_BLINK_FADE * 60) + 4), 60);
 }
 
 TEST_F(GameFlowTest, IntroCardNamesTheLevelItsGoalsAndMoves) {

@@ -269,6 +269,28 @@ TEST_F(MapTest, TheGlowPulsesBrightOnTheFixedClock) {
     EXPECT_NEAR(glow.scale().x, 1.05f, 0.01);
 }
 
+TEST_F(MapTest, AtRestTheMapRedrawsOnlyItsGlowThirtyTimesASecond) {
+    LevelMap& map = open_map(5);
+    frame(10);
+    tree->redrawn();
+    const engine::TextureRect& glow = *map.glow();
+    const Vec2 largest = glow.size() * MapNode::GLOW_SCALE_HI;  // about its centre, which stays put
+    const engine::Rect2 widest = engine::Rect2{glow.global_rect().center() - largest * 0.5f, largest}.grow(0.01f);
+    int redraws = 0;
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        if (tree->needs_redraw()) {
+            ++redraws;
+            const std::optional<engine::Rect2> area = tree->redraw_area();
+            ASSERT_TRUE(area) << "only the glow's part of the window";
+            EXPECT_EQ(area->intersection(widest), *area);
+            tree->redrawn();
+        }
+        EXPECT_GT(tree->next_update_in(), 0) << "the loop rests between the glow's steps";
+    }
+    EXPECT_EQ(redraws, int(MapNode::GLOW_FPS));
+}
+
 TEST_F(MapTest, AResizeRefitsTheMapButLeavesTheNodesWhereTheyAre) {
     LevelMap& map = open_map(6);
     Vec2 node5 = node_center(map, 5);
