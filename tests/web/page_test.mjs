@@ -1,5 +1,6 @@
 // The web build in a real browser: it loads and draws, and the page and the game agree on
-// the language both ways, kept across a reload.
+// the language both ways, kept across a reload; the game's links open in new tabs (a blocked
+// one is reported), and a save the browser's storage refuses is written again.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { playAsGuest, shoot, tap, toTheStartMenu } from './player.mjs';

@@ -33,7 +33,7 @@ async function shootBesideDesktop(page, name) {
   const since = Date.now() - 1000;
   await shoot(page, name);
   const beside = path.join(SCREENSHOTS, `web_beside_desktop_${name}.png`);
-  assert.ok(fs.existsSync(beside) && fs.statSync(beside).mtimeMs >= since, `${beside} is new (the desktop's picture is there)`);
+  assert.ok(fs.existsSync(beside) && fs.statSync(beside).mtimeMs >= since, `${beside} is new (the desktop's tests write their picture first)`);
 }
 
 test('the players\' start menu beside the desktop\'s', async () => {
