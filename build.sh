@@ -123,12 +123,13 @@ serve_web() {
   node web/serve.mjs "build/web/$type/site" --port="$WEB_PORT" --api="http://127.0.0.1:$DEV_PORT"
 }
 
-# The browser tests (tests/web, node's test runner) play build/web/dev in headless chromium
-# against the real game server of build/; the players' web build is built beside it.
+# The browser tests (tests/web, node's test runner) play build/web/dev (its test hooks) in
+# headless chromium against the real game server of build/; the pictures beside the desktop
+# players' build's come from the players' web build, build/web/release.
 test_web() {
   build_web dev
   build_web release
-  WEB_SITE="$PWD/build/web/dev/site" node --test tests/web/
+  WEB_SITE="$PWD/build/web/dev/site" WEB_RELEASE_SITE="$PWD/build/web/release/site" node --test tests/web/
 }
 
 # The web build's figures (bench/web/web_bench.mjs) beside the desktop's, in build/bench_results.

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { shoot, signUp, tap, toTheStartMenu, winTheLevel } from './player.mjs';
-import { firstFrame, frames, startGame, storedFile } from './support.mjs';
+import { firstFrame, frames, serverProfile, startGame, storedFile } from './support.mjs';
 
 // The level map's coin button, the store's first pack (100 coins) and the manual pay button
 // under the packs once a pop-up was blocked, on the 540 x 960 canvas of the rouble market.
@@ -20,14 +20,7 @@ after(async () => { await game.stop(); });
 const PASSWORD = 'correct horse 42';
 const coins = async (page) => Number(/coins=(\d+)/.exec(await storedFile(page, 'accounts.cfg'))[1]);
 
-// The player's coins as the server keeps them, asked in a session of the test's own.
-async function serverCoins(email) {
-  const login = await fetch(`${game.origin}/api/auth/login-or-register`, {
-    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email, password: PASSWORD }) });
-  const token = login.headers.get('set-auth-token');
-  const profile = await (await fetch(`${game.origin}/api/game/profile`, { headers: { Authorization: `Bearer ${token}` } })).json();
-  return profile.coinBalance;
-}
+const serverCoins = async (email) => (await serverProfile(game.origin, email, PASSWORD)).coinBalance;
 
 // The game has seen the order paid: the server credited the coins and the store says so.
 async function untilCredited(page, email, count, shot) {

@@ -1,9 +1,10 @@
 // The web build in a real browser: it loads and draws, and the page and the game agree on
-// the language both ways, kept across a reload.
+// the language both ways, kept across a reload; the game's links open in new tabs (a blocked
+// one is reported), and a save the browser's storage refuses is written again.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { playAsGuest, shoot, tap, toTheStartMenu } from './player.mjs';
-import { firstFrame, frames, startGame, waitForStoredFile } from './support.mjs';
+import { firstFrame, frames, startGame, storedFile, waitForStoredFile } from './support.mjs';
 
 let game;
 before(async () => { game = await startGame(); });
@@ -134,21 +135,62 @@ test('the portrait canvas follows the window, its pixels the window\'s', async (
   await page.close();
 });
 
-test('a link of the game opens in a new tab of the browser', async () => {
-  const page = await game.open();
+// Past the intro to the sign-in popup, whose links open the server's pages.
+async function toTheSignInPopup(page) {
   await firstFrame(page);
   await frames(page, 30);
-  for (const place of [[270, 480], [270, 655]]) {  // past the intro, to the sign-in popup
+  for (const place of [[270, 480], [270, 655]]) {
     await page.mouse.click(...place);
     await frames(page, 25);
   }
+}
+
+test('a link of the game opens in a new tab of the browser', async () => {
+  const page = await game.open();
+  await toTheSignInPopup(page);
   const opened = page.context().waitForEvent('page');
   await page.mouse.click(257, 500);  // "Terms of Service"
   const tab = await opened;
-  await tab.waitForLoadState();
-  assert.match(tab.url(), /\/terms$/);
+  await tab.waitForURL(/\/terms$/, { timeout: 10000 });  // a blank tab first, then the address
   assert.equal(await tab.evaluate(() => window.opener), null, 'the tab has no way back into the game');
   assert.equal(page.url(), `${game.origin}/`, 'the game stays where it is');
   await tab.close();
+  await page.close();
+});
+
+test('a link whose tab the browser blocks is reported, no tab opens', async () => {
+  const page = await game.open();
+  await toTheSignInPopup(page);
+  await page.evaluate(() => { window.open = () => null; });  // as a pop-up blocker answers
+  let opened = false;
+  page.context().on('page', () => { opened = true; });
+  await page.mouse.click(257, 500);  // "Terms of Service"
+  await frames(page, 10);
+  assert.equal(opened, false);
+  assert.ok(page.warnings.some((line) => /OS\.open_url: the browser opened no tab/.test(line)), page.warnings.join('\n'));
+  assert.equal(page.url(), `${game.origin}/`, 'the game stays where it is');
+  await page.close();
+});
+
+test('a save the browser\'s storage refuses is written again once it takes it', async () => {
+  const page = await game.open();
+  await toTheStartMenu(page);  // past the intro: the game saves nothing more by itself
+  await waitForStoredFile(page, 'settings.cfg', (text) => /splash_seen\s*=\s*true/.test(text));
+  await frames(page, 30);
+  await page.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    window.refuseSaves = true;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.refuseSaves) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  });
+  await page.evaluate(() => window.plimmSetLocale('de'));
+  await page.waitForFunction(() => document.documentElement.lang === 'de', null, { timeout: 10000 });
+  await frames(page, 30);
+  assert.ok(!/locale\s*=\s*"de"/.test(await storedFile(page, 'settings.cfg')), 'the refused save is not stored');
+  await page.evaluate(() => { window.refuseSaves = false; });
+  await waitForStoredFile(page, 'settings.cfg', (text) => /locale\s*=\s*"de"/.test(text));
+  assert.ok(page.errors.length > 0 && page.errors.every((line) => /could not be saved in the browser/.test(line)), page.errors.join('\n'));
   await page.close();
 });

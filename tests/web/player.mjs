@@ -12,22 +12,25 @@ export const PASSWORD = 'correct horse 42';
 // Places on the 540 x 960 canvas of the start menu and its sign-in popup.
 export const TAP_ANYWHERE = [270, 480];
 const NEW_ACCOUNT = [270, 655];
-const PLAY_AS_GUEST = [270, 733];
+export const PLAY_AS_GUEST = [270, 733];
 const EMAIL_FIELD = [270, 336];
 const PASSWORD_FIELD = [270, 432];
 const AGREE_BOX = [99, 500];
 const SIGN_IN = [270, 597];
 
-// The desktop build's pictures of the same screens (its end-to-end and store tests write them
-// first in the test command): the web's picture is shown beside the desktop's.
+// The desktop players' build's pictures of the same screens (its end-to-end and store tests
+// write them first in the test command): the web players' build's picture is shown beside the
+// desktop's. The developer build's pictures stay apart (it shows controls players never see).
 const DESKTOP_PICTURES = { start_menu: 'app_run_start_menu', after_a_move: 'app_run_game_after_a_move', store: 'chrome_store' };
 
-// A picture of the canvas in build/screenshots/web_NAME.png; with a desktop counterpart also
-// web_beside_desktop_NAME.png, the two side by side at the web's size (the same portrait shape).
+// A picture of the canvas in build/screenshots/web_NAME.png, of the players' build
+// web_players_NAME.png; with a desktop counterpart also web_beside_desktop_NAME.png, the two
+// side by side at the web's size (the same portrait shape).
 export async function shoot(page, name) {
   fs.mkdirSync(SCREENSHOTS, { recursive: true });
-  const png = await page.locator('#canvas').screenshot({ path: path.join(SCREENSHOTS, `web_${name}.png`) });
-  const desktop = DESKTOP_PICTURES[name] && path.join(SCREENSHOTS, `${DESKTOP_PICTURES[name]}.png`);
+  const file = page.players ? `web_players_${name}.png` : `web_${name}.png`;
+  const png = await page.locator('#canvas').screenshot({ path: path.join(SCREENSHOTS, file) });
+  const desktop = page.players && DESKTOP_PICTURES[name] && path.join(SCREENSHOTS, `${DESKTOP_PICTURES[name]}.png`);
   if (!desktop || !fs.existsSync(desktop)) return;
   const beside = await page.evaluate(async ([ours, theirs]) => {
     const load = async (data) => {

@@ -1,8 +1,9 @@
 // The browser tests' fixture: a real game server (test payments, a fresh database) and the
 // web build's page on one origin in front of it (web/serve.mjs), played in Debian's headless
 // chromium through playwright-core.
-//   const game = await startGame();            // WEB_SITE: the build's site folder
+//   const game = await startGame();            // WEB_SITE: the developer build's site folder
 //   const page = await game.open();            // a fresh profile; page.errors collects console errors
+//   await game.open({ players: true });        // the players' build (WEB_RELEASE_SITE), same server
 //   await game.stop();
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -15,6 +16,7 @@ import { startServer } from '../../web/serve.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const SITE = process.env.WEB_SITE || path.join(ROOT, 'build/web/dev/site');
+export const RELEASE_SITE = process.env.WEB_RELEASE_SITE || path.join(ROOT, 'build/web/release/site');
 const GAME_SERVER = process.env.GAME_SERVER || path.join(ROOT, 'build/server/game_server');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 export const VIEWPORT = { width: 540, height: 960 };
@@ -43,12 +45,15 @@ async function waitForPort(port, child) {
 }
 
 // The game server, or with { server: false } a port where none listens (a server that is down);
-// the page's files from `site`.
+// the page's files from `site`; the players' build on an origin of its own in front of the same
+// server.
 export async function startGame({ server = true, site: siteDir = SITE } = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'web_test_'));
   const apiPort = await freePort();
   const site = await startServer({ root: siteDir, api: `http://127.0.0.1:${apiPort}` });
   const origin = `http://127.0.0.1:${site.address().port}`;
+  const playersSite = await startServer({ root: RELEASE_SITE, api: `http://127.0.0.1:${apiPort}` });
+  const playersOrigin = `http://127.0.0.1:${playersSite.address().port}`;
   let child = null;
   if (server) {
     child = spawn(GAME_SERVER, [`--port=${apiPort}`, `--db=${path.join(folder, 'game.db')}`, '--test-payments',
@@ -64,23 +69,30 @@ export async function startGame({ server = true, site: siteDir = SITE } = {}) {
   return {
     origin,
     browser,
-    // A page in a fresh browser profile, or in the profile of `context` (a reload's next tab).
-    async open({ context, locale = 'en-US', query = '' } = {}) {
+    // A page in a fresh browser profile, or in the profile of `context` (a reload's next tab);
+    // of the players' build with `players` (page.players). page.warnings collects console warnings.
+    async open({ context, locale = 'en-US', query = '', players = false } = {}) {
       if (!context) {
         context = await browser.newContext({ viewport: VIEWPORT, locale });
         contexts.push(context);
       }
       const page = await context.newPage();
+      page.players = players;
       page.errors = [];
-      page.on('console', (message) => { if (message.type() === 'error') page.errors.push(message.text()); });
+      page.warnings = [];
+      page.on('console', (message) => {
+        if (message.type() === 'error') page.errors.push(message.text());
+        if (message.type() === 'warning') page.warnings.push(message.text());
+      });
       page.on('pageerror', (error) => page.errors.push(String(error)));
-      await page.goto(`${origin}/${query}`);
+      await page.goto(`${players ? playersOrigin : origin}/${query}`);
       return page;
     },
     async stop() {
       for (const context of contexts) await context.close().catch(() => {});
       await browser.close();
       await new Promise((resolve) => site.close(resolve));
+      await new Promise((resolve) => playersSite.close(resolve));
       if (child) {
         child.kill('SIGTERM');
         await new Promise((resolve) => (child.exitCode !== null ? resolve() : child.once('exit', resolve)));
@@ -88,6 +100,14 @@ export async function startGame({ server = true, site: siteDir = SITE } = {}) {
       fs.rmSync(folder, { recursive: true, force: true });
     },
   };
+}
+
+// The player's profile as the game server keeps it, asked in a session of the test's own.
+export async function serverProfile(origin, email, password) {
+  const login = await fetch(`${origin}/api/auth/login-or-register`, {
+    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email, password }) });
+  const token = login.headers.get('set-auth-token');
+  return (await fetch(`${origin}/api/game/profile`, { headers: { Authorization: `Bearer ${token}` } })).json();
 }
 
 // Resolves once the game has put its first frame on the canvas (the loading screen is gone).

@@ -9,18 +9,29 @@ namespace {
 constexpr const char* DATA_HOME = "/home/web_user/.local/share/";  // user_data_store_web.js mounts it
 
 // One write-back at a time: a file written while one runs is taken by one more after it.
+// IndexedDB answers long after write_file_atomic has returned, so a failed write-back cannot
+// fail that write: it is tried again until the browser takes it (each write-back hands over
+// every file that differs from the stored copy, the failed ones too).
 EM_JS(void, write_back, (), {
-  const state = Module.userDataWrites || (Module.userDataWrites = { running: false, again: false });
+  const state = Module.userDataWrites || (Module.userDataWrites = { running: false, again: false, retry: null, delay: 0 });
   if (state.running) {
     state.again = true;
     return;
   }
   const run = () => {
+    clearTimeout(state.retry);
+    state.retry = null;
     state.running = true;
     state.again = false;
     FS.syncfs(false, (error) => {
       state.running = false;
-      if (error) console.warn('The game could not be saved in the browser: ' + error);
+      if (error) {
+        state.delay = Math.min(2 * state.delay || 500, 30000);
+        console.error('The game could not be saved in the browser (trying again): ' + error);
+        if (!state.again) state.retry = setTimeout(run, state.delay);
+      } else {
+        state.delay = 0;
+      }
       if (state.again) run();
     });
   };
