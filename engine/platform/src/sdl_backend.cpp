@@ -167,12 +167,16 @@ bool SdlBackend::open(const WindowConfig& config) {
 // Asks the window's swaps to keep the back buffer, so a frame can redraw only what changed;
 // false where the driver's surface does not offer it.
 bool SdlBackend::preserve_swaps() {
+#ifdef __EMSCRIPTEN__
+    return false;  // the browser clears a page's canvas once it has shown it
+#else
     EGLDisplay display = eglGetCurrentDisplay();
     EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
     if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
     eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
     EGLint behaviour = 0;
     return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+#endif
 }
 
 // The first display's usable bounds and scale; unknown (zero) off-screen, whose display is made up.

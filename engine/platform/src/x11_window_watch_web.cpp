@@ -8,6 +8,7 @@ bool X11WindowWatch::start(SDL_Window*) { return false; }
 void X11WindowWatch::notice(const SDL_SysWMmsg&) {}
 bool X11WindowWatch::window_lost() const { return false; }
 bool X11WindowWatch::connection_lost() const { return false; }
+bool X11WindowWatch::wait(int) const { return false; }
 void X11WindowWatch::sync() {}
 void X11WindowWatch::stop() {}
 
