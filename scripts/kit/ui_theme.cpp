@@ -328,6 +328,18 @@ void UITheme::style_input_field(engine::LineEdit& field, float height, float ico
     field.set_custom_minimum_size({least.x, std::max(least.y, height)});
 }
 
+std::unique_ptr<engine::LineEdit> UITheme::address_field(const std::string& url) {
+    constexpr float height = 48;
+    constexpr int font = 16;
+    auto field = std::make_unique<engine::LineEdit>();
+    style_input_field(*field, height);
+    field->add_theme_font_size_override("font_size", font);
+    field->set_editable(false);
+    field->set_text(url);
+    field->set_caret_column(0);
+    return field;
+}
+
 StyleBox UITheme::pack_card_style() {
     auto image = engine::Image::load(PACK_CARD_PATH);
     // Room for the popular medallion at the left; a narrow right side, so a row whose price

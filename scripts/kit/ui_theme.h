@@ -130,6 +130,9 @@ public:
     // Dresses a text field in that frame (normal, focused and read-only alike), its text and
     // caret brown, its placeholder muted; at least `height` px high.
     static void style_input_field(engine::LineEdit& field, float height, float icon_clearance = 0);
+    // A web address the player can select and copy but not edit, shown from its beginning:
+    // for when no browser could be opened on it.
+    static std::unique_ptr<engine::LineEdit> address_field(const std::string& url);
     // The plank behind a store pack row, stretched whole.
     static engine::StyleBox pack_card_style();
     // The kit's bold font (when it loaded) at `size` in `color`.

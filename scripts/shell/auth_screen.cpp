@@ -136,9 +136,19 @@ void AuthScreen::add_error_line() {
 
 void AuthScreen::open_link(const std::string& target) {
     if (target != "terms" && target != "privacy") return;
-    std::string url = ServerConfig::base_url() + "/" + target;
-    if (open_url_hook) open_url_hook(url);
-    else engine::OS::open_url(url);
+    const std::string url = ServerConfig::base_url() + "/" + target;
+    const bool opened = open_url_hook ? open_url_hook(url) : engine::OS::open_url(url);
+    if (!opened) show_link_address(url);
+}
+
+void AuthScreen::show_link_address(const std::string& url) {
+    show_error(tr("AUTH_LINK_FAILED"));
+    if (!link_address_field) {
+        link_address_field = &content_box->add_child(UITheme::address_field(url));
+        content_box->move_child(*link_address_field, error_label->index() + 1);
+    }
+    link_address_field->set_text(url);
+    link_address_field->set_caret_column(0);
 }
 
 void AuthScreen::show_error(const std::string& text) {

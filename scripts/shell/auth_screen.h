@@ -62,6 +62,8 @@ public:
     engine::CheckBox* consent_check = nullptr;
     engine::RichTextLabel* consent_text = nullptr;
     engine::Label* error_label = nullptr;
+    // The address of a page no browser could be opened on, to copy; nullptr until then.
+    engine::LineEdit* link_address_field = nullptr;
     engine::Button* submit_button = nullptr;
     engine::Button* back_button = nullptr;
     // The developer panel while shown, else nullptr.
@@ -80,6 +82,7 @@ private:
     void add_consent_row();
     void add_error_line();
     void open_link(const std::string& target);
+    void show_link_address(const std::string& url);
     void show_error(const std::string& text);
     void tap_title();
     void toggle_dev_panel();

@@ -28,8 +28,6 @@ constexpr int COUNT_FONT = 40;
 constexpr int COUNT_MIN_FONT = 24;  // a count that must give way keeps at least this size
 constexpr int COUNT_OUTLINE = 6;
 constexpr int CUSTOM_FIELD_FONT = 26;
-constexpr int ADDRESS_FONT = 16;
-constexpr float ADDRESS_FIELD_H = 48;
 
 // Art is resampled to twice its size on the canvas, so it stays sharp on a 2x window.
 constexpr int COIN_TEX_PX = int(CoinCluster::COIN_BASE * 2);
@@ -546,14 +544,8 @@ void StorePopup::remove_manual_pay() { take_out(*content_box, manual_pay_button)
 
 void StorePopup::show_pay_address(const std::string& url) {
     remove_pay_address();
-    // Below the status line, read-only but selectable, so the player can copy it.
-    auto& field = content_box->add_child(std::make_unique<engine::LineEdit>());
-    UITheme::style_input_field(field, ADDRESS_FIELD_H);
-    field.add_theme_font_size_override("font_size", ADDRESS_FONT);
-    field.set_editable(false);
-    field.set_text(url);
-    field.set_caret_column(0);  // shows where the address begins
-    pay_address_field = &field;
+    // Below the status line, so the player can copy it.
+    pay_address_field = &content_box->add_child(UITheme::address_field(url));
 }
 
 void StorePopup::remove_pay_address() { take_out(*content_box, pay_address_field); }

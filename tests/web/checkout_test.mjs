@@ -3,7 +3,7 @@
 // coins the game shows. A blocked pop-up leaves a manual pay button that works.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { shoot, signUp, tap, toTheStartMenu, winTheLevel } from './player.mjs';
+import { click, shoot, signUp, tap, toTheStartMenu, winTheLevel } from './player.mjs';
 import { firstFrame, frames, serverProfile, startGame, storedFile } from './support.mjs';
 
 // The level map's coin button, the store's first pack (100 coins) and the manual pay button
@@ -70,7 +70,7 @@ test('the checkout reserves a tab at the tap, which lands on the payment page; p
     await route.continue();
   });
   const tabOpened = page.context().waitForEvent('page');
-  await page.mouse.click(...FIRST_PACK);
+  await click(page, FIRST_PACK);
   const tab = await tabOpened;
   tabBeforeAnswer = true;
   release();

@@ -3,8 +3,8 @@
 // one is reported), and a save the browser's storage refuses is written again.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { playAsGuest, shoot, tap, toTheStartMenu } from './player.mjs';
-import { firstFrame, frames, startGame, storedFile, waitForStoredFile } from './support.mjs';
+import { click, playAsGuest, shoot, tap, toTheStartMenu } from './player.mjs';
+import { BAR, firstFrame, frames, startGame, storedFile, waitForStoredFile } from './support.mjs';
 
 let game;
 before(async () => { game = await startGame(); });
@@ -47,7 +47,14 @@ test('the first frame comes, the loading bar completes and nothing is reported a
     const canvas = document.getElementById('canvas');
     return { width: canvas.clientWidth, height: canvas.clientHeight };
   });
-  assert.deepEqual(size, { width: 540, height: 960 }, 'the portrait canvas fills the window');
+  assert.deepEqual(size, { width: 540, height: 960 }, 'the portrait canvas fills the window under the bar');
+  await page.waitForFunction(() => !document.getElementById('language').hidden, null, { timeout: 10000 });
+  const apart = await page.evaluate(() => {
+    const menu = document.getElementById('language').getBoundingClientRect();
+    const canvas = document.getElementById('canvas').getBoundingClientRect();
+    return menu.bottom <= canvas.top && menu.height > 0;
+  });
+  assert.ok(apart, 'the page\'s language menu covers none of the game');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -125,11 +132,11 @@ test('the portrait canvas follows the window, its pixels the window\'s', async (
     return { pixels: [c.width, c.height], shown: [c.clientWidth, c.clientHeight] };
   });
   for (const [width, height, shown] of [[1280, 800, [450, 800]], [600, 900, [506, 900]], [400, 960, [400, 960]]]) {
-    await page.setViewportSize({ width, height });
+    await page.setViewportSize({ width, height: height + BAR });
     await frames(page, 10);
     const size = await canvas();
-    assert.deepEqual(size.shown, shown, `a ${width} x ${height} window`);
-    assert.deepEqual(size.pixels, shown, `a ${width} x ${height} window: one canvas pixel a page pixel`);
+    assert.deepEqual(size.shown, shown, `a ${width} x ${height} window under the bar`);
+    assert.deepEqual(size.pixels, shown, `a ${width} x ${height} window under the bar: one canvas pixel a page pixel`);
   }
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -140,7 +147,7 @@ async function toTheSignInPopup(page) {
   await firstFrame(page);
   await frames(page, 30);
   for (const place of [[270, 480], [270, 655]]) {
-    await page.mouse.click(...place);
+    await click(page, place);
     await frames(page, 25);
   }
 }
@@ -149,7 +156,7 @@ test('a link of the game opens in a new tab of the browser', async () => {
   const page = await game.open();
   await toTheSignInPopup(page);
   const opened = page.context().waitForEvent('page');
-  await page.mouse.click(257, 500);  // "Terms of Service"
+  await click(page, [257, 500]);  // "Terms of Service"
   const tab = await opened;
   await tab.waitForURL(/\/terms$/, { timeout: 10000 });  // a blank tab first, then the address
   assert.equal(await tab.evaluate(() => window.opener), null, 'the tab has no way back into the game');
@@ -164,7 +171,7 @@ test('a link whose tab the browser blocks is reported, no tab opens', async () =
   await page.evaluate(() => { window.open = () => null; });  // as a pop-up blocker answers
   let opened = false;
   page.context().on('page', () => { opened = true; });
-  await page.mouse.click(257, 500);  // "Terms of Service"
+  await click(page, [257, 500]);  // "Terms of Service"
   await frames(page, 10);
   assert.equal(opened, false);
   assert.ok(page.warnings.some((line) => /OS\.open_url: the browser opened no tab/.test(line)), page.warnings.join('\n'));

@@ -52,8 +52,19 @@ export async function shoot(page, name) {
   fs.writeFileSync(path.join(SCREENSHOTS, `web_beside_desktop_${name}.png`), Buffer.from(beside.data, 'base64'));
 }
 
-export async function tap(page, [x, y]) {
-  await page.mouse.click(x, y);
+// A place on the canvas (its own pixels from its top-left corner) as the page's.
+async function onPage(page, [x, y]) {
+  const box = await page.locator('#canvas').boundingBox();
+  return [box.x + x, box.y + y];
+}
+
+// A click at a place on the canvas, without waiting for frames.
+export async function click(page, place) {
+  await page.mouse.click(...await onPage(page, place));
+}
+
+export async function tap(page, place) {
+  await click(page, place);
   await frames(page, 20);
 }
 
@@ -75,7 +86,8 @@ export async function until(page, what, test, limitFrames = 1200) {
   throw new Error(`waited in vain for ${what}: ${JSON.stringify(await board(page))}`);
 }
 
-export async function drag(page, [from, to]) {
+export async function drag(page, places) {
+  const [from, to] = [await onPage(page, places[0]), await onPage(page, places[1])];
   await page.mouse.move(from[0], from[1]);
   await page.mouse.down();
   for (let i = 1; i <= 4; ++i) {

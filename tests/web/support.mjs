@@ -19,7 +19,9 @@ export const SITE = process.env.WEB_SITE || path.join(ROOT, 'build/web/dev/site'
 export const RELEASE_SITE = process.env.WEB_RELEASE_SITE || path.join(ROOT, 'build/web/release/site');
 const GAME_SERVER = process.env.GAME_SERVER || path.join(ROOT, 'build/server/game_server');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-export const VIEWPORT = { width: 540, height: 960 };
+// The page's bar above the canvas; the window leaves the canvas 540 x 960 under it.
+export const BAR = 32;
+export const VIEWPORT = { width: 540, height: 960 + BAR };
 export const LOAD_LIMIT_MS = 30000;  // a loaded machine still draws the first frame well within it
 
 function freePort() {

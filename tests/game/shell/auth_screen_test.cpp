@@ -249,6 +249,29 @@ TEST_F(SignIn, LegalLinksOpenTheServersPages) {
     EXPECT_FALSE(auth.consent_check->is_pressed());  // a link is not the box
 }
 
+// A browser that could not be opened (none installed, a pop-up the page's browser blocked)
+// leaves the page's address to copy under the error line, one field for either link.
+TEST_F(SignIn, LegalLinkWithNoBrowserShowsTheAddressToCopy) {
+    AuthScreen& auth = open_auth([](AuthScreen& a) { a.open_url_hook = [](const std::string&) { return false; }; });
+    EXPECT_EQ(auth.link_address_field, nullptr);
+    for (auto [link, page] : {std::pair{0, "/terms"}, std::pair{1, "/privacy"}}) {
+        SCOPED_TRACE(page);
+        click(auth.consent_text->to_global(auth.consent_text->link_rects(link).at(0).center()));
+        frame(2);
+        EXPECT_EQ(error_text(), tr("AUTH_LINK_FAILED"));
+        ASSERT_NE(auth.link_address_field, nullptr);
+        EXPECT_EQ(auth.link_address_field->text(), std::string(SERVER) + page);
+        EXPECT_FALSE(auth.link_address_field->is_editable());
+        EXPECT_EQ(auth.link_address_field->index(), auth.error_label->index() + 1);
+        EXPECT_TRUE(shows_inside(*auth.link_address_field, *auth.panel()));
+    }
+    int fields = 0;
+    for (const auto& child : auth.content_box->children()) fields += dynamic_cast<engine::LineEdit*>(child.get()) != nullptr;
+    EXPECT_EQ(fields, 3);  // e-mail, password, the address
+    EXPECT_FALSE(auth.consent_check->is_pressed());
+    shoot_as("signin_link_failed", {540, 960});
+}
+
 TEST_F(SignIn, BackAndCloseReportClosedButTheBackdropDoesNot) {
     AuthScreen& auth = open_auth();
     click({4, 4});  // the backdrop
