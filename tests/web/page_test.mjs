@@ -2,8 +2,9 @@
 // the language both ways, kept across a reload; the game's links open in new tabs (a blocked
 // one is reported), and a save the browser's storage refuses is written again.
 import assert from 'node:assert/strict';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { click, playAsGuest, shoot, tap, toTheStartMenu } from './player.mjs';
+import { SCREENSHOTS, click, playAsGuest, shoot, tap, toTheStartMenu } from './player.mjs';
 import { BAR, firstFrame, frames, startGame, storedFile, waitForStoredFile } from './support.mjs';
 
 let game;
@@ -55,6 +56,7 @@ test('the first frame comes, the loading bar completes and nothing is reported a
     return menu.bottom <= canvas.top && menu.height > 0;
   });
   assert.ok(apart, 'the page\'s language menu covers none of the game');
+  await page.screenshot({ path: path.join(SCREENSHOTS, 'web_page.png') });  // the bar and the canvas
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -175,6 +177,8 @@ test('a link whose tab the browser blocks is reported, no tab opens', async () =
   await frames(page, 10);
   assert.equal(opened, false);
   assert.ok(page.warnings.some((line) => /OS\.open_url: the browser opened no tab/.test(line)), page.warnings.join('\n'));
+  await frames(page, 10);
+  await shoot(page, 'link_blocked');  // the address to copy under the error line
   assert.equal(page.url(), `${game.origin}/`, 'the game stays where it is');
   await page.close();
 });
