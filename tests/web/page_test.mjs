@@ -1,6 +1,7 @@
 // The web build in a real browser: it loads and draws, and the page and the game agree on
 // the language both ways, kept across a reload; the game's links open in new tabs (a blocked
-// one is reported), and a save the browser's storage refuses is written again.
+// one is reported), and a save the browser's storage refuses is written again, the page
+// asking before it is left meanwhile.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -183,6 +184,15 @@ test('a link whose tab the browser blocks is reported, no tab opens', async () =
   await page.close();
 });
 
+// Whether the page holds the browser back from leaving it (the question a closing tab asks).
+function leavingAsksFirst(page) {
+  return page.evaluate(() => {
+    const leaving = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(leaving);
+    return leaving.defaultPrevented;
+  });
+}
+
 test('a save the browser\'s storage refuses is written again once it takes it', async () => {
   const page = await game.open();
   await toTheStartMenu(page);  // past the intro: the game saves nothing more by itself
@@ -200,8 +210,11 @@ test('a save the browser\'s storage refuses is written again once it takes it', 
   await page.waitForFunction(() => document.documentElement.lang === 'de', null, { timeout: 10000 });
   await frames(page, 30);
   assert.ok(!/locale\s*=\s*"de"/.test(await storedFile(page, 'settings.cfg')), 'the refused save is not stored');
+  assert.equal(await leavingAsksFirst(page), true, 'leaving the page with an unsaved change asks first');
   await page.evaluate(() => { window.refuseSaves = false; });
   await waitForStoredFile(page, 'settings.cfg', (text) => /locale\s*=\s*"de"/.test(text));
+  await frames(page, 5);
+  assert.equal(await leavingAsksFirst(page), false, 'once saved, the page is left without a question');
   assert.ok(page.errors.length > 0 && page.errors.every((line) => /could not be saved in the browser/.test(line)), page.errors.join('\n'));
   await page.close();
 });

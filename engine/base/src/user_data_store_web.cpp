@@ -11,9 +11,19 @@ constexpr const char* DATA_HOME = "/home/web_user/.local/share/";  // user_data_
 // One write-back at a time: a file written while one runs is taken by one more after it.
 // IndexedDB answers long after write_file_atomic has returned, so a failed write-back cannot
 // fail that write: it is tried again until the browser takes it (each write-back hands over
-// every file that differs from the stored copy, the failed ones too).
+// every file that differs from the stored copy, the failed ones too). Until one is taken,
+// leaving the page asks first: the game in memory is all there is of those changes.
 EM_JS(void, write_back, (), {
-  const state = Module.userDataWrites || (Module.userDataWrites = { running: false, again: false, retry: null, delay: 0 });
+  let state = Module.userDataWrites;
+  if (!state) {
+    state = Module.userDataWrites = { running: false, again: false, retry: null, delay: 0, unsaved: false };
+    window.addEventListener('beforeunload', (event) => {
+      if (!state.unsaved) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
+  }
+  state.unsaved = true;
   if (state.running) {
     state.again = true;
     return;
@@ -31,6 +41,7 @@ EM_JS(void, write_back, (), {
         if (!state.again) state.retry = setTimeout(run, state.delay);
       } else {
         state.delay = 0;
+        state.unsaved = state.again;
       }
       if (state.again) run();
     });
