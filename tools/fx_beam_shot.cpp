@@ -8,6 +8,7 @@
 #include "scripts/play/board_effects.h"
 #include "scripts/play/board_view.h"
 #include "scripts/play/game_assets.h"
+#include "tests/support/board_effects_peer.h"
 #include "tools/beam_stage.h"
 #include "tools/window_shot.h"
 
@@ -22,7 +23,7 @@ constexpr struct {
 } TIMED[] = {{"charge", 0.05}, {"launch", 0.14}, {"mid", 0.28}, {"edge", 0.42}};
 
 engine::Task<> play(BoardEffects& effects, StepRecord step, bool& done) {
-    co_await effects._play_step(std::move(step));
+    co_await BoardEffectsPeer::play_step(effects, std::move(step));
     done = true;
 }
 

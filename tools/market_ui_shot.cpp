@@ -13,6 +13,7 @@
 #include "scripts/player/services.h"
 #include "scripts/store/order_failed_screen.h"
 #include "scripts/store/store_popup.h"
+#include "tests/support/store_popup_peer.h"
 #include "tools/window_shot.h"
 
 namespace {
@@ -60,7 +61,7 @@ int main() {
     loop.run_frames(2);
     shots.capture("store_usd");
 
-    store._render_packs(rows(true));
+    StorePopupPeer::render_packs(store, rows(true));
     loop.run_frames(2);
     shots.capture("store_inr");
 

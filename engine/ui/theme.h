@@ -48,7 +48,7 @@ public:
 
     // The item filed under exactly that type, or nullptr (no fallback to base types).
     template <Kind K>
-    const typename ItemOf<K>::Type* find(std::string_view type, std::string_view name) const;
+    const typename ItemOf<K>::Type* find(std::string_view name, std::string_view type) const;
     template <Kind K>
     void set(std::string_view name, std::string_view type, typename ItemOf<K>::Type value);
     template <Kind K>
@@ -96,8 +96,8 @@ private:
     Table<Font> _fonts;
     Table<int> _font_sizes;
     Table<engine::StyleBox> _styleboxes;
-    const TextureRef* made_icon(std::string_view type, std::string_view name) const;
-    void forget_icon_maker(std::string_view type, std::string_view name);
+    const TextureRef* made_icon(std::string_view name, std::string_view type) const;
+    void forget_icon_maker(std::string_view name, std::string_view type);
 
     mutable Table<TextureRef> _icons;  // a maker's icon joins them at its first lookup
     mutable Table<std::function<TextureRef()>> _icon_makers;
@@ -121,11 +121,11 @@ template <> inline Theme::Table<engine::StyleBox>& Theme::table<Theme::Kind::Sty
 template <> inline Theme::Table<TextureRef>& Theme::table<Theme::Kind::Icon>() { return _icons; }
 
 template <Theme::Kind K>
-const typename Theme::ItemOf<K>::Type* Theme::find(std::string_view type, std::string_view name) const {
+const typename Theme::ItemOf<K>::Type* Theme::find(std::string_view name, std::string_view type) const {
     const auto& t = table<K>();
     if (auto of_type = t.find(type); of_type != t.end())
         if (auto item = of_type->second.find(name); item != of_type->second.end()) return &item->second;
-    if constexpr (K == Kind::Icon) return made_icon(type, name);
+    if constexpr (K == Kind::Icon) return made_icon(name, type);
     else return nullptr;
 }
 
@@ -135,13 +135,13 @@ void Theme::set(std::string_view name, std::string_view type, typename ItemOf<K>
     auto of_type = t.find(type);
     if (of_type == t.end()) of_type = t.emplace(std::string(type), typename Table<typename ItemOf<K>::Type>::mapped_type{}).first;
     of_type->second.insert_or_assign(std::string(name), std::move(value));
-    if constexpr (K == Kind::Icon) forget_icon_maker(type, name);
+    if constexpr (K == Kind::Icon) forget_icon_maker(name, type);
     changed();
 }
 
 template <Theme::Kind K>
 void Theme::clear(std::string_view name, std::string_view type) {
-    if constexpr (K == Kind::Icon) forget_icon_maker(type, name);
+    if constexpr (K == Kind::Icon) forget_icon_maker(name, type);
     auto& t = table<K>();
     auto of_type = t.find(type);
     if (of_type == t.end()) return;

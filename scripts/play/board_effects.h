@@ -66,14 +66,17 @@ public:
     // Returns when the whole replay has finished; a refused move (!ok) slides out and back
     // and announces nothing. Freeing the view ends it quietly.
     engine::Task<> play_move(Cell a, Cell b, bool ok, std::vector<StepRecord> steps);
-    // One step record, to its end.
-    engine::Task<> _play_step(StepRecord step);
-    // Moves a node to target over seconds, quadratic ease-out.
-    static void _slide(engine::Control& node, engine::Vec2 target, double seconds);
     // When the last mover has landed: the centre's crush waits for it. 0 without movers.
     static double vortex_hold(const std::vector<VortexMover>& movers);
 
 private:
+    friend struct BoardEffectsPeer;
+
+    // One step record, to its end.
+    engine::Task<> _play_step(StepRecord step);
+    // Moves a node to target over seconds, quadratic ease-out.
+    static void _slide(engine::Control& node, engine::Vec2 target, double seconds);
+
     struct Clear {
         std::vector<Cell> cleared;
         std::vector<int> colors;

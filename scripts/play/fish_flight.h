@@ -4,6 +4,9 @@
 // a paid action's coin and stars, and the win burst into the result panel's fish total.
 // A landing is what advances the HUD, so its numbers rise as the flyers arrive.
 //
+// Only the play screen drives it: it connects the board view's signals to the board
+// handlers, starts the win burst and stops every flight at a restart.
+//
 //   auto& flight = screen.add_child(std::make_unique<FishFlight>(hud, assets));
 //   flight.set_fish_layer(&layer);  view.cat_cleared.connect(&flight, &FishFlight::_on_cat_cleared);
 //   co_await flight.settle();       // before the result panel; _reset_fish() at a restart
@@ -85,6 +88,19 @@ public:
     int flights_running() const;
     void seed(uint64_t value) { _rng.seed(value); }
 
+    // count fish jump out of a point and fly to the score tray, 1 point each.
+    void burst_fish_to_score(engine::Vec2 center_global, int count);
+    // on_arrival runs when the coin lands, at once when it cannot fly.
+    void fly_coin(engine::Vec2 from_global, engine::Vec2 to_global, std::function<void()> on_arrival);
+    void burst_stars(engine::Vec2 at_global, int count);
+    // Resumes once no flight animation is registered; never, once these flyers are freed.
+    engine::Task<> settle();
+
+private:
+    // The play screen wires the board handlers, starts the win burst and resets the flyers.
+    friend class GameController;
+    friend struct FishFlightPeer;
+
     // Board handlers.
     void _on_cat_cleared(engine::Vec2 global_center, int points, int color, int formation_index, int formation_size);
     void _on_ice_collected(engine::Vec2 global_center);
@@ -92,16 +108,9 @@ public:
     void _on_cookie_collected(engine::Vec2 bite_center, float bite_radius);
     void _on_cookie_burst(engine::Vec2 center, int layers) { burst_fish_to_score(center, layers); }
 
-    // count fish jump out of a point and fly to the score tray, 1 point each.
-    void burst_fish_to_score(engine::Vec2 center_global, int count);
-    // on_arrival runs when the coin lands, at once when it cannot fly.
-    void fly_coin(engine::Vec2 from_global, engine::Vec2 to_global, std::function<void()> on_arrival);
-    void burst_stars(engine::Vec2 at_global, int count);
     // The win burst from the score tray into the label, counting up from from_total to
     // from_total + gained; at most BURST_MAX_FISH fish fly.
     engine::Task<> _animate_total_fish(engine::Label* stat, int from_total, int gained);
-    // Resumes once no flight animation is registered; never, once these flyers are freed.
-    engine::Task<> settle();
     // Stops every flight at once: none of them lands.
     void _reset_fish();
 
@@ -115,7 +124,6 @@ public:
     static void _fly_fish(engine::CanvasItem& image, engine::Vec2 start, engine::Vec2 ctrl, engine::Vec2 target,
                           float wobble_phase, float t, bool nose_first = false);
 
-private:
     struct Curve {
         engine::Vec2 back;
         engine::Vec2 ctrl;

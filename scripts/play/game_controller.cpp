@@ -341,8 +341,13 @@ void GameController::_show_result() {
     const int64_t fish_before = won ? _fish_before : _account->total_fish;
     const int64_t fish_gained = logic->score;
     auto panel = std::make_unique<ResultPanel>();
-    panel->configure(won, fish_before, fish_gained, !won, CoinWallet::can_afford(*_account, Economy::CONTINUE_COST),
-                     Economy::CONTINUE_COST, Economy::CONTINUE_MOVES);
+    panel->configure({.won = won,
+                      .fish_before = fish_before,
+                      .fish_gained = fish_gained,
+                      .show_continue = !won,
+                      .continue_enabled = CoinWallet::can_afford(*_account, Economy::CONTINUE_COST),
+                      .continue_cost = Economy::CONTINUE_COST,
+                      .continue_moves = Economy::CONTINUE_MOVES});
     panel->dismissed.connect(this, [this] { _on_result_button(); });
     panel->continue_requested.connect(this, [this] { _on_continue_pressed(); });
     _result_panel = &add_child(std::move(panel));
@@ -554,7 +559,7 @@ void GameController::_show_settings() {
     std::vector<engine::TextureRef> cats(_assets->cat_textures.begin(),
                                          _assets->cat_textures.begin() + Board::COLORS);
     auto popup = std::make_unique<SettingsPopup>();
-    popup->configure(_account, *_settings, true, true, false, std::move(cats));
+    popup->configure(_account, *_settings, {.show_restart = true, .show_quit = true, .cat_images = std::move(cats)});
     SettingsPopup& shown = add_child(std::move(popup));
     _settings_overlay = &shown;
     _connect_settings(shown);
@@ -638,8 +643,11 @@ void GameController::_show_test_popup() {
     if (_test_popup) return;
     auto popup = std::make_unique<TestPopup>();
     popup->set_theme(theme());
-    popup->configure(_settings->force_rainbow, _settings->force_line_clear, _view->is_showing_backing(),
-                     _playing_level, ServerConfig::base_url());
+    popup->configure({.force_rainbow = _settings->force_rainbow,
+                      .force_line_clear = _settings->force_line_clear,
+                      .show_backing = _view->is_showing_backing(),
+                      .current_level = _playing_level,
+                      .server_url = ServerConfig::base_url()});
     TestPopup& shown = add_child(std::move(popup));
     _test_popup = &shown;
     shown.closed.connect(this, [this] { free_popup(_test_popup); });

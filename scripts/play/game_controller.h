@@ -63,35 +63,6 @@ public:
     // Before the screen enters the tree; start_level -1 plays the profile's frontier.
     void configure(std::shared_ptr<Account> account, const Services& services, int start_level = -1);
 
-    // --- Level flow
-    void _start_level(int index);
-    void _restart_level();
-    // Commits a won round to the profile; the result shows it once every flyer landed.
-    void _commit_result();
-    void _show_result();
-    void _on_result_button();
-    // The move as the board view's drag asks for it; ignored while animating or after the round.
-    void _on_swap_dragged(Cell a, Cell b);
-    void _on_cell_tapped(Cell pos);
-
-    // --- Paid actions and popups
-    void _on_continue_pressed();
-    void _on_booster_pressed();
-    void _on_reroll_pressed();
-    void _show_settings();
-    void _on_locale_selected(int index);
-    void _set_cat_art_variant(int variant);
-    // Whether the guest gate took the press (a guest is asked to sign in first).
-    bool _guest_store_gate();
-    void _open_booster_store() { _open_store(false); }
-    void _open_reroll_store() { _open_store(true); }
-    static Cell _nearest_cat_to_center(const std::vector<Cell>& cells);
-
-    // --- Developer test panel
-    void _show_test_popup();
-    void _jump_to_level(int index);
-    void _play_intro();
-
     // --- Read by tests and by the owner
     BoardView* view() const;
     Hud* hud() const;
@@ -125,6 +96,38 @@ protected:
     void ready() override;
 
 private:
+    friend struct GameControllerPeer;
+
+    // --- Level flow
+    void _start_level(int index);
+    void _restart_level();
+    // Commits a won round to the profile; the result shows it once every flyer landed.
+    void _commit_result();
+    void _show_result();
+    void _on_result_button();
+    // The move as the board view's drag asks for it; ignored while animating or after the round.
+    void _on_swap_dragged(Cell a, Cell b);
+    void _on_cell_tapped(Cell pos);
+
+    // --- Paid actions and popups
+    void _on_continue_pressed();
+    void _on_booster_pressed();
+    void _on_reroll_pressed();
+    void _show_settings();
+    void _on_locale_selected(int index);
+    void _set_cat_art_variant(int variant);
+    // Whether the guest gate took the press (a guest is asked to sign in first).
+    bool _guest_store_gate();
+    void _open_booster_store() { _open_store(false); }
+    void _open_reroll_store() { _open_store(true); }
+    static Cell _nearest_cat_to_center(const std::vector<Cell>& cells);
+
+    // --- Developer test panel
+    void _show_test_popup();
+    void _jump_to_level(int index);
+    void _play_intro();
+
+    // --- Building and running a round
     void _apply_defaults();
     void _fit();
     void _build_view();

@@ -21,33 +21,28 @@ std::string continue_moves_text(int moves) { return engine::fill(engine::tr("CON
 
 ResultPanel::ResultPanel() { set_name("ResultPanel"); }
 
-void ResultPanel::configure(bool won, int64_t fish_before, int64_t fish_gained, bool show_continue,
-                            bool continue_enabled, int continue_cost, int continue_moves) {
-    _won = won;
-    _fish_before = fish_before;
-    _fish_gained = fish_gained;
-    _show_continue = show_continue && !won;
-    _continue_enabled = continue_enabled;
-    _continue_cost = continue_cost;
-    _continue_moves = continue_moves;
+void ResultPanel::configure(const Config& config) {
+    _config = config;
+    _config.show_continue = config.show_continue && !config.won;
 }
 
 void ResultPanel::_populate() {
     add_title();
-    if (_won) add_fish_row();
-    if (_show_continue) add_continue();
-    add_action(_won ? "RESULT_NEXT" : "RESULT_RETRY");
+    if (_config.won) add_fish_row();
+    if (_config.show_continue) add_continue();
+    add_action(_config.won ? "RESULT_NEXT" : "RESULT_RETRY");
 }
 
 void ResultPanel::retranslate() {
-    if (_continue_moves_label) _continue_moves_label->set_text(continue_moves_text(_continue_moves));
+    if (_continue_moves_label) _continue_moves_label->set_text(continue_moves_text(_config.continue_moves));
 }
 
 void ResultPanel::add_title() {
     auto& row = add_centered_row(*content_box, TITLE_SEPARATION);
     row.set_name("TitleRow");
-    row.add_child(UITheme::icon(_won ? UITheme::ICON_STAR : UITheme::ICON_PAW, TITLE_ICON));
-    add_text(row, _won ? "RESULT_WIN" : "RESULT_LOSE", TITLE_FONT, _won ? UITheme::GOLD_DARK : UITheme::CORAL)
+    const bool won = _config.won;
+    row.add_child(UITheme::icon(won ? UITheme::ICON_STAR : UITheme::ICON_PAW, TITLE_ICON));
+    add_text(row, won ? "RESULT_WIN" : "RESULT_LOSE", TITLE_FONT, won ? UITheme::GOLD_DARK : UITheme::CORAL)
         .set_name("Title");
 }
 
@@ -55,7 +50,7 @@ void ResultPanel::add_fish_row() {
     auto& row = add_centered_row(*content_box, FISH_SEPARATION);
     row.set_name("FishRow");
     row.add_child(UITheme::icon(AccountBanner::FISH_PLATE_PATH, FISH_ICON));
-    _fish_count = &add_text(row, UITheme::group_thousands(_fish_before), FISH_FONT, UITheme::GOLD_DARK, true);
+    _fish_count = &add_text(row, UITheme::group_thousands(_config.fish_before), FISH_FONT, UITheme::GOLD_DARK, true);
     _fish_count->set_name("FishCount");
 }
 
@@ -65,8 +60,8 @@ void ResultPanel::add_continue() {
     wrapper.add_theme_constant_override("margin_top", CONTINUE_TOP);
     _continue = &wrapper.add_child(UITheme::secondary_button(""));
     _continue->set_name("Continue");
-    _continue->set_disabled(!_continue_enabled);
-    if (!_continue_enabled) _continue->set_modulate(CONTINUE_DISABLED_TINT);
+    _continue->set_disabled(!_config.continue_enabled);
+    if (!_config.continue_enabled) _continue->set_modulate(CONTINUE_DISABLED_TINT);
     _continue->pressed.connect(this, [this] { continue_requested.emit(); });
 
     // The offer is drawn over the pill, which keeps the press.
@@ -76,8 +71,9 @@ void ResultPanel::add_continue() {
     offer.set_alignment(engine::BoxContainer::Alignment::Center);
     offer.set_mouse_filter(MouseFilter::Ignore);
     offer.add_theme_constant_override("separation", CONTINUE_SEPARATION);
-    _continue_moves_label = &add_text(offer, continue_moves_text(_continue_moves), CONTINUE_FONT, UITheme::CREAM, true);
+    _continue_moves_label =
+        &add_text(offer, continue_moves_text(_config.continue_moves), CONTINUE_FONT, UITheme::CREAM, true);
     style_offer_text(*_continue_moves_label);
     offer.add_child(UITheme::icon(UITheme::COIN_PATH, CONTINUE_COIN));
-    style_offer_text(add_text(offer, std::to_string(_continue_cost), CONTINUE_FONT, UITheme::CREAM, true));
+    style_offer_text(add_text(offer, std::to_string(_config.continue_cost), CONTINUE_FONT, UITheme::CREAM, true));
 }

@@ -4,7 +4,9 @@
 // on. The owner frees it after `dismissed` (next or retry) or `continue_requested`.
 //
 //   auto& panel = overlay.add_child(std::make_unique<ResultPanel>());
-//   panel.configure(false, account.total_fish, logic.score, true, can_pay, cost, moves);
+//   panel.configure({.won = false, .fish_before = account.total_fish, .fish_gained = logic.score,
+//                    .show_continue = true, .continue_enabled = can_pay,
+//                    .continue_cost = cost, .continue_moves = moves});
 //   panel.build();
 //   panel.continue_requested.connect(this, [this] { buy_continue(); });
 
@@ -27,20 +29,29 @@ public:
     // Multiplies an unaffordable continue with its offer, so it reads as out of reach.
     static constexpr engine::Color CONTINUE_DISABLED_TINT{0.85f, 0.85f, 0.85f, 0.5f};
 
+    // What the card shows; every field defaults to zero.
+    struct Config {
+        bool won = false;
+        int64_t fish_before = 0;  // the profile's total before the round's fish were added
+        int64_t fish_gained = 0;  // the round's score
+        bool show_continue = false;  // the paid continue; counts only for a loss
+        bool continue_enabled = false;  // whether the continue can be bought
+        int continue_cost = 0;  // coins
+        int continue_moves = 0;  // moves the continue adds
+    };
+
     ResultPanel();
 
     // The continue pill was pressed (never together with `dismissed`).
     engine::Signal<> continue_requested;
 
-    // Before build. fish_before is the profile's total before the round's fish were added;
-    // the continue offer counts only for a loss.
-    void configure(bool won, int64_t fish_before, int64_t fish_gained, bool show_continue = false,
-                   bool continue_enabled = false, int continue_cost = 0, int continue_moves = 0);
+    // Before build.
+    void configure(const Config& config);
 
-    bool won() const { return _won; }
-    int64_t fish_before() const { return _fish_before; }
-    int64_t fish_gained() const { return _fish_gained; }
-    bool shows_continue() const { return _show_continue; }
+    bool won() const { return _config.won; }
+    int64_t fish_before() const { return _config.fish_before; }
+    int64_t fish_gained() const { return _config.fish_gained; }
+    bool shows_continue() const { return _config.show_continue; }
 
     // The fish total after a win; nullptr after a loss and before build. The win burst
     // rewrites its text as fish land; the panel never changes it.
@@ -60,13 +71,7 @@ private:
     void add_fish_row();
     void add_continue();
 
-    bool _won = false;
-    int64_t _fish_before = 0;
-    int64_t _fish_gained = 0;
-    bool _show_continue = false;
-    bool _continue_enabled = false;
-    int _continue_cost = 0;
-    int _continue_moves = 0;
+    Config _config;  // show_continue already false for a win
     engine::Label* _fish_count = nullptr;  // descendants: live as long as the panel
     engine::Button* _continue = nullptr;
     engine::Label* _continue_moves_label = nullptr;

@@ -18,17 +18,13 @@ constexpr const char* CAT_ART_KEYS[SettingsPopup::CAT_VARIANTS] = {
 
 }  // namespace
 
-void SettingsPopup::configure(std::shared_ptr<Account> account, const Settings& settings, bool show_restart,
-                              bool show_quit, bool show_switch_user, std::vector<engine::TextureRef> cat_images) {
+void SettingsPopup::configure(std::shared_ptr<Account> account, const Settings& settings, Config config) {
     _account = account ? std::move(account) : std::make_shared<Account>();
     _music_on = settings.music_enabled;
     _sfx_on = settings.sfx_enabled;
     _locale = settings.effective_locale();
     _cat_art_variant = std::clamp(settings.cat_art_variant, 0, CAT_VARIANTS - 1);
-    _show_restart = show_restart;
-    _show_quit = show_quit;
-    _show_switch_user = show_switch_user;
-    _cat_images = std::move(cat_images);
+    _config = std::move(config);
     build();
 }
 
@@ -103,13 +99,13 @@ void SettingsPopup::add_cat_art_rows(engine::VBoxContainer& column) {
     picker.selected.connect(this, [this](int variant) { cat_art_selected.emit(variant); });
     cat_art_segment = &picker;
 
-    if (_cat_images.empty()) return;
+    if (_config.cat_images.empty()) return;
     auto& cats = column.add_child(std::make_unique<engine::HBoxContainer>());
     cats.set_name("CatPreview");
     cats.set_mouse_filter(MouseFilter::Ignore);
     cats.set_alignment(engine::BoxContainer::Alignment::Center);
     cats.add_theme_constant_override("separation", ROW_SEPARATION);
-    for (size_t i = 0; i < _cat_images.size(); ++i) {
+    for (size_t i = 0; i < _config.cat_images.size(); ++i) {
         auto& cat = cats.add_child(std::make_unique<engine::TextureRect>());
         cat.set_ignore_texture_size(true);
         cat.set_stretch_mode(engine::TextureRect::Stretch::KeepAspectCentered);
@@ -117,7 +113,7 @@ void SettingsPopup::add_cat_art_rows(engine::VBoxContainer& column) {
         cat.set_mouse_filter(MouseFilter::Ignore);
         _cat_previews.push_back(&cat);
     }
-    set_cat_images(_cat_images);
+    set_cat_images(_config.cat_images);
 }
 
 void SettingsPopup::set_cat_images(const std::vector<engine::TextureRef>& cat_images) {
@@ -130,9 +126,10 @@ void SettingsPopup::add_actions() {
         button.pressed.connect(this, [&signal] { signal.emit(); });
         return &button;
     };
-    if (_show_restart) restart_button = connect(add_primary(engine::tr("SETTINGS_RESTART"), false), restart_requested);
-    if (_show_quit) quit_button = connect(add_secondary(engine::tr("SETTINGS_QUIT")), quit_requested);
-    if (!_show_switch_user) return;
+    if (_config.show_restart)
+        restart_button = connect(add_primary(engine::tr("SETTINGS_RESTART"), false), restart_requested);
+    if (_config.show_quit) quit_button = connect(add_secondary(engine::tr("SETTINGS_QUIT")), quit_requested);
+    if (!_config.show_switch_user) return;
     switch_user_button = connect(add_secondary(engine::tr("SWITCH_USER")), switch_user_requested);
     if (_account->is_guest())
         login_button = connect(add_secondary(engine::tr("SETTINGS_LOGIN")), login_requested);

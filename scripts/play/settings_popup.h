@@ -5,7 +5,8 @@
 // choice is a signal, and the opener stores, applies and saves it.
 //
 //   auto popup = std::make_unique<SettingsPopup>();
-//   popup->configure(account, *services.settings, false, false, true, cat_images);  // the map
+//   popup->configure(account, *services.settings,   // the map's actions
+//                    {.show_restart = false, .show_quit = false, .show_switch_user = true, .cat_images = cats});
 //   auto& shown = add_child(std::move(popup));
 //   shown.music_toggled.connect(this, [this](bool on) { ... });
 //
@@ -43,6 +44,14 @@ public:
     engine::Signal<> login_requested;
     engine::Signal<> delete_account_requested;
 
+    // The opener's actions and the current set's cats; the defaults are the play screen's.
+    struct Config {
+        bool show_restart = true;
+        bool show_quit = true;
+        bool show_switch_user = false;  // with the login (guests) or the account deletion
+        std::vector<engine::TextureRef> cat_images;  // under the cat art choice; an empty entry shows nothing
+    };
+
     // Descendants made by configure; nullptr before, and the actions when not shown.
     AccountBanner* account_banner = nullptr;
     CandyToggle* music_toggle = nullptr;
@@ -55,11 +64,8 @@ public:
     engine::Button* login_button = nullptr;          // guests, with the switch-user row
     engine::Button* delete_account_button = nullptr;  // signed-in profiles, with that row
 
-    // Stores the values and builds the whole popup. cat_images are the current set's cats,
-    // shown under the cat art choice (an empty entry shows nothing).
-    void configure(std::shared_ptr<Account> account, const Settings& settings, bool show_restart = true,
-                   bool show_quit = true, bool show_switch_user = false,
-                   std::vector<engine::TextureRef> cat_images = {});
+    // Stores the values and builds the whole popup.
+    void configure(std::shared_ptr<Account> account, const Settings& settings, Config config);
     // Shows other cats under the cat art choice, after the opener switched the set.
     void set_cat_images(const std::vector<engine::TextureRef>& cat_images);
 
@@ -82,9 +88,6 @@ private:
     bool _sfx_on = true;
     std::string _locale;
     int _cat_art_variant = 0;
-    bool _show_restart = true;
-    bool _show_quit = true;
-    bool _show_switch_user = false;
-    std::vector<engine::TextureRef> _cat_images;
+    Config _config;
     std::vector<engine::TextureRect*> _cat_previews;  // descendants: live as long as the popup
 };

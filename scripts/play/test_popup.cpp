@@ -20,24 +20,17 @@ engine::HBoxContainer& add_row(engine::VBoxContainer& column, const char* text) 
 
 }  // namespace
 
-void TestPopup::configure(bool force_rainbow, bool force_line_clear, bool show_backing, int current_level,
-                          std::string server_url) {
-    _force_rainbow = force_rainbow;
-    _force_line_clear = force_line_clear;
-    _show_backing = show_backing;
-    _current_level = current_level;
-    _server_url = std::move(server_url);
-}
+void TestPopup::configure(Config config) { _config = std::move(config); }
 
 void TestPopup::_populate() {
     engine::VBoxContainer& column = *content_box;
     column.add_theme_constant_override("separation", COLUMN_SEPARATION);
-    rainbow_toggle = &add_switch(column, "Always spawn rainbow", _force_rainbow, force_rainbow_toggled);
-    line_toggle = &add_switch(column, "Keep a line-clear cat", _force_line_clear, force_line_clear_toggled);
-    backing_toggle = &add_switch(column, "Show cell backing", _show_backing, show_backing_toggled);
+    rainbow_toggle = &add_switch(column, "Always spawn rainbow", _config.force_rainbow, force_rainbow_toggled);
+    line_toggle = &add_switch(column, "Keep a line-clear cat", _config.force_line_clear, force_line_clear_toggled);
+    backing_toggle = &add_switch(column, "Show cell backing", _config.show_backing, show_backing_toggled);
     add_level_row(column);
 
-    auto& server = column.add_child(std::make_unique<engine::Label>("Server: " + _server_url));
+    auto& server = column.add_child(std::make_unique<engine::Label>("Server: " + _config.server_url));
     server.set_auto_translate(false);
     server.set_autowrap(true);
     server.add_theme_font_size_override("font_size", SERVER_FONT);
@@ -67,7 +60,7 @@ void TestPopup::add_level_row(engine::VBoxContainer& column) {
     auto& spin = row.add_child(std::make_unique<engine::SpinBox>());
     spin.set_size_flags_horizontal(SIZE_EXPAND_FILL);
     spin.set_range(MIN_LEVEL, MAX_LEVEL, 1);
-    spin.set_value(_current_level + 1);
+    spin.set_value(_config.current_level + 1);
     level_spin = &spin;
     auto& go = row.add_child(std::make_unique<engine::Button>("Go"));
     go.set_auto_translate(false);

@@ -5,7 +5,7 @@
 // it only reports choices, and the play screen acts on them.
 //
 //   auto popup = std::make_unique<TestPopup>();
-//   popup->configure(rainbow, line_clear, backing, level_index, server_url);
+//   popup->configure({.force_rainbow = rainbow, .current_level = level_index, .server_url = url});
 //   add_child(std::move(popup)).jump_to_level_requested.connect(...);
 
 #include <string>
@@ -30,6 +30,15 @@ public:
     engine::Signal<int> jump_to_level_requested;  // 0-based
     engine::Signal<> play_intro_requested;
 
+    // What the switches start at and what the panel shows.
+    struct Config {
+        bool force_rainbow = false;
+        bool force_line_clear = false;
+        bool show_backing = true;
+        int current_level = 0;  // 0-based
+        std::string server_url;
+    };
+
     // Made by the build; nullptr before.
     CandyToggle* rainbow_toggle = nullptr;
     CandyToggle* line_toggle = nullptr;
@@ -39,9 +48,8 @@ public:
     engine::Label* server_label = nullptr;
     engine::Button* intro_button = nullptr;
 
-    // Before the panel enters the tree; current_level is 0-based.
-    void configure(bool force_rainbow, bool force_line_clear, bool show_backing, int current_level,
-                   std::string server_url);
+    // Before the panel enters the tree.
+    void configure(Config config);
 
 protected:
     std::string _popup_title() const override { return "Test Mode"; }
@@ -52,9 +60,5 @@ private:
     CandyToggle& add_switch(engine::VBoxContainer& column, const char* text, bool on, engine::Signal<bool>& out);
     void add_level_row(engine::VBoxContainer& column);
 
-    bool _force_rainbow = false;
-    bool _force_line_clear = false;
-    bool _show_backing = true;
-    int _current_level = 0;
-    std::string _server_url;
+    Config _config;
 };

@@ -332,7 +332,8 @@ engine::Task<> LevelMap::prefetch_leaders() {
 void LevelMap::open_settings() {
     if (!_chrome || _settings_popup) return;
     auto popup = std::make_unique<SettingsPopup>();
-    popup->configure(_account, *_services->settings, false, false, true, cat_images());
+    popup->configure(_account, *_services->settings,
+                     {.show_restart = false, .show_quit = false, .show_switch_user = true, .cat_images = cat_images()});
     connect_settings(attach_popup(*this, std::move(popup), _settings_popup));
 }
 

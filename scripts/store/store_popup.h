@@ -104,8 +104,6 @@ public:
                                        int64_t max_major = PackPrices::MAJOR_MAX) {
         return PackPrices::parse_custom_amount(text, min_major, max_major);
     }
-    // Rebuilds the rows from these packs at once.
-    void _render_packs(const nlohmann::json& new_packs);
 
     std::string requested_currency() const;
     bool is_ios_mode() const;
@@ -118,6 +116,11 @@ protected:
     void update_layout() override;
 
 private:
+    friend struct StorePopupPeer;
+
+    // Rebuilds the rows from these packs at once.
+    void _render_packs(const nlohmann::json& new_packs);
+
     void add_currency_picker();
     void add_list();
     nlohmann::json opening_rows() const;

@@ -15,6 +15,7 @@
 #include "engine/image/image.h"
 #include "scripts/play/board_effects.h"
 #include "scripts/play/board_view.h"
+#include "tests/support/board_effects_peer.h"
 #include "tests/support/kit_fixture.h"
 #include "tools/beam_stage.h"
 
@@ -62,7 +63,7 @@ TEST_F(BeamStageTest, WhileTheStepPlaysOnlyRowFourChanges) {
     board->clear(step.cleared);
     bool done = false;
     [](BoardEffects& fx, StepRecord s, bool& flag) -> engine::Task<> {
-        co_await fx._play_step(std::move(s));
+        co_await BoardEffectsPeer::play_step(fx, std::move(s));
         flag = true;
     }(*view.effects(), std::move(step), done);
     for (int n = 0; !done && n < 300; ++n) {

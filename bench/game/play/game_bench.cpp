@@ -22,6 +22,7 @@
 #include "scripts/play/game_controller.h"
 #include "scripts/play/intro_card.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/fish_flight_peer.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void BM_WinBurst(benchmark::State& state) {
     int most = 0;
     bool exact = true;
     for (auto _ : state) {
-        engine::Task<> burst = stage.game->fish_flight()->_animate_total_fish(&total, 1000, gained);
+        engine::Task<> burst = FishFlightPeer::animate_total_fish(*stage.game->fish_flight(), &total, 1000, gained);
         while (!burst.is_done() || stage.game->fish_flight()->flights_running() > 0) {
             stage.frame();
             most = std::max(most, stage.flyers());

@@ -13,6 +13,7 @@
 #include "scripts/play/board_view.h"
 #include "scripts/play/game_assets.h"
 #include "scripts/play/tile.h"
+#include "tests/support/board_effects_peer.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void run_frames(benchmark::State& state, const std::function<std::vector<Board::
         board->clear(step.cleared);
         done = false;
         [](BoardEffects& fx, StepRecord s, bool& flag) -> engine::Task<> {
-            co_await fx._play_step(std::move(s));
+            co_await BoardEffectsPeer::play_step(fx, std::move(s));
             flag = true;
         }(*view.effects(), std::move(step), done);
     };

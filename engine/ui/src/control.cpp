@@ -261,7 +261,7 @@ void Control::for_each_theme(F fn) const {
 template <Theme::Kind K>
 const typename Theme::ItemOf<K>::Type* Control::find_theme_item(std::string_view name) const {
     if (_overrides)
-        if (const auto* item = _overrides->find<K>("", name)) return item;
+        if (const auto* item = _overrides->find<K>(name, "")) return item;
     TypeChain chain;
     std::string_view variation = _type_variation;
     for (int depth = 0; depth < 4 && !variation.empty(); ++depth) {
@@ -276,7 +276,7 @@ const typename Theme::ItemOf<K>::Type* Control::find_theme_item(std::string_view
     for (std::string_view type : theme_classes()) chain.add(type);
     const typename Theme::ItemOf<K>::Type* found = nullptr;
     for_each_theme([&](const Theme& t) {
-        for (int i = 0; i < chain.count && !found; ++i) found = t.find<K>(chain.names[i], name);
+        for (int i = 0; i < chain.count && !found; ++i) found = t.find<K>(name, chain.names[i]);
         return found != nullptr;
     });
     return found;
@@ -305,12 +305,12 @@ void Control::remove_theme_override(Theme::Kind kind, std::string_view name) {
 bool Control::has_theme_override(Theme::Kind kind, std::string_view name) const {
     if (!_overrides) return false;
     switch (kind) {
-    case Theme::Kind::Color: return _overrides->find<Theme::Kind::Color>("", name);
-    case Theme::Kind::Constant: return _overrides->find<Theme::Kind::Constant>("", name);
-    case Theme::Kind::Font: return _overrides->find<Theme::Kind::Font>("", name);
-    case Theme::Kind::FontSize: return _overrides->find<Theme::Kind::FontSize>("", name);
-    case Theme::Kind::StyleBox: return _overrides->find<Theme::Kind::StyleBox>("", name);
-    case Theme::Kind::Icon: return _overrides->find<Theme::Kind::Icon>("", name);
+    case Theme::Kind::Color: return _overrides->find<Theme::Kind::Color>(name, "");
+    case Theme::Kind::Constant: return _overrides->find<Theme::Kind::Constant>(name, "");
+    case Theme::Kind::Font: return _overrides->find<Theme::Kind::Font>(name, "");
+    case Theme::Kind::FontSize: return _overrides->find<Theme::Kind::FontSize>(name, "");
+    case Theme::Kind::StyleBox: return _overrides->find<Theme::Kind::StyleBox>(name, "");
+    case Theme::Kind::Icon: return _overrides->find<Theme::Kind::Icon>(name, "");
     }
     return false;
 }

@@ -111,7 +111,7 @@ void Theme::set_icon_maker(std::string_view name, std::string_view type, std::fu
 }
 
 // Runs the icon's maker once and files what it made as the icon.
-const TextureRef* Theme::made_icon(std::string_view type, std::string_view name) const {
+const TextureRef* Theme::made_icon(std::string_view name, std::string_view type) const {
     auto of_type = _icon_makers.find(type);
     if (of_type == _icon_makers.end()) return nullptr;
     auto maker = of_type->second.find(name);
@@ -123,7 +123,7 @@ const TextureRef* Theme::made_icon(std::string_view type, std::string_view name)
     return &icons->second.insert_or_assign(std::string(name), make()).first->second;
 }
 
-void Theme::forget_icon_maker(std::string_view type, std::string_view name) {
+void Theme::forget_icon_maker(std::string_view name, std::string_view type) {
     if (auto of_type = _icon_makers.find(type); of_type != _icon_makers.end())
         if (auto maker = of_type->second.find(name); maker != of_type->second.end()) of_type->second.erase(maker);
 }

@@ -107,13 +107,13 @@ TEST_F(ThemeTest, AnIconMakerRunsAtTheFirstLookupOnly) {
     box.get_theme_icon("checked");
     EXPECT_EQ(made, 1);
     box.get_theme_icon("checked");
-    EXPECT_NE(theme->find<Theme::Kind::Icon>("CheckBox", "checked"), nullptr);
+    EXPECT_NE(theme->find<Theme::Kind::Icon>("checked", "CheckBox"), nullptr);
     EXPECT_EQ(made, 1);
     // An icon set or cleared in its place means the maker never runs.
     theme->set_icon("unchecked", "CheckBox", nullptr);
     theme->clear<Theme::Kind::Icon>("arrow", "OptionButton");
     box.get_theme_icon("unchecked");
-    EXPECT_EQ(theme->find<Theme::Kind::Icon>("OptionButton", "arrow"), nullptr);
+    EXPECT_EQ(theme->find<Theme::Kind::Icon>("arrow", "OptionButton"), nullptr);
     EXPECT_EQ(made, 1);
 }
 

@@ -233,10 +233,10 @@ TEST_F(KitTest, SmallControlsAndGlyphs) {
     EXPECT_EQ(divider->custom_minimum_size().y, 26);
 
     auto theme = UITheme::build();
-    const engine::TextureRef* arrow = theme->find<engine::Theme::Kind::Icon>("OptionButton", "arrow");
+    const engine::TextureRef* arrow = theme->find<engine::Theme::Kind::Icon>("arrow", "OptionButton");
     ASSERT_TRUE(arrow && *arrow);
     EXPECT_EQ((*arrow)->width(), 20);
-    const engine::TextureRef* check = theme->find<engine::Theme::Kind::Icon>("PopupMenu", "radio_checked");
+    const engine::TextureRef* check = theme->find<engine::Theme::Kind::Icon>("radio_checked", "PopupMenu");
     ASSERT_TRUE(check && *check);
     EXPECT_EQ((*check)->width(), 22);
 }

@@ -9,6 +9,7 @@
 #include "scripts/play/board_view.h"
 #include "scripts/play/cookie_chunk.h"
 #include "scripts/play/fish_path.h"
+#include "tests/support/fish_flight_peer.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(FishFlightTest, ScoreFishStartsAtTheCatAndAddsItsPointsOnlyWhenItLands) {
     record();
     const int slot = hud->goal_slot_for(2);
     ASSERT_EQ(slot, 0) << "pick a colour that is no goal";
-    flight->_on_cat_cleared(FROM, 7, 2, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 7, 2, 0, 0);
     engine::CanvasItem* fish = only_flyer();
     ASSERT_NE(fish, nullptr);
     expect_near(fish->position(), FROM - FISH_HALF);
@@ -81,7 +82,7 @@ TEST_F(FishFlightTest, ScoreFishStartsAtTheCatAndAddsItsPointsOnlyWhenItLands) {
 TEST_F(FishFlightTest, FishInFlightStaggerTheirStartsUpToEight) {
     show_flight(0);
     record();
-    for (int i = 0; i < 12; ++i) flight->_on_cat_cleared(FROM, 1, 4, i, 12);
+    for (int i = 0; i < 12; ++i) FishFlightPeer::cat_cleared(*flight, FROM, 1, 4, i, 12);
     EXPECT_EQ(flight->fish_in_flight(), 12);
     // The first fish has popped in while the ninth to the twelfth still wait at scale 0.
     run(FishFlight::FISH_POPIN_TIME + 0.02);
@@ -109,7 +110,7 @@ TEST_F(FishFlightTest, GoalCatCountsAtItsTrayThenFliesOnAsAFishToTheScore) {
     flight->goal_reached.connect([&](int) {
         if (auto* f = static_cast<engine::Control*>(only_flyer())) counted_at = f->position() + f->size() * 0.5f;
     });
-    flight->_on_cat_cleared(FROM, 5, color, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 5, color, 0, 0);
     ASSERT_NE(only_flyer(), nullptr);
     expect_near(only_flyer()->position(), FROM - CAT_HALF);
     EXPECT_NEAR(static_cast<engine::Control*>(only_flyer())->size().x, FishFlight::CAT_FLY_SIZE, 1e-3f);
@@ -140,7 +141,7 @@ TEST_F(FishFlightTest, WithoutTheLayerACatCountsAndScoresAtOnce) {
     show_flight(level);
     record();
     flight->set_fish_layer(nullptr);
-    flight->_on_cat_cleared(FROM, 7, logic->goal_color, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 7, logic->goal_color, 0, 0);
     EXPECT_EQ(landed.slots, std::vector<int>{1});
     EXPECT_EQ(landed.points, std::vector<int>{7});
     EXPECT_EQ(hud->shown_score(), 7);
@@ -161,11 +162,11 @@ TEST_F(FishFlightTest, ObstacleItemsFlyOnlyToTheirOwnGoalTray) {
     };
     const float crumb = 10;
     const Case cases[] = {
-        {"ice", [&] { flight->_on_ice_collected(FROM); }, {1}, CAT_HALF},
-        {"crumb", [&] { flight->_on_cookie_collected(FROM, crumb); }, {2}, {crumb, crumb}},
-        {"small crumb", [&] { flight->_on_cookie_collected(FROM, 2); }, {2},
+        {"ice", [&] { FishFlightPeer::ice_collected(*flight, FROM); }, {1}, CAT_HALF},
+        {"crumb", [&] { FishFlightPeer::cookie_collected(*flight, FROM, crumb); }, {2}, {crumb, crumb}},
+        {"small crumb", [&] { FishFlightPeer::cookie_collected(*flight, FROM, 2); }, {2},
          {FishFlight::COOKIE_CHUNK_MIN_R, FishFlight::COOKIE_CHUNK_MIN_R}},
-        {"cube", [&] { flight->_on_cube_collected(FROM); }, {}, {}},
+        {"cube", [&] { FishFlightPeer::cube_collected(*flight, FROM); }, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +193,7 @@ TEST_F(FishFlightTest, ObstacleItemsFlyOnlyToTheirOwnGoalTray) {
 
 TEST_F(FishFlightTest, CrumbWaitsABeatBeforeItFlies) {
     show_flight(ICE_FIRST_COOKIES_SECOND);
-    flight->_on_cookie_collected(FROM, 9);
+    FishFlightPeer::cookie_collected(*flight, FROM, 9);
     auto* chunk = dynamic_cast<CookieChunk*>(only_flyer());
     ASSERT_NE(chunk, nullptr);
     EXPECT_NEAR(chunk->radius(), 9, 1e-3f);
@@ -205,7 +206,7 @@ TEST_F(FishFlightTest, CrumbWaitsABeatBeforeItFlies) {
 TEST_F(FishFlightTest, BrokenCookieSendsOneFishPerLayerWorthAPointEach) {
     show_flight(ICE_FIRST_COOKIES_SECOND);
     record();
-    flight->_on_cookie_burst(FROM, 4);
+    FishFlightPeer::cookie_burst(*flight, FROM, 4);
     auto fish = flyers();
     ASSERT_EQ(fish.size(), 4u);
     for (engine::CanvasItem* f : fish) {
@@ -224,9 +225,9 @@ TEST_F(FishFlightTest, BrokenCookieSendsOneFishPerLayerWorthAPointEach) {
     EXPECT_EQ(hud->shown_score(), 4);
 
     landed = {};
-    flight->_on_cookie_burst(FROM, 0);
+    FishFlightPeer::cookie_burst(*flight, FROM, 0);
     flight->set_fish_layer(nullptr);
-    flight->_on_cookie_burst(FROM, 3);
+    FishFlightPeer::cookie_burst(*flight, FROM, 3);
     run_out();
     EXPECT_TRUE(landed.points.empty()) << "no fish, no points";
 }
@@ -276,11 +277,11 @@ TEST_F(FishFlightTest, ResetMidFlightLandsNothing) {
     show_flight(level);
     record();
     int coins = 0;
-    flight->_on_cat_cleared(FROM, 3, (logic->goal_color + 1) % 5, 0, 0);
-    flight->_on_cat_cleared(FROM, 3, logic->goal_color, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 3, (logic->goal_color + 1) % 5, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 3, logic->goal_color, 0, 0);
     flight->fly_coin(FROM, {10, 10}, [&] { ++coins; });
     run(0.3);
-    flight->_reset_fish();
+    FishFlightPeer::reset_fish(*flight);
     EXPECT_EQ(flight->fish_in_flight(), 0);
     EXPECT_EQ(flight->flights_running(), 0);
     EXPECT_TRUE(flyers().empty());
@@ -296,8 +297,8 @@ TEST_F(FishFlightTest, HudFreedMidFlightLeavesTheFlightsLandingSafely) {
     const int level = first_level_with_goal(Goal::COLLECT_COLOR);
     show_flight(level);
     record();
-    flight->_on_cat_cleared(FROM, 3, logic->goal_color, 0, 0);
-    flight->_on_cat_cleared(FROM, 2, (logic->goal_color + 1) % 5, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 3, logic->goal_color, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 2, (logic->goal_color + 1) % 5, 0, 0);
     run(0.3);
     hud->queue_free();
     frame();
@@ -307,7 +308,7 @@ TEST_F(FishFlightTest, HudFreedMidFlightLeavesTheFlightsLandingSafely) {
     EXPECT_EQ(flight->fish_in_flight(), 0);
     // A cat cleared after the HUD is gone only scores.
     landed = {};
-    flight->_on_cat_cleared(FROM, 4, 0, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 4, 0, 0, 0);
     run_out();
     EXPECT_EQ(landed.points, std::vector<int>{4});
 }
@@ -315,7 +316,7 @@ TEST_F(FishFlightTest, HudFreedMidFlightLeavesTheFlightsLandingSafely) {
 TEST_F(FishFlightTest, LayerFreedMidFlightStopsNothingElse) {
     show_flight(0);
     record();
-    flight->_on_cat_cleared(FROM, 3, 1, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 3, 1, 0, 0);
     run(0.3);
     fish_layer->queue_free();
     frame();
@@ -326,8 +327,8 @@ TEST_F(FishFlightTest, LayerFreedMidFlightStopsNothingElse) {
 
 TEST_F(FishFlightTest, SettleResumesOnlyAfterTheLastLanding) {
     show_flight(0);
-    flight->_on_cat_cleared(FROM, 1, 1, 0, 0);
-    flight->_on_cookie_burst(FROM, 2);
+    FishFlightPeer::cat_cleared(*flight, FROM, 1, 1, 0, 0);
+    FishFlightPeer::cookie_burst(*flight, FROM, 2);
     bool settled = false;
     auto wait = [](FishFlight& f, bool& done) -> engine::Task<> {
         co_await f.settle();
@@ -345,7 +346,7 @@ TEST_F(FishFlightTest, SettleResumesOnlyAfterTheLastLanding) {
 // must not hand that wait back to a screen that is gone.
 TEST_F(FishFlightTest, SettleNeverResumesOnceTheFlyersAreFreed) {
     show_flight(0);
-    flight->_on_cat_cleared(FROM, 1, 1, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 1, 1, 0, 0);
     bool settled = false;
     auto wait = [](FishFlight& f, bool& done) -> engine::Task<> {
         co_await f.settle();
@@ -369,11 +370,7 @@ TEST_F(FishFlightTest, CountersEndOnTheRulesNumbersAfterARealMove) {
     view.setup(logic->board, assets->cat_textures, assets->backing);
     view.center();
     view.reconcile();
-    view.cat_cleared.connect(flight, &FishFlight::_on_cat_cleared);
-    view.ice_collected.connect(flight, &FishFlight::_on_ice_collected);
-    view.cube_collected.connect(flight, &FishFlight::_on_cube_collected);
-    view.cookie_collected.connect(flight, &FishFlight::_on_cookie_collected);
-    view.cookie_burst.connect(flight, &FishFlight::_on_cookie_burst);
+    FishFlightPeer::follow(*flight, view);
     frame();
 
     std::optional<std::pair<Cell, Cell>> swap;
@@ -413,9 +410,10 @@ TEST_F(FishFlightTest, ScreenshotMidFlight) {
     show_flight(level);
     add_background();
     root->move_child(*root->get_child(root->child_count() - 1), 0);
-    for (int i = 0; i < 5; ++i) flight->_on_cat_cleared({120.0f + 60 * i, 640}, 1, (logic->goal_color + 1) % 5, i, 5);
-    flight->_on_cat_cleared({300, 700}, 1, logic->goal_color, 0, 0);
-    flight->_on_cookie_burst({380, 560}, 4);
+    for (int i = 0; i < 5; ++i)
+        FishFlightPeer::cat_cleared(*flight, {120.0f + 60 * i, 640}, 1, (logic->goal_color + 1) % 5, i, 5);
+    FishFlightPeer::cat_cleared(*flight, {300, 700}, 1, logic->goal_color, 0, 0);
+    FishFlightPeer::cookie_burst(*flight, {380, 560}, 4);
     flight->burst_stars({120, 820}, 6);
     flight->fly_coin({450, 880}, {270, 300}, [] {});
     run(0.55);

@@ -11,6 +11,7 @@
 #include "scripts/rules/economy.h"
 #include "scripts/rules/levels.h"
 #include "tests/game/play/game_fixture.h"
+#include "tests/support/game_controller_peer.h"
 
 namespace {
 
@@ -227,8 +228,8 @@ TEST_F(GameFlowTest, WinBurstFliesOneFishPerPointAboveThePanel) {
         account->total_fish = 100;
         rules().status = GameLogic::Status::WON;
         rules().score = c.score;
-        game._commit_result();
-        game._show_result();
+        GameControllerPeer::commit_result(game);
+        GameControllerPeer::show_result(game);
         frame(2);
         ASSERT_NE(game.result_panel(), nullptr);
         EXPECT_EQ(size_t(game.fish_layer()->child_count()), c.fish);
@@ -248,7 +249,7 @@ TEST_F(GameFlowTest, NextStartsTheFollowingLevelAndRetryTheSameOne) {
     win_next_move();
     play_move();
     ASSERT_TRUE(run_until([&] { return game.result_panel() != nullptr; }));
-    game._on_result_button();
+    GameControllerPeer::on_result_button(game);
     frame();
     EXPECT_EQ(game.result_panel(), nullptr);
     EXPECT_EQ(game.current_level().index, 1);
@@ -259,7 +260,7 @@ TEST_F(GameFlowTest, NextStartsTheFollowingLevelAndRetryTheSameOne) {
     lose_next_move();
     play_move();
     ASSERT_TRUE(run_until([&] { return game.result_panel() != nullptr; }));
-    game._on_result_button();
+    GameControllerPeer::on_result_button(game);
     EXPECT_EQ(game.current_level().index, 1);
     EXPECT_EQ(rules().moves_left, game.current_level().moves);
 }
@@ -270,7 +271,7 @@ TEST_F(GameFlowTest, RestartRemovesTheResultAndTheNewRoundShowsItsOwn) {
     lose_next_move();
     play_move();
     ASSERT_TRUE(run_until([&] { return game.result_panel() != nullptr; }));
-    game._restart_level();
+    GameControllerPeer::restart_level(game);
     frame();
     EXPECT_EQ(game.result_panel(), nullptr);
     EXPECT_EQ(rules().status, GameLogic::Status::PLAYING);
@@ -290,7 +291,7 @@ TEST_F(GameFlowTest, RestartDuringAWinningReplayStopsItAndTheOldMoveChangesNothi
     ASSERT_TRUE(game.is_animating());
     BoardView* old_view = game.view();
     const int round = game.round();
-    game._restart_level();
+    GameControllerPeer::restart_level(game);
     EXPECT_NE(game.view(), old_view);
     EXPECT_EQ(game.round(), round + 1);
     EXPECT_FALSE(game.is_animating());

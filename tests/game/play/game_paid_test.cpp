@@ -13,6 +13,7 @@
 #include "scripts/play/test_popup.h"
 #include "scripts/rules/economy.h"
 #include "tests/game/play/game_fixture.h"
+#include "tests/support/game_controller_peer.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(GamePaidTest, BoosterPressOpensTheConfirmationOrNothingByCoinsAndProfile)
         account->email = c.guest ? Account::GUEST_EMAIL : "player@example.com";
         GameController& game = show_game();
         for (bool reroll : {false, true}) {
-            reroll ? game._on_reroll_pressed() : game._on_booster_pressed();
+            reroll ? GameControllerPeer::on_reroll_pressed(game) : GameControllerPeer::on_booster_pressed(game);
             frame();
             EXPECT_EQ(game.purchase_confirm() != nullptr, c.confirm) << reroll;
             EXPECT_EQ(game.guest_login_prompt() != nullptr, c.prompt) << reroll;
@@ -67,7 +68,7 @@ TEST_F(GamePaidTest, GuestConfirmingThePromptAsksToSignIn) {
     GameController& game = show_game();
     int asked = 0;
     game.login_requested.connect([&] { ++asked; });
-    game._on_booster_pressed();
+    GameControllerPeer::on_booster_pressed(game);
     frame();
     ASSERT_NE(game.guest_login_prompt(), nullptr);
     auto* later = dynamic_cast<engine::Label*>(game.guest_login_prompt()->cancel_button()->get_node("Label"));
@@ -84,10 +85,10 @@ TEST_F(GamePaidTest, BoosterAndRerollAreRefusedAtTheCapAndWithoutCats) {
     GameController& game = show_game();
     const std::vector<Cell> cats = rules().cat_cells();
     for (size_t i = 0; i < 2; ++i) rules().board->set_cell(cats[i].x, cats[i].y, Board::RAINBOW);
-    game._on_booster_pressed();
+    GameControllerPeer::on_booster_pressed(game);
     EXPECT_EQ(game.purchase_confirm(), nullptr);
     for (Cell c : rules().cat_cells()) rules().board->set_cell(c.x, c.y, Board::CUBE);
-    game._on_reroll_pressed();
+    GameControllerPeer::on_reroll_pressed(game);
     EXPECT_EQ(game.purchase_confirm(), nullptr);
     EXPECT_EQ(account->coins, 5);
 }
@@ -97,7 +98,7 @@ TEST_F(GamePaidTest, ConfirmedBoosterPaysFliesACoinAndPlacesTheRainbow) {
     GameController& game = show_game();
     dismiss_intro();
     ASSERT_EQ(rainbows(), 0);
-    game._on_booster_pressed();
+    GameControllerPeer::on_booster_pressed(game);
     frame();
     ASSERT_NE(game.purchase_confirm(), nullptr);
     click(center_of(*game.purchase_confirm()->confirm_button()));
@@ -120,7 +121,7 @@ TEST_F(GamePaidTest, ConfirmedRerollPaysAndRecoloursEveryCatInAWave) {
     account->coins = 1;
     GameController& game = show_game();
     dismiss_intro();
-    game._on_reroll_pressed();
+    GameControllerPeer::on_reroll_pressed(game);
     frame();
     ASSERT_NE(game.purchase_confirm(), nullptr);
     click(center_of(*game.purchase_confirm()->confirm_button()));
@@ -129,7 +130,7 @@ TEST_F(GamePaidTest, ConfirmedRerollPaysAndRecoloursEveryCatInAWave) {
     EXPECT_TRUE(game.is_animating());
     ASSERT_TRUE(run_until_idle());
     EXPECT_TRUE(rules().has_any_move());
-    game._on_reroll_pressed();  // no coins left, no server: nothing opens
+    GameControllerPeer::on_reroll_pressed(game);  // no coins left, no server: nothing opens
     EXPECT_EQ(game.purchase_confirm(), nullptr);
 }
 
@@ -144,7 +145,7 @@ TEST_F(GamePaidTest, NearestCatToTheMiddleTakesTheFirstOnATie) {
         {{{0, 8}}, {0, 8}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GameController::_nearest_cat_to_center(c.cells), c.nearest) << c.nearest.x << "," << c.nearest.y;
+        EXPECT_EQ(GameControllerPeer::nearest_cat_to_center(c.cells), c.nearest) << c.nearest.x << "," << c.nearest.y;
 }
 
 TEST_F(GamePaidTest, PaidContinueGivesFiveMovesAndPlaysOn) {
@@ -186,7 +187,7 @@ TEST_F(GamePaidTest, SettingsPopupRestartsQuitsAndStoresTheSwitches) {
     EXPECT_EQ(game.settings_popup(), nullptr);
     EXPECT_EQ(game.result_panel(), nullptr);
     EXPECT_EQ(rules().status, GameLogic::Status::PLAYING);
-    game._show_settings();
+    GameControllerPeer::show_settings(game);
     frame();
     click(center_of(*game.settings_popup()->quit_button));
     frame();
@@ -196,7 +197,7 @@ TEST_F(GamePaidTest, SettingsPopupRestartsQuitsAndStoresTheSwitches) {
 
 TEST_F(GamePaidTest, LanguageChoiceRebuildsTheSettingsPopupInTheNewLanguage) {
     GameController& game = show_game();
-    game._show_settings();
+    GameControllerPeer::show_settings(game);
     frame();
     SettingsPopup* before = game.settings_popup();
     ASSERT_NE(before, nullptr);
@@ -233,7 +234,7 @@ std::vector<std::string> shown_texts(const engine::Node& node) {
 TEST_F(GamePaidTest, LanguageChoiceWithTheIntroCardUpShowsTheCardInTheNewLanguage) {
     GameController& game = show_game(0);
     ASSERT_NE(game.intro_card(), nullptr);
-    game._show_settings();
+    GameControllerPeer::show_settings(game);
     frame();
     struct Case {
         const char *language, *title, *goal, *moves, *start;
@@ -264,7 +265,7 @@ TEST_F(GamePaidTest, LanguageChoiceOverALossShowsTheContinueOfferInTheNewLanguag
     lose_next_move();
     play_move();
     ASSERT_TRUE(run_until([&] { return game.result_panel() != nullptr; }));
-    game._show_settings();
+    GameControllerPeer::show_settings(game);
     frame();
     game.settings_popup()->locale_selected.emit(offered_index("de"));
     frame(2);
@@ -284,7 +285,7 @@ TEST_F(GamePaidTest, AResultDuringTheSettingsComesUnderThem) {
     auto [a, b] = legal_move();
     drag_cells(a, b);
     ASSERT_TRUE(game.is_animating());
-    game._show_settings();
+    GameControllerPeer::show_settings(game);
     frame();
     ASSERT_TRUE(run_until([&] { return game.result_panel() != nullptr; }));
     frame();
@@ -298,14 +299,14 @@ TEST_F(GamePaidTest, AResultDuringTheSettingsComesUnderThem) {
 TEST_F(GamePaidTest, CatArtChoicePutsTheNewSetOnTheBoardAndInTheSettings) {
     GameController& game = show_game();
     const engine::TextureRef classic = view().cat_textures()[0];
-    game._set_cat_art_variant(CatArt::VARIANT_RETRO);
+    GameControllerPeer::set_cat_art_variant(game, CatArt::VARIANT_RETRO);
     EXPECT_EQ(CatArt::variant, CatArt::VARIANT_RETRO);
     EXPECT_NE(view().cat_textures()[0], classic);
     EXPECT_EQ(view().cat_textures()[0], game.assets()->cat_textures[0]);
     Settings read(settings->path());
     read.load();
     EXPECT_EQ(read.cat_art_variant, CatArt::VARIANT_RETRO);
-    game._set_cat_art_variant(CatArt::VARIANT_CLASSIC);
+    GameControllerPeer::set_cat_art_variant(game, CatArt::VARIANT_CLASSIC);
     EXPECT_EQ(view().cat_textures()[0], classic);
 }
 
@@ -340,7 +341,7 @@ TEST_F(GamePaidTest, TestPanelShowsTheConfigurationAndJumpsToALevel) {
 
 TEST_F(GamePaidTest, ReplayIntroPutsTheVideoOverTheGameUntilItFinishes) {
     GameController& game = show_game();
-    game._show_test_popup();
+    GameControllerPeer::show_test_popup(game);
     frame();
     click(center_of(*game.test_popup()->intro_button));
     frame();

@@ -28,6 +28,7 @@
 #include "scripts/store/store_popup.h"
 #include "tests/game/play/game_fixture.h"
 #include "tests/support/build_features.h"
+#include "tests/support/game_controller_peer.h"
 #include "tests/support/server_process.h"
 #include "tests/support/wait_bound.h"
 
@@ -187,7 +188,7 @@ TEST_P(GameScreenshotTest, IntroCardAfterALanguageChoice) {
     const std::string chosen = GetParam();
     Locale::apply(chosen == "en" ? "de" : "en");
     show_game();
-    screen->_show_settings();
+    GameControllerPeer::show_settings(*screen);
     frame();
     const std::vector<std::string> offered = Locale::offered();
     const int index = int(std::find(offered.begin(), offered.end(), chosen) - offered.begin());
@@ -276,7 +277,7 @@ TEST_P(GameScreenshotTest, LossWithTheContinue) {
 TEST_P(GameScreenshotTest, BoosterConfirmation) {
     show_game();
     start_level();
-    screen->_on_booster_pressed();
+    GameControllerPeer::on_booster_pressed(*screen);
     frame(20);
     shot("booster_confirm");
     ConfirmPopup* popup = screen->purchase_confirm();
@@ -288,7 +289,7 @@ TEST_P(GameScreenshotTest, BoosterConfirmation) {
 TEST_P(GameScreenshotTest, RerollWaveMidWay) {
     show_game();
     start_level();
-    screen->_on_reroll_pressed();
+    GameControllerPeer::on_reroll_pressed(*screen);
     frame(5);
     ASSERT_NE(screen->purchase_confirm(), nullptr);
     click(center_of(*screen->purchase_confirm()->confirm_button()));
@@ -316,7 +317,7 @@ TEST_P(GameScreenshotTest, RerollWaveMidWay) {
 TEST_P(GameScreenshotTest, SettingsPopupInALevel) {
     show_game();
     start_level();
-    screen->_show_settings();
+    GameControllerPeer::show_settings(*screen);
     frame(20);
     shot("settings");
     ASSERT_NE(screen->settings_popup(), nullptr);
@@ -330,7 +331,7 @@ TEST_P(GameScreenshotTest, SettingsPopupOverALoss) {
     start_level();
     lose_next_move();
     show_result();
-    screen->_show_settings();
+    GameControllerPeer::show_settings(*screen);
     frame(20);
     shot("settings_over_loss");
     ASSERT_NE(screen->settings_popup(), nullptr);
@@ -346,7 +347,7 @@ TEST_P(GameScreenshotTest, TestPanel) {
     show_game();
     start_level();
     ASSERT_NE(screen->test_button(), nullptr);
-    screen->_show_test_popup();
+    GameControllerPeer::show_test_popup(*screen);
     frame(20);
     shoot_scene("test_panel");
     TestPopup* panel = screen->test_popup();
@@ -361,7 +362,7 @@ TEST_P(GameScreenshotTest, GuestGate) {
     account->coins = 0;
     show_game();
     start_level();
-    screen->_on_booster_pressed();
+    GameControllerPeer::on_booster_pressed(*screen);
     frame(20);
     shot("guest_gate");
     ConfirmPopup* prompt = screen->guest_login_prompt();
@@ -383,7 +384,7 @@ TEST_P(GameScreenshotTest, StoreOverALevel) {
     account->coins = 0;
     show_game(-1, with_server);
     start_level();
-    screen->_on_booster_pressed();
+    GameControllerPeer::on_booster_pressed(*screen);
     StorePopup* store = screen->booster_store();
     ASSERT_NE(store, nullptr);
     for (WaitBound bound; store->pack_buttons.empty() && bound.more();) {

@@ -12,6 +12,7 @@
 #include "scripts/play/result_panel.h"
 #include "scripts/store/store_popup.h"
 #include "tests/game/play/game_fixture.h"
+#include "tests/support/game_controller_peer.h"
 #include "tests/support/ui_client_server_fixture.h"
 
 namespace {
@@ -69,7 +70,8 @@ TEST_F(GameServerTest, BoosterAndRerollWithoutCoinsOpenTheStoreAndCoinsBoughtThe
         SCOPED_TRACE(reroll);
         mia->coins = 0;
         GameController& screen_game = show_game(mia);
-        reroll ? screen_game._on_reroll_pressed() : screen_game._on_booster_pressed();
+        if (reroll) GameControllerPeer::on_reroll_pressed(screen_game);
+        else GameControllerPeer::on_booster_pressed(screen_game);
         tree.update(1.0 / 60);
         StorePopup* store = screen_game.booster_store();
         ASSERT_NE(store, nullptr);
@@ -78,7 +80,8 @@ TEST_F(GameServerTest, BoosterAndRerollWithoutCoinsOpenTheStoreAndCoinsBoughtThe
         click(*store->close_button);  // nothing bought: nothing follows
         EXPECT_EQ(screen_game.booster_store(), nullptr);
         EXPECT_EQ(screen_game.purchase_confirm(), nullptr);
-        reroll ? screen_game._on_reroll_pressed() : screen_game._on_booster_pressed();
+        if (reroll) GameControllerPeer::on_reroll_pressed(screen_game);
+        else GameControllerPeer::on_booster_pressed(screen_game);
         tree.update(1.0 / 60);
         ASSERT_NE(screen_game.booster_store(), nullptr);
         mia->coins = 1;  // a purchase landed meanwhile
@@ -95,7 +98,7 @@ TEST_F(GameServerTest, ABalanceTheServerCorrectsReachesTheHudAndIsSaved) {
     ASSERT_EQ(mia->coins, 50);
     mia->coins = 1;  // the device thinks it has one coin; the server holds 50
     GameController& screen_game = show_game(mia);
-    screen_game._on_booster_pressed();
+    GameControllerPeer::on_booster_pressed(screen_game);
     tree.update(1.0 / 60);
     ASSERT_NE(screen_game.purchase_confirm(), nullptr);
     click(*screen_game.purchase_confirm()->confirm_button());

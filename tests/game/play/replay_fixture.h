@@ -8,6 +8,7 @@
 
 #include "scripts/play/board_effects.h"
 #include "tests/game/play/board_fixture.h"
+#include "tests/support/board_effects_peer.h"
 
 namespace replay_test {
 
@@ -33,7 +34,7 @@ protected:
     void play(StepRecord step) {
         done = false;
         [](BoardEffects& fx, StepRecord s, bool& flag) -> engine::Task<> {
-            co_await fx._play_step(std::move(s));
+            co_await BoardEffectsPeer::play_step(fx, std::move(s));
             flag = true;
         }(*view->effects(), std::move(step), done);
     }

@@ -18,7 +18,13 @@ class ResultPanelTest : public CardsTest {
 protected:
     ResultPanel& result(Round r, int64_t fish_before = 1327, int64_t fish_gained = 640) {
         ResultPanel& panel = show_card<ResultPanel>([&](ResultPanel& p) {
-            p.configure(r.won, fish_before, fish_gained, r.show_continue, r.continue_enabled, 900, 5);
+            p.configure({.won = r.won,
+                         .fish_before = fish_before,
+                         .fish_gained = fish_gained,
+                         .show_continue = r.show_continue,
+                         .continue_enabled = r.continue_enabled,
+                         .continue_cost = 900,
+                         .continue_moves = 5});
         });
         panel.dismissed.connect([this] { ++dismissed; });
         panel.continue_requested.connect([this] { ++continues; });

@@ -44,7 +44,11 @@ protected:
     }
     SettingsPopup& open(std::shared_ptr<Account> account, Flags flags, std::vector<engine::TextureRef> cats = {}) {
         auto made = std::make_unique<SettingsPopup>();
-        made->configure(std::move(account), settings, flags.restart, flags.quit, flags.switch_user, std::move(cats));
+        made->configure(std::move(account), settings,
+                        {.show_restart = flags.restart,
+                         .show_quit = flags.quit,
+                         .show_switch_user = flags.switch_user,
+                         .cat_images = std::move(cats)});
         EXPECT_NE(made->music_toggle, nullptr);  // built before it is added
         SettingsPopup& popup = root->add_child(std::move(made));
         frame(3);

@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "scripts/kit/ui_theme.h"
 #include "tests/game/play/flyers_fixture.h"
+#include "tests/support/fish_flight_peer.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST_F(WinBurstTest, WavesHoldThreeToEightFishAndSumToTheBurst) {
     for (int n : {3, 7, 8, 9, 20, 50, 200}) {
         for (int round = 0; round < 20; ++round) {
             SCOPED_TRACE(n);
-            std::vector<int> waves = flight->_burst_waves(n);
+            std::vector<int> waves = FishFlightPeer::burst_waves(*flight, n);
             EXPECT_EQ(std::accumulate(waves.begin(), waves.end(), 0), n);
             for (int w : waves) {
                 EXPECT_GE(w, FishFlight::BURST_WAVE_MIN);
@@ -32,8 +33,8 @@ TEST_F(WinBurstTest, WavesHoldThreeToEightFishAndSumToTheBurst) {
             }
         }
     }
-    EXPECT_EQ(flight->_burst_waves(2), std::vector<int>{2});
-    EXPECT_TRUE(flight->_burst_waves(0).empty());
+    EXPECT_EQ(FishFlightPeer::burst_waves(*flight, 2), std::vector<int>{2});
+    EXPECT_TRUE(FishFlightPeer::burst_waves(*flight, 0).empty());
 }
 
 TEST_F(WinBurstTest, WindowGrowsWithTheWavesUpToThreeSeconds) {
@@ -41,7 +42,7 @@ TEST_F(WinBurstTest, WindowGrowsWithTheWavesUpToThreeSeconds) {
         int waves;
         double window;
     } cases[] = {{1, 1.0}, {2, 1.5}, {3, 2.0}, {5, 3.0}, {100, 3.0}, {0, 1.0}};
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(FishFlight::_burst_window(c.waves), c.window) << c.waves;
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(FishFlightPeer::burst_window(c.waves), c.window) << c.waves;
 }
 
 TEST_F(WinBurstTest, SoundSignalWaitsSeventyMillisecondsBetweenLandings) {
@@ -53,7 +54,7 @@ TEST_F(WinBurstTest, SoundSignalWaitsSeventyMillisecondsBetweenLandings) {
         int sounds;
     } cases[] = {{100, 1}, {150, 1}, {170, 2}, {240, 3}, {289, 3}, {340, 4}};
     for (const Case& c : cases) {
-        flight->_maybe_play_burst_sfx(c.at_ms);
+        FishFlightPeer::maybe_play_burst_sfx(*flight, c.at_ms);
         EXPECT_EQ(sounds, c.sounds) << c.at_ms;
     }
 }
@@ -62,7 +63,7 @@ TEST_F(WinBurstTest, TotalCountsUpOneFishAtATimeFromTheStartingTotal) {
     show_flight(0);
     engine::Label& total = add_total();
     frame();
-    engine::Task<> burst = flight->_animate_total_fish(&total, 100, 5);
+    engine::Task<> burst = FishFlightPeer::animate_total_fish(*flight, &total, 100, 5);
     frame(2);
     EXPECT_EQ(total.text(), "100");
     EXPECT_EQ(flyers().size(), 5u);
@@ -89,7 +90,7 @@ TEST_F(WinBurstTest, LargeScoresFlyAtMostTheBoundOfFishAndStillCountTheExactTota
         SCOPED_TRACE(c.gained);
         engine::Label& total = add_total();
         frame();
-        engine::Task<> burst = flight->_animate_total_fish(&total, 1000, c.gained);
+        engine::Task<> burst = FishFlightPeer::animate_total_fish(*flight, &total, 1000, c.gained);
         frame(2);
         EXPECT_EQ(flyers().size(), c.fish);
         size_t most = 0;
@@ -107,7 +108,7 @@ TEST_F(WinBurstTest, EveryFishLeavesTheScoreTrayFromTheSamePoint) {
     show_flight(0);
     engine::Label& total = add_total();
     frame();
-    engine::Task<> burst = flight->_animate_total_fish(&total, 0, 12);
+    engine::Task<> burst = FishFlightPeer::animate_total_fish(*flight, &total, 0, 12);
     frame();
     auto fish = flyers();
     ASSERT_EQ(fish.size(), 12u);
@@ -126,14 +127,14 @@ TEST_F(WinBurstTest, BigTotalsAreGroupedAndMissingPartsWriteTheTotalAtOnce) {
     show_flight(0);
     engine::Label& total = add_total();
     flight->set_fish_layer(nullptr);
-    engine::Task<> burst = flight->_animate_total_fish(&total, 1995, 10);
+    engine::Task<> burst = FishFlightPeer::animate_total_fish(*flight, &total, 1995, 10);
     frame(2);
     EXPECT_EQ(total.text(), UITheme::group_thousands(2005));
     EXPECT_NE(total.text(), "2005") << "grouped by thousands";
 
     // The label gone before the first frame: nothing happens.
     auto gone = std::make_unique<engine::Label>("");
-    engine::Task<> orphan = flight->_animate_total_fish(gone.get(), 0, 3);
+    engine::Task<> orphan = FishFlightPeer::animate_total_fish(*flight, gone.get(), 0, 3);
     gone.reset();
     frame(2);
     EXPECT_TRUE(flyers().empty());

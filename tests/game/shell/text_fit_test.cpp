@@ -117,7 +117,7 @@ public:
     }
     Shown result_title(const char* key) {
         auto panel = std::make_unique<ResultPanel>();
-        panel->configure(std::string_view(key) == "RESULT_WIN", 1200, 340, false, false, 0, 0);
+        panel->configure({.won = std::string_view(key) == "RESULT_WIN", .fish_before = 1200, .fish_gained = 340});
         ResultPanel& shown = show(std::move(panel));
         shown.build();
         frame(3);
@@ -126,7 +126,12 @@ public:
     }
     Shown result_continue(const char*) {
         auto panel = std::make_unique<ResultPanel>();
-        panel->configure(false, 1200, 0, true, true, 900, 5);
+        panel->configure({.won = false,
+                          .fish_before = 1200,
+                          .show_continue = true,
+                          .continue_enabled = true,
+                          .continue_cost = 900,
+                          .continue_moves = 5});
         ResultPanel& shown = show(std::move(panel));
         shown.build();
         frame(3);
