@@ -1,4 +1,5 @@
 #include "scripts/net/api.h"
+#include "scripts/net/api_error.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +11,7 @@
 namespace {
 
 ApiResult data_result(const HttpResponse& resp) {
-    if (resp.status == 0) return ApiResult::failure("network");
+    if (resp.status == 0) return ApiResult::failure(ApiError::NETWORK);
     if (!resp.ok()) {
         ApiResult result = ApiResult::failure(ApiShape::error_code(resp));
         if (resp.status == 429) result.retry_after_s = std::max<int64_t>(1, std::atoll(resp.header("retry-after").c_str()));
@@ -23,11 +24,11 @@ ApiResult data_result(const HttpResponse& resp) {
 // game server's own words count. A success that is no JSON object (a captive portal's page) and a 401 without
 // the server's refusal (a proxy's) say nothing about the account, so they count as no answer.
 ApiResult server_result(const HttpResponse& resp) {
-    const bool refused = resp.status == 401 && ApiShape::str_field(resp.json(), "code", "") == "unauthorized";
-    if (refused) return ApiResult::failure("unauthorized");
+    const bool refused = resp.status == 401 && ApiShape::str_field(resp.json(), "code", "") == ApiError::UNAUTHORIZED;
+    if (refused) return ApiResult::failure(ApiError::UNAUTHORIZED);
     ApiResult result = data_result(resp);
-    const bool not_the_servers = result.ok ? !resp.json().is_object() : result.code == "unauthorized";
-    return not_the_servers ? ApiResult::failure("network") : result;
+    const bool not_the_servers = result.ok ? !resp.json().is_object() : result.code == ApiError::UNAUTHORIZED;
+    return not_the_servers ? ApiResult::failure(ApiError::NETWORK) : result;
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ engine::Task<ApiResult> Api::get_session() {
     if (!result.ok) co_return result;
     // The server names the session's user; an answer without one is not the server's.
     if (ApiShape::str_field(result.data.value("user", nlohmann::json()), "id", "").empty())
-        co_return ApiResult::failure("network");
+        co_return ApiResult::failure(ApiError::NETWORK);
     co_return result;
 }
 

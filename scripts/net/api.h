@@ -29,8 +29,8 @@ public:
     const std::string& base_url() const { return _base_url; }
 
     engine::Task<ApiResult> authenticate(std::string email, std::string password);
-    // "unauthorized" only when the server refuses the session (401 with its own error body):
-    // any answer that is not the server's (a captive portal's page) counts as "network".
+    // ApiError::UNAUTHORIZED only when the server refuses the session (401 with its own error
+    // body): any answer that is not the server's (a captive portal's page) counts as NETWORK.
     engine::Task<ApiResult> get_session();
     engine::Task<ApiResult> sign_out();
     // `bearer`, here and for spend_coins, sends with that token instead of the current one

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/translation_server.h"
+#include "scripts/net/api_error.h"
 
 std::vector<std::string> ApiShape::json_headers(const std::string& token) {
     std::vector<std::string> lines = {"Content-Type: application/json", "Accept: application/json"};
@@ -39,10 +40,10 @@ int64_t ApiShape::int_field(const nlohmann::json& d, const std::string& key, int
 }
 
 std::string ApiShape::error_code(const HttpResponse& resp) {
-    if (resp.status == 0) return "network";
+    if (resp.status == 0) return ApiError::NETWORK;
     std::string code = str_field(resp.json(), "code", "");
     if (!code.empty()) return code;
-    return resp.status == 401 ? "unauthorized" : "unknown";
+    return resp.status == 401 ? ApiError::UNAUTHORIZED : ApiError::UNKNOWN;
 }
 
 std::string ApiShape::error_message(const std::string& code) {

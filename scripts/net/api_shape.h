@@ -17,8 +17,8 @@ public:
     static bool bool_field(const nlohmann::json& d, const std::string& key, bool def);
     static int64_t int_field(const nlohmann::json& d, const std::string& key, int64_t def);
     static std::string bearer_from(const HttpResponse& resp) { return resp.header("set-auth-token"); }
-    // "network" without an answer, else the body's "code", else "unauthorized" on 401,
-    // else "unknown".
+    // ApiError::NETWORK without an answer, else the body's "code", else UNAUTHORIZED on 401,
+    // else UNKNOWN.
     static std::string error_code(const HttpResponse& resp);
     // The translation of "ERR_" + code, or of "ERR_unknown" when the table has none.
     static std::string error_message(const std::string& code);

@@ -2,6 +2,7 @@
 
 #include "scripts/player/account.h"
 #include "scripts/net/api.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/profile_sync.h"
 #include "scripts/net/session_store.h"
 
@@ -21,7 +22,7 @@ engine::Task<std::shared_ptr<Account>> CachedLogin::try_login(std::shared_ptr<Ac
     api->use_token(token);
     ApiResult session = co_await api->get_session();
     if (!session.ok) {
-        if (session.code == "unauthorized") _session->remove(email);
+        if (session.code == ApiError::UNAUTHORIZED) _session->remove(email);
         co_return nullptr;
     }
     std::shared_ptr<Account> synced = co_await _sync->sync_on_login(email);

@@ -11,6 +11,7 @@
 #include "engine/core/scene_tree.h"
 #include "scripts/player/accounts.h"
 #include "scripts/net/api.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/net/spend_report_file.h"
 
@@ -45,8 +46,8 @@ WalletState& state() {
 
 // Answers after which the server will never count the report: it is dropped, not kept.
 bool refused_for_good(const std::string& code) {
-    return code == "insufficient_coins" || code == "invalid_input" || code == "unknown_sink" ||
-           code == "idempotency_key_reused";
+    return code == ApiError::INSUFFICIENT_COINS || code == ApiError::INVALID_INPUT || code == ApiError::UNKNOWN_SINK ||
+           code == ApiError::IDEMPOTENCY_KEY_REUSED;
 }
 
 bool of_profile(const Job& job, const Account& acc) { return job.account->email == acc.email; }
@@ -117,7 +118,7 @@ engine::Task<std::optional<ApiResult>> report(std::shared_ptr<Job> job) {
             co_await engine::wait_seconds(double(result.retry_after_s));
             continue;
         }
-        if (result.ok || result.code != "network" || ++missing == CoinWallet::MAX_ATTEMPTS) co_return result;
+        if (result.ok || result.code != ApiError::NETWORK || ++missing == CoinWallet::MAX_ATTEMPTS) co_return result;
         if (frames) co_await engine::wait_seconds(CoinWallet::retry_delay_s);
     }
 }
@@ -218,7 +219,7 @@ engine::Task<> CoinWallet::drain() {
             if (!has_unsent(*job->account))
                 adopt(*job, ApiShape::int_field(result->data, "coinBalance", job->account->coins));
         } else if (refused_for_good(result->code)) {
-            if (result->code != "insufficient_coins")
+            if (result->code != ApiError::INSUFFICIENT_COINS)
                 engine::log_warning("CoinWallet: the server refused the report %s for good (%s); dropped",
                                     job->key.c_str(), result->code.c_str());
             settle(job);
@@ -228,7 +229,7 @@ engine::Task<> CoinWallet::drain() {
             if (wallet.run != flag.run) co_return;
             if (profile.ok && !has_unsent(*job->account))
                 adopt(*job, ApiShape::int_field(profile.data, "coinBalance", job->account->coins));
-        } else if (result->code == "network") {
+        } else if (result->code == ApiError::NETWORK) {
             co_return;  // the server cannot be reached: every report waits for the next try
         } else {
             held.insert(job->account->email);  // sent again, before its newer ones, at the next try

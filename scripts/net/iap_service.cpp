@@ -7,6 +7,7 @@
 #include "engine/core/scene_tree.h"
 #include "scripts/player/account.h"
 #include "scripts/net/api.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_shape.h"
 
 namespace {
@@ -90,7 +91,7 @@ engine::Task<bool> IapService::complete_purchase(engine::Ref<Api> api, std::shar
                                                  std::string jws, std::string transaction_id,
                                                  std::optional<std::string> bearer) {
     engine::Ref<IapService> self(this);
-    ApiResult result = ApiResult::failure("network");
+    ApiResult result = ApiResult::failure(ApiError::NETWORK);
     if (Api* a = api.get()) result = co_await a->verify_apple(jws, bearer);
     if (!result.ok) {
         engine::log_warning("IAP verify failed: %s", result.code.c_str());

@@ -2,6 +2,7 @@
 
 #include "scripts/player/accounts.h"
 #include "scripts/net/api.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/net/coin_wallet.h"
 
@@ -19,7 +20,7 @@ engine::Task<std::shared_ptr<Account>> ProfileSync::sync_on_login(std::string em
     // Coins spent offline or left unsent by an earlier run reach the server before its
     // balance is read, or that balance would give them back.
     if (local) co_await CoinWallet::send_unsent(local, _accounts, _api.get());
-    ApiResult server = ApiResult::failure("network");
+    ApiResult server = ApiResult::failure(ApiError::NETWORK);
     if (Api* api = _api.get()) server = co_await api->fetch_profile();
     const nlohmann::json& d = server.data;
 

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/os.h"
 #include "engine/base/web_page.h"
+#include "scripts/net/api_error.h"
 
 namespace {
 
@@ -12,12 +13,13 @@ std::string literal(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
-// Arguments: endpoint, bearer, body text, wait text. Every step a browser may refuse is
-// guarded, and every path ends with the record's "done" set. Only http(s) payment addresses
-// are followed, and the payment tab is cut off from this page (no opener).
-const char* const CHECKOUT_SCRIPT = R"js((function (endpoint, bearer, bodyText, waitText) {
+// Arguments: endpoint, bearer, body text, wait text, and the code of a failure the server
+// gave none for (ApiError::NETWORK). Every step a browser may refuse is guarded, and every
+// path ends with the record's "done" set. Only http(s) payment addresses are followed, and
+// the payment tab is cut off from this page (no opener).
+const char* const CHECKOUT_SCRIPT = R"js((function (endpoint, bearer, bodyText, waitText, noAnswer) {
   var w = window;
-  var result = {done: false, ok: false, orderId: "", url: "", navigated: false, error: "network"};
+  var result = {done: false, ok: false, orderId: "", url: "", navigated: false, error: noAnswer};
   w.__plimmPayResult = result;
   var tab = null;
   if (!w.__plimmPayNoReserve) {
@@ -122,7 +124,7 @@ bool WebCheckout::available() const { return engine::OS::has_feature("web"); }
 std::string WebCheckout::checkout_script(const std::string& endpoint, const std::string& bearer,
                                          const std::string& body_json, const std::string& wait_text) {
     return std::string(CHECKOUT_SCRIPT) + "(" + literal(endpoint) + ", " + literal(bearer) + ", " + literal(body_json) + ", " +
-           literal(wait_text) + ")";
+           literal(wait_text) + ", " + literal(ApiError::NETWORK) + ")";
 }
 
 void WebCheckout::begin_checkout(const std::string& endpoint, const std::string& bearer, const std::string& body_json,

@@ -29,7 +29,7 @@ public:
     // Sends the game's own tab to an http(s) address.
     void redirect(const std::string& url);
 
-    // The checkout script with its four values in place, each as a JSON string literal.
+    // The checkout script with its values in place, each as a JSON string literal.
     static std::string checkout_script(const std::string& endpoint, const std::string& bearer,
                                        const std::string& body_json, const std::string& wait_text);
 };

@@ -13,6 +13,7 @@
 #include "scripts/locale/locale.h"
 #include "scripts/locale/web_locale.h"
 #include "scripts/net/api.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_result.h"
 #include "scripts/net/cached_login.h"
 #include "scripts/net/coin_wallet.h"
@@ -206,7 +207,7 @@ engine::Task<> App::boot() {
     std::shared_ptr<SessionStore> session = _session;
     if (session && !session->active_token().empty()) {
         engine::Ref<Api> api(_api.get());
-        ApiResult check = ApiResult::failure("network");
+        ApiResult check = ApiResult::failure(ApiError::NETWORK);
         if (api) check = co_await api->get_session();
         if (!self) co_return;
         const std::string email = session->active_email();
@@ -220,7 +221,7 @@ engine::Task<> App::boot() {
             co_return;
         }
         // Only a session the server refuses is gone; offline, the profile on the device plays on.
-        if (check.code == "unauthorized") {
+        if (check.code == ApiError::UNAUTHORIZED) {
             session->remove(email);
         } else if (std::shared_ptr<Account> stored = _accounts->find_by_email(email)) {
             _accounts->set_active(stored);
@@ -425,7 +426,7 @@ engine::Task<> App::run_deletion() {
         co_return;
     }
     engine::Ref<Api> api(_api.get());
-    ApiResult result = ApiResult::failure("network");
+    ApiResult result = ApiResult::failure(ApiError::NETWORK);
     if (api) result = co_await api->delete_account();
     if (!self) co_return;
     if (!was_active && _accounts->get_active()) restore_active_session();

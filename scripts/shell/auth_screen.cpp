@@ -9,6 +9,7 @@
 #include "scripts/player/accounts.h"
 #include "scripts/player/game_identity.h"
 #include "scripts/net/api.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/net/profile_sync.h"
 #include "scripts/net/server_config.h"
@@ -172,7 +173,7 @@ engine::Task<> AuthScreen::submit() {
 
     engine::Ref<AuthScreen> self{this};
     Api* api = _api.get();
-    ApiResult result = ApiResult::failure("network");
+    ApiResult result = ApiResult::failure(ApiError::NETWORK);
     if (api && _sync) result = co_await api->authenticate(email, password);
     if (!self) co_return;
     if (!result.ok) {

@@ -9,6 +9,7 @@
 #include "scripts/player/account.h"
 #include "scripts/store/avatar_art.h"
 #include "scripts/net/api.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/player/services.h"
 #include "scripts/kit/ui_theme.h"
@@ -56,7 +57,7 @@ engine::Task<> LeaderboardPopup::load() {
     if (_loading) co_return;
     Api* api = _api.get();
     if (!api) {
-        show_message(ApiShape::error_message("network"), false);
+        show_message(ApiShape::error_message(ApiError::NETWORK), false);
         co_return;
     }
     _loading = true;

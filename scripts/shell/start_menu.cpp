@@ -12,6 +12,7 @@
 #include "scripts/shell/auth_screen.h"
 #include "scripts/shell/delete_account_popup.h"
 #include "scripts/net/api.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_result.h"
 #include "scripts/net/cached_login.h"
 #include "scripts/net/coin_wallet.h"
@@ -293,7 +294,7 @@ engine::Task<> StartMenu::run_deletion() {
     }
     // The request goes out with the target's own session, which try_login put in force.
     engine::Ref<Api> api{_services->api.get()};
-    ApiResult result = ApiResult::failure("network");
+    ApiResult result = ApiResult::failure(ApiError::NETWORK);
     if (api) result = co_await api->delete_account();
     if (!self) co_return;
     if (result.ok) {

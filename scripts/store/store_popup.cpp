@@ -10,6 +10,7 @@
 #include "scripts/player/account.h"
 #include "scripts/store/coin_cluster.h"
 #include "scripts/net/api.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/net/iap_service.h"
 #include "scripts/player/pack_cache.h"
@@ -159,7 +160,7 @@ engine::Task<bool> StorePopup::load_packs() {
     const int seq = ++_load_seq;
     engine::Ref<StorePopup> self{this};
     Api* api = _api.get();
-    ApiResult r = ApiResult::failure("network");
+    ApiResult r = ApiResult::failure(ApiError::NETWORK);
     if (api) r = co_await api->list_packs(requested_currency());
     if (!self || seq != _load_seq) co_return false;
     if (!r.ok) {

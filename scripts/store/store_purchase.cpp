@@ -4,6 +4,7 @@
 #include "engine/core/scene_tree.h"
 #include "scripts/player/account.h"
 #include "scripts/net/api.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/net/iap_service.h"
 
@@ -37,7 +38,7 @@ engine::Task<> StorePurchase::checkout(Order order) {
     engine::Ref<StorePurchase> self{this};
     Api* api = _api.get();
     if (!api) {
-        show(ApiShape::error_message("network"));
+        show(ApiShape::error_message(ApiError::NETWORK));
         co_return;
     }
     // Two awaits in one conditional expression miscompile on GCC 12: keep them apart.
@@ -66,7 +67,7 @@ engine::Task<> StorePurchase::web_checkout_flow(int button, Order order) {
     engine::Ref<StorePurchase> self{this};
     Api* api = _api.get();
     if (!api) {
-        show(ApiShape::error_message("network"));
+        show(ApiShape::error_message(ApiError::NETWORK));
         co_return;
     }
     nlohmann::json body = nlohmann::json::object();
@@ -79,7 +80,7 @@ engine::Task<> StorePurchase::web_checkout_flow(int button, Order order) {
     if (!self) co_return;
     if (!ApiShape::bool_field(result, "ok", false)) {
         const std::string code = ApiShape::str_field(result, "error", "");
-        show(ApiShape::error_message(code.empty() ? "network" : code));
+        show(ApiShape::error_message(code.empty() ? ApiError::NETWORK : code));
         co_return;
     }
     const std::string order_id = ApiShape::str_field(result, "orderId", "");
@@ -172,14 +173,14 @@ engine::Task<> StorePurchase::buy_product(int button, std::string product_id) {
             coins_refreshed.emit(_account ? _account->coins : 0);
             show(engine::tr("STORE_PAID"));
         } else {
-            show(ApiShape::error_message("store_purchase_failed"));
+            show(ApiShape::error_message(ApiError::STORE_PURCHASE_FAILED));
         }
     } else if (answer->outcome == Outcome::PENDING) {
         show(engine::tr("STORE_PENDING_APPROVAL"));
     } else if (answer->outcome == Outcome::CANCELLED) {
         show("");
     } else {
-        show(ApiShape::error_message("store_purchase_failed"));
+        show(ApiShape::error_message(ApiError::STORE_PURCHASE_FAILED));
     }
     end_busy();
 }

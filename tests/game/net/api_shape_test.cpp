@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/translation_server.h"
+#include "scripts/net/api_error.h"
 
 TEST(HttpResponse, HeadersAndJson) {
     HttpResponse resp(200, HttpResponse::parse_header_lines({"Set-Auth-Token: abc", "X-Url: http://a:1/b",
@@ -28,13 +29,13 @@ TEST(ApiShape, ErrorCodes) {
     struct Case { int status; const char* body; const char* code; };
     const Case cases[] = {
         {401, "{\"code\":\"INVALID_EMAIL_OR_PASSWORD\"}", "INVALID_EMAIL_OR_PASSWORD"},
-        {401, "", "unauthorized"},
-        {500, "", "unknown"},
+        {401, "", ApiError::UNAUTHORIZED},
+        {500, "", ApiError::UNKNOWN},
         {400, "{\"code\":\"invalid_input\"}", "invalid_input"},
-        {0, "{\"code\":\"ignored\"}", "network"},
-        {409, "{\"code\":\"\"}", "unknown"},
-        {422, "[1,2]", "unknown"},
-        {401, "{\"code\":7}", "unauthorized"},
+        {0, "{\"code\":\"ignored\"}", ApiError::NETWORK},
+        {409, "{\"code\":\"\"}", ApiError::UNKNOWN},
+        {422, "[1,2]", ApiError::UNKNOWN},
+        {401, "{\"code\":7}", ApiError::UNAUTHORIZED},
     };
     for (const Case& c : cases) EXPECT_EQ(ApiShape::error_code(HttpResponse(c.status, {}, c.body)), c.code) << c.body;
 }
@@ -65,7 +66,7 @@ TEST(ApiShape, ErrorMessagesFallBackToUnknown) {
     engine::TranslationServer::clear();
     engine::TranslationServer::add_catalogue("en", {{"ERR_network", "No connection"}, {"ERR_unknown", "Something went wrong"}});
     engine::TranslationServer::set_language("en");
-    EXPECT_EQ(ApiShape::error_message("network"), "No connection");
+    EXPECT_EQ(ApiShape::error_message(ApiError::NETWORK), "No connection");
     EXPECT_EQ(ApiShape::error_message("no_such_code"), "Something went wrong");
     engine::TranslationServer::clear();
 }

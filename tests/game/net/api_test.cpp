@@ -1,6 +1,7 @@
 #include "scripts/net/api.h"
 
 #include "tests/support/queue_transport.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/net/session_store.h"
 #include "tests/support/test_dir.h"
@@ -73,10 +74,10 @@ TEST_F(ApiTest, ErrorCodesOfDataCalls) {
     struct Case { int status; const char* body; const char* code; };
     const Case cases[] = {
         {401, "{\"code\":\"INVALID_EMAIL_OR_PASSWORD\"}", "INVALID_EMAIL_OR_PASSWORD"},
-        {401, "", "unauthorized"},
-        {500, "", "unknown"},
+        {401, "", ApiError::UNAUTHORIZED},
+        {500, "", ApiError::UNKNOWN},
         {400, "{\"code\":\"invalid_input\"}", "invalid_input"},
-        {0, "", "network"},
+        {0, "", ApiError::NETWORK},
     };
     for (const Case& c : cases) {
         if (c.status) transport->answer(c.status, c.body);
@@ -114,14 +115,14 @@ TEST_F(ApiTest, TheSessionCheckTrustsOnlyTheServersOwnAnswer) {
     expect_results([&] { return api->get_session(); },
                    {
                        {200, R"({"user":{"id":"u1"}})", true, ""},
-                       {401, R"({"code":"unauthorized"})", false, "unauthorized"},
-                       {200, "null", false, "network"},
-                       {200, R"({"user":{"id":7}})", false, "network"},
-                       {200, "<html><body>Welcome to the airport Wi-Fi</body></html>", false, "network"},
-                       {401, "", false, "network"},
-                       {401, "<html>401 Authorization Required</html>", false, "network"},
+                       {401, R"({"code":"unauthorized"})", false, ApiError::UNAUTHORIZED},
+                       {200, "null", false, ApiError::NETWORK},
+                       {200, R"({"user":{"id":7}})", false, ApiError::NETWORK},
+                       {200, "<html><body>Welcome to the airport Wi-Fi</body></html>", false, ApiError::NETWORK},
+                       {401, "", false, ApiError::NETWORK},
+                       {401, "<html>401 Authorization Required</html>", false, ApiError::NETWORK},
                        {503, R"({"code":"unavailable"})", false, "unavailable"},
-                       {0, "", false, "network"},
+                       {0, "", false, ApiError::NETWORK},
                    });
     EXPECT_TRUE(transport->sent[0].has_header("Authorization: Bearer t"));
     EXPECT_EQ(transport->sent[0].method, "GET");
@@ -134,10 +135,10 @@ TEST_F(ApiTest, ADeletionIsDoneOnlyOnTheServersOwnSuccess) {
     expect_results([&] { return api->delete_account(); },
                    {
                        {200, R"({"deleted":true})", true, ""},
-                       {200, "<html>Accept the terms to browse</html>", false, "network"},
-                       {200, "", false, "network"},
-                       {401, R"({"code":"unauthorized"})", false, "unauthorized"},
-                       {401, "", false, "network"},
+                       {200, "<html>Accept the terms to browse</html>", false, ApiError::NETWORK},
+                       {200, "", false, ApiError::NETWORK},
+                       {401, R"({"code":"unauthorized"})", false, ApiError::UNAUTHORIZED},
+                       {401, "", false, ApiError::NETWORK},
                        {503, R"({"code":"unavailable"})", false, "unavailable"},
                    });
 }
@@ -148,7 +149,7 @@ TEST_F(ApiTest, SignOutForgetsTheTokenWhateverTheAnswer) {
     auto r = run_task(tree, api->sign_out());  // no answer at all
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->ok);
-    EXPECT_EQ(r->code, "network");
+    EXPECT_EQ(r->code, ApiError::NETWORK);
     EXPECT_EQ(api->token, "");
     EXPECT_EQ(store->token_for("mia@example.com"), "");
     EXPECT_EQ(transport->sent[0].body, "{}");
@@ -183,7 +184,7 @@ TEST_F(ApiTest, NoTransportMeansNetwork) {
     auto& lone = tree.root().add_child(std::make_unique<Api>());
     auto r = run_task(tree, lone.fetch_leaderboard());
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->code, "network");
+    EXPECT_EQ(r->code, ApiError::NETWORK);
 }
 
 TEST_F(ApiTest, NonObjectBodyOnSuccessGivesEmptyData) {
@@ -202,6 +203,6 @@ TEST_F(ApiTest, FreedApiWhileWaitingDoesNotCrash) {
     api->queue_free();
     pump(tree, [&] { return out.has_value(); }, 30);
     ASSERT_TRUE(out);
-    EXPECT_EQ(out->code, "network");
+    EXPECT_EQ(out->code, ApiError::NETWORK);
     EXPECT_EQ(store->token_for("a@b.c"), "");
 }

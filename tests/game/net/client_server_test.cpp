@@ -1,4 +1,5 @@
 #include "tests/support/client_server_fixture.h"
+#include "scripts/net/api_error.h"
 #include "scripts/rules/levels.h"
 
 TEST_F(ClientServerTest, RegisterSignInAndRefusals) {
@@ -13,7 +14,7 @@ TEST_F(ClientServerTest, RegisterSignInAndRefusals) {
     EXPECT_TRUE(s.ok) << s.code;
     EXPECT_TRUE(run(api->sign_out()).ok);
     EXPECT_EQ(api->token, "");
-    EXPECT_EQ(run(api->get_session()).code, "unauthorized");
+    EXPECT_EQ(run(api->get_session()).code, ApiError::UNAUTHORIZED);
 
     EXPECT_EQ(run(api->authenticate("mia@example.com", "wrong password")).code, "INVALID_EMAIL_OR_PASSWORD");
     EXPECT_TRUE(run(api->authenticate("MIA@example.com", "correct horse")).ok);  // case-insensitive address
@@ -61,7 +62,7 @@ TEST_F(ClientServerTest, TheLastLevelTheGameAcceptsIsTheLastTheServerStores) {
     auto progress = [](int64_t level) {
         return nlohmann::json{{"currentLevel", level}, {"totalFish", 10}, {"name", "mia"}, {"avatarIndex", 0}};
     };
-    EXPECT_EQ(run(api->push_progress(progress(int64_t{Levels::MAX_INDEX} + 1))).code, "invalid_input");
+    EXPECT_EQ(run(api->push_progress(progress(int64_t{Levels::MAX_INDEX} + 1))).code, ApiError::INVALID_INPUT);
     ASSERT_TRUE(run(api->push_progress(progress(Levels::MAX_INDEX))).ok);
     // Another device signs in to the account and takes that level.
     auto other = std::make_shared<Accounts>((dir / "other_accounts.cfg").string());
@@ -89,7 +90,27 @@ TEST_F(ClientServerTest, SpendsAreCountedOnceAndTheServerBalanceIsAdopted) {
     mia->coins = 5;
     EXPECT_TRUE(CoinWallet::spend(mia, accounts, 1, api, Economy::SINK_CONTINUE));
     ASSERT_TRUE(pump([&] { return CoinWallet::queued() == 0 && mia->coins == 0; }));
-    EXPECT_EQ(run(api->spend_coins(Economy::SINK_REROLL, "one-more")).code, "insufficient_coins");
+    EXPECT_EQ(run(api->spend_coins(Economy::SINK_REROLL, "one-more")).code, ApiError::INSUFFICIENT_COINS);
+}
+
+// The codes the wallet acts on are the ones the server sends: a report it refuses for good
+// is dropped and the server's balance read again, not held for the next try.
+TEST_F(ClientServerTest, TheSpendRefusalsTheWalletDropsAreTheServersCodes) {
+    auto mia = sign_in("mia@example.com", "correct horse");
+    ASSERT_TRUE(run(api->spend_coins(Economy::SINK_REROLL, "taken-key")).ok);
+    struct Case { const char* sink; const char* key; const char* code; };
+    const Case cases[] = {
+        {"no_such_sink", "fresh-key", ApiError::UNKNOWN_SINK},
+        {Economy::SINK_CONTINUE, "taken-key", ApiError::IDEMPOTENCY_KEY_REUSED},  // another spend's key
+        {Economy::SINK_REROLL, "", ApiError::INVALID_INPUT},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(api->spend_coins(c.sink, c.key)).code, c.code) << c.code;
+
+    mia->coins = 10;  // the device's count, off from the server's 49
+    EXPECT_TRUE(CoinWallet::spend(mia, accounts, 1, api, "no_such_sink"));
+    EXPECT_TRUE(pump([&] { return CoinWallet::queued() == 0 && mia->coins == 49; }));
+    EXPECT_EQ(CoinWallet::queued(), 0u);
+    EXPECT_EQ(mia->coins, 49);
 }
 
 TEST_F(ClientServerTest, SpendsQueuedWhileTheServerIsDownAreSentOnceItIsBack) {

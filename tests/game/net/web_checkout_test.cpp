@@ -9,6 +9,7 @@
 
 #include "engine/base/os.h"
 #include "engine/base/recording_web_page.h"
+#include "scripts/net/api_error.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(WebCheckoutTest, OffTheWebNothingIsEvaluated) {
     EXPECT_TRUE(page.scripts.empty());
 }
 
-TEST_F(WebCheckoutTest, TheFourValuesArePassedAsStringLiterals) {
+TEST_F(WebCheckoutTest, TheValuesArePassedAsStringLiterals) {
     std::string hostile = "\"); alert(1); (\"\u2028</script>";
     checkout.begin_checkout("http://game.test/api/game/checkout", hostile, R"({"packId":"s"})", "Ждём…");
     ASSERT_EQ(page.scripts.size(), 1u);
@@ -52,7 +53,8 @@ TEST_F(WebCheckoutTest, TheFourValuesArePassedAsStringLiterals) {
     // The arguments parse back, as a JSON array, to exactly the values given.
     json args = json::parse("[" + tail.substr(0, tail.size() - 1) + "]", nullptr, false);
     ASSERT_TRUE(args.is_array());
-    EXPECT_EQ(args, json({"http://game.test/api/game/checkout", hostile, R"({"packId":"s"})", "Ждём…"}));
+    EXPECT_EQ(args,
+              json({"http://game.test/api/game/checkout", hostile, R"({"packId":"s"})", "Ждём…", ApiError::NETWORK}));
     for (unsigned char c : tail) EXPECT_LT(c, 0x80);  // ASCII only: no raw U+2028 in a literal
 }
 
@@ -203,12 +205,13 @@ TEST_F(CheckoutScriptTest, FailuresEndDoneNotOkWithTheirCodeAndCloseTheReservedT
     };
     const Case cases[] = {
         {"refused", answer(409, {{"code", "insufficient_coins"}}), "insufficient_coins"},
-        {"refused without a code", answer(503, json::object()), "network"},
-        {"no checkoutUrl", answer(200, {{"orderId", "o-1"}}), "network"},
-        {"no orderId", answer(200, {{"checkoutUrl", "https://pay.test/x"}}), "network"},
-        {"a script address", answer(200, {{"orderId", "o-1"}, {"checkoutUrl", "javascript:alert(1)"}}), "network"},
-        {"not JSON", {{"status", 200}, {"body", "<html>"}}, "network"},
-        {"no answer at all", {{"reject", true}}, "network"},
+        {"refused without a code", answer(503, json::object()), ApiError::NETWORK},
+        {"no checkoutUrl", answer(200, {{"orderId", "o-1"}}), ApiError::NETWORK},
+        {"no orderId", answer(200, {{"checkoutUrl", "https://pay.test/x"}}), ApiError::NETWORK},
+        {"a script address", answer(200, {{"orderId", "o-1"}, {"checkoutUrl", "javascript:alert(1)"}}),
+         ApiError::NETWORK},
+        {"not JSON", {{"status", 200}, {"body", "<html>"}}, ApiError::NETWORK},
+        {"no answer at all", {{"reject", true}}, ApiError::NETWORK},
     };
     for (const Case& c : cases) {
         page.scripts.clear();
@@ -258,7 +261,7 @@ TEST_F(CheckoutScriptTest, CancelClosesTheReservedTabAndLeavesNoResult) {
     ASSERT_EQ(runs.size(), 4u);
     json pending = json::parse(runs[1]["value"].get<std::string>());
     EXPECT_FALSE(pending["done"].get<bool>());
-    EXPECT_EQ(pending["error"], "network");
+    EXPECT_EQ(pending["error"], ApiError::NETWORK);
     EXPECT_TRUE(runs[2]["allTabs"][0]["closed"].get<bool>());
     EXPECT_EQ(runs[3]["value"], "");
 }

@@ -3,6 +3,7 @@
 
 #include "tests/support/ui_client_server_fixture.h"
 #include "engine/base/log.h"
+#include "scripts/net/api_error.h"
 #include "scripts/shell/auth_screen.h"
 #include "scripts/shell/delete_account_popup.h"
 #include "scripts/player/services.h"
@@ -90,13 +91,13 @@ TEST_F(SigninFlowTest, DeleteTheAccount) {
     EXPECT_TRUE(outcome->ok) << outcome->code;
     EXPECT_FALSE(popup.is_loading());
     EXPECT_FALSE(popup.error_label->is_visible());
-    EXPECT_EQ(run(api->get_session()).code, "unauthorized");  // its sessions went with it
+    EXPECT_EQ(run(api->get_session()).code, ApiError::UNAUTHORIZED);  // its sessions went with it
 
     // A second deletion has no session left: the popup shows its error and can retry.
     outcome.reset();
     click(*popup.confirm_button);
     ASSERT_TRUE(pump([&] { return outcome.has_value(); }));
-    EXPECT_EQ(outcome->code, "unauthorized");
+    EXPECT_EQ(outcome->code, ApiError::UNAUTHORIZED);
     EXPECT_TRUE(popup.error_label->is_visible());
     EXPECT_FALSE(popup.confirm_button->is_disabled());
 

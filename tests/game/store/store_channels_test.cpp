@@ -9,6 +9,7 @@
 #include "engine/base/recording_web_page.h"
 #include "tests/support/pretend_ios.h"
 #include "tests/support/purchase_fixture.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_shape.h"
 #include "scripts/net/iap_service.h"
 #include "scripts/net/web_checkout.h"
@@ -92,7 +93,7 @@ TEST_F(WebPurchaseTest, ANavigatedHandOffWatchesTheOrderTheGameSendsOnlyThePollA
 }
 
 TEST_F(WebPurchaseTest, AnAmountGoesToThePageInMinorUnits) {
-    page_result(false, false, "network");
+    page_result(false, false, ApiError::NETWORK);
     purchase->buy(3, {.amount_minor = 20000});
     ASSERT_TRUE(pump(tree, [&] { return settled(); }));
     ASSERT_EQ(checkouts.size(), 1u);
@@ -153,7 +154,8 @@ TEST_F(WebPurchaseTest, AFailedHandOffShowsItsErrorWithoutAManualButton) {
     struct Case {
         std::string error, shown_code;
     };
-    const Case cases[] = {{"network", "network"}, {"", "network"}, {"insufficient_coins", "insufficient_coins"}};
+    const Case cases[] = {
+        {ApiError::NETWORK, ApiError::NETWORK}, {"", ApiError::NETWORK}, {"insufficient_coins", "insufficient_coins"}};
     for (const Case& c : cases) {
         page_result(false, false, c.error);
         ended = 0;
@@ -176,7 +178,7 @@ TEST_F(WebPurchaseTest, NoResultWithinTheReadsCancelsTheHandOff) {
     ASSERT_TRUE(pump(tree, [&] { return settled(); }, 30));
     EXPECT_EQ(reads, 8);
     EXPECT_EQ(cancels, 1);
-    EXPECT_EQ(last_status(), ApiShape::error_message("network"));
+    EXPECT_EQ(last_status(), ApiShape::error_message(ApiError::NETWORK));
     EXPECT_FALSE(purchase->is_busy());
 }
 
@@ -225,7 +227,7 @@ TEST_F(IosPurchaseTest, AFailedVerificationLeavesTheTransactionOpen) {
     EXPECT_EQ(store().open_transactions().size(), 1u);
     EXPECT_TRUE(refreshed.empty());
     EXPECT_EQ(account->coins, 10);
-    EXPECT_EQ(last_status(), ApiShape::error_message("store_purchase_failed"));
+    EXPECT_EQ(last_status(), ApiShape::error_message(ApiError::STORE_PURCHASE_FAILED));
 }
 
 TEST_F(IosPurchaseTest, OutcomesWithoutCoins) {
@@ -236,7 +238,7 @@ TEST_F(IosPurchaseTest, OutcomesWithoutCoins) {
     const Case cases[] = {
         {engine::AppleIapStandIn::Outcome::PENDING, engine::tr("STORE_PENDING_APPROVAL")},
         {engine::AppleIapStandIn::Outcome::CANCEL, ""},
-        {engine::AppleIapStandIn::Outcome::FAIL, ApiShape::error_message("store_purchase_failed")},
+        {engine::AppleIapStandIn::Outcome::FAIL, ApiShape::error_message(ApiError::STORE_PURCHASE_FAILED)},
     };
     for (const Case& c : cases) {
         store().set_next_outcome(c.outcome);

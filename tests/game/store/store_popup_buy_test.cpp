@@ -4,6 +4,7 @@
 #include "engine/base/os.h"
 #include "engine/base/recording_web_page.h"
 #include "scripts/kit/ui_theme.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_shape.h"
 #include "tests/support/store_ui_fixture.h"
 
@@ -93,7 +94,8 @@ TEST_F(StorePopupBuyTest, ABlockedWebTabShowsTheManualPayButton) {
     page.responder = [&blocked](const std::string& script) -> std::optional<engine::PageValue> {
         if (script.find("JSON.stringify(r)") == std::string::npos) return std::nullopt;
         return engine::PageValue(json{{"done", true}, {"ok", blocked}, {"orderId", "w1"},
-                                      {"url", "https://pay.test/w1"}, {"navigated", false}, {"error", "network"}}
+                                      {"url", "https://pay.test/w1"}, {"navigated", false},
+                                      {"error", ApiError::NETWORK}}
                                      .dump());
     };
     engine::OS::set_web_page(&page);
@@ -142,7 +144,7 @@ TEST_F(StorePopupBuyTest, TheWebFlowFollowsThePopupsSettings) {
         ASSERT_TRUE(pump(*tree, [&] { return !UITheme::is_busy(*store.pack_buttons[0]); }, 30));
         EXPECT_EQ(reads, 3);
         EXPECT_EQ(cancels, 1);
-        EXPECT_EQ(store.status_label->text(), ApiShape::error_message("network"));
+        EXPECT_EQ(store.status_label->text(), ApiShape::error_message(ApiError::NETWORK));
         EXPECT_TRUE(transport->sent.empty());
 
         store.web_checkout = nullptr;

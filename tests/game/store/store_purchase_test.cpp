@@ -2,6 +2,7 @@
 // browser is asked to open, the order watch with its limits and the balance afterwards.
 
 #include "tests/support/purchase_fixture.h"
+#include "scripts/net/api_error.h"
 #include "scripts/net/api_shape.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST_F(StorePurchaseTest, WithoutAnApiAPurchaseFailsAsANetworkError) {
     std::string status;
     offline.status_changed.connect([&](const std::string& text) { status = text; });
     offline.buy(0, {.pack_id = "s"});
-    EXPECT_EQ(status, ApiShape::error_message("network"));
+    EXPECT_EQ(status, ApiShape::error_message(ApiError::NETWORK));
     EXPECT_FALSE(offline.is_busy());
 }
 
