@@ -20,7 +20,7 @@ EM_JS(void, write_back, (), {
     window.addEventListener('beforeunload', (event) => {
       if (!state.unsaved) return;
       event.preventDefault();
-      event.returnValue = '';
+      event.returnValue = 'unsaved';
     });
   }
   state.unsaved = true;
