@@ -13,7 +13,7 @@ namespace {
 EM_JS(int, open_tab, (const char* url), {
   let tab = null;
   try {
-    tab = window.open('', '_blank');
+    tab = window.open("about:blank", "_blank");
   } catch (e) {
     tab = null;
   }
