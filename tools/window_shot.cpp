@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/core/src/tree_renderer.h"
+#include "engine/core/tree_renderer.h"
 #include "engine/render/renderer.h"
 
 bool WindowShot::capture(const std::string& tag) {

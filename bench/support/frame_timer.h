@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/main_loop.h"
-#include "engine/core/src/tree_renderer.h"
+#include "engine/core/tree_renderer.h"
 #include "engine/render/renderer.h"
 
 // False, with the benchmark skipped, without the data folder or GL.

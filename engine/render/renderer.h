@@ -15,12 +15,13 @@
 #include <optional>
 #include <vector>
 
-#include "engine/render/src/batcher.h"
 #include "engine/render/canvas.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture_cache.h"
 
 namespace engine {
+
+class Batcher;
 
 class Renderer {
 public:
@@ -50,7 +51,7 @@ public:
     Canvas& canvas() { return _canvas; }
     TextureCache& textures() { return _textures; }
     // GL draw calls of the last finished outermost frame (of the current one while drawing).
-    int draw_calls() const { return _batcher.draw_calls(); }
+    int draw_calls() const;
     // The window's framebuffer as an image (call after end_frame, before present).
     Image capture_framebuffer(int width, int height) const;
 
@@ -62,7 +63,7 @@ private:
     void bind_frame(const Frame& frame);
     void resolve(RenderTarget& target);
 
-    Batcher _batcher;
+    std::unique_ptr<Batcher> _batcher;  // the GL side stays in src/
     Canvas _canvas;
     TextureCache _textures;
     std::vector<Frame> _frames;

@@ -1,72 +1,70 @@
 #!/usr/bin/env python3
-"""Fails when a file includes a header of a layer it may not use.
+"""Fails when a file of a library includes a header the library may not see.
 
-Each folder of engine/ and scripts/ is a layer; a layer may include itself and the layers
-listed for it (and what those may include). server/ and tools/ may use the headless layers.
+The table is the one the configure step writes from the CMake link graph (layers.json in
+the build folder): each library with its sources, the headers it offers, its private ones
+(src/) and the libraries it links. A library sees its own files and the headers offered by
+what it links, directly or through those. The compiler checks the same for what a build
+compiles; this checks the sources of every build (the browser's *_web.cpp files on the
+desktop) and the programs beside a library's folder (server/main.cpp).
+
+    check_layers.py <repository> <build>/layers.json
 """
+import json
 import pathlib
 import re
 import sys
 
-ALLOWED = {
-    'engine/base': [],
-    'engine/image': ['engine/base'],
-    'engine/text': ['engine/image'],
-    'engine/render': ['engine/text'],
-    'engine/core': ['engine/render'],
-    'engine/ui': ['engine/core'],
-    'engine/audio': ['engine/core'],
-    'engine/video': ['engine/ui'],
-    'engine/net': ['engine/core'],
-    'engine/platform': ['engine/core'],
-    'scripts/rules': [],
-    'scripts/locale': ['engine/base'],
-    'scripts/player': ['scripts/rules', 'scripts/locale', 'engine/base'],
-    'scripts/net': ['scripts/player', 'engine/net', 'engine/audio', 'engine/platform'],
-    'scripts/kit': ['scripts/locale', 'engine/ui'],
-    'scripts/audio': ['scripts/net', 'scripts/rules', 'engine/audio', 'engine/ui'],
-    'scripts/store': ['scripts/net', 'scripts/kit'],
-    'scripts/play': ['scripts/store', 'scripts/audio', 'engine/video'],
-    'scripts/shell': ['scripts/play'],
-    'server': ['engine/base', 'scripts/rules'],
-}
+INCLUDE = re.compile(r'#include "((?:engine|scripts|server|tests|tools)/[^"]+)"')
 
 
-def closure(layer, seen=None):
+def closure(table, library, seen=None):
     seen = set() if seen is None else seen
-    if layer in seen:
-        return seen
-    seen.add(layer)
-    for lower in ALLOWED[layer]:
-        closure(lower, seen)
+    if library not in seen:
+        seen.add(library)
+        for lower in table[library]['links']:
+            closure(table, lower, seen)
     return seen
 
 
-def layer_of(path):
-    parts = pathlib.PurePosixPath(path).parts
-    if parts[0] == 'server':
-        return 'server'
-    if parts[0] not in ('engine', 'scripts') or len(parts) < 3:
-        return None
-    return f'{parts[0]}/{parts[1]}'
+def visible_headers(table, library):
+    entry = table[library]
+    own = set(entry['sources'] + entry['headers'] + entry['private'])
+    for lower in closure(table, library) - {library}:
+        own.update(table[lower]['headers'])
+    return own
 
 
-def main(root):
+def owners(table):
+    """Each file of a library, and each folder holding the sources of one library alone (for
+    the files a build leaves out)."""
+    by_file, by_folder = {}, {}
+    for name, entry in table.items():
+        for path in entry['sources'] + entry['headers'] + entry['private']:
+            by_file[path] = name
+        for path in entry['sources']:
+            folder = str(pathlib.PurePosixPath(path).parent)
+            by_folder[folder] = name if by_folder.get(folder, name) == name else None
+    return by_file, by_folder
+
+
+def main(root, table_path):
     root = pathlib.Path(root)
-    include = re.compile(r'#include "((?:engine|scripts|server|tests|tools)/[^"]+)"')
+    table = json.loads(pathlib.Path(table_path).read_text(encoding='utf-8'))
+    by_file, by_folder = owners(table)
+    folders = sorted(set(by_folder) | {str(pathlib.PurePosixPath(p).parent) for p in by_file})
+    visible = {name: visible_headers(table, name) for name in table}
     faults = []
-    for source in sorted(root.glob('**/*')):
-        rel = source.relative_to(root).as_posix()
-        if source.suffix not in ('.h', '.cpp') or rel.startswith('build/'):
-            continue
-        layer = layer_of(rel)
-        if layer is None:
-            continue
-        allowed = closure(layer)
-        for number, line in enumerate(source.read_text(encoding='utf-8').splitlines(), 1):
-            m = include.search(line)
-            if m and layer_of(m.group(1)) not in allowed:
-                faults.append(f'{rel}:{number}: {layer} may not include {m.group(1)}')
+    for folder in folders:
+        for source in sorted((root / folder).glob('*')):
+            rel = source.relative_to(root).as_posix()
+            library = by_file.get(rel) or by_folder.get(folder)
+            if source.suffix not in ('.h', '.cpp') or library is None:
+                continue
+            for number, line in enumerate(source.read_text(encoding='utf-8').splitlines(), 1):
+                m = INCLUDE.search(line)
+                if m and m.group(1) not in visible[library]:
+                    faults.append(f'{rel}:{number}: {library} may not include {m.group(1)}')
     for fault in faults:
         print(fault)
     print(f'layers: {len(faults)} wrong-way includes')
@@ -74,4 +72,6 @@ def main(root):
 
 
 if __name__ == '__main__':
-    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else '.'))
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1], sys.argv[2]))

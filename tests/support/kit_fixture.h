@@ -17,7 +17,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/core/scene_tree.h"
-#include "engine/core/src/tree_renderer.h"
+#include "engine/core/tree_renderer.h"
 #include "engine/platform/sdl_backend.h"
 #include "engine/ui/scroll_container.h"
 #include "scripts/kit/base_popup.h"

@@ -26,7 +26,7 @@
 #include "engine/text/font.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_atlas.h"
-#include "engine/core/src/tree_renderer.h"
+#include "engine/core/tree_renderer.h"
 #include "engine/core/tween.h"
 #include "engine/platform/sdl_backend.h"
 

@@ -21,7 +21,7 @@
 
 #include "engine/core/main_loop.h"
 #include "engine/render/renderer.h"
-#include "engine/core/src/tree_renderer.h"
+#include "engine/core/tree_renderer.h"
 #include "engine/platform/sdl_backend.h"
 #include "scripts/player/account.h"
 #include "scripts/player/accounts.h"

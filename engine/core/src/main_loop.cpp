@@ -9,7 +9,7 @@
 #include "engine/core/clipboard.h"
 #include "engine/core/frame_pacer.h"
 #include "engine/render/renderer.h"
-#include "engine/core/src/tree_renderer.h"
+#include "engine/core/tree_renderer.h"
 
 namespace engine {
 

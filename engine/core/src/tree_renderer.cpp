@@ -1,4 +1,4 @@
-#include "engine/core/src/tree_renderer.h"
+#include "engine/core/tree_renderer.h"
 
 #include "engine/render/canvas.h"
 #include "engine/core/canvas_item.h"

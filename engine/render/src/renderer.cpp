@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/render/src/batcher.h"
 #include "engine/render/src/gl.h"
 
 namespace engine {
@@ -36,12 +37,14 @@ struct Renderer::Frame {
     Canvas::State saved;  // the canvas state to restore when a nested frame ends
 };
 
-Renderer::Renderer() : _canvas(_batcher, *this) {}
+Renderer::Renderer() : _batcher(std::make_unique<Batcher>()), _canvas(*_batcher, *this) {}
 
 Renderer::~Renderer() = default;
 
+int Renderer::draw_calls() const { return _batcher->draw_calls(); }
+
 bool Renderer::init() {
-    if (!_batcher.init()) return false;
+    if (!_batcher->init()) return false;
     auto shader = Shader::create(DOWNSAMPLE_FRAGMENT);
     if (!shader->is_valid()) {
         log_error("Renderer.init: the downsample shader does not compile");
@@ -55,16 +58,16 @@ bool Renderer::init() {
 
 void Renderer::bind_frame(const Frame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-    _batcher.set_viewport(frame.width, frame.height, frame.flip_y);
+    _batcher->set_viewport(frame.width, frame.height, frame.flip_y);
 }
 
 void Renderer::push_frame(const Frame& frame, const Transform2D& canvas_to_pixel, const Color& clear,
                           const std::optional<Rect2>& area) {
     if (!_downsample) log_error("Renderer.begin_frame: init() did not succeed; nothing will be drawn");
     if (_frames.empty()) {
-        _batcher.reset_draw_calls();
+        _batcher->reset_draw_calls();
     } else {
-        _batcher.flush();
+        _batcher->flush();
         _frames.back().saved = _canvas._state;
     }
     _frames.push_back(frame);
@@ -119,7 +122,7 @@ void Renderer::begin_frame(RenderTarget& target, const Transform2D& canvas_to_pi
 
 void Renderer::resolve(RenderTarget& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target._fbo);
-    _batcher.set_viewport(target.width(), target.height(), true);
+    _batcher->set_viewport(target.width(), target.height(), true);
     _canvas.reset({}, target.width(), target.height(), true);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 0);
@@ -129,7 +132,7 @@ void Renderer::resolve(RenderTarget& target) {
     _downsample->set_uniform("u_scale", target._scale);
     _canvas.set_material(_downsample.get());
     _canvas.draw_texture(big, {{}, {float(target.width()), float(target.height())}});
-    _batcher.reset_state();
+    _batcher->reset_state();
 }
 
 void Renderer::end_frame() {
@@ -137,7 +140,7 @@ void Renderer::end_frame() {
         log_error("Renderer.end_frame: no frame begun");
         return;
     }
-    _batcher.reset_state();
+    _batcher->reset_state();
     Frame frame = std::move(_frames.back());
     _frames.pop_back();
     if (frame.target && frame.target->_multisample == RenderTarget::Multisample::Supersample) resolve(*frame.target);

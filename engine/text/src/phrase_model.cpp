@@ -5,7 +5,7 @@
 
 #include "engine/base/file_util.h"
 #include "engine/base/log.h"
-#include "engine/text/src/utf8.h"
+#include "engine/text/utf8.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include "engine/text/font.h"
 #include "engine/text/phrase_model.h"
 #include "engine/text/src/font_face.h"
-#include "engine/text/src/utf8.h"
+#include "engine/text/utf8.h"
 
 namespace engine {
 

@@ -19,7 +19,7 @@
 #include "engine/ui/spin_box.h"
 #include "engine/ui/texture_button.h"
 #include "engine/ui/texture_rect.h"
-#include "engine/core/src/tree_renderer.h"
+#include "engine/core/tree_renderer.h"
 
 namespace engine::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/base/csv_reader.h"
 #include "engine/base/translation_server.h"
 #include "engine/text/phrase_model.h"
-#include "engine/text/src/utf8.h"
+#include "engine/text/utf8.h"
 #include "engine/ui/label.h"
 #include "scripts/kit/confirm_popup.h"
 #include "scripts/shell/delete_account_popup.h"

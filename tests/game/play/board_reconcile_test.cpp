@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/render/render_target.h"
-#include "engine/core/src/tree_renderer.h"
+#include "engine/core/tree_renderer.h"
 #include "scripts/rules/game_logic.h"
 #include "scripts/rules/levels.h"
 #include "tests/game/play/board_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "engine/image/image.h"
 #include "engine/render/render_target.h"
-#include "engine/core/src/tree_renderer.h"
+#include "engine/core/tree_renderer.h"
 #include "scripts/play/cat_art.h"
 #include "scripts/play/tile.h"
 #include "tests/support/kit_fixture.h"

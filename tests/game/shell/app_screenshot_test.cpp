@@ -6,7 +6,7 @@
 #include "tests/game/shell/app_fixture.h"
 #include "engine/render/canvas.h"
 #include "engine/render/render_target.h"
-#include "engine/core/src/tree_renderer.h"
+#include "engine/core/tree_renderer.h"
 #include "scripts/player/accounts.h"
 #include "scripts/play/settings_popup.h"
 #include "scripts/play/splash_screen.h"
