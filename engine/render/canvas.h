@@ -7,7 +7,8 @@
 // [SECTION] State: set_transform, set_modulate, push_clip/pop_clip, set_material
 // [SECTION] Textures: draw_texture, draw_texture_region, draw_nine_patch
 // [SECTION] Shapes: draw_rect, draw_rect_outline, draw_style_box, draw_circle, draw_arc
-// [SECTION] Lines and polygons: draw_line, draw_polyline, draw_polygon, draw_textured_polygon
+// [SECTION] Lines and polygons: draw_line, draw_polyline, draw_polygon, draw_textured_polygon,
+//           draw_textured_mesh
 // [SECTION] Text: draw_text, draw_text_layout (engine/render/src/canvas_text.cpp)
 // [SECTION] Off-screen pictures: draw_offscreen
 //
@@ -77,6 +78,10 @@ public:
     // The same with the texture mapped by per-point uvs (0..1).
     void draw_textured_polygon(std::span<const Vec2> points, std::span<const Vec2> uvs, const Texture& texture,
                                const Color& color = {});
+    // Triangles given as index triples into points, which share their uvs (0..1): a mesh whose
+    // pieces meet at shared vertices, sent as one run without tessellating.
+    void draw_textured_mesh(std::span<const Vec2> points, std::span<const Vec2> uvs, std::span<const uint16_t> indices,
+                            const Texture& texture, const Color& color = {});
 
     // --- Text (colour glyphs keep their colours, taking only the colour's alpha)
     // The text with its box's top-left corner at `position`, wrapped and aligned by options.

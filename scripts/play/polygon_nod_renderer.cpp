@@ -9,6 +9,6 @@ void PolygonNodRenderer::draw(engine::Canvas& canvas, const engine::Texture* tex
         canvas.draw_texture(*texture, {{0, 0}, size});
         return;
     }
-    NodGeometry::strips_into(_strips, size, axis, amp * std::sin(phase), FOCAL, PIVOT, STRIPS);
-    for (const NodGeometry::Strip& strip : _strips) canvas.draw_textured_polygon(strip.points, strip.uvs, *texture);
+    NodGeometry::mesh_into(_mesh, size, axis, amp * std::sin(phase), FOCAL, PIVOT, STRIPS);
+    canvas.draw_textured_mesh(_mesh.points, _mesh.uvs, _mesh.indices, *texture);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The game's line-cat tilt: the picture drawn as NodRenderer::STRIPS textured quadrilaterals
-// from NodGeometry, computed each frame; the picture itself is never rebuilt.
+// from NodGeometry, computed each frame as one mesh; the picture itself is never rebuilt.
 
 #include <vector>
 
@@ -14,5 +14,5 @@ public:
               float amp) override;
 
 private:
-    std::vector<NodGeometry::Strip> _strips;  // reused so a frame does not allocate
+    NodGeometry::Mesh _mesh;  // reused so a frame does not allocate
 };

@@ -351,4 +351,13 @@ void Canvas::draw_textured_polygon(std::span<const Vec2> points, std::span<const
     emit_triangles(points, uvs, _scratch_indices, color);
 }
 
+void Canvas::draw_textured_mesh(std::span<const Vec2> points, std::span<const Vec2> uvs,
+                                std::span<const uint16_t> indices, const Texture& texture, const Color& color) {
+    if (uvs.size() != points.size() || indices.size() % 3 != 0) return;
+    for (uint16_t i : indices)
+        if (i >= points.size()) return;
+    use_texture(&texture);
+    emit_triangles(points, uvs, indices, color);
+}
+
 }  // namespace engine

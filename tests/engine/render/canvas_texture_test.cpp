@@ -1,5 +1,5 @@
 // Textures on the canvas: stretching, sub-regions, rotation, modulate, nine-patches,
-// textured polygons and in-place updates.
+// textured polygons and meshes, and in-place updates.
 
 #include <numbers>
 
@@ -108,6 +108,31 @@ TEST_F(CanvasTextures, TexturedPolygonUsesItsOwnUvs) {
     EXPECT_TRUE(near_pixel(img.pixel(5, 35), WHITE));
     EXPECT_TRUE(near_pixel(img.pixel(75, 20), RED));
     EXPECT_TRUE(near_pixel(img.pixel(55, 20), CLEAR));  // the dart's notch
+}
+
+// Two quads sharing an edge as one mesh look like the same two quads drawn as polygons;
+// a mesh with an index past its points, or a part of a triangle, is refused whole.
+TEST_F(CanvasTextures, TexturedMeshSharesItsVertices) {
+    TextureRef tex = quadrants();
+    const Vec2 points[] = {{0, 0}, {20, 0}, {40, 0}, {0, 40}, {20, 40}, {40, 40}};
+    const Vec2 uvs[] = {{0, 0}, {0.5f, 0}, {1, 0}, {0, 1}, {0.5f, 1}, {1, 1}};
+    const uint16_t indices[] = {3, 0, 1, 1, 4, 3, 4, 1, 2, 2, 5, 4};
+    const uint16_t past_the_points[] = {0, 1, 6};
+    const uint16_t part_of_a_triangle[] = {0, 1, 4, 3};
+    Image mesh = render("textured_mesh", 40, 40, [&](Canvas& c) {
+        c.draw_textured_mesh(points, uvs, indices, *tex);
+        c.draw_textured_mesh(points, uvs, past_the_points, *tex, {0, 0, 0, 1});
+        c.draw_textured_mesh(points, uvs, part_of_a_triangle, *tex, {0, 0, 0, 1});
+    });
+    Image polygons = render("textured_mesh_polygons", 40, 40, [&](Canvas& c) {
+        const Vec2 left[] = {points[0], points[1], points[4], points[3]}, left_uv[] = {uvs[0], uvs[1], uvs[4], uvs[3]};
+        const Vec2 right[] = {points[1], points[2], points[5], points[4]}, right_uv[] = {uvs[1], uvs[2], uvs[5], uvs[4]};
+        c.draw_textured_polygon(left, left_uv, *tex);
+        c.draw_textured_polygon(right, right_uv, *tex);
+    });
+    EXPECT_TRUE(near_pixel(mesh.pixel(5, 5), RED)) << "the refused meshes drew nothing over it";
+    EXPECT_TRUE(near_pixel(mesh.pixel(35, 35), WHITE));
+    EXPECT_EQ(mesh, polygons);
 }
 
 TEST_F(CanvasTextures, UpdateReplacesPixelsAndSize) {

@@ -38,6 +38,41 @@ TEST(NodGeometry, WithoutTiltTheStripsTileThePictureExactly) {
     }
 }
 
+// The mesh is the strips themselves, corner for corner: each strip's two triangles use its own
+// points bit for bit, split along the diagonal from the second corner to the fourth.
+TEST(NodGeometry, TheMeshIsTheStripsWithSharedEdges) {
+    for (int axis : {NodGeometry::AXIS_NOD, NodGeometry::AXIS_SHAKE})
+        for (float angle : {0.f, 0.37f, -0.75f}) {
+            const std::string what = "axis " + std::to_string(axis) + " angle " + std::to_string(angle);
+            const auto strips = NodGeometry::strips(SIZE, axis, angle, 2.4f, -0.2f, 16);
+            NodGeometry::Mesh mesh;
+            NodGeometry::mesh_into(mesh, SIZE, axis, angle, 2.4f, -0.2f, 16);
+            ASSERT_EQ(mesh.points.size(), 34u) << what;
+            ASSERT_EQ(mesh.uvs.size(), 34u) << what;
+            ASSERT_EQ(mesh.indices.size(), 16u * 6) << what;
+            for (size_t i = 0; i < strips.size(); ++i) {
+                const int corners[6] = {3, 0, 1, 1, 2, 3};
+                for (int k = 0; k < 6; ++k) {
+                    const uint16_t v = mesh.indices[i * 6 + size_t(k)];
+                    ASSERT_LT(v, mesh.points.size()) << what;
+                    EXPECT_EQ(mesh.points[v], strips[i].points[size_t(corners[k])]) << what << " strip " << i;
+                    EXPECT_EQ(mesh.uvs[v], strips[i].uvs[size_t(corners[k])]) << what << " strip " << i;
+                }
+            }
+        }
+}
+
+TEST(NodGeometry, TheMeshReusesItsStorage) {
+    NodGeometry::Mesh mesh;
+    NodGeometry::mesh_into(mesh, SIZE, NodGeometry::AXIS_NOD, 0.3f, 2.4f, -0.2f, 16);
+    const engine::Vec2* points = mesh.points.data();
+    NodGeometry::mesh_into(mesh, SIZE, NodGeometry::AXIS_SHAKE, -0.2f, 2.4f, -0.2f, 16);
+    EXPECT_EQ(mesh.points.data(), points);
+    NodGeometry::mesh_into(mesh, SIZE, NodGeometry::AXIS_NOD, 0.3f, 2.4f, -0.2f, 0);
+    EXPECT_EQ(mesh.points.size(), 4u) << "at least one strip";
+    EXPECT_EQ(mesh.indices.size(), 6u);
+}
+
 TEST(NodGeometry, AtLeastOneStrip) {
     for (int n : {0, -3, 1}) EXPECT_EQ(NodGeometry::strips(SIZE, NodGeometry::AXIS_NOD, 0.3f, 2.4f, -0.2f, n).size(), 1u);
     EXPECT_EQ(NodGeometry::strips(SIZE, NodGeometry::AXIS_SHAKE, 0.3f, 2.4f, -0.2f, 16).size(), 16u);

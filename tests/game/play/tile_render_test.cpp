@@ -198,6 +198,41 @@ TEST_F(TileRender, AnInstalledNodRendererDrawsEveryTiltedPicture) {
     expect_color(render().pixel(CX, CY), RED, 2, "the game's renderer back");
 }
 
+// The tilted picture drawn strip by strip as separate polygons: what the game's renderer must
+// draw pixel for pixel.
+class StripByStripRenderer : public NodRenderer {
+public:
+    void draw(engine::Canvas& canvas, const engine::Texture* texture, engine::Vec2 size, int axis, float phase,
+              float amp) override {
+        for (const NodGeometry::Strip& strip : NodGeometry::strips(size, axis, amp * std::sin(phase), FOCAL, PIVOT, STRIPS))
+            canvas.draw_textured_polygon(strip.points, strip.uvs, *texture);
+    }
+};
+
+TEST_F(TileRender, TheTiltedPictureIsTheSameAsItsStripsDrawnOneByOne) {
+    // Four colours in quadrants, so any texel out of place shows.
+    engine::Image picture(32, 32, RED);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (x >= 16 || y >= 16) picture.set_pixel(x, y, x >= 16 && y >= 16 ? WHITE : x >= 16 ? GREEN : BLUE);
+    Tile& tile = add_tile();
+    tile.set_texture(engine::Texture::from_image(picture));
+    for (int axis : {NodGeometry::AXIS_NOD, NodGeometry::AXIS_SHAKE})
+        for (float phase : {0.4f, 1.9f, 4.4f}) {
+            tile.set_nod(axis);
+            tile.nod_amp = 0.75f;
+            tile.nod_phase = phase;
+            Tile::nod_renderer = std::make_unique<StripByStripRenderer>();
+            const engine::Image expected = render();
+            Tile::nod_renderer = std::make_unique<PolygonNodRenderer>();
+            const engine::Image image = render();
+            int differing = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) differing += !(image.pixel(x, y) == expected.pixel(x, y));
+            EXPECT_EQ(differing, 0) << "axis " << axis << " phase " << phase;
+        }
+}
+
 TEST_F(TileRender, SelectionBracketsStandOutsideTheCornersAndBlink) {
     Tile& tile = add_tile();
     tile.set_selected(true);
