@@ -10,7 +10,7 @@
 #include "scripts/store/avatar_art.h"
 #include "scripts/net/api.h"
 #include "scripts/net/api_shape.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/kit/ui_theme.h"
 
 namespace {
