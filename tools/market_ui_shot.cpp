@@ -10,7 +10,7 @@
 #include "scripts/kit/ui_theme.h"
 #include "scripts/locale/locale.h"
 #include "scripts/player/account.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/store/order_failed_screen.h"
 #include "scripts/store/store_popup.h"
 #include "tests/support/store_popup_peer.h"

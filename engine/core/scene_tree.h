@@ -88,6 +88,8 @@ public:
     // --- Time
     // A one-shot timer; the reference is for connecting now (it is freed after firing).
     Timer& create_timer(double seconds);
+    // The same on a clock of its own (see Timer).
+    Timer& create_timer(double seconds, Timer::Clock clock);
     // A tween owned by the root: it lives until it finishes, whatever screen is shown.
     Tween& create_tween();
     // Runs fn in step 4 of this frame's update (or the next one, once step 4 is past).
@@ -137,5 +139,8 @@ SignalAwaiter<> next_frame();
 // gone the task is cancelled instead of resumed (see task.h).
 SignalAwaiter<> wait_seconds(double seconds, const Tracked& owner);
 SignalAwaiter<> next_frame(const Tracked& owner);
+// co_await wait_seconds(30, clock): that many seconds on `clock` (see Timer), for limits that
+// must count a stalled frame at its full length.
+SignalAwaiter<> wait_seconds(double seconds, Timer::Clock clock);
 
 }  // namespace engine

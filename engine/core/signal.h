@@ -86,6 +86,8 @@ private:
 
 template <class... Args>
 class SignalAwaiter;
+template <class... Args>
+class FirstOf;
 
 template <class... Args>
 class Signal {
@@ -211,6 +213,16 @@ public:
 
 private:
     friend class Signal<Args...>;
+    template <class...>
+    friend class FirstOf;
+
+    // Stops waiting: neither woken nor cancelled from here on.
+    void leave() {
+        if (_state) _state->remove_waiter(this);
+        _state = nullptr;
+        _waiter.unpark();
+    }
+
     // Copies of the arguments; references to objects that cannot be copied (a Node&) stay
     // references, which the resumed task must not trust without a check.
     template <class A>
@@ -235,7 +247,7 @@ Signal<Args...>::~Signal() {
         SignalAwaiter<Args...>* w = s.waiters.back();
         s.waiters.pop_back();
         w->_state = nullptr;
-        w->_waiter.cancel();
+        w->_waiter.source_gone();
     }
 }
 

@@ -20,7 +20,8 @@
 // source dies with coroutines still waiting on it (a freed node's signal, a killed tween),
 // those coroutines are cancelled: their frames, and those of the tasks awaiting them, are
 // destroyed without resuming, so their locals are released and nothing dangles.
-// New kinds of waits (HTTP answers) expose a Signal and need nothing more.
+// New kinds of waits (HTTP answers) expose a Signal and need nothing more; first_of.h
+// waits for a signal with a limit.
 //
 // A wait can be bound to the node the task works on (signal.bound_to(node),
 // next_frame(node), wait_seconds(s, node)): once the node is gone the task is cancelled
@@ -199,10 +200,25 @@ public:
         _handle = h;
         _promise = &h.promise();
     }
+    // Takes the binding of `other`, when it has one.
+    void bind_like(const Waiter& other) {
+        if (other._owner != Ref<const Tracked>{}) _owner = other._owner;
+    }
+    // Two waits for one task, whichever ends first (first_of.h): a source dying ends only its
+    // own wait while the partner can still end the task.
+    void pair_with(Waiter& partner) {
+        _partner = &partner;
+        partner._partner = this;
+    }
     // Schedules the resumption for the next resume phase (resume_woken_tasks).
     void wake();
-    // The source died: destroys the waiting task and every task awaiting it.
+    // The source died: destroys the waiting task and every task awaiting it, unless a
+    // partner still waits for its own source.
+    void source_gone();
+    // Destroys the waiting task and every task awaiting it.
     void cancel();
+    // The task goes on without this wait: it is neither woken nor cancelled from here on.
+    void unpark();
 
 private:
     friend void resume_woken_tasks();
@@ -213,6 +229,7 @@ private:
     coro::coroutine_handle<> _handle;
     detail::TaskPromiseBase* _promise = nullptr;
     Ref<const Tracked> _owner;  // empty when unbound
+    Waiter* _partner = nullptr;
     bool _queued = false;
 };
 

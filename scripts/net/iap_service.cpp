@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/os.h"
+#include "engine/core/first_of.h"
 #include "engine/core/scene_tree.h"
 #include "scripts/player/account.h"
 #include "scripts/net/api.h"
@@ -19,6 +20,8 @@ void relay(engine::Signal<Args...>& from, engine::Signal<Args...>& to, engine::N
 }
 
 }  // namespace
+
+IapService::IapService(engine::Timer::Clock clock_msec) : _clock_msec(std::move(clock_msec)) {}
 
 void IapService::enter_tree() {
     if (_plugin || engine::OS::platform_name() != "iOS") return;
@@ -54,33 +57,19 @@ void IapService::drain_unfinished() {
     if (engine::AppleIap* p = _plugin.get()) p->drain_unfinished();
 }
 
-engine::Task<bool> IapService::await_holder(engine::Ref<engine::Node> node, std::shared_ptr<const nlohmann::json> holder,
-                                            double timeout_s) {
-    // The monotonic clock, not the tree's: the frame loop counts a stalled frame as one short
-    // step, which would stretch the limit by as long as the stall.
-    const uint64_t deadline = clock_msec() + static_cast<uint64_t>(std::max(0.0, timeout_s) * 1000);
-    while (!ApiShape::bool_field(*holder, "done", false)) {
-        if (!node || !engine::SceneTree::current() || clock_msec() > deadline) co_return false;
-        co_await engine::next_frame();
-    }
-    co_return true;
+// The monotonic clock, not the tree's: the frame loop counts a stalled frame as one short
+// step, which would stretch the limit by as long as the stall.
+engine::SignalAwaiter<> IapService::time_limit(double seconds) const {
+    return engine::wait_seconds(std::max(0.0, seconds), _clock_msec);
 }
 
 engine::Task<std::map<std::string, std::string>> IapService::fetch_prices(engine::Ref<engine::Node> node,
                                                                           std::vector<std::string> ids, double timeout_s) {
     std::map<std::string, std::string> prices;
     if (!is_supported() || ids.empty()) co_return prices;
-    auto holder = std::make_shared<nlohmann::json>(nlohmann::json{{"done", false}});
-    auto received = std::make_shared<std::vector<Product>>();
-    engine::ScopedConnection listening = products_fetched.connect([holder, received](std::vector<Product> products) {
-        if ((*holder)["done"].get<bool>()) return;  // only the first answer counts
-        *received = std::move(products);
-        (*holder)["done"] = true;
-    });
-    fetch_products(ids);
-    bool answered = co_await await_holder(node, holder, timeout_s);
-    listening.disconnect();
-    if (!answered) co_return prices;
+    fetch_products(ids);  // answered later, never inside the call
+    std::optional<std::vector<Product>> received = co_await engine::first_of(products_fetched, time_limit(timeout_s));
+    if (!received || !node) co_return prices;
     for (const Product& p : *received) {
         if (!p.id.empty()) prices[p.id] = p.display_price;
     }

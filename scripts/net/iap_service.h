@@ -9,20 +9,17 @@
 //   std::map<std::string, std::string> prices = co_await iap.fetch_prices(this, ids, 15);
 //   bool ok = co_await iap.complete_purchase(api, account, jws, transaction_id);
 
-#include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/os.h"
 #include "engine/platform/apple_iap.h"
 #include "engine/core/node.h"
 #include "engine/core/task.h"
+#include "engine/core/timer.h"
 
 class Account;
 class Api;
@@ -31,9 +28,9 @@ class IapService : public engine::Node {
 public:
     using Product = engine::AppleIap::Product;
 
-    // The monotonic clock in milliseconds that the waits measure their limits on; tests
-    // put their own in its place.
-    static inline std::function<uint64_t()> clock_msec = &engine::OS::ticks_msec;
+    // `clock_msec` is the monotonic clock the waits measure their limits on; tests give
+    // their own.
+    explicit IapService(engine::Timer::Clock clock_msec = &engine::OS::ticks_msec);
 
     engine::Signal<std::vector<Product>> products_fetched;
     engine::Signal<std::string, std::string, std::string> purchase_succeeded;  // product id, jws, transaction id
@@ -54,10 +51,9 @@ public:
     // came within timeout_s seconds or `node` was freed meanwhile.
     engine::Task<std::map<std::string, std::string>> fetch_prices(engine::Ref<engine::Node> node,
                                                                   std::vector<std::string> ids, double timeout_s);
-    // Waits frame by frame until (*holder)["done"] is true, which the caller's signal
-    // handlers set: false when `node` is freed or timeout_s seconds of clock_msec pass first.
-    static engine::Task<bool> await_holder(engine::Ref<engine::Node> node, std::shared_ptr<const nlohmann::json> holder,
-                                           double timeout_s);
+    // A limit for a wait on the plug-in: `seconds` on the service's clock, where a stalled
+    // frame counts at its full length. co_await first_of(iap.purchase_pending, iap.time_limit(120)).
+    engine::SignalAwaiter<> time_limit(double seconds) const;
     // Has the server verify the signed transaction; on success the profile takes the
     // reported balance and the transaction is finished. A failure leaves it open. With
     // `bearer`, verified under that session instead of the one in force.
@@ -71,4 +67,5 @@ private:
     void relay_signals(engine::AppleIap& plugin);
 
     engine::Ref<engine::AppleIap> _plugin;
+    engine::Timer::Clock _clock_msec;
 };

@@ -15,6 +15,7 @@
 #include "scripts/kit/ui_theme.h"
 #include "scripts/locale/locale.h"
 #include "scripts/locale/web_locale.h"
+#include "scripts/net/api.h"
 #include "scripts/net/coin_wallet.h"
 #include "scripts/net/server_config.h"
 #include "scripts/play/board_probe.h"
@@ -189,7 +190,7 @@ void GameController::_wire_view(BoardView& view) {
     view.cookie_burst.connect(flight, &FishFlight::_on_cookie_burst);
     view.combo_advanced.connect(_combo_overlay.get(), &ComboOverlay::advance);
     view.combo_ended.connect(_combo_overlay.get(), &ComboOverlay::end);
-    std::shared_ptr<SfxPlayer> sfx = _services->sfx;
+    engine::Ref<SfxPlayer> sfx = _services->sfx;
     if (!sfx) return;
     view.combo_advanced.connect(this, [sfx](int combo) { sfx->combo_step(combo); });
     view.cat_cleared.connect(this, [sfx](engine::Vec2, int, int, int, int) { sfx->clear_cat(); });
@@ -200,7 +201,7 @@ void GameController::_wire_view(BoardView& view) {
 }
 
 void GameController::_wire_sounds() {
-    std::shared_ptr<SfxPlayer> sfx = _services->sfx;
+    engine::Ref<SfxPlayer> sfx = _services->sfx;
     if (!sfx) return;
     _fish_flight->fish_arrived.connect(this, [sfx](int) { sfx->play_score(); });
     _fish_flight->burst_fish_arrived.connect(this, [sfx] { sfx->play_score(); });

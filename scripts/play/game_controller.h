@@ -19,7 +19,7 @@
 #include "engine/core/task.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/rules/cell.h"
 #include "scripts/rules/game_logic.h"
 #include "scripts/rules/level.h"

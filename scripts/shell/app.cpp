@@ -3,9 +3,8 @@
 #include <deque>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/os.h"
+#include "engine/core/first_of.h"
 #include "engine/core/scene_tree.h"
 #include "scripts/audio/music_player.h"
 #include "scripts/audio/sfx_player.h"
@@ -38,16 +37,6 @@
 
 namespace {
 
-// A node the root's tree owns, shared without ownership with the screens.
-template <class T>
-std::shared_ptr<T> unowned(T* node) {
-    return std::shared_ptr<T>(std::shared_ptr<T>{}, node);
-}
-
-}  // namespace
-
-namespace {
-
 // The play screen, reporting to the root.
 std::unique_ptr<engine::Control> make_game_controller(App& app, std::shared_ptr<Account> account,
                                                       const Services& services, int start_level) {
@@ -67,24 +56,22 @@ App::App() : game_screen_factory(make_game_controller), _pack_cache(std::make_sh
 
 App::~App() = default;
 
-void App::configure(std::shared_ptr<Accounts> accounts, std::shared_ptr<Settings> settings, bool skip_splash,
-                    std::shared_ptr<Api> api, std::shared_ptr<ProfileSync> sync,
-                    std::shared_ptr<SessionStore> session) {
-    _accounts = std::move(accounts);
-    _settings = std::move(settings);
-    _skip_splash = skip_splash;
-    if (!api) return;
-    _api = std::move(api);
-    _sync = std::move(sync);
-    _session = std::move(session);
+void App::configure(const Config& config) {
+    _accounts = config.accounts;
+    _settings = config.settings;
+    _skip_splash = config.skip_splash;
+    if (!config.api) return;
+    _api = config.api;
+    _sync = config.sync;
+    _session = config.session;
 }
 
 Services App::services() const {
     Services s(_accounts, _settings);
-    s.music = unowned(_music.get());
-    s.sfx = unowned(_sfx.get());
+    s.music = _music;
+    s.sfx = _sfx;
     s.api = _api;
-    s.iap = unowned(_iap.get());
+    s.iap = _iap;
     s.sync = _sync;
     s.session = _session;
     s.packs = _pack_cache;
@@ -94,6 +81,7 @@ Services App::services() const {
 AuthScreen* App::sign_in_overlay() const { return _upgrade_auth.get(); }
 PlayerPicker* App::switch_picker() const { return _switch_picker.get(); }
 DeleteAccountPopup* App::delete_popup() const { return _delete_popup.get(); }
+Api* App::api() const { return _api.get(); }
 IapService* App::iap() const { return _iap.get(); }
 
 // ---- Start-up
@@ -155,7 +143,7 @@ void App::build_network() {
     _transport = &transport;
     auto& api = add_child(std::make_unique<Api>());
     api.configure(&transport, ServerConfig::base_url(), _session);  // resumes the stored bearer
-    _api = unowned(&api);
+    _api = &api;
     _sync = std::make_shared<ProfileSync>(_accounts, &api);
 }
 
@@ -164,25 +152,22 @@ void App::start_iap() {
     std::shared_ptr<Account> active = _accounts->get_active();
     if (!active || active->is_guest() || !_api) return;
     const std::string bearer = _session ? _session->token_for(active->email) : _api->token;
-    drain_iap_transactions(engine::Ref<Api>(_api.get()), _iap, active, bearer);
+    drain_iap_transactions(_api, _iap, active, bearer);
 }
 
 engine::Task<> App::drain_iap_transactions(engine::Ref<Api> api, engine::Ref<IapService> iap,
                                            std::shared_ptr<Account> account, std::string bearer) {
     IapService* service = iap.get();
     if (!service || !service->is_supported()) co_return;
-    auto done = std::make_shared<nlohmann::json>(nlohmann::json{{"done", false}});
     auto pending = std::make_shared<std::deque<std::pair<std::string, std::string>>>();  // jws, transaction
     engine::Connection updated = service->transaction_updated.connect(
         [pending](const std::string&, const std::string& jws, const std::string& transaction_id) {
             pending->emplace_back(jws, transaction_id);
         });
-    engine::Connection completed = service->drain_completed.connect([done] { (*done)["done"] = true; });
     service->drain_unfinished();
-    co_await IapService::await_holder(iap, done, DRAIN_TIMEOUT_S);
+    co_await engine::first_of(service->drain_completed, service->time_limit(DRAIN_TIMEOUT_S));
     if (!iap) co_return;
     updated.disconnect();
-    completed.disconnect();
     // Every completion is for `account`, under its own session, whoever is signed in by then;
     // one at a time, so the balance adopted last is the server's newest.
     while (!pending->empty()) {
@@ -206,7 +191,7 @@ engine::Task<> App::boot() {
     }
     std::shared_ptr<SessionStore> session = _session;
     if (session && !session->active_token().empty()) {
-        engine::Ref<Api> api(_api.get());
+        engine::Ref<Api> api = _api;
         ApiResult check = ApiResult::failure(ApiError::NETWORK);
         if (api) check = co_await api->get_session();
         if (!self) co_return;
@@ -425,7 +410,7 @@ engine::Task<> App::run_deletion() {
         to_menu_without_profile();
         co_return;
     }
-    engine::Ref<Api> api(_api.get());
+    engine::Ref<Api> api = _api;
     ApiResult result = ApiResult::failure(ApiError::NETWORK);
     if (api) result = co_await api->delete_account();
     if (!self) co_return;

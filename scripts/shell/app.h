@@ -5,8 +5,8 @@
 // sign-in overlay, the switch-player picker and the account deletion popup.
 //
 //   auto app = std::make_unique<App>();
-//   app->configure(accounts, settings, true, api, sync, session);  // optional: injected services
-//   loop.tree().root().add_child(std::move(app));                  // starts up on entering the tree
+//   app->configure({.accounts = accounts, .skip_splash = true});  // optional: injected services
+//   loop.tree().root().add_child(std::move(app));                 // starts up on entering the tree
 
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/task.h"
 #include "engine/ui/control.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 
 class Account;
 class Accounts;
@@ -49,11 +49,20 @@ public:
     App();
     ~App() override;
 
+    // Services handed in instead of built; every field's zero means what the game does alone.
+    struct Config {
+        std::shared_ptr<Accounts> accounts;  // null: the profiles of the user data folder
+        std::shared_ptr<Settings> settings;  // null: the settings of the user data folder
+        bool skip_splash = false;            // true: no intro, even on a first start
+        // With an API (a node the tree owns) the root builds no session store, transport,
+        // API or synchroniser, and takes these two as they are.
+        engine::Ref<Api> api;
+        std::shared_ptr<ProfileSync> sync;
+        std::shared_ptr<SessionStore> session;
+    };
+
     // The injection entry, before entering the tree: every service given is used as it is.
-    // With an API the root builds no session store, transport, API or synchroniser.
-    void configure(std::shared_ptr<Accounts> accounts, std::shared_ptr<Settings> settings = nullptr,
-                   bool skip_splash = true, std::shared_ptr<Api> api = nullptr,
-                   std::shared_ptr<ProfileSync> sync = nullptr, std::shared_ptr<SessionStore> session = nullptr);
+    void configure(const Config& config);
 
     // Completes the App Store transactions the device still holds, crediting `account`
     // under its session `bearer`; ends when the service reports the drain done, or after 30 s.
@@ -75,7 +84,7 @@ public:
     DeleteAccountPopup* delete_popup() const;
     const std::shared_ptr<Accounts>& accounts() const { return _accounts; }
     const std::shared_ptr<Settings>& settings() const { return _settings; }
-    Api* api() const { return _api.get(); }
+    Api* api() const;
     IapService* iap() const;
     Services services() const;
 
@@ -118,7 +127,7 @@ private:
     engine::Ref<SfxPlayer> _sfx;
     std::shared_ptr<Settings> _settings;
     bool _skip_splash = false;
-    std::shared_ptr<Api> _api;
+    engine::Ref<Api> _api;
     std::shared_ptr<ProfileSync> _sync;
     std::shared_ptr<SessionStore> _session;
     engine::Ref<HttpTransport> _transport;

@@ -21,7 +21,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/core/task.h"
 #include "scripts/kit/base_popup.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 
 class Account;
 

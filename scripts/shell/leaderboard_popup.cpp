@@ -11,7 +11,7 @@
 #include "scripts/net/api.h"
 #include "scripts/net/api_error.h"
 #include "scripts/net/api_shape.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/kit/ui_theme.h"
 
 namespace {

@@ -291,7 +291,7 @@ void LevelMap::layout_whats_new(Vec2 view, float lift) {
 // ---- Prefetch
 
 engine::Task<> LevelMap::prefetch_packs() {
-    std::shared_ptr<Api> api = _services->api;
+    engine::Ref<Api> api = _services->api;
     if (!api || _account->is_guest()) co_return;
     engine::Ref<LevelMap> self{this};
     ApiResult r = co_await api->list_packs(Market::default_currency(Market::kind()));
@@ -301,7 +301,7 @@ engine::Task<> LevelMap::prefetch_packs() {
         _services->packs->store(_cached_packs, ApiShape::int_field(r.data, "customUnitMinor", 0),
                                 ApiShape::int_field(r.data, "customCoinsMax", 0));
 
-    std::shared_ptr<IapService> iap = _services->iap;
+    engine::Ref<IapService> iap = _services->iap;
     if (!iap || !iap->is_supported()) co_return;
     std::vector<std::string> ids;
     for (const nlohmann::json& pack : _cached_packs)
@@ -312,7 +312,7 @@ engine::Task<> LevelMap::prefetch_packs() {
 }
 
 engine::Task<> LevelMap::prefetch_leaders() {
-    std::shared_ptr<Api> api = _services->api;
+    engine::Ref<Api> api = _services->api;
     if (!api) co_return;
     engine::Ref<LevelMap> self{this};
     ApiResult r = co_await api->fetch_leaderboard();

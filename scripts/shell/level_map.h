@@ -33,7 +33,7 @@
 #include "engine/ui/texture_rect.h"
 #include "scripts/shell/leader_row.h"
 #include "scripts/shell/map_node.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 
 class Account;
 class AccountBanner;

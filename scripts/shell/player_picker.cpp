@@ -7,7 +7,7 @@
 #include "engine/ui/scroll_container.h"
 #include "scripts/store/account_banner.h"
 #include "scripts/player/accounts.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/kit/ui_theme.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/core/task.h"
 #include "engine/render/texture.h"
 #include "scripts/player/market.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 
 class Account;
 class AuthScreen;

@@ -15,7 +15,7 @@
 #include "scripts/net/iap_service.h"
 #include "scripts/player/pack_cache.h"
 #include "scripts/store/pack_row.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/kit/pill_button.h"
 #include "scripts/kit/ui_theme.h"
 
@@ -198,7 +198,7 @@ engine::Task<bool> StorePopup::fetch_ios_prices(json parsed) {
     for (const json& pack : parsed)
         if (std::string id = ApiShape::str_field(pack, "productId", ""); !id.empty()) ids.push_back(id);
     if (ids.empty() || !_iap) co_return true;
-    std::shared_ptr<IapService> iap = _iap;
+    engine::Ref<IapService> iap = _iap;
     engine::Ref<StorePopup> self{this};
     std::map<std::string, std::string> prices =
         co_await iap->fetch_prices(engine::Ref<engine::Node>(this), ids, ios_prices_timeout_s);

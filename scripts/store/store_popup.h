@@ -167,7 +167,7 @@ private:
     std::shared_ptr<Account> _account;
     engine::Ref<Api> _api;
     std::shared_ptr<PackCache> _pack_cache;
-    std::shared_ptr<IapService> _iap;
+    engine::Ref<IapService> _iap;
     nlohmann::json _seed_rows = nlohmann::json::array();
     std::map<std::string, std::string> _ios_prices;
     engine::TextureRef _coin_tex, _badge_tex;  // loaded once, shared by the rows

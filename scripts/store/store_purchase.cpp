@@ -1,6 +1,7 @@
 #include "scripts/store/store_purchase.h"
 
 #include "engine/base/translation_server.h"
+#include "engine/core/first_of.h"
 #include "engine/core/scene_tree.h"
 #include "scripts/player/account.h"
 #include "scripts/net/api.h"
@@ -136,11 +137,11 @@ engine::Task<> StorePurchase::buy_product(int button, std::string product_id) {
         std::string jws, transaction_id;
     };
     auto answer = std::make_shared<Answer>();
-    auto holder = std::make_shared<nlohmann::json>(nlohmann::json{{"done", false}});
-    auto settle = [answer, holder, product_id](const std::string& id, Outcome outcome) {
+    auto settled = std::make_shared<engine::Signal<>>();
+    auto settle = [answer, settled, product_id](const std::string& id, Outcome outcome) {
         if (id != product_id || answer->outcome != Outcome::NONE) return false;
         answer->outcome = outcome;
-        (*holder)["done"] = true;
+        settled->emit();
         return true;
     };
     std::vector<engine::ScopedConnection> listening;
@@ -157,8 +158,7 @@ engine::Task<> StorePurchase::buy_product(int button, std::string product_id) {
 
     show(engine::tr("STORE_PURCHASING"));
     iap->purchase(product_id);
-    const bool answered = co_await IapService::await_holder(engine::Ref<engine::Node>(this), holder,
-                                                            ios_purchase_timeout_s);
+    const bool answered = co_await engine::first_of(settled->bound_to(*this), iap->time_limit(ios_purchase_timeout_s));
     if (!self) co_return;
     listening.clear();
 

@@ -1,8 +1,9 @@
 #pragma once
 // For one test the platform is iOS with the "ios" feature, so our App Store stand-in is the
-// purchase plug-in, and the purchase waits run on the tree's clock; the platform, the
-// features, the plug-ins and the clock are restored afterwards.
+// purchase plug-in; the platform, the features and the plug-ins are restored afterwards.
+// The purchase services it makes run their waits on the tree's clock.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/base/os.h"
 #include "engine/platform/platform_singletons.h"
 #include "scripts/net/app_store_listing.h"
+#include "scripts/net/iap_service.h"
 #include "tests/support/tree_clock.h"
 
 class PretendIos {
@@ -27,6 +29,9 @@ public:
     }
     PretendIos(const PretendIos&) = delete;
     PretendIos& operator=(const PretendIos&) = delete;
+
+    // A purchase service whose limits count the tree's updates.
+    std::unique_ptr<IapService> make_service() const { return std::make_unique<IapService>(_clock.msec()); }
 
     static engine::AppleIapStandIn& app_store() {
         return *engine::PlatformSingletons::get_as<engine::AppleIapStandIn>(engine::AppleIap::NAME);

@@ -11,7 +11,7 @@
 #include "scripts/locale/locale.h"
 #include "scripts/net/api.h"
 #include "scripts/player/pack_cache.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/store/store_popup.h"
 
 class StoreUiTest : public kit_test::KitTest {
@@ -21,7 +21,7 @@ protected:
         Locale::install();
         engine::TranslationServer::set_language("en");
         transport = &tree->root().add_child(std::make_unique<QueueTransport>());
-        services.api = std::make_shared<Api>();
+        services.api = &tree->root().add_child(std::make_unique<Api>());
         services.api->configure(transport, "http://game.test", nullptr);
         services.packs = std::make_shared<PackCache>();
         account = std::make_shared<Account>("p1", 0, 4, "p1@example.com", 1234, 500);

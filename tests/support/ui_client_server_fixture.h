@@ -10,7 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/platform/sdl_backend.h"
 #include "scripts/locale/locale.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/kit/ui_theme.h"
 
 class UiClientServerTest : public ClientServerTest {
@@ -40,7 +40,7 @@ protected:
     Services services() {
         Services s(accounts, nullptr);
         s.round_seed = 1;
-        s.api = std::shared_ptr<Api>(std::shared_ptr<Api>{}, api);  // the tree owns it
+        s.api = api;
         s.sync = sync;
         s.session = session;
         return s;

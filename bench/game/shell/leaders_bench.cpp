@@ -8,7 +8,7 @@
 #include "scripts/player/account.h"
 #include "scripts/player/accounts.h"
 #include "scripts/shell/leaderboard_popup.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "scripts/player/accounts.h"
 #include "scripts/shell/level_map.h"
 #include "scripts/shell/map_canvas.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/player/settings.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "bench/support/ui_stage.h"
 
 #include "scripts/player/accounts.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/shell/start_menu.h"
 
 namespace {

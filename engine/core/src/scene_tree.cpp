@@ -143,6 +143,11 @@ Timer& SceneTree::create_timer(double seconds) {
     return *_timers.back();
 }
 
+Timer& SceneTree::create_timer(double seconds, Timer::Clock clock) {
+    _timers.push_back(std::make_unique<Timer>(seconds, std::move(clock)));
+    return *_timers.back();
+}
+
 Tween& SceneTree::create_tween() { return _root->create_tween(); }
 
 void SceneTree::call_deferred(std::function<void()> fn) { _deferred.push_back(std::move(fn)); }
@@ -188,22 +193,21 @@ void SceneTree::layout(Node& node) {
 
 namespace {
 
-SignalAwaiter<> timer_wait(double seconds, const Tracked* owner) {
+// The current tree; without one, an error naming the wait, which then ends at once.
+SceneTree* tree_for(const char* wait) {
     SceneTree* tree = SceneTree::current();
-    if (!tree) {
-        log_error("wait_seconds: no scene tree; not waiting");
-        return SignalAwaiter<>(nullptr);
-    }
-    return SignalAwaiter<>(&tree->create_timer(seconds).timeout, owner);
+    if (!tree) log_error("%s: no scene tree; not waiting", wait);
+    return tree;
+}
+
+SignalAwaiter<> timer_wait(double seconds, const Tracked* owner) {
+    SceneTree* tree = tree_for("wait_seconds");
+    return SignalAwaiter<>(tree ? &tree->create_timer(seconds).timeout : nullptr, owner);
 }
 
 SignalAwaiter<> frame_wait(const Tracked* owner) {
-    SceneTree* tree = SceneTree::current();
-    if (!tree) {
-        log_error("next_frame: no scene tree; not waiting");
-        return SignalAwaiter<>(nullptr);
-    }
-    return SignalAwaiter<>(&tree->process_frame, owner);
+    SceneTree* tree = tree_for("next_frame");
+    return SignalAwaiter<>(tree ? &tree->process_frame : nullptr, owner);
 }
 
 }  // namespace
@@ -212,5 +216,10 @@ SignalAwaiter<> wait_seconds(double seconds) { return timer_wait(seconds, nullpt
 SignalAwaiter<> next_frame() { return frame_wait(nullptr); }
 SignalAwaiter<> wait_seconds(double seconds, const Tracked& owner) { return timer_wait(seconds, &owner); }
 SignalAwaiter<> next_frame(const Tracked& owner) { return frame_wait(&owner); }
+
+SignalAwaiter<> wait_seconds(double seconds, Timer::Clock clock) {
+    SceneTree* tree = tree_for("wait_seconds");
+    return SignalAwaiter<>(tree ? &tree->create_timer(seconds, std::move(clock)).timeout : nullptr);
+}
 
 }  // namespace engine

@@ -49,8 +49,15 @@ void cancel_chain(TaskPromiseBase* waiting) {
 
 }  // namespace detail
 
-Waiter::~Waiter() {
+Waiter::~Waiter() { unpark(); }
+
+void Waiter::unpark() {
+    if (_partner) _partner->_partner = nullptr;
+    _partner = nullptr;
+    _handle = {};
+    _promise = nullptr;
     if (!_queued) return;
+    _queued = false;
     auto& list = woken();
     std::replace(list.begin(), list.end(), this, static_cast<Waiter*>(nullptr));
 }
@@ -59,6 +66,14 @@ void Waiter::wake() {
     if (_queued || !_handle) return;
     _queued = true;
     woken().push_back(this);
+}
+
+void Waiter::source_gone() {
+    if (_partner && _partner->_promise) {
+        unpark();
+        return;
+    }
+    cancel();
 }
 
 void Waiter::cancel() {

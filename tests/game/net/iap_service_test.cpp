@@ -34,7 +34,7 @@ protected:
     IapService& make_service(bool ios = true) {
         engine::OS::set_platform_name(ios ? "iOS" : "Linux");
         engine::OS::set_features(ios ? std::vector<std::string>{"ios"} : std::vector<std::string>{});
-        return tree.root().add_child(std::make_unique<IapService>());
+        return tree.root().add_child(std::make_unique<IapService>(clock.msec()));
     }
     AppleIapStandIn* store() { return engine::PlatformSingletons::get_as<AppleIapStandIn>(engine::AppleIap::NAME); }
 
@@ -67,58 +67,89 @@ TEST_F(IapServiceTest, TheIosBuildFindsTheStandInWhileIosWithoutTheFeatureDoesNo
     EXPECT_FALSE(tree.root().add_child(std::make_unique<IapService>()).is_supported());
 }
 
-TEST_F(IapServiceTest, AwaitHolderAlreadyDoneReturnsAtOnce) {
+// A plug-in that never answers a price request.
+class SilentIap : public AppleIapStandIn {
+public:
+    void fetch_products(const std::vector<std::string>&) override {}
+};
+
+// A plug-in that answers a price request when the test says.
+class HeldIap : public AppleIapStandIn {
+public:
+    void fetch_products(const std::vector<std::string>&) override {}
+    void answer() { products_fetched.emit({{"coins_100", "1,99 €"}}); }
+
+    // Registers one as the platform's plug-in.
+    static HeldIap& install() {
+        auto made = std::make_unique<HeldIap>();
+        HeldIap& held = *made;
+        engine::PlatformSingletons::add(engine::AppleIap::NAME, std::move(made));
+        return held;
+    }
+};
+
+TEST_F(IapServiceTest, AnAnsweredPriceRequestEndsInTheFrameOfTheAnswer) {
+    HeldIap& held = HeldIap::install();
     IapService& iap = make_service();
-    auto holder = std::make_shared<nlohmann::json>(nlohmann::json{{"done", true}});
-    std::optional<bool> out;
-    auto runner = capture(IapService::await_holder(&iap, holder, 0.05), out);
-    EXPECT_EQ(out, true);  // no frame needed
+    std::optional<std::map<std::string, std::string>> out;
+    auto runner = capture(iap.fetch_prices(&iap, {"coins_100"}, 0.05), out);
+    tree.update(1.0 / 60);
+    held.answer();
+    EXPECT_FALSE(out);  // answered in the resume phase, not inside the plug-in's signal
+    tree.update(1.0 / 60);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->size(), 1u);
 }
 
-TEST_F(IapServiceTest, AwaitHolderGivesUpAtItsDeadline) {
+TEST_F(IapServiceTest, APriceRequestGivesUpAtItsDeadline) {
+    engine::PlatformSingletons::add(engine::AppleIap::NAME, std::make_unique<SilentIap>());
     IapService& iap = make_service();
-    auto holder = std::make_shared<nlohmann::json>(nlohmann::json{{"done", false}});
     double start = tree.time();
-    auto out = run_task(tree, IapService::await_holder(&iap, holder, 0.05));
-    EXPECT_EQ(out, false);
+    auto prices = run_task(tree, iap.fetch_prices(&iap, {"coins_100"}, 0.05));
+    ASSERT_TRUE(prices);
+    EXPECT_TRUE(prices->empty());
     EXPECT_NEAR(tree.time() - start, 0.05, 1.0 / 60 + 1e-9);  // the first frame past the deadline
 }
 
-TEST_F(IapServiceTest, AwaitHolderCountsStalledFramesAtTheirFullLength) {
+TEST_F(IapServiceTest, APriceRequestCountsStalledFramesAtTheirFullLength) {
+    engine::PlatformSingletons::add(engine::AppleIap::NAME, std::make_unique<SilentIap>());
     IapService& iap = make_service();
-    auto holder = std::make_shared<nlohmann::json>(nlohmann::json{{"done", false}});
-    std::optional<bool> out;
-    auto runner = capture(IapService::await_holder(&iap, holder, 10.0), out);
+    std::optional<std::map<std::string, std::string>> out;
+    auto runner = capture(iap.fetch_prices(&iap, {"coins_100"}, 10.0), out);
     // Every frame stalls 5 s, which the frame loop counts as one short step.
     for (int frame = 0; frame < 3 && !out; ++frame) {
-        clock.stalled_ms += 5000;
+        clock.stall(5000);
         tree.update(engine::MainLoop::MAX_STEP);
     }
-    EXPECT_EQ(out, false);
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->empty());
 }
 
-TEST_F(IapServiceTest, AwaitHolderTakesAnAnswerThatArrivedDuringAStallPastTheDeadline) {
+TEST_F(IapServiceTest, APriceRequestTakesAnAnswerThatArrivedDuringAStallPastTheDeadline) {
+    HeldIap& held = HeldIap::install();
     IapService& iap = make_service();
-    auto holder = std::make_shared<nlohmann::json>(nlohmann::json{{"done", false}});
-    std::optional<bool> out;
-    auto runner = capture(IapService::await_holder(&iap, holder, 10.0), out);
-    clock.stalled_ms += 12000;
-    (*holder)["done"] = true;
+    std::optional<std::map<std::string, std::string>> out;
+    auto runner = capture(iap.fetch_prices(&iap, {"coins_100"}, 10.0), out);
+    clock.stall(12000);
+    held.answer();
     tree.update(engine::MainLoop::MAX_STEP);
-    EXPECT_EQ(out, true);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(*out, (std::map<std::string, std::string>{{"coins_100", "1,99 €"}}));
 }
 
-TEST_F(IapServiceTest, AwaitHolderEndsFalseWhenTheNodeIsFreed) {
+TEST_F(IapServiceTest, APriceRequestForAFreedNodeIsEmpty) {
+    HeldIap& held = HeldIap::install();
     IapService& iap = make_service();
     auto& watcher = tree.root().add_child(std::make_unique<engine::Node>());
-    auto holder = std::make_shared<nlohmann::json>(nlohmann::json{{"done", false}});
-    std::optional<bool> out;
-    auto runner = capture(IapService::await_holder(&watcher, holder, 10.0), out);
+    std::optional<std::map<std::string, std::string>> out;
+    auto runner = capture(iap.fetch_prices(&watcher, {"coins_100"}, 10.0), out);
     tree.update(1.0 / 60);
     watcher.queue_free();
+    tree.update(1.0 / 60);
+    held.answer();
     pump(tree, [&] { return out.has_value(); }, 10);
-    EXPECT_EQ(out, false);
-    (void)iap;
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->empty());
 }
 
 TEST_F(IapServiceTest, FetchPricesMapsKnownProductsToTheirDisplayPrices) {
@@ -140,12 +171,6 @@ TEST_F(IapServiceTest, FetchPricesWithoutIdsAsksNothing) {
     EXPECT_TRUE(prices->empty());
     EXPECT_EQ(fetched, 0);
 }
-
-// A plug-in that never answers a price request.
-class SilentIap : public AppleIapStandIn {
-public:
-    void fetch_products(const std::vector<std::string>&) override {}
-};
 
 TEST_F(IapServiceTest, FetchPricesWithoutAnAnswerIsEmptyAfterTheLimit) {
     engine::PlatformSingletons::add(engine::AppleIap::NAME, std::make_unique<SilentIap>());

@@ -380,7 +380,7 @@ TEST_P(GameScreenshotTest, StoreOverALevel) {
     auto* api = &tree->root().add_child(std::make_unique<Api>());
     api->configure(transport, server.base_url(), nullptr);
     Services with_server = services();
-    with_server.api = std::shared_ptr<Api>(std::shared_ptr<Api>{}, api);  // the tree owns it
+    with_server.api = api;
     account->coins = 0;
     show_game(-1, with_server);
     start_level();

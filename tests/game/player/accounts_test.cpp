@@ -8,7 +8,6 @@
 #include "engine/base/log.h"
 #include "engine/base/os.h"
 #include "scripts/rules/levels.h"
-#include "scripts/player/services.h"
 #include "scripts/player/settings.h"
 #include "tests/support/test_dir.h"
 
@@ -204,14 +203,6 @@ TEST(Account, FishNamesAndGuests) {
     EXPECT_TRUE(Account("x", 0, 0, Account::OFFLINE_EMAIL).is_offline());
     EXPECT_EQ(Account("x", 0, 0, Account::GUEST_EMAIL).display_name(), "guest");
     EXPECT_FALSE(Account("x").is_guest());
-}
-
-TEST(Services, OnlyProfilesAndSettingsAreSet) {
-    Services services(std::make_shared<Accounts>("/tmp/unused.cfg"), nullptr);
-    EXPECT_NE(services.accounts, nullptr);
-    EXPECT_EQ(services.api, nullptr);
-    EXPECT_EQ(services.music, nullptr);
-    EXPECT_EQ(services.packs, nullptr);
 }
 
 // A crash in the middle of saving leaves the old profiles or the new ones, never a broken file.

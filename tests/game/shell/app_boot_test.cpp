@@ -30,7 +30,7 @@ TEST_F(AppRootTest, NoTokenAndNoActiveProfileOpensTheStartMenuAloneWithoutAReque
 TEST_F(AppRootTest, TheMusicIsDecodedOnlyAfterTheFirstFrameAndPlaysWhatTheMenuAskedMeanwhile) {
     settings->music_enabled = true;
     start(true, 0);
-    std::shared_ptr<MusicPlayer> music = app->services().music;
+    engine::Ref<MusicPlayer> music = app->services().music;
     ASSERT_NE(music, nullptr);
     for (int frame = 0; frame < 2; ++frame) {
         EXPECT_FALSE(music->is_inside_tree()) << frame;

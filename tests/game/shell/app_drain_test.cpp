@@ -25,7 +25,7 @@ protected:
         std::ofstream(pem) << PretendIos::app_store().public_key_pem();
         server_args = {"--apple-key=" + pem.string(), "--apple-sandbox"};
         ClientServerTest::SetUp();
-        iap = &tree.root().add_child(std::make_unique<IapService>());
+        iap = &tree.root().add_child(ios->make_service());
     }
     void TearDown() override {
         ClientServerTest::TearDown();

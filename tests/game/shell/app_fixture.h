@@ -29,7 +29,12 @@ protected:
 
     App& start(bool skip_splash = true, int first_frames = 2) {
         auto made = std::make_unique<App>();
-        made->configure(accounts, settings, skip_splash, services().api, sync, session);
+        made->configure({.accounts = accounts,
+                         .settings = settings,
+                         .skip_splash = skip_splash,
+                         .api = api,
+                         .sync = sync,
+                         .session = session});
         made->game_screen_factory = [this](App&, std::shared_ptr<Account> account, const Services&, int level) {
             games.push_back({std::move(account), level});
             auto stand_in = std::make_unique<engine::Control>();

@@ -26,7 +26,7 @@
 #include "scripts/net/api.h"
 #include "scripts/player/pack_cache.h"
 #include "scripts/kit/safe_area.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/player/settings.h"
 
 class ChromeTest : public kit_test::KitTest {
@@ -42,7 +42,7 @@ protected:
         services = std::make_unique<Services>(std::make_shared<Accounts>((tmp / "accounts.cfg").string()),
                                               std::make_shared<Settings>((tmp / "settings.cfg").string()));
         transport = &tree->root().add_child(std::make_unique<QueueTransport>());
-        services->api = std::make_shared<Api>();
+        services->api = &tree->root().add_child(std::make_unique<Api>());
         services->api->configure(transport, "http://game.test", nullptr);
         services->packs = std::make_shared<PackCache>();
         player = std::make_shared<Account>("Mia", 0, 6, "Mia@example.com", 1327, 250);

@@ -290,8 +290,9 @@ TEST_F(LeadersTest, PopupFreedWithItsApiGoneIsLeftAlone) {
     transport->answer(200, entries_json(3));
     LeaderboardPopup& board = open({}, viewer);
     ASSERT_TRUE(board.is_loading());
-    services.api.reset();
-    api.reset();  // the API goes first, then the popup
+    tree->root().remove_child(*api);  // the API goes first, then the popup
+    api = nullptr;
+    EXPECT_FALSE(services.api);
     frame(2);
     root->remove_child(board);
     frame(20);

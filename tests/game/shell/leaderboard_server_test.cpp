@@ -8,7 +8,7 @@
 #include "engine/platform/sdl_backend.h"
 #include "scripts/shell/leaderboard_popup.h"
 #include "scripts/locale/locale.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ protected:
 
     LeaderboardPopup& open(const std::shared_ptr<Account>& viewer) {
         Services services(accounts, nullptr);
-        services.api = std::shared_ptr<Api>(std::shared_ptr<Api>{}, api);  // the tree owns it
+        services.api = api;
         auto popup = std::make_unique<LeaderboardPopup>();
         popup->configure({}, viewer, services);
         board = &tree.root().add_child(std::move(popup));

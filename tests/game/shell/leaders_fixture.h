@@ -15,7 +15,7 @@
 #include "scripts/shell/leaderboard_popup.h"
 #include "scripts/locale/locale.h"
 #include "scripts/net/api.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 
 class LeadersTest : public kit_test::KitTest {
 protected:
@@ -24,7 +24,7 @@ protected:
         Locale::install();
         engine::TranslationServer::set_language("en");
         transport = &tree->root().add_child(std::make_unique<QueueTransport>());
-        api = std::make_shared<Api>();
+        api = &tree->root().add_child(std::make_unique<Api>());
         api->configure(transport, "http://game.test", nullptr);
         services.api = api;
         viewer = std::make_shared<Account>("mia", 0, 6, "mia.cat@example.com", 777, 20);
@@ -75,7 +75,7 @@ protected:
     void shoot_board(const std::string& name) { shoot_as("leaders_" + name, {540, 960}); }
 
     QueueTransport* transport = nullptr;
-    std::shared_ptr<Api> api;
+    Api* api = nullptr;  // owned by the tree
     Services services{std::make_shared<Accounts>(), nullptr};
     std::shared_ptr<Account> viewer, guest;
 };

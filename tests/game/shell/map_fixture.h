@@ -16,7 +16,7 @@
 #include "scripts/shell/level_map.h"
 #include "scripts/shell/map_canvas.h"
 #include "scripts/shell/map_path.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/player/settings.h"
 
 class MapTest : public kit_test::KitTest {

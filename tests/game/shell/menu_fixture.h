@@ -9,7 +9,7 @@
 #include "scripts/shell/player_card.h"
 #include "scripts/shell/player_picker.h"
 #include "scripts/kit/safe_area.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/shell/start_menu.h"
 
 namespace menu_test {

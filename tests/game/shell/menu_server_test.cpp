@@ -6,7 +6,7 @@
 #include "scripts/shell/auth_screen.h"
 #include "scripts/shell/player_card.h"
 #include "scripts/shell/player_picker.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/shell/start_menu.h"
 
 namespace {

@@ -84,8 +84,8 @@ TEST_F(ChromeTest, EachEntryOpensOnePopupOfItsKindAndClosingFreesIt) {
 TEST_F(ChromeTest, SwitchesAreStoredSavedAndApplied) {
     auto& music = tree->root().add_child(std::make_unique<MusicPlayer>());
     auto& sfx = tree->root().add_child(std::make_unique<SfxPlayer>());
-    services->music = std::shared_ptr<MusicPlayer>(&music, [](MusicPlayer*) {});  // owned by the tree
-    services->sfx = std::shared_ptr<SfxPlayer>(&sfx, [](SfxPlayer*) {});
+    services->music = &music;
+    services->sfx = &sfx;
     LevelMap& map = open_map(player);
     map.open_settings();
     SettingsPopup& popup = *map.settings_popup();

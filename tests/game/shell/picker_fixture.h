@@ -15,7 +15,7 @@
 #include "scripts/player/accounts.h"
 #include "scripts/locale/locale.h"
 #include "scripts/shell/player_picker.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/player/settings.h"
 
 namespace picker_test {

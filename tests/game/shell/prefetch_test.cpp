@@ -159,8 +159,8 @@ TEST_F(ChromeTest, AfterAFailedBoardPrefetchTheLeaderboardFetchesItsOwn) {
 
 TEST_F(ChromeTest, OnIosThePrefetchAlsoBringsTheAppStorePricesForTheStore) {
     PretendIos ios;
-    auto& iap = tree->root().add_child(std::make_unique<IapService>());
-    services->iap = std::shared_ptr<IapService>(&iap, [](IapService*) {});  // owned by the tree
+    auto& iap = tree->root().add_child(ios.make_service());
+    services->iap = &iap;
     ASSERT_TRUE(iap.is_supported());
     nlohmann::json packs = nlohmann::json::array(
         {{{"id", "p0"}, {"coins", 100}, {"priceMinor", 199}, {"currency", currency()}, {"productId", "coins_100"}},

@@ -19,7 +19,7 @@
 #include "scripts/net/api.h"
 #include "scripts/net/profile_sync.h"
 #include "scripts/net/session_store.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 
 using engine::tr;
 
@@ -44,7 +44,7 @@ protected:
         transport = &tree->root().add_child(std::make_unique<QueueTransport>());
         session = std::make_shared<SessionStore>((dir / "session.cfg").string());
         services.accounts = std::make_shared<Accounts>((dir / "accounts.cfg").string());
-        services.api = std::make_shared<Api>();
+        services.api = &tree->root().add_child(std::make_unique<Api>());
         services.api->configure(transport, SERVER, session);
         services.sync = std::make_shared<ProfileSync>(services.accounts, services.api.get());
         services.session = session;

@@ -6,7 +6,7 @@
 #include "scripts/net/api_error.h"
 #include "scripts/shell/auth_screen.h"
 #include "scripts/shell/delete_account_popup.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/kit/ui_theme.h"
 
 using engine::tr;

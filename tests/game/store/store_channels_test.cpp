@@ -192,7 +192,7 @@ protected:
     void SetUp() override {
         PurchaseFixture::SetUp();
         ios.emplace();
-        iap = &tree.root().add_child(std::make_unique<IapService>());
+        iap = &tree.root().add_child(ios->make_service());
         ASSERT_TRUE(iap->is_supported());
         purchase->configure(account, api, iap, Market::Kind::APPLE);
     }

@@ -19,7 +19,7 @@
 #include "scripts/locale/locale.h"
 #include "scripts/net/iap_service.h"
 #include "scripts/player/pack_cache.h"
-#include "scripts/player/services.h"
+#include "scripts/net/services.h"
 #include "scripts/kit/ui_theme.h"
 #include "scripts/store/store_popup.h"
 #include "scripts/net/app_store_listing.h"
@@ -63,9 +63,9 @@ protected:
 
     StorePopup& open_store(Market::Kind market, const std::shared_ptr<Account>& account) {
         Services services(accounts, nullptr);
-        services.api = std::shared_ptr<Api>(std::shared_ptr<Api>{}, api);  // the tree owns it
+        services.api = api;
         services.packs = std::make_shared<PackCache>();
-        if (iap) services.iap = std::shared_ptr<IapService>(std::shared_ptr<IapService>{}, iap);
+        services.iap = iap;
         auto popup = std::make_unique<StorePopup>();
         popup->market = market;
         popup->custom_amount_enabled = false;

@@ -282,8 +282,8 @@ protected:
     void SetUp() override {
         StoreUiTest::SetUp();
         ios.emplace();
-        iap = &tree->root().add_child(std::make_unique<IapService>());
-        services.iap = std::shared_ptr<IapService>(std::shared_ptr<IapService>{}, iap);  // the tree owns it
+        iap = &tree->root().add_child(ios->make_service());
+        services.iap = iap;
     }
     void TearDown() override {
         StoreUiTest::TearDown();

@@ -1,11 +1,14 @@
 #pragma once
 // The long-lived services the application root hands to every screen and popup through
 // `configure`. Only the profiles and the settings are always present; every user checks
-// the other fields for null.
+// the other fields for null. The nodes among them belong to the tree: their handles read
+// as null once a node is freed.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+
+#include "engine/core/ref.h"
 
 class Accounts;
 class Settings;
@@ -20,10 +23,10 @@ class PackCache;
 struct Services {
     std::shared_ptr<Accounts> accounts;
     std::shared_ptr<Settings> settings;
-    std::shared_ptr<MusicPlayer> music;
-    std::shared_ptr<SfxPlayer> sfx;
-    std::shared_ptr<Api> api;
-    std::shared_ptr<IapService> iap;  // iOS only
+    engine::Ref<MusicPlayer> music;
+    engine::Ref<SfxPlayer> sfx;
+    engine::Ref<Api> api;
+    engine::Ref<IapService> iap;  // iOS only
     std::shared_ptr<ProfileSync> sync;
     std::shared_ptr<SessionStore> session;
     std::shared_ptr<PackCache> packs;
