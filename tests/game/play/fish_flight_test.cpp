@@ -9,6 +9,7 @@
 #include "scripts/play/board_view.h"
 #include "scripts/play/cookie_chunk.h"
 #include "scripts/play/fish_path.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void expect_near(engine::Vec2 actual, engine::Vec2 expected, float tolerance = 0
 int first_level_with_goal(Goal goal) {
     Levels levels;
     for (int i = 0; i < 100; ++i)
-        if (levels.get_level(i).goal == goal) return i;
+        if (levels.get_level(i).goal.kind == goal) return i;
     return -1;
 }
 
@@ -103,7 +104,7 @@ TEST_F(FishFlightTest, GoalCatCountsAtItsTrayThenFliesOnAsAFishToTheScore) {
     ASSERT_GE(level, 0);
     show_flight(level);
     record();
-    const int color = logic->goal_color;
+    const int color = logic->goal.color;
     ASSERT_EQ(hud->goal_slot_for(color), 1);
     std::optional<engine::Vec2> counted_at;
     flight->goal_reached.connect([&](int) {
@@ -140,7 +141,7 @@ TEST_F(FishFlightTest, WithoutTheLayerACatCountsAndScoresAtOnce) {
     show_flight(level);
     record();
     flight->set_fish_layer(nullptr);
-    flight->_on_cat_cleared(FROM, 7, logic->goal_color, 0, 0);
+    flight->_on_cat_cleared(FROM, 7, logic->goal.color, 0, 0);
     EXPECT_EQ(landed.slots, std::vector<int>{1});
     EXPECT_EQ(landed.points, std::vector<int>{7});
     EXPECT_EQ(hud->shown_score(), 7);
@@ -150,8 +151,8 @@ TEST_F(FishFlightTest, WithoutTheLayerACatCountsAndScoresAtOnce) {
 
 TEST_F(FishFlightTest, ObstacleItemsFlyOnlyToTheirOwnGoalTray) {
     show_flight(ICE_FIRST_COOKIES_SECOND);
-    ASSERT_EQ(logic->goal, Goal::CLEAR_ICE);
-    ASSERT_EQ(logic->goal2, Goal::CLEAR_COOKIES);
+    ASSERT_EQ(logic->goal.kind, Goal::CLEAR_ICE);
+    ASSERT_EQ(logic->goal2.kind, Goal::CLEAR_COOKIES);
     record();
     struct Case {
         const char* name;
@@ -276,8 +277,8 @@ TEST_F(FishFlightTest, ResetMidFlightLandsNothing) {
     show_flight(level);
     record();
     int coins = 0;
-    flight->_on_cat_cleared(FROM, 3, (logic->goal_color + 1) % 5, 0, 0);
-    flight->_on_cat_cleared(FROM, 3, logic->goal_color, 0, 0);
+    flight->_on_cat_cleared(FROM, 3, (logic->goal.color + 1) % 5, 0, 0);
+    flight->_on_cat_cleared(FROM, 3, logic->goal.color, 0, 0);
     flight->fly_coin(FROM, {10, 10}, [&] { ++coins; });
     run(0.3);
     flight->_reset_fish();
@@ -296,8 +297,8 @@ TEST_F(FishFlightTest, HudFreedMidFlightLeavesTheFlightsLandingSafely) {
     const int level = first_level_with_goal(Goal::COLLECT_COLOR);
     show_flight(level);
     record();
-    flight->_on_cat_cleared(FROM, 3, logic->goal_color, 0, 0);
-    flight->_on_cat_cleared(FROM, 2, (logic->goal_color + 1) % 5, 0, 0);
+    flight->_on_cat_cleared(FROM, 3, logic->goal.color, 0, 0);
+    flight->_on_cat_cleared(FROM, 2, (logic->goal.color + 1) % 5, 0, 0);
     run(0.3);
     hud->queue_free();
     frame();
@@ -380,7 +381,7 @@ TEST_F(FishFlightTest, CountersEndOnTheRulesNumbersAfterARealMove) {
     for (int i = 0; i < Board::CELLS && !swap; ++i) {
         Cell a = Board::cell_at(i);
         for (Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}})
-            if (!swap && Board::in_bounds(b) && logic->_is_legal_swap(a, b)) swap = std::pair{a, b};
+            if (!swap && Board::in_bounds(b) && GameLogicPeer::is_legal_swap(*logic, a, b)) swap = std::pair{a, b};
     }
     ASSERT_TRUE(swap);
     ASSERT_TRUE(logic->try_swap(swap->first, swap->second));
@@ -413,8 +414,8 @@ TEST_F(FishFlightTest, ScreenshotMidFlight) {
     show_flight(level);
     add_background();
     root->move_child(*root->get_child(root->child_count() - 1), 0);
-    for (int i = 0; i < 5; ++i) flight->_on_cat_cleared({120.0f + 60 * i, 640}, 1, (logic->goal_color + 1) % 5, i, 5);
-    flight->_on_cat_cleared({300, 700}, 1, logic->goal_color, 0, 0);
+    for (int i = 0; i < 5; ++i) flight->_on_cat_cleared({120.0f + 60 * i, 640}, 1, (logic->goal.color + 1) % 5, i, 5);
+    flight->_on_cat_cleared({300, 700}, 1, logic->goal.color, 0, 0);
     flight->_on_cookie_burst({380, 560}, 4);
     flight->burst_stars({120, 820}, 6);
     flight->fly_coin({450, 880}, {270, 300}, [] {});
