@@ -82,15 +82,24 @@ bool GameLogic::is_adjacent(Cell a, Cell b) {
     return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) == 1;
 }
 
+namespace {
+// The grid and the ice side by side: what the match colours are made of, compared at once
+// (one compare instead of two is an eighth of a scan of the pairs). Board keeps members
+// private, so offsetof on it is only conditionally supported; g++ and clang answer it for
+// a class without virtual bases.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(Board, ice) == offsetof(Board, grid) + sizeof(Board::grid));
+#pragma GCC diagnostic pop
+constexpr size_t MATCH_INPUT = sizeof(Board::grid) + sizeof(Board::ice);
+}  // namespace
+
 // Inline: a scan of the pairs calls these for every pair.
 inline GameLogic::ColorMemo& GameLogic::_colors_of_board() {
+    static_assert(offsetof(ColorMemo, ice) == offsetof(ColorMemo, grid) + sizeof(ColorMemo::grid));
     const Board& bd = *board;
-    // The grid and the ice are what the match colours are made of.
-    if (_color_memo.valid && std::memcmp(&_color_memo.grid, &bd.grid, sizeof bd.grid) == 0 &&
-        std::memcmp(&_color_memo.ice, &bd.ice, sizeof bd.ice) == 0)
-        return _color_memo;
-    _color_memo.grid = bd.grid;
-    _color_memo.ice = bd.ice;
+    if (_color_memo.valid && std::memcmp(&_color_memo.grid, &bd.grid, MATCH_INPUT) == 0) return _color_memo;
+    std::memcpy(&_color_memo.grid, &bd.grid, MATCH_INPUT);
     _color_memo.colors = bd.match_colors();
     _color_memo.has_run = ColorMemo::UNKNOWN;
     _color_memo.right_known = _color_memo.down_known = false;

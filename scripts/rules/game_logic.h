@@ -124,7 +124,7 @@ private:
     // The board's match colours, and whether it holds a run, kept while its grid and ice stay
     // as they were: a scan of every pair asks about the same board 144 times.
     struct ColorMemo {
-        std::array<Board::Row, Board::HEIGHT> grid;  // with ice, a copy of the board's
+        std::array<Board::Row, Board::HEIGHT> grid;  // with ice, a copy of the board's, kept together
         std::array<int, Board::CELLS> ice;
         Board::MatchColors colors;
         static constexpr int8_t UNKNOWN = -1;
