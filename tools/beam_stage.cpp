@@ -11,7 +11,7 @@ StepRecord BeamStage::step(const Board& board) {
     StepRecord step;
     for (int x = 0; x < Board::WIDTH; ++x) {
         step.cleared.push_back({x, ROW});
-        step.cleared_colors.push_back(board.get_cell(x, ROW));
+        step.cleared_colors.push_back(board.get_cell({x, ROW}));
     }
     step.points_each = POINTS_EACH;
     step.detonations.push_back({.pos = LINE_CAT, .kind = StepRecord::Detonation::Kind::SHAKE, .cells = step.cleared});

@@ -23,18 +23,20 @@ constexpr double ADJACENCY_BONUS = 2.0;
 
 double color_bonus(const GameLogic& rules, int code) {
     double bonus = 0.0;
-    if (rules.goal == Goal::COLLECT_COLOR && code == rules.goal_color) bonus += COLOR_BONUS;
-    if (rules.has_second_goal() && rules.goal2 == Goal::COLLECT_COLOR && code == rules.goal_color2) {
+    if (rules.goal.kind == Goal::COLLECT_COLOR && code == rules.goal.color) bonus += COLOR_BONUS;
+    if (rules.has_second_goal() && rules.goal2.kind == Goal::COLLECT_COLOR && code == rules.goal2.color) {
         bonus += COLOR_BONUS;
     }
     return bonus;
 }
 
+}  // namespace
+
 // The match colours of the board, read once per scan of the pairs: a scan only swaps and
 // swaps back, so the board it ends on is the board it started from. Trial swaps exchange
 // two colours here and back. Which pairs of two cats make a run is worked out for all of
 // them at once; the counts of cells_of_color, for rainbow swaps, on the first rainbow met.
-struct Snapshot {
+struct SimBot::Snapshot {
     const Board& board;
     Board::MatchColors colors;
     Board::MatchColors walls;  // by slot: 1 for void, iced, cube and cookie cells and the frame
@@ -50,8 +52,8 @@ struct Snapshot {
           colors(rules._match_colors()),
           right_runs(rules._pair_runs(false)),
           down_runs(rules._pair_runs(true)) {
-        bool cubes = rules.goal == Goal::CLEAR_CUBES;
-        bool ice = rules.goal == Goal::CLEAR_ICE;
+        bool cubes = rules.goal.kind == Goal::CLEAR_CUBES;
+        bool ice = rules.goal.kind == Goal::CLEAR_ICE;
         walls.at.fill(1);
         goal_obstacles.at.fill(0);
         plain.at.fill(0);
@@ -105,6 +107,10 @@ struct Snapshot {
     bool no_gain(Cell a, Cell b) const { return walls[a] || walls[b] || (cats(a, b) && !cats_run(a, b)); }
 };
 
+namespace {
+
+using Snapshot = SimBot::Snapshot;
+
 // Cells of the runs through a and b, each once, by their slot in the snapshot's frame; no
 // allocation, as a gain is measured for every pair of every move.
 struct RunCells {
@@ -148,7 +154,7 @@ double gain_of(const GameLogic& rules, Snapshot& snap, Cell a, Cell b) {
         bool rainbow_b = board.is_rainbow(b);
         if (rainbow_a && rainbow_b) return 0.0;
         if (rainbow_a || rainbow_b) {
-            int c = rainbow_a ? board.get_cell(b.x, b.y) : board.get_cell(a.x, a.y);
+            int c = rainbow_a ? board.get_cell(b) : board.get_cell(a);
             if (c < 0 || c >= Board::COLORS) return 0.0;
             return snap.cells_of(c) * (1.0 + snap.color_bonuses[static_cast<size_t>(c)]);
         }

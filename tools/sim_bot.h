@@ -70,6 +70,9 @@ public:
     int _trials_confirm = TRIALS_CONFIRM;
     int _jobs = 1;
 
+    // The board as one scan of its pairs reads it.
+    struct Snapshot;
+
     // One game: board, rules and bot all seeded with `seed`; the start board is dealt under
     // the level's chances, every later refill under the combination.
     static GameResult _play_one(const Level& level, double r, double l, double s, uint64_t seed);

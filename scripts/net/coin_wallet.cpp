@@ -136,19 +136,18 @@ std::string CoinWallet::make_idempotency_key(const std::string& sink) {
                           static_cast<unsigned>(rng()));
 }
 
-bool CoinWallet::spend(const std::shared_ptr<Account>& acc, const std::shared_ptr<Accounts>& accounts, int64_t cost,
-                       Api* api, const std::string& sink, std::function<void()> on_adopt, engine::Tracked* owner) {
+bool CoinWallet::spend(const std::shared_ptr<Account>& acc, const std::shared_ptr<Accounts>& accounts, Spend what) {
     if (!acc) return false;
-    cost = std::max<int64_t>(0, cost);
+    const int64_t cost = std::max<int64_t>(0, what.cost);
     if (acc->coins < cost) return false;
     acc->coins -= cost;
-    const bool reported = api && !sink.empty() && !acc->is_offline();
+    const bool reported = what.api && !what.sink.empty() && !acc->is_offline();
     if (reported) {
-        if (accounts) take_kept_reports(acc, accounts, api);
-        auto job = make_job(sink, make_idempotency_key(sink), acc, accounts, api);
-        job->on_adopt = std::move(on_adopt);
-        job->owner = owner;
-        job->has_owner = owner != nullptr;
+        if (accounts) take_kept_reports(acc, accounts, what.api);
+        auto job = make_job(what.sink, make_idempotency_key(what.sink), acc, accounts, what.api);
+        job->on_adopt = std::move(what.on_adopt);
+        job->owner = what.owner;
+        job->has_owner = what.owner != nullptr;
         state().queue.push_back(std::move(job));
         // On the disk before the debit: a report without its debit only makes the server's
         // balance come back sooner, a debit without its report would be undone by it.

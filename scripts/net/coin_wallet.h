@@ -7,7 +7,7 @@
 // the server's balance is read. When a profile has no report left, the server's balance
 // replaces the local one.
 //
-//   CoinWallet::spend(account, accounts, Economy::REROLL_COST, api, Economy::SINK_REROLL);
+//   CoinWallet::spend(account, accounts, {.cost = Economy::REROLL_COST, .api = api, .sink = Economy::SINK_REROLL});
 //   co_await CoinWallet::send_unsent(account, accounts, api);  // at sign-in, then read the balance
 
 #include <functional>
@@ -26,13 +26,18 @@ public:
     static constexpr int MAX_ATTEMPTS = 3;
     static inline double retry_delay_s = 0.5;
 
+    // One spend; without an API or a sink it stays on the device.
+    struct Spend {
+        int64_t cost = 0;                  // coins; below 0 counts as 0
+        Api* api = nullptr;                // reports it for a signed-in profile
+        std::string sink;                  // the report's sink key (Economy::SINK_*)
+        std::function<void()> on_adopt;    // runs when a later server balance replaced the local one
+        engine::Tracked* owner = nullptr;  // when given, on_adopt runs only while it still exists
+    };
+
     static bool can_afford(const Account& acc, int64_t cost);
     // Debits and saves at once; false (nothing changed) when the profile cannot afford it.
-    // `on_adopt` runs when a later server balance replaced the local one, as long as
-    // `owner` (when given) still exists.
-    static bool spend(const std::shared_ptr<Account>& acc, const std::shared_ptr<Accounts>& accounts, int64_t cost,
-                      Api* api = nullptr, const std::string& sink = "", std::function<void()> on_adopt = {},
-                      engine::Tracked* owner = nullptr);
+    static bool spend(const std::shared_ptr<Account>& acc, const std::shared_ptr<Accounts>& accounts, Spend what);
     // Sends the profile's unsent reports, those kept from earlier runs first, under the API's
     // bearer (the profile's session now in force); returns once the queue has been tried.
     static engine::Task<> send_unsent(std::shared_ptr<Account> acc, std::shared_ptr<Accounts> accounts, Api* api);

@@ -161,7 +161,7 @@ void BoardView::reconcile() {
     for (int i = 0; i < Board::CELLS; ++i) {
         const Cell p = Board::cell_at(i);
         const bool cookie_member = _board->is_cookie(p) && !_board->is_cookie_anchor(p);
-        if (_board->is_void(p) || _board->get_cell(p.x, p.y) == Board::EMPTY || cookie_member) {
+        if (_board->is_void(p) || _board->get_cell(p) == Board::EMPTY || cookie_member) {
             free_sprite(p);
         } else if (_board->is_cookie_anchor(p)) {
             reconcile_cookie(tile_for(p), p);
@@ -198,7 +198,7 @@ void BoardView::reconcile_cookie(Tile& tile, Cell anchor) {
 
 void BoardView::reconcile_cell(Tile& tile, Cell pos) {
     reset_look(tile, pos);
-    tile.set_texture(texture_for(_board->get_cell(pos.x, pos.y)));
+    tile.set_texture(texture_for(_board->get_cell(pos)));
     tile.set_ice(_board->ice_layers(pos));
     tile.set_cube_level(_board->cube_level(pos));
     tile.clear_cookie_bites();
@@ -239,7 +239,7 @@ void BoardView::draw(engine::Canvas& canvas) {
         const Cell c = Board::cell_at(i);
         if (_board->is_void(c)) continue;
         const engine::Rect2 square{cell_pos(c) + inset, {edge, edge}};
-        if (_board->get_cell(c.x, c.y) != Board::EMPTY) {
+        if (_board->get_cell(c) != Board::EMPTY) {
             canvas.draw_texture(*_backing_texture, square);
             continue;
         }
@@ -381,7 +381,7 @@ std::map<Cell, BoardView::SpawnStart> BoardView::spawn_starts(const std::vector<
 void BoardView::recolor_tile(Cell p) {
     Tile* tile = tile_at(p);
     if (!tile || !_board) return;
-    tile->set_texture(texture_for(_board->get_cell(p.x, p.y)));
+    tile->set_texture(texture_for(_board->get_cell(p)));
 }
 
 void BoardView::wave_recolor(const std::vector<Cell>& cells, Cell center, std::function<void()> on_done) {

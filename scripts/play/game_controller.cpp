@@ -233,12 +233,13 @@ void GameController::_begin_level(int index) {
 
 void GameController::configure_intro(IntroCard& card, const Level& level) {
     const std::string title = engine::fill(tr("INTRO_TITLE"), {level.index + 1, level_name(level)});
-    std::vector<std::string> goals{engine::fill(tr(level.objective_count_key()), {level.target})};
-    std::vector<std::string> icons{GameAssets::goal_icon_path(level.goal, level.goal_color)};
+    std::vector<std::string> goals{engine::fill(tr(level.objective_count_key()), {level.goal.target})};
+    std::vector<std::string> icons{GameAssets::goal_icon_path(level.goal.kind, level.goal.color)};
     if (level.has_second()) {
-        const std::string key = level.goal2 == level.goal ? "INTRO_GOAL_MORE" : Level::count_key_for(level.goal2);
-        goals.push_back(engine::fill(tr(key), {level.target2}));
-        icons.push_back(GameAssets::goal_icon_path(level.goal2, level.goal_color2));
+        const std::string key =
+            level.goal2.kind == level.goal.kind ? "INTRO_GOAL_MORE" : Level::count_key_for(level.goal2.kind);
+        goals.push_back(engine::fill(tr(key), {level.goal2.target}));
+        icons.push_back(GameAssets::goal_icon_path(level.goal2.kind, level.goal2.color));
     }
     card.configure(title, std::move(goals), std::move(icons), engine::fill(tr("INTRO_IN_MOVES"), {level.moves}));
 }
@@ -400,11 +401,12 @@ void GameController::_replay_level() {
 
 bool GameController::_spend(int cost, const char* sink) {
     engine::Ref<GameController> self{this};
-    return CoinWallet::spend(_account, _accounts, cost, _services->api.get(), sink,
-                             [self] {
-                                 if (GameController* screen = self.get()) screen->_coins_corrected();
-                             },
-                             this);
+    auto corrected = [self] {
+        if (GameController* screen = self.get()) screen->_coins_corrected();
+    };
+    return CoinWallet::spend(
+        _account, _accounts,
+        {.cost = cost, .api = _services->api.get(), .sink = sink, .on_adopt = corrected, .owner = this});
 }
 
 void GameController::_coins_corrected() {

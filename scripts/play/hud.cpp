@@ -188,17 +188,17 @@ engine::TextureRef Hud::_goal_icon(Goal goal, int color) const {
 }
 
 void Hud::_refresh_goal_icons() {
-    if (GoalTray* first = _goal_tray1.get()) first->set_icon(_goal_icon(_logic->goal, _logic->goal_color));
+    if (GoalTray* first = _goal_tray1.get()) first->set_icon(_goal_icon(_logic->goal.kind, _logic->goal.color));
     GoalTray* second = _goal_tray2.get();
-    if (second && _logic->has_second_goal()) second->set_icon(_goal_icon(_logic->goal2, _logic->goal_color2));
+    if (second && _logic->has_second_goal()) second->set_icon(_goal_icon(_logic->goal2.kind, _logic->goal2.color));
 }
 
 void Hud::_refresh_goal_counts() {
     if (!_logic) return;
     if (GoalTray* first = _goal_tray1.get())
-        first->set_goal(_logic->goal == Goal::SCORE ? _shown_score : _shown_goal, _logic->goal_target);
+        first->set_goal(_logic->goal.kind == Goal::SCORE ? _shown_score : _shown_goal, _logic->goal.target);
     GoalTray* second = _goal_tray2.get();
-    if (second && _logic->has_second_goal()) second->set_goal(_shown_goal2, _logic->goal_target2);
+    if (second && _logic->has_second_goal()) second->set_goal(_shown_goal2, _logic->goal2.target);
 }
 
 void Hud::_place_goal_trays() {
@@ -245,16 +245,16 @@ void Hud::reset() {
 
 int Hud::goal_slot_for(int color) const {
     if (!_logic) return 0;
-    if (_logic->goal == Goal::COLLECT_COLOR && color == _logic->goal_color) return 1;
-    if (_logic->goal == Goal::CLEAR_TOTAL) return 1;
-    if (_logic->has_second_goal() && color == _logic->goal_color2) return 2;
+    if (_logic->goal.kind == Goal::COLLECT_COLOR && color == _logic->goal.color) return 1;
+    if (_logic->goal.kind == Goal::CLEAR_TOTAL) return 1;
+    if (_logic->has_second_goal() && color == _logic->goal2.color) return 2;
     return 0;
 }
 
 int Hud::goal_slot_for_kind(Goal g) const {
     if (!_logic) return 0;
-    if (_logic->goal == g) return 1;
-    if (_logic->has_second_goal() && _logic->goal2 == g) return 2;
+    if (_logic->goal.kind == g) return 1;
+    if (_logic->has_second_goal() && _logic->goal2.kind == g) return 2;
     return 0;
 }
 

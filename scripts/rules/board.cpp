@@ -30,12 +30,12 @@ Board::Board(uint64_t seed_value) : _rng(seed_value) {
 
 // [Grid and matching]
 
-void Board::set_cell(int x, int y, int c) {
-    if (!in_bounds({x, y})) {
-        RulesLog::error("Board.set_cell: (%d,%d) is off the board", x, y);
+void Board::set_cell(Cell pos, int c) {
+    if (!in_bounds(pos)) {
+        RulesLog::error("Board.set_cell: (%d,%d) is off the board", pos.x, pos.y);
         return;
     }
-    grid[y][x] = c;
+    _at(pos) = c;
 }
 
 void Board::load_grid(const std::vector<Row>& rows) {
@@ -156,7 +156,8 @@ void Board::refill(std::vector<StepRecord::Spawn>& spawns) {
     }
 }
 
-int Board::_pick_no_match(int x, int y) {
+int Board::_pick_no_match(Cell cell) {
+    const int x = cell.x, y = cell.y;
     int c = _rng.randi_range(0, color_count - 1);
     auto completes = [&](int code) {
         return (x >= 2 && grid[y][x - 1] == code && grid[y][x - 2] == code) ||
@@ -168,7 +169,7 @@ int Board::_pick_no_match(int x, int y) {
 
 void Board::init_board() {
     for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x) grid[y][x] = _pick_no_match(x, y);
+        for (int x = 0; x < WIDTH; ++x) grid[y][x] = _pick_no_match({x, y});
 }
 
 void Board::reroll_no_match(const std::vector<Cell>& cells) {
@@ -176,7 +177,7 @@ void Board::reroll_no_match(const std::vector<Cell>& cells) {
     for (Cell c : cells) listed.insert(c);
     for (int i = 0; i < CELLS; ++i) {
         Cell c = cell_at(i);
-        if (listed.contains(c)) _at(c) = _pick_no_match(c.x, c.y);
+        if (listed.contains(c)) _at(c) = _pick_no_match(c);
     }
 }
 
@@ -214,7 +215,7 @@ Board::MatchColors Board::match_colors() const {
         Lanes bytes = narrow(colors);
         std::memcpy(&flat[static_cast<size_t>(k)], &bytes, sizeof bytes);
     }
-    for (; k < CELLS; ++k) flat[static_cast<size_t>(k)] = static_cast<int8_t>(_match_color(k % WIDTH, k / WIDTH));
+    for (; k < CELLS; ++k) flat[static_cast<size_t>(k)] = static_cast<int8_t>(_match_color(cell_at(k)));
     MatchColors out;
     out.at.fill(EMPTY);
     for (int y = 0; y < HEIGHT; ++y)
@@ -377,11 +378,11 @@ void Board::_reset_tables() {
     _cookie_layers_authored.fill(0);
 }
 
-void Board::setup_round(int ice_count, int cube_count, const std::vector<Row>& start_grid, int color_count_arg,
-                        int cat_suit, const std::map<Cell, int>& cookie_layers_arg) {
-    color_count = std::clamp(color_count_arg, 1, COLORS);
+void Board::setup_round(const RoundSetup& round) {
+    const std::vector<Row>& start_grid = round.start_grid;
+    color_count = std::clamp(round.color_count, 1, COLORS);
     _reset_tables();
-    for (const auto& [anchor, layers] : cookie_layers_arg)
+    for (const auto& [anchor, layers] : round.cookie_layers)
         if (in_bounds(anchor)) _cookie_layers_authored[index(anchor)] = layers;
     if (start_grid.empty()) {
         init_board();
@@ -391,10 +392,10 @@ void Board::setup_round(int ice_count, int cube_count, const std::vector<Row>& s
         init_board();
     } else {
         load_grid(start_grid);
-        _decode_tokens(cat_suit);
+        _decode_tokens(round.cat_suit);
     }
-    _scatter(ice_count, false);
-    _scatter(cube_count, true);
+    _scatter(round.ice_count, false);
+    _scatter(round.cube_count, true);
 }
 
 void Board::_decode_tokens(int cat_suit) {
@@ -403,7 +404,7 @@ void Board::_decode_tokens(int cat_suit) {
             int code = grid[y][x];
             int i = index({x, y});
             auto token_cat = [&] {
-                return (cat_suit >= 0 && cat_suit < color_count) ? cat_suit : _pick_no_match(x, y);
+                return (cat_suit >= 0 && cat_suit < color_count) ? cat_suit : _pick_no_match({x, y});
             };
             switch (code) {
                 case GRID_ANY: grid[y][x] = token_cat(); break;
@@ -416,12 +417,12 @@ void Board::_decode_tokens(int cat_suit) {
                 case GRID_NOD: grid[y][x] = token_cat(); clearers[i] = NOD; break;
                 case GRID_SPARKLE: grid[y][x] = token_cat(); clearers[i] = SPARKLE; break;
                 case GRID_EMPTY: grid[y][x] = EMPTY; break;
-                case GRID_COOKIE: _decode_cookie(x, y); break;
+                case GRID_COOKIE: _decode_cookie({x, y}); break;
                 case CUBE: cube_layers[i] = std::max(cube_layers[i], 1); break;
                 default:
                     if (!is_literal(code) && !(code == COOKIE && cookie_anchor[i] >= 0)) {
                         RulesLog::error("Board.setup_round: unknown code %d at (%d,%d) becomes a cat", code, x, y);
-                        grid[y][x] = _pick_no_match(x, y);
+                        grid[y][x] = _pick_no_match({x, y});
                     }
                     break;
             }
@@ -429,16 +430,17 @@ void Board::_decode_tokens(int cat_suit) {
     }
 }
 
-void Board::_decode_cookie(int x, int y) {
+void Board::_decode_cookie(Cell anchor) {
+    const int x = anchor.x, y = anchor.y;
     bool clean = x + 1 < WIDTH && y + 1 < HEIGHT && grid[y][x + 1] == GRID_COOKIE &&
                  grid[y + 1][x] == GRID_COOKIE && grid[y + 1][x + 1] == GRID_COOKIE;
     if (!clean) {
         RulesLog::error("cookie token at (%d,%d) is not a clean 2x2 GRID_COOKIE block", x, y);
-        grid[y][x] = _pick_no_match(x, y);
+        _at(anchor) = _pick_no_match(anchor);
         return;
     }
-    int authored = _cookie_layers_authored[index({x, y})];
-    set_cookie({x, y}, authored > 0 ? authored : 3);
+    int authored = _cookie_layers_authored[index(anchor)];
+    set_cookie(anchor, authored > 0 ? authored : 3);
 }
 
 bool Board::_is_free_for_scatter(Cell c) const {

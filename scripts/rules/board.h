@@ -86,10 +86,8 @@ public:
     std::array<int, CELLS> clearers{};         // by index(): NOD, SHAKE, SPARKLE or NO_CLEARER
     CookieBlocks cookies;                      // live blocks
     std::array<int8_t, CELLS> cookie_anchor{}; // by index(): member's anchor index, -1 = none
-    std::array<int, CELLS> _cookie_layers_authored{};  // by index(): initial layers, 0 = never created
     int color_count = COLORS;                  // suits dealt and refilled: 0 .. color_count - 1
     bool spawn_from_top = false;               // refill only cells the top edge reaches
-    Rng _rng;                                  // the board's own generator
 
     // An empty grid, empty side tables, the generator seeded with `seed_value`.
     explicit Board(uint64_t seed_value = 0);
@@ -100,9 +98,9 @@ public:
     static constexpr bool is_suit(int code) { return code >= 0 && code < COLORS; }
 
     // [Grid and matching]
-    int get_cell(int x, int y) const { return in_bounds({x, y}) ? grid[y][x] : VOID; }  // VOID off the board
+    int get_cell(Cell pos) const { return in_bounds(pos) ? _at(pos) : VOID; }  // VOID off the board
     // Writes the code only; side tables untouched.
-    void set_cell(int x, int y, int c);
+    void set_cell(Cell pos, int c);
     // Copies 9 rows as they stand, tokens undecoded.
     void load_grid(const std::vector<Row>& rows);
     // Exchanges codes and clearer kinds; ice, cube levels and cookies stay with their cells.
@@ -130,7 +128,7 @@ public:
     void find_matches(std::vector<Cell>& matched) const;
     // find_matches() is not empty, without building the list.
     bool has_match() const;
-    // Every cell's _match_color, framed by EMPTY cells so that run tests read neighbours
+    // Every cell's match colour (the suit it lines up with), framed by EMPTY cells so that run tests read neighbours
     // without bounds checks; for testing many swaps against one snapshot.
     struct MatchColors {
         static constexpr int STRIDE = WIDTH + 4;          // two EMPTY cells each side
@@ -154,9 +152,9 @@ public:
     static void find_matches_in(const MatchColors& colors, std::vector<Cell>& matched);
     // A run of 3 or more passes through `c` (in either direction), on the board as it stands.
     bool run_through(Cell c) const {
-        int color = _match_color(c.x, c.y);
+        int color = _match_color(c);
         if (color < 0) return false;
-        auto same = [&](int dx, int dy) { return _match_color(c.x + dx, c.y + dy) == color; };
+        auto same = [&](int dx, int dy) { return _match_color({c.x + dx, c.y + dy}) == color; };
         auto line = [&](int dx, int dy) {
             return (same(-dx, -dy) && (same(-2 * dx, -2 * dy) || same(dx, dy))) || (same(dx, dy) && same(2 * dx, 2 * dy));
         };
@@ -172,16 +170,17 @@ public:
         };
         return line(1) || line(MatchColors::STRIDE);
     }
-    // The suit a cell lines up with, EMPTY for ice, non-cats and off the board.
-    int _match_color(int x, int y) const {
-        if (!in_bounds({x, y}) || ice[index({x, y})] > 0) return EMPTY;
-        int code = grid[y][x];
-        return is_suit(code) ? code : EMPTY;
-    }
+    // What a round starts from; left out: a dealt board without obstacles.
+    struct RoundSetup {
+        int ice_count = 0;                  // single-layer ices scattered at random
+        int cube_count = 0;                 // level-1 cubes scattered at random
+        std::vector<Row> start_grid;        // 9 rows of codes and tokens; empty: dealt
+        int color_count = COLORS;           // suits in play, clamped to 1 .. COLORS
+        int cat_suit = -1;                  // within the palette: the suit of every token cat
+        std::map<Cell, int> cookie_layers;  // anchor to layers; 3 when absent
+    };
     // Rebuilds grid and side tables for a round: deal or decode, then scatter ice and cubes.
-    void setup_round(int ice_count, int cube_count = 0, const std::vector<Row>& start_grid = {},
-                     int color_count_arg = COLORS, int cat_suit = -1,
-                     const std::map<Cell, int>& cookie_layers_arg = {});
+    void setup_round(const RoundSetup& round);
     // Calls visit(a, b) for every pair of neighbours in scan order: each cell, rows top to
     // bottom and each row left to right, with its right and then its lower neighbour.
     template <typename Visit>
@@ -244,7 +243,7 @@ public:
         return in_bounds(pos) && (clearers[index(pos)] != NO_CLEARER || _at(pos) == RAINBOW);
     }
     // Iced, a cube, void or a cookie cell: stops falls and top-edge refills.
-    bool is_wall(Cell pos) const { return in_bounds(pos) && _wall_at(pos.x, pos.y); }
+    bool is_wall(Cell pos) const { return in_bounds(pos) && _wall_at(pos); }
 
     // [Counters]
     int ice_remaining() const;
@@ -293,21 +292,32 @@ public:
     void break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, LayerHits& out);
 
 private:
+    friend struct BoardPeer;
+
+    std::array<int, CELLS> _cookie_layers_authored{};  // by index(): initial layers, 0 = never created
+    Rng _rng;                                          // the board's own generator
+
+    // The suit a cell lines up with, EMPTY for ice, non-cats and off the board.
+    int _match_color(Cell c) const {
+        if (!in_bounds(c) || ice[index(c)] > 0) return EMPTY;
+        int code = _at(c);
+        return is_suit(code) ? code : EMPTY;
+    }
     // The grid's codes as one run of CELLS ints, by index().
     const int* _codes() const {
         static_assert(sizeof(grid) == CELLS * sizeof(int), "rows are packed");
         return grid[0].data();
     }
     // is_wall of a cell known to be on the board.
-    bool _wall_at(int x, int y) const {
-        int code = grid[y][x];
-        return ice[static_cast<size_t>(y * WIDTH + x)] > 0 || code == CUBE || code == VOID || code == COOKIE;
+    bool _wall_at(Cell c) const {
+        int code = _at(c);
+        return ice[static_cast<size_t>(index(c))] > 0 || code == CUBE || code == VOID || code == COOKIE;
     }
     int& _at(Cell c) { return grid[c.y][c.x]; }
     int _at(Cell c) const { return grid[c.y][c.x]; }
-    int _pick_no_match(int x, int y);
+    int _pick_no_match(Cell c);
     void _decode_tokens(int cat_suit);
-    void _decode_cookie(int x, int y);
+    void _decode_cookie(Cell c);
     void _scatter(int count, bool cubes);
     bool _is_free_for_scatter(Cell c) const;
     void _reset_tables();

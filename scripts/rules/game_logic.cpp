@@ -52,17 +52,17 @@ void GameLogic::_reserve_buffers() {
 
 void GameLogic::start_round(const Level& level) {
     color_count = level.color_count;
-    board->setup_round(level.ice_count, level.cube_count, level.start_grid, color_count, level.cat_suit,
-                       level.cookie_layers);
+    board->setup_round({.ice_count = level.ice_count,
+                        .cube_count = level.cube_count,
+                        .start_grid = level.start_grid,
+                        .color_count = color_count,
+                        .cat_suit = level.cat_suit,
+                        .cookie_layers = level.cookie_layers});
     board->spawn_from_top = level.spawn_from_top;
     cube_collect = level.cube_collect;
     cubes_collected = cookies_collected = score = cats_cleared = color_cleared = color_cleared2 = 0;
     goal = level.goal;
-    goal_target = level.target;
-    goal_color = level.goal_color;
     goal2 = level.goal2;
-    goal_target2 = level.target2;
-    goal_color2 = level.goal_color2;
     moves_left = level.moves;
     rainbow_chance = force_rainbow ? 1.0 : level.rainbow_chance;
     line_clear_chance = level.line_clear_chance;
@@ -83,8 +83,14 @@ bool GameLogic::is_adjacent(Cell a, Cell b) {
 }
 
 namespace {
-// The grid and the ice side by side: what the match colours are made of, compared at once.
+// The grid and the ice side by side: what the match colours are made of, compared at once
+// (one compare instead of two is an eighth of a scan of the pairs). Board keeps members
+// private, so offsetof on it is only conditionally supported; g++ and clang answer it for
+// a class without virtual bases.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 static_assert(offsetof(Board, ice) == offsetof(Board, grid) + sizeof(Board::grid));
+#pragma GCC diagnostic pop
 constexpr size_t MATCH_INPUT = sizeof(Board::grid) + sizeof(Board::ice);
 }  // namespace
 
@@ -194,7 +200,7 @@ std::vector<Cell> GameLogic::cat_cells() const {
     std::vector<Cell> out;
     for (int i = 0; i < Board::CELLS; ++i) {
         Cell c = Board::cell_at(i);
-        if (!_is_blocked(c) && board->get_cell(c.x, c.y) != Board::EMPTY) out.push_back(c);
+        if (!_is_blocked(c) && board->get_cell(c) != Board::EMPTY) out.push_back(c);
     }
     return out;
 }
@@ -203,7 +209,7 @@ std::vector<Cell> GameLogic::_plain_cells() const {
     std::vector<Cell> out;
     for (int i = 0; i < Board::CELLS; ++i) {
         Cell c = Board::cell_at(i);
-        int code = board->get_cell(c.x, c.y);
+        int code = board->get_cell(c);
         if (!_is_blocked(c) && !board->is_special(c) && code >= 0 && code < board->color_count) out.push_back(c);
     }
     return out;
@@ -220,7 +226,7 @@ std::vector<Cell> GameLogic::reroll_cats() {
         board->reroll_no_match(cells);
         std::vector<StepRecord::Spawn> records;
         records.reserve(cells.size());
-        for (Cell c : cells) records.push_back({c, board->get_cell(c.x, c.y)});
+        for (Cell c : cells) records.push_back({c, board->get_cell(c)});
         specials.charge_spawns(records);
         found = !board->has_match() && has_any_move();
     }
@@ -260,9 +266,7 @@ void GameLogic::set_force_rainbow(bool on, double base) {
 
 // [Cascade]
 
-int GameLogic::resolve(const std::vector<Cell>& initial_clear, std::optional<Cell> vortex_center,
-                       const std::vector<Cell>& pre_fired, const std::vector<Cell>& pre_empowered,
-                       const std::map<Cell, int>& pre_boost) {
+int GameLogic::resolve(const CascadeStart& start) {
     // The records of the last move lend their buffers to this one's waves (_next_step).
     _waves = 0;
     // A cascade makes no ice and no cubes: without them at its start, their breaks find nothing.
@@ -273,7 +277,7 @@ int GameLogic::resolve(const std::vector<Cell>& initial_clear, std::optional<Cel
     static const std::map<Cell, int> NO_BOOST;
     Specials::FixedPoint& fp = _wave;
     for (bool first = true;; first = false) {
-        bool given = first && !initial_clear.empty();
+        bool given = first && !start.initial_clear.empty();
         if (!given) {
             // Through the memo: the board the last wave leaves is the one the move check reads.
             ColorMemo& memo = _colors_of_board();
@@ -283,10 +287,10 @@ int GameLogic::resolve(const std::vector<Cell>& initial_clear, std::optional<Cel
                 _seeds.clear();
             memo.has_run = !_seeds.empty();
         }
-        const std::vector<Cell>& seeds = given ? initial_clear : _seeds;
+        const std::vector<Cell>& seeds = given ? start.initial_clear : _seeds;
         if (seeds.empty()) break;
         if (first)
-            specials.detonate_fixed_point(seeds, pre_fired, pre_empowered, pre_boost, fp);
+            specials.detonate_fixed_point(seeds, start.pre_fired, start.pre_empowered, start.pre_boost, fp);
         else
             specials.detonate_fixed_point(seeds, NONE, NONE, NO_BOOST, fp);
         StepRecord& step = _next_step();
@@ -314,7 +318,7 @@ int GameLogic::resolve(const std::vector<Cell>& initial_clear, std::optional<Cel
         _spare_steps.push_back(std::move(last_steps.back()));
         last_steps.pop_back();
     }
-    if (vortex_center && !last_steps.empty()) last_steps.front().vortex_center = vortex_center;
+    if (start.vortex_center && !last_steps.empty()) last_steps.front().vortex_center = start.vortex_center;
     specials.maybe_force_last_clearer();
     _guarantee_after_cascade();
     return gained;
@@ -341,7 +345,7 @@ StepRecord& GameLogic::_next_step() {
 
 void GameLogic::_count_and_clear(const Specials::FixedPoint& fp, StepRecord& step, int& points) {
     for (Cell c : fp.cells) {
-        int code = board->get_cell(c.x, c.y);
+        int code = board->get_cell(c);
         if (board->is_ice(c) || code == Board::EMPTY || code == Board::CUBE || code == Board::VOID ||
             code == Board::COOKIE)
             continue;
@@ -349,8 +353,8 @@ void GameLogic::_count_and_clear(const Specials::FixedPoint& fp, StepRecord& ste
         step.cleared_colors.push_back(code);
         if (board->is_special(c)) continue;
         cats_cleared += 1;
-        if (code == goal_color) color_cleared += 1;
-        if (has_second_goal() && code == goal_color2) color_cleared2 += 1;
+        if (code == goal.color) color_cleared += 1;
+        if (has_second_goal() && code == goal2.color) color_cleared2 += 1;
         points += score_for_clear(1);
     }
     board->clear(fp.cells);
@@ -438,9 +442,10 @@ void GameLogic::_hit_cookies(const std::vector<Cell>& sources, const CellSet& di
     }
 }
 
-bool GameLogic::_single_goal_met(Goal g, int target, int color_collected) const {
+bool GameLogic::_single_goal_met(const Objective& g, int color_collected) const {
+    const int target = g.target;
     if (target <= 0) return false;
-    switch (g) {
+    switch (g.kind) {
         case Goal::CLEAR_ICE: return board->ice_remaining() == 0;
         case Goal::SCORE: return score >= target;
         case Goal::COLLECT_COLOR: return color_collected >= target;
@@ -451,8 +456,9 @@ bool GameLogic::_single_goal_met(Goal g, int target, int color_collected) const 
     return false;
 }
 
-int GameLogic::_single_goal_progress(Goal g, int target, int color_collected) const {
-    switch (g) {
+int GameLogic::_single_goal_progress(const Objective& g, int color_collected) const {
+    const int target = g.target;
+    switch (g.kind) {
         case Goal::CLEAR_ICE: return target - board->ice_remaining();
         case Goal::SCORE: return score;
         case Goal::COLLECT_COLOR: return color_collected;
@@ -465,12 +471,11 @@ int GameLogic::_single_goal_progress(Goal g, int target, int color_collected) co
 }
 
 bool GameLogic::goal_met() const {
-    return _single_goal_met(goal, goal_target, color_cleared) &&
-           (!has_second_goal() || _single_goal_met(goal2, goal_target2, color_cleared2));
+    return _single_goal_met(goal, color_cleared) && (!has_second_goal() || _single_goal_met(goal2, color_cleared2));
 }
 
-int GameLogic::goal_progress() const { return _single_goal_progress(goal, goal_target, color_cleared); }
-int GameLogic::goal_progress2() const { return _single_goal_progress(goal2, goal_target2, color_cleared2); }
+int GameLogic::goal_progress() const { return _single_goal_progress(goal, color_cleared); }
+int GameLogic::goal_progress2() const { return _single_goal_progress(goal2, color_cleared2); }
 
 // [Guaranteed move]
 
@@ -508,7 +513,7 @@ void GameLogic::_repair_from_spawns() {
     }
     if (last_steps.empty()) return;
     for (StepRecord::Spawn& s : last_steps.back().spawns)
-        if (!board->is_special(s.pos)) s.color = board->get_cell(s.pos.x, s.pos.y);
+        if (!board->is_special(s.pos)) s.color = board->get_cell(s.pos);
 }
 
 bool GameLogic::_plant_move(const std::vector<Cell>& writable) {
@@ -537,7 +542,7 @@ bool GameLogic::_plant_attempt(const CellSet& writable, Cell tx, Cell d, Cell t1
     if (colors < 2 || bd.is_ice(d) || bd.is_cube(d) || bd.is_void(d) || bd.is_special(d) || bd.is_ice(tx))
         return false;
     bool d_writable = writable.contains(d);
-    int own = bd.get_cell(d.x, d.y);
+    int own = bd.get_cell(d);
     if (!d_writable && !(own >= 0 && own < colors)) return false;
     for (int c = d_writable ? 0 : own; c < (d_writable ? colors : own + 1); ++c) {
         for (Cell t : {t1, t2, t3}) bd.grid[t.y][t.x] = c;

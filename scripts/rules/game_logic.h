@@ -31,15 +31,11 @@ public:
     int score = 0;
     Status status = Status::PLAYING;
     int moves_left = 0;
-    Goal goal = Goal::CLEAR_ICE;
-    int goal_target = 0;
-    int goal_color = -1;
+    Objective goal;  // the first goal, as the level set it
     int cats_cleared = 0;
-    int color_cleared = 0;
-    Goal goal2 = Goal::CLEAR_ICE;
-    int goal_target2 = 0;
-    int goal_color2 = -1;
-    int color_cleared2 = 0;
+    int color_cleared = 0;            // plain cats of goal.color
+    Objective goal2;                  // the second goal; target 0: none
+    int color_cleared2 = 0;           // plain cats of goal2.color, while there is a second goal
     int color_count = Board::COLORS;  // as the level gave it; the board keeps it clamped
     bool cube_collect = false;
     int cubes_collected = 0;
@@ -53,7 +49,6 @@ public:
     bool force_line_clear = false;
     bool force_rainbow = false;
     bool script_nod_sparkle = false;
-    Rng _rng;  // the rules' generator, seeded from entropy; tools reseed it
     Specials specials{*this};
 
     // Without a board the round gets one of its own (seed 0).
@@ -71,12 +66,6 @@ public:
     static bool is_adjacent(Cell a, Cell b);
     // Plays one move; false (and nothing changed) when refused.
     bool try_swap(Cell a, Cell b);
-    // Whether try_swap would accept the swap; changes nothing.
-    bool _is_legal_swap(Cell a, Cell b);
-    // The board's match colours and Board::pair_runs of right (down) neighbours, worked out
-    // once while the board stays as it is; the simulator's bot reads them for every move.
-    const Board::MatchColors& _match_colors();
-    const Board::PairRuns& _pair_runs(bool down);
     // Some legal swap exists (right and down neighbours, board order).
     bool has_any_move();
     // Cells holding a cat or a rainbow that are not iced, cubes, void or cookie cells.
@@ -92,25 +81,46 @@ public:
     // The board holds a rainbow.
     bool has_rainbow() const { return board->has_rainbow(); }
 
-    // [Cascade] Runs one move's waves into last_steps; returns the points gained.
-    int resolve(const std::vector<Cell>& initial_clear = {}, std::optional<Cell> vortex_center = std::nullopt,
-                const std::vector<Cell>& pre_fired = {}, const std::vector<Cell>& pre_empowered = {},
-                const std::map<Cell, int>& pre_boost = {});
+    // [Cascade] What the first wave of a move starts from; empty: the board's own matches.
+    struct CascadeStart {
+        std::vector<Cell> initial_clear;    // the first wave's seed cells instead of its matches
+        std::optional<Cell> vortex_center;  // the swapped rainbow's cell, for the first record
+        std::vector<Cell> pre_fired;        // count as fired already: they never detonate
+        std::vector<Cell> pre_empowered;    // fire empowered
+        std::map<Cell, int> pre_boost;      // cell to extra sparkle radius
+    };
+    // Runs one move's waves into last_steps; returns the points gained.
+    int resolve(const CascadeStart& start = {});
     // One point per cat.
     static int score_for_clear(int count) { return count; }
     // The first goal and, when there is one, the second are met.
     bool goal_met() const;
-    bool has_second_goal() const { return goal_target2 > 0; }
+    bool has_second_goal() const { return goal2.target > 0; }
     // The figure the HUD shows for each goal.
     int goal_progress() const;
     int goal_progress2() const;
 
+private:
+    // The simulator and the browser tests' probe judge swaps without playing them; the specials
+    // draw from the rules' generator.
+    friend class BoardProbe;
+    friend class SimBot;
+    friend class Specials;
+    friend struct GameLogicPeer;
+
+    Rng _rng;  // the rules' generator, seeded from entropy unless given a seed
+
+    // Whether try_swap would accept the swap; changes nothing.
+    bool _is_legal_swap(Cell a, Cell b);
+    // The board's match colours and Board::pair_runs of right (down) neighbours, worked out
+    // once while the board stays as it is; the simulator's bot reads them for every move.
+    const Board::MatchColors& _match_colors();
+    const Board::PairRuns& _pair_runs(bool down);
     // [Guaranteed move] Writes one ready move into `writable`; false (cells re-dealt) when none fits.
     bool _plant_move(const std::vector<Cell>& writable);
     // Playable cats without a kind, of a suit in play, board order.
     std::vector<Cell> _plain_cells() const;
 
-private:
     // The board's match colours, and whether it holds a run, kept while its grid and ice stay
     // as they were: a scan of every pair asks about the same board 144 times.
     struct ColorMemo {
@@ -154,8 +164,8 @@ private:
     static bool _swap_runs(ColorMemo& memo, Cell a, Cell b);
     // The memo's pair_runs of right (down) neighbours.
     static const Board::PairRuns& _pairs(ColorMemo& memo, bool down);
-    bool _single_goal_met(Goal g, int target, int color_collected) const;
-    int _single_goal_progress(Goal g, int target, int color_collected) const;
+    bool _single_goal_met(const Objective& g, int color_collected) const;
+    int _single_goal_progress(const Objective& g, int color_collected) const;
     void _reserve_buffers();
     // A record for the next wave, from the spare ones when there is one.
     StepRecord& _next_step();

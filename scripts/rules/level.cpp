@@ -29,4 +29,4 @@ std::string goal_key(const char* prefix, Goal g) {
 
 std::string Level::count_key_for(Goal g) { return goal_key("OBJ2_", g); }
 
-std::string Level::objective_key() const { return goal_key("OBJ_", goal); }
+std::string Level::objective_key() const { return goal_key("OBJ_", goal.kind); }

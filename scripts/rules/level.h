@@ -20,6 +20,13 @@ enum class Goal {
     CLEAR_COOKIES = 5,
 };
 
+// One goal of a level or a round: what to do and how much of it.
+struct Objective {
+    Goal kind = Goal::CLEAR_ICE;
+    int target = 0;  // 0: never met; as a second goal, none
+    int color = -1;  // the suit of COLLECT_COLOR, -1 for none
+};
+
 struct Level {
     using Row = std::array<int, 9>;
 
@@ -28,9 +35,7 @@ struct Level {
     int name_arg = -1;      // number filled into the name, -1 for none
     std::string blurb;      // translation key
     int blurb_arg = -1;
-    Goal goal = Goal::CLEAR_ICE;
-    int target = 0;         // 0: never met
-    int goal_color = -1;
+    Objective goal;  // the first goal
     int moves = 0;
     int ice_count = 0;
     int cube_count = 0;
@@ -42,17 +47,15 @@ struct Level {
     bool cube_collect = false;
     int cat_suit = -1;
     std::vector<Row> start_grid;  // 9 rows of 9 codes and tokens; empty = dealt at random
-    Goal goal2 = Goal::CLEAR_ICE;
-    int target2 = 0;        // 0: the level has one goal
-    int goal_color2 = -1;
+    Objective goal2;              // target 0: the level has one goal
     int color_count = 5;
     bool spawn_from_top = false;
     std::map<Cell, int> cookie_layers;  // anchor cell to layers; 3 when absent
 
-    bool has_second() const { return target2 > 0; }
+    bool has_second() const { return goal2.target > 0; }
     // "OBJ2_" + the goal's suffix; its text holds one "%d" for the target.
     static std::string count_key_for(Goal g);
-    std::string objective_count_key() const { return count_key_for(goal); }
+    std::string objective_count_key() const { return count_key_for(goal.kind); }
     // "OBJ_" + the first goal's suffix.
     std::string objective_key() const;
 };

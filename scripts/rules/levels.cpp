@@ -11,8 +11,6 @@
 
 namespace {
 
-using Objective = EndlessPack::Objective;
-
 constexpr double NO_RAINBOW = 0.0;
 
 // One campaign level as data; what a level leaves out keeps the default below.
@@ -297,8 +295,7 @@ Level base(int index, const std::string& name, const std::string& blurb) {
 // The stand-in for an index outside the campaign.
 Level fallback(int index) {
     Level level = base(index, "GEN_LEVEL_NAME", "GEN_BLURB_ICE");
-    level.goal = Goal::CLEAR_ICE;
-    level.target = 10;
+    level.goal = {.kind = Goal::CLEAR_ICE, .target = 10};
     level.moves = 20;
     level.ice_count = 10;
     level.rainbow_chance = Levels::RAINBOW_CHANCE;

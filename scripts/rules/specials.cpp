@@ -36,7 +36,7 @@ void Specials::charge_spawns(std::vector<StepRecord::Spawn>& spawns) {
     int rainbows = g.rainbow_chance > 0 ? board.count_rainbows() : 0;
     bool script_sparkle_placed = false;
     for (StepRecord::Spawn& s : spawns) {
-        if (!Board::in_bounds(s.pos) || !Board::is_suit(board.get_cell(s.pos.x, s.pos.y))) continue;
+        if (!Board::in_bounds(s.pos) || !Board::is_suit(board.get_cell(s.pos))) continue;
         if (g.script_nod_sparkle && (s.pos == SCRIPT_NOD_CELL || s.pos == SCRIPT_SPARKLE_CELL)) {
             bool nod = s.pos == SCRIPT_NOD_CELL;
             board.set_clearer(s.pos, nod ? Board::NOD : Board::SPARKLE);
@@ -226,14 +226,14 @@ void Specials::activate_rainbow(Cell a, Cell b) {
         seeds.insert(seeds.end(), more.begin(), more.end());
         seeds.push_back(a);
         seeds.push_back(b);
-        logic.resolve(seeds, std::nullopt, {a, b});
+        logic.resolve({.initial_clear = std::move(seeds), .pre_fired = {a, b}});
         if (!logic.last_steps.empty())
             logic.last_steps.front().vortex_groups = {{a, color_a}, {b, color_b}};
         return;
     }
     Cell rainbow = board.is_rainbow(a) ? a : b;
     Cell partner = rainbow == a ? b : a;
-    int c = board.get_cell(partner.x, partner.y);
+    int c = board.get_cell(partner);
     bool partner_is_line = board.is_nod(partner) || board.is_shake(partner);
     board.swap(a, b);
     // After the swap the rainbow stands on the partner's cell and the partner on the rainbow's.
@@ -242,16 +242,16 @@ void Specials::activate_rainbow(Cell a, Cell b) {
     seeds.insert(seeds.end(), lines.begin(), lines.end());
     seeds.push_back(partner);
     if (partner_is_line) seeds.push_back(rainbow);
-    logic.resolve(seeds, partner, {partner});
+    logic.resolve({.initial_clear = std::move(seeds), .vortex_center = partner, .pre_fired = {partner}});
 }
 
 void Specials::activate_sparkle(Cell a, Cell b) {
     Board& board = *logic.board;
     bool both = board.is_sparkle(a) && board.is_sparkle(b);
     board.swap(a, b);
-    std::map<Cell, int> boost;
-    if (both) boost = {{a, 2}, {b, 2}};
-    logic.resolve({a, b}, std::nullopt, {}, {}, boost);
+    GameLogic::CascadeStart start{.initial_clear = {a, b}};
+    if (both) start.pre_boost = {{a, 2}, {b, 2}};
+    logic.resolve(start);
 }
 
 // [Cell lists]
@@ -310,7 +310,7 @@ void Specials::place_initial_line_clear() {
     if (c == Board::NO_CELL) return;
     int kind = pick_line_kind();
     // An empty cell can be picked; a kind stands only beside a cat.
-    if (Board::is_suit(logic.board->get_cell(c.x, c.y))) logic.board->set_clearer(c, kind);
+    if (Board::is_suit(logic.board->get_cell(c))) logic.board->set_clearer(c, kind);
 }
 
 void Specials::place_initial_sparkle() {
@@ -318,7 +318,7 @@ void Specials::place_initial_sparkle() {
     for (int k = 0; k < logic.sparkle_initial; ++k) {
         Cell c = _random_playable_cell(true);
         if (c == Board::NO_CELL) return;
-        if (Board::is_suit(board.get_cell(c.x, c.y))) board.set_clearer(c, Board::SPARKLE);
+        if (Board::is_suit(board.get_cell(c))) board.set_clearer(c, Board::SPARKLE);
     }
 }
 
@@ -328,8 +328,7 @@ void Specials::maybe_force_last_clearer() {
         board.count_line_clearers() >= GameLogic::MAX_LINE_CLEARERS)
         return;
     for (const StepRecord::Spawn& s : logic.last_steps.back().spawns) {
-        if (board.is_ice(s.pos) || board.is_special(s.pos) || !Board::is_suit(board.get_cell(s.pos.x, s.pos.y)))
-            continue;
+        if (board.is_ice(s.pos) || board.is_special(s.pos) || !Board::is_suit(board.get_cell(s.pos))) continue;
         board.set_clearer(s.pos, pick_line_kind());
         return;
     }

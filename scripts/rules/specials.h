@@ -57,8 +57,6 @@ public:
     // Non-iced line cats of suit `color`, board order; empty for a negative colour.
     std::vector<Cell> line_cats_of_suit(int color) const;
     int pick_line_kind();
-    // A random cell that is not iced, a cube, void or a cookie cell; NO_CELL when none.
-    Cell _random_playable_cell(bool exclude_special);
 
     void place_initial_rainbow();
     void place_initial_line_clear();
@@ -67,6 +65,10 @@ public:
     void maybe_force_last_clearer();
 
 private:
+    friend class GameLogic;  // the rainbow booster picks its cells here
+
+    // A random cell that is not iced, a cube, void or a cookie cell; NO_CELL when none.
+    Cell _random_playable_cell(bool exclude_special);
     struct Wave;  // the fixed point's working sets
     void _fire_sparkle(Wave& w, Cell c);
     void _fire_other(Wave& w, Cell c);

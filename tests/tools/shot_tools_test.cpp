@@ -35,7 +35,7 @@ TEST_F(BeamStageTest, TheBoardHoldsNoRunOfThreeAndTheStepOnlyClearsRowFour) {
     ASSERT_EQ(step.cleared.size(), size_t(Board::WIDTH));
     for (size_t i = 0; i < step.cleared.size(); ++i) {
         EXPECT_EQ(step.cleared[i], (Cell{int(i), BeamStage::ROW}));
-        EXPECT_EQ(step.cleared_colors[i], board->get_cell(int(i), BeamStage::ROW));
+        EXPECT_EQ(step.cleared_colors[i], board->get_cell({int(i), BeamStage::ROW}));
     }
     EXPECT_TRUE(step.moves.empty());
     EXPECT_TRUE(step.spawns.empty());

@@ -11,6 +11,7 @@
 #include "scripts/rules/endless_levels.h"
 #include "scripts/rules/game_logic.h"
 #include "scripts/rules/levels.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ struct Table {
 
     Table() {
         for (int y = 0; y < Board::HEIGHT; ++y) {
-            for (int x = 0; x < Board::WIDTH; ++x) board->set_cell(x, y, (x + 2 * y) % 5);
+            for (int x = 0; x < Board::WIDTH; ++x) board->set_cell({x, y}, (x + 2 * y) % 5);
         }
     }
-    void put(int x, int y, int code) { board->set_cell(x, y, code); }
+    void put(int x, int y, int code) { board->set_cell({x, y}, code); }
 };
 
 // Row `y` starts 4 4 2; the 4 below the 2 completes the row when swapped up.
@@ -74,20 +75,55 @@ TEST(SimBot, SwapGainCountsRunsAndBonuses) {
     struct Case { const char* name; void (*setup)(Table&); double gain; };
     const Case cases[] = {
         {"plain run", [](Table&) {}, 3.0},
-        {"goal colour", [](Table& t) { t.rules.goal = Goal::COLLECT_COLOR; t.rules.goal_color = 4; }, 7.5},
-        {"both goals' colour", [](Table& t) {
-             t.rules.goal = Goal::COLLECT_COLOR;
-             t.rules.goal_color = 4;
-             t.rules.goal2 = Goal::COLLECT_COLOR;
-             t.rules.goal_color2 = 4;
-             t.rules.goal_target2 = 10;
-         }, 12.0},
-        {"second colour without a second goal", [](Table& t) { t.rules.goal2 = Goal::COLLECT_COLOR; t.rules.goal_color2 = 4; }, 3.0},
-        {"cube beside a cleared cell", [](Table& t) { t.rules.goal = Goal::CLEAR_CUBES; t.board->set_cube({0, 1}, 1); }, 5.0},
-        {"ice beside a cleared cell", [](Table& t) { t.rules.goal = Goal::CLEAR_ICE; t.board->set_ice({1, 1}, 1); }, 5.0},
-        {"cube next to an ice goal", [](Table& t) { t.rules.goal = Goal::CLEAR_ICE; t.board->set_cube({0, 1}, 1); }, 3.0},
-        {"iced partner", [](Table& t) { t.board->set_ice({2, 1}, 1); }, 0.0},
-        {"cube partner", [](Table& t) { t.board->set_cube({2, 1}, 1); }, 0.0},
+        {"goal colour",
+         [](Table& t) {
+             t.rules.goal.kind = Goal::COLLECT_COLOR;
+             t.rules.goal.color = 4;
+         },
+         7.5},
+        {"both goals' colour",
+         [](Table& t) {
+             t.rules.goal.kind = Goal::COLLECT_COLOR;
+             t.rules.goal.color = 4;
+             t.rules.goal2.kind = Goal::COLLECT_COLOR;
+             t.rules.goal2.color = 4;
+             t.rules.goal2.target = 10;
+         },
+         12.0},
+        {"second colour without a second goal",
+         [](Table& t) {
+             t.rules.goal2.kind = Goal::COLLECT_COLOR;
+             t.rules.goal2.color = 4;
+         },
+         3.0},
+        {"cube beside a cleared cell",
+         [](Table& t) {
+             t.rules.goal.kind = Goal::CLEAR_CUBES;
+             t.board->set_cube({0, 1}, 1);
+         },
+         5.0},
+        {"ice beside a cleared cell",
+         [](Table& t) {
+             t.rules.goal.kind = Goal::CLEAR_ICE;
+             t.board->set_ice({1, 1}, 1);
+         },
+         5.0},
+        {"cube next to an ice goal",
+         [](Table& t) {
+             t.rules.goal.kind = Goal::CLEAR_ICE;
+             t.board->set_cube({0, 1}, 1);
+         },
+         3.0},
+        {"iced partner",
+         [](Table& t) {
+             t.board->set_ice({2, 1}, 1);
+         },
+         0.0},
+        {"cube partner",
+         [](Table& t) {
+             t.board->set_cube({2, 1}, 1);
+         },
+         0.0},
         {"void partner", [](Table& t) { t.put(2, 1, Board::VOID); }, 0.0},
     };
     for (const Case& c : cases) {
@@ -103,14 +139,14 @@ TEST(SimBot, SwapGainCountsRunsAndBonuses) {
 TEST(SimBot, SwapGainOfRainbows) {
     Table t;
     t.put(4, 4, Board::RAINBOW);
-    int partner = t.board->get_cell(5, 4);
+    int partner = t.board->get_cell({5, 4});
     int n = 0;
     for (int y = 0; y < Board::HEIGHT; ++y) {
-        for (int x = 0; x < Board::WIDTH; ++x) n += t.board->get_cell(x, y) == partner;
+        for (int x = 0; x < Board::WIDTH; ++x) n += t.board->get_cell({x, y}) == partner;
     }
     EXPECT_EQ(SimBot::_swap_gain(t.rules, {4, 4}, {5, 4}), n);
-    t.rules.goal = Goal::COLLECT_COLOR;
-    t.rules.goal_color = partner;
+    t.rules.goal.kind = Goal::COLLECT_COLOR;
+    t.rules.goal.color = partner;
     EXPECT_EQ(SimBot::_swap_gain(t.rules, {5, 4}, {4, 4}), n * 2.5);
     t.put(5, 4, Board::RAINBOW);
     EXPECT_EQ(SimBot::_swap_gain(t.rules, {4, 4}, {5, 4}), 0.0);
@@ -147,7 +183,7 @@ TEST(SimBot, RandomMoveIsLegalOrNone) {
     for (int i = 0; i < 20; ++i) {
         std::optional<SimBot::Move> move = SimBot::_random_legal_move(t.rules, bot);
         ASSERT_TRUE(move.has_value());
-        EXPECT_TRUE(t.rules._is_legal_swap(move->first, move->second));
+        EXPECT_TRUE(GameLogicPeer::is_legal_swap(t.rules, move->first, move->second));
     }
     // Stripes of suits along the diagonals offer no swap at all.
     Table dead;
@@ -160,9 +196,9 @@ TEST(SimBot, RandomMoveIsLegalOrNone) {
 
 TEST(SimBot, GameWithoutAMoveEndsStuck) {
     Level level;
-    level.goal = Goal::COLLECT_COLOR;
-    level.target = 5;
-    level.goal_color = 0;
+    level.goal.kind = Goal::COLLECT_COLOR;
+    level.goal.target = 5;
+    level.goal.color = 0;
     level.moves = 6;
     Level::Row voids;
     voids.fill(Board::VOID);

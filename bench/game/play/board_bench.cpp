@@ -9,6 +9,7 @@
 #include "scripts/play/board_view.h"
 #include "scripts/rules/game_logic.h"
 #include "scripts/rules/levels.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Scene {
     BoardView* view = nullptr;
 
     explicit Scene(int level) {
-        rules._rng.seed(5);
+        GameLogicPeer::rng(rules).seed(5);
         rules.start_round(Levels().get_level(level));
         view = &tree.root().add_child(std::make_unique<BoardView>());
         view->setup(board, {});
@@ -31,8 +32,8 @@ struct Scene {
         for (int i = 0; i < Board::CELLS; ++i) {
             const Cell a = Board::cell_at(i);
             for (Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}})
-                if (rules.status == GameLogic::Status::PLAYING && Board::in_bounds(b) && rules._is_legal_swap(a, b) &&
-                    rules.try_swap(a, b))
+                if (rules.status == GameLogic::Status::PLAYING && Board::in_bounds(b) &&
+                    GameLogicPeer::is_legal_swap(rules, a, b) && rules.try_swap(a, b))
                     return;
         }
         rules.start_round(Levels().get_level(level));

@@ -59,7 +59,7 @@ void BM_IdleBoardWithSpecials(benchmark::State& state) {
     const size_t specials = size_t(state.range(0));
     for (size_t i = 0; i < specials && i < cats.size(); ++i) {
         const Cell c = cats[i * cats.size() / specials];
-        const int suit = board.get_cell(c.x, c.y);
+        const int suit = board.get_cell(c);
         if (i % 2) board.set_sparkle(c, suit);
         else board.set_line_clear(c, i % 4 ? Board::NOD : Board::SHAKE, suit);
     }

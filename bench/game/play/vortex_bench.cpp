@@ -37,7 +37,7 @@ std::vector<Board::Row> five_colours() {
 
 void clear(StepRecord& step, const Board& board, Cell c) {
     step.cleared.push_back(c);
-    step.cleared_colors.push_back(board.get_cell(c.x, c.y));
+    step.cleared_colors.push_back(board.get_cell(c));
 }
 
 // Both rainbows and every cat: the groups of colours 0 and 1.
@@ -53,12 +53,12 @@ StepRecord double_vortex(const Board& board) {
 StepRecord sweep_then_vortex(const Board& board) {
     StepRecord step;
     step.vortex_center = CENTRE;
-    const int colour = board.get_cell(PARTNER.x, PARTNER.y);
+    const int colour = board.get_cell(PARTNER);
     StepRecord::Detonation line{.pos = PARTNER, .kind = StepRecord::Detonation::Kind::SHAKE, .cells = {}};
     for (int i = 0; i < Board::CELLS; ++i) {
         const Cell c = Board::cell_at(i);
         if (c.y == PARTNER.y) line.cells.push_back(c);
-        if (c.y == PARTNER.y || c == CENTRE || board.get_cell(c.x, c.y) == colour) clear(step, board, c);
+        if (c.y == PARTNER.y || c == CENTRE || board.get_cell(c) == colour) clear(step, board, c);
     }
     step.detonations = {line};
     step.points_each = 3;

@@ -11,14 +11,16 @@
 
 #include "scripts/rules/game_logic.h"
 #include "scripts/rules/rules_log.h"
+#include "tests/support/board_peer.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
 Level cube_level() {
     // Cubes around an open centre: row 8 and column 8 void, a band of two-level cubes.
     Level level;
-    level.goal = Goal::CLEAR_CUBES;
-    level.target = 40;
+    level.goal.kind = Goal::CLEAR_CUBES;
+    level.goal.target = 40;
     level.moves = 200;
     level.rainbow_chance = 0.03;
     level.line_clear_chance = 0.06;
@@ -40,8 +42,8 @@ Level cube_level() {
 Level cookie_level() {
     // Four cookie blocks in an open field.
     Level level;
-    level.goal = Goal::CLEAR_COOKIES;
-    level.target = 28;
+    level.goal.kind = Goal::CLEAR_COOKIES;
+    level.goal.target = 28;
     level.moves = 200;
     level.rainbow_chance = 0.03;
     level.line_clear_chance = 0.06;
@@ -68,7 +70,7 @@ bool legal_move(GameLogic& logic, int skip, Cell& a, Cell& b) {
     for (int i = 0; i < Board::CELLS; ++i) {
         Cell p = Board::cell_at(i);
         for (Cell q : {Cell{p.x + 1, p.y}, Cell{p.x, p.y + 1}})
-            if (Board::in_bounds(q) && logic._is_legal_swap(p, q)) legal.push_back({p, q});
+            if (Board::in_bounds(q) && GameLogicPeer::is_legal_swap(logic, p, q)) legal.push_back({p, q});
     }
     if (legal.empty()) return false;
     auto pick = legal[skip % legal.size()];
@@ -86,13 +88,13 @@ struct Bench {
         RulesLog::set_sink([](RulesLog::Level, const std::string&) {});  // repairs that give up say so
         for (uint64_t seed = 0; seed < 64; ++seed) {
             *board = Board(seed);
-            logic._rng.seed(seed);
+            GameLogicPeer::rng(logic).seed(seed);
             logic.start_round(level);
             Cell a, b;
             for (int move = 0; move < 6 && legal_move(logic, move * 7 + static_cast<int>(seed), a, b); ++move)
                 logic.try_swap(a, b);
             if (!legal_move(logic, static_cast<int>(seed), a, b)) continue;
-            positions.push_back({*board, logic._rng, logic.score, logic.moves_left, logic.cats_cleared,
+            positions.push_back({*board, GameLogicPeer::rng(logic), logic.score, logic.moves_left, logic.cats_cleared,
                                  logic.color_cleared, logic.cubes_collected, logic.cookies_collected, a, b});
         }
         RulesLog::set_sink(nullptr);
@@ -101,7 +103,7 @@ struct Bench {
     const Position& restore(size_t i) {
         const Position& p = positions[i % positions.size()];
         *board = p.board;
-        logic._rng = p.rng;
+        GameLogicPeer::rng(logic) = p.rng;
         logic.score = p.score;
         logic.moves_left = p.moves_left;
         logic.cats_cleared = p.cats_cleared;
@@ -144,7 +146,7 @@ void BM_LegalScan_CubeLevel(benchmark::State& state) {
     for (auto _ : state) {
         bench.restore(i++);
         int legal = 0;
-        Board::for_each_pair([&](Cell a, Cell b) { legal += bench.logic._is_legal_swap(a, b); });
+        Board::for_each_pair([&](Cell a, Cell b) { legal += GameLogicPeer::is_legal_swap(bench.logic, a, b); });
         benchmark::DoNotOptimize(legal);
     }
 }
@@ -158,7 +160,7 @@ void BM_LegalScanAnchor_CubeLevel(benchmark::State& state) {
         bench.restore(i++);
         std::array<std::array<int, Board::WIDTH>, Board::HEIGHT> color;
         for (int y = 0; y < Board::HEIGHT; ++y)
-            for (int x = 0; x < Board::WIDTH; ++x) color[y][x] = bench.board->_match_color(x, y);
+            for (int x = 0; x < Board::WIDTH; ++x) color[y][x] = BoardPeer::match_color(*bench.board, {x, y});
         auto same = [&](int x, int y, int c) { return Board::in_bounds({x, y}) && color[y][x] == c; };
         auto runs_at = [&](Cell p) {
             int c = color[p.y][p.x];

@@ -16,12 +16,8 @@ Level EndlessPack::of(const std::string& token) {
 
 void EndlessPack::fill(Level& level, Objective first, Objective second, int moves,
                        const StartGrid::Text& grid) {
-    level.goal = first.goal;
-    level.target = first.target;
-    level.goal_color = first.color;
-    level.goal2 = second.goal;
-    level.target2 = second.target;
-    level.goal_color2 = second.color;
+    level.goal = first;
+    level.goal2 = second;
     level.moves = moves;
     level.start_grid = StartGrid::parse(grid);
 }

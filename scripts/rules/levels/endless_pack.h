@@ -11,12 +11,6 @@
 
 class EndlessPack {
 public:
-    // One goal of a slot; `color` only for COLLECT_COLOR.
-    struct Objective {
-        Goal goal = Goal::CLEAR_ICE;
-        int target = 0;
-        int color = -1;
-    };
     using Builder = Level (*)();
 
     static Level of(const std::string& token);

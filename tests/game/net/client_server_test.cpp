@@ -74,7 +74,9 @@ TEST_F(ClientServerTest, TheLastLevelTheGameAcceptsIsTheLastTheServerStores) {
 
 TEST_F(ClientServerTest, SpendsAreCountedOnceAndTheServerBalanceIsAdopted) {
     auto mia = sign_in("mia@example.com", "correct horse");
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(CoinWallet::spend(mia, accounts, Economy::REROLL_COST, api, Economy::SINK_REROLL));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(
+            CoinWallet::spend(mia, accounts, {.cost = Economy::REROLL_COST, .api = api, .sink = Economy::SINK_REROLL}));
     EXPECT_EQ(mia->coins, 47);
     ASSERT_TRUE(pump([] { return CoinWallet::queued() == 0; }));
     EXPECT_EQ(mia->coins, 47);
@@ -88,7 +90,7 @@ TEST_F(ClientServerTest, SpendsAreCountedOnceAndTheServerBalanceIsAdopted) {
     EXPECT_EQ(same_key.data.value("coinBalance", -1), 46);  // the same key debits once
     for (int i = 0; i < 46; ++i) run(api->spend_coins(Economy::SINK_REROLL, "drain-" + std::to_string(i)));
     mia->coins = 5;
-    EXPECT_TRUE(CoinWallet::spend(mia, accounts, 1, api, Economy::SINK_CONTINUE));
+    EXPECT_TRUE(CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = Economy::SINK_CONTINUE}));
     ASSERT_TRUE(pump([&] { return CoinWallet::queued() == 0 && mia->coins == 0; }));
     EXPECT_EQ(run(api->spend_coins(Economy::SINK_REROLL, "one-more")).code, ApiError::INSUFFICIENT_COINS);
 }
@@ -116,14 +118,14 @@ TEST_F(ClientServerTest, TheSpendRefusalsTheWalletDropsAreTheServersCodes) {
 TEST_F(ClientServerTest, SpendsQueuedWhileTheServerIsDownAreSentOnceItIsBack) {
     auto mia = sign_in("mia@example.com", "correct horse");
     server->stop();
-    EXPECT_TRUE(CoinWallet::spend(mia, accounts, 1, api, Economy::SINK_REROLL));
+    EXPECT_TRUE(CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = Economy::SINK_REROLL}));
     // Three attempts, then the report waits in the queue with the local debit in place.
     pump_for(1.5);
     EXPECT_EQ(CoinWallet::queued(), 1u);
     EXPECT_EQ(mia->coins, 49);
 
     ASSERT_TRUE(server->start());
-    EXPECT_TRUE(CoinWallet::spend(mia, accounts, 1, api, Economy::SINK_RAINBOW));
+    EXPECT_TRUE(CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = Economy::SINK_RAINBOW}));
     ASSERT_TRUE(pump([] { return CoinWallet::queued() == 0; }));
     EXPECT_EQ(mia->coins, 48);
     EXPECT_EQ(run(api->fetch_profile()).data.value("coinBalance", -1), 48);
@@ -139,7 +141,8 @@ protected:
 // again when the server asks, so every spend is counted once and the last balance adopted.
 TEST_F(WriteLimitedClientServerTest, SpendsPastTheWriteLimitWaitAndAreCountedOnce) {
     auto mia = sign_in("mia@example.com", "correct horse");
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(CoinWallet::spend(mia, accounts, 1, api, Economy::SINK_REROLL));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = Economy::SINK_REROLL}));
     EXPECT_EQ(mia->coins, 47);
     ASSERT_TRUE(pump([] { return CoinWallet::queued() == 0; }));
     EXPECT_EQ(mia->coins, 47);

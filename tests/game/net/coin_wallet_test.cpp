@@ -29,10 +29,10 @@ TEST_F(CoinWalletTest, AffordAndLocalDebit) {
     EXPECT_TRUE(CoinWallet::can_afford(*mia, 100));
     EXPECT_FALSE(CoinWallet::can_afford(*mia, 101));
     EXPECT_TRUE(CoinWallet::can_afford(*mia, -5));
-    EXPECT_TRUE(CoinWallet::spend(mia, accounts, 30));
+    EXPECT_TRUE(CoinWallet::spend(mia, accounts, {.cost = 30}));
     EXPECT_EQ(mia->coins, 70);
     EXPECT_EQ(reloaded_accounts()->list()[0]->coins, 70);
-    EXPECT_FALSE(CoinWallet::spend(mia, accounts, 999));
+    EXPECT_FALSE(CoinWallet::spend(mia, accounts, {.cost = 999}));
     EXPECT_EQ(mia->coins, 70);
     EXPECT_TRUE(transport->sent.empty());  // no API given: stays local
 }
@@ -40,7 +40,8 @@ TEST_F(CoinWalletTest, AffordAndLocalDebit) {
 TEST_F(CoinWalletTest, ReportedSpendAdoptsTheServerBalance) {
     transport->answer(200, R"({"coinBalance":57})");
     int adopted = 0;
-    EXPECT_TRUE(CoinWallet::spend(mia, accounts, 1, api, "reroll", [&] { ++adopted; }));
+    EXPECT_TRUE(
+        CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "reroll", .on_adopt = [&] { ++adopted; }}));
     EXPECT_EQ(mia->coins, 99);  // debited at once
     ASSERT_EQ(transport->sent.size(), 1u);  // the first request is already under way
     auto body = transport->sent[0].json();
@@ -56,7 +57,7 @@ TEST_F(CoinWalletTest, ReportedSpendAdoptsTheServerBalance) {
 TEST_F(CoinWalletTest, EqualBalanceCallsNoCorrection) {
     transport->answer(200, R"({"coinBalance":99})");
     int adopted = 0;
-    CoinWallet::spend(mia, accounts, 1, api, "continue", [&] { ++adopted; });
+    CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "continue", .on_adopt = [&] { ++adopted; }});
     pump(tree, [] { return CoinWallet::queued() == 0; });
     EXPECT_EQ(adopted, 0);
 }
@@ -64,14 +65,14 @@ TEST_F(CoinWalletTest, EqualBalanceCallsNoCorrection) {
 TEST_F(CoinWalletTest, InsufficientCoinsReadsTheBalanceAgain) {
     transport->answer(409, R"({"code":"insufficient_coins"})");
     transport->answer(200, R"({"coinBalance":0})");
-    CoinWallet::spend(mia, accounts, 1, api, "rainbow_booster");
+    CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "rainbow_booster"});
     pump(tree, [&] { return transport->sent.size() == 2 && CoinWallet::queued() == 0 && mia->coins == 0; });
     EXPECT_EQ(transport->sent[1].url, "http://game.test/api/game/profile");
     EXPECT_EQ(mia->coins, 0);
 }
 
 TEST_F(CoinWalletTest, MissingAnswersRetryThenWaitForTheNextSpend) {
-    CoinWallet::spend(mia, accounts, 1, api, "reroll");
+    CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "reroll"});
     pump(tree, [&] { return transport->sent.size() == 3; }, 200);
     for (int i = 0; i < 120; ++i) tree.update(1.0 / 60);
     EXPECT_EQ(transport->sent.size(), static_cast<size_t>(CoinWallet::MAX_ATTEMPTS));
@@ -82,7 +83,7 @@ TEST_F(CoinWalletTest, MissingAnswersRetryThenWaitForTheNextSpend) {
 
     transport->answer(200, R"({"coinBalance":60})");
     transport->answer(200, R"({"coinBalance":50})");
-    CoinWallet::spend(mia, accounts, 1, api, "continue");
+    CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "continue"});
     pump(tree, [] { return CoinWallet::queued() == 0; });
     ASSERT_EQ(transport->sent.size(), 5u);
     EXPECT_EQ(transport->sent[3].json()["idempotencyKey"], first_key);  // the waiting report first
@@ -94,7 +95,7 @@ TEST_F(CoinWalletTest, MissingAnswersRetryThenWaitForTheNextSpend) {
 // the report waits, as without an answer, and goes again with the next spend.
 TEST_F(CoinWalletTest, APageThatIsNotTheServersAnswerKeepsTheReport) {
     for (int i = 0; i < CoinWallet::MAX_ATTEMPTS; ++i) transport->answer(200, "<html>Log in to the Wi-Fi</html>");
-    CoinWallet::spend(mia, accounts, 1, api, "reroll");
+    CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "reroll"});
     pump(tree, [&] { return transport->sent.size() == 3; }, 200);
     for (int i = 0; i < 60; ++i) tree.update(1.0 / 60);
     EXPECT_EQ(transport->sent.size(), static_cast<size_t>(CoinWallet::MAX_ATTEMPTS));
@@ -105,7 +106,7 @@ TEST_F(CoinWalletTest, APageThatIsNotTheServersAnswerKeepsTheReport) {
 TEST_F(CoinWalletTest, GuestSpendStaysLocal) {
     auto guest = accounts->add({{"email", Account::GUEST_EMAIL}});
     guest->coins = 5;
-    EXPECT_TRUE(CoinWallet::spend(guest, accounts, 1, api, "reroll"));
+    EXPECT_TRUE(CoinWallet::spend(guest, accounts, {.cost = 1, .api = api, .sink = "reroll"}));
     EXPECT_EQ(guest->coins, 4);
     EXPECT_TRUE(transport->sent.empty());
 }
@@ -113,7 +114,7 @@ TEST_F(CoinWalletTest, GuestSpendStaysLocal) {
 TEST_F(CoinWalletTest, AQueuedSpendKeepsTheSessionOfWhoSpent) {
     transport->frames_per_answer = 3;
     transport->answer(200, R"({"coinBalance":99})");
-    CoinWallet::spend(mia, accounts, 1, api, "reroll");
+    CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "reroll"});
     api->use_token("tok-leo");  // another player signs in meanwhile
     pump(tree, [] { return CoinWallet::queued() == 0; });
     EXPECT_TRUE(transport->sent[0].has_header("Authorization: Bearer tok-mia"));
@@ -123,7 +124,7 @@ TEST_F(CoinWalletTest, ARefusedSpendReadsTheBalanceAgainWithTheSessionOfWhoSpent
     transport->frames_per_answer = 3;
     transport->answer(409, R"({"code":"insufficient_coins"})");
     transport->answer(200, R"({"coinBalance":4})");
-    CoinWallet::spend(mia, accounts, 1, api, "reroll");
+    CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "reroll"});
     api->use_token("tok-leo");  // another player signs in before the refusal arrives
     pump(tree, [&] { return transport->sent.size() == 2 && CoinWallet::queued() == 0 && mia->coins == 4; });
     ASSERT_EQ(transport->sent.size(), 2u);
@@ -136,7 +137,7 @@ TEST_F(CoinWalletTest, ARefusedSpendReadsTheBalanceAgainWithTheSessionOfWhoSpent
 
 TEST_F(CoinWalletTest, FreedApiStopsTheQueueAndKeepsTheJob) {
     transport->frames_per_answer = 3;
-    CoinWallet::spend(mia, accounts, 1, api, "reroll");
+    CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "reroll"});
     api->queue_free();
     for (int i = 0; i < 60; ++i) tree.update(1.0 / 60);
     EXPECT_EQ(CoinWallet::queued(), 1u);
@@ -147,7 +148,8 @@ TEST_F(CoinWalletTest, CorrectionSkipsAFreedOwner) {
     transport->answer(200, R"({"coinBalance":10})");
     int adopted = 0;
     auto owner = std::make_unique<engine::Node>();
-    CoinWallet::spend(mia, accounts, 1, api, "reroll", [&] { ++adopted; }, owner.get());
+    CoinWallet::spend(mia, accounts,
+                      {.cost = 1, .api = api, .sink = "reroll", .on_adopt = [&] { ++adopted; }, .owner = owner.get()});
     owner.reset();
     pump(tree, [] { return CoinWallet::queued() == 0; });
     EXPECT_EQ(mia->coins, 10);
@@ -168,7 +170,7 @@ protected:
     // Spends while nothing answers: every attempt fails, the report waits.
     void spend_offline(const std::shared_ptr<Account>& who, const std::string& sink) {
         const size_t before = transport->sent.size();
-        EXPECT_TRUE(CoinWallet::spend(who, accounts, 1, api, sink));
+        EXPECT_TRUE(CoinWallet::spend(who, accounts, {.cost = 1, .api = api, .sink = sink}));
         pump(tree, [&] { return transport->sent.size() >= before + CoinWallet::MAX_ATTEMPTS; });
         for (int i = 0; i < 30; ++i) tree.update(1.0 / 60);
     }
@@ -263,7 +265,7 @@ TEST_F(CoinWalletRunsTest, TwoProfilesKeepTheirOwnReports) {
 // because its session ended waits for the profile's next one, and holds back no one else.
 TEST_F(CoinWalletRunsTest, AReportWhoseSessionEndedGoesOutUnderTheProfilesNextSession) {
     transport->answer(401, R"({"code":"unauthorized"})");
-    CoinWallet::spend(mia, accounts, 1, api, "reroll");
+    CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "reroll"});
     pump(tree, [&] { return transport->sent.size() == 1 && transport->answers.empty(); });
     for (int i = 0; i < 10; ++i) tree.update(1.0 / 60);
     const std::string key = key_of(0);
@@ -272,7 +274,7 @@ TEST_F(CoinWalletRunsTest, AReportWhoseSessionEndedGoesOutUnderTheProfilesNextSe
     api->use_token("tok-leo");
     transport->answer(401, R"({"code":"unauthorized"})");
     transport->answer(200, R"({"coinBalance":4})");
-    CoinWallet::spend(leo, accounts, 1, api, "continue");
+    CoinWallet::spend(leo, accounts, {.cost = 1, .api = api, .sink = "continue"});
     pump(tree, [&] { return leo->coins == 4; });
     EXPECT_EQ(leo->coins, 4);
     EXPECT_EQ(CoinWallet::queued(), 1u);  // mia's, still
@@ -297,7 +299,7 @@ TEST_F(CoinWalletRunsTest, AReportTheServerNeverTakesIsDroppedAndTheBalanceReadA
         transport->answer(code == std::string("idempotency_key_reused") ? 422 : 400,
                           engine::format(R"({"code":"%s"})", code));
         transport->answer(200, R"({"coinBalance":100})");
-        CoinWallet::spend(mia, accounts, 1, api, "reroll");
+        CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "reroll"});
         pump(tree, [&] { return transport->sent.size() == 2 && mia->coins == 100; });
         EXPECT_EQ(paths(), (std::vector<std::string>{"/api/game/spend", "/api/game/profile"}));
         EXPECT_EQ(mia->coins, 100);

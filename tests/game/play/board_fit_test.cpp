@@ -21,7 +21,7 @@ protected:
         board->load_grid(board_test::plain_rows());
         for (int y = 0; y < Board::HEIGHT; ++y)
             for (int x = 0; x < Board::WIDTH; ++x)
-                if (x < first || x > last) board->set_cell(x, y, Board::VOID);
+                if (x < first || x > last) board->set_cell({x, y}, Board::VOID);
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(BoardFit, TheViewportHeightPlaysNoPart) {
 
 TEST_F(BoardFit, CentreOnANewWidthReLaysEveryTile) {
     board->load_grid(board_test::plain_rows());
-    board->set_cell(4, 4, Board::EMPTY);
+    board->set_cell({4, 4}, Board::EMPTY);
     add_view();
     tree->set_visible_size({360, 640});
     view->center();
@@ -79,7 +79,7 @@ TEST_F(BoardFit, VoidMarginsCentreThePlayableCellsNotTheSquare) {
     board->load_grid(board_test::plain_rows());
     for (int y = 0; y < Board::HEIGHT; ++y)
         for (int x = 0; x < Board::WIDTH; ++x)
-            if (x < 3 || y > 4) board->set_cell(x, y, Board::VOID);
+            if (x < 3 || y > 4) board->set_cell({x, y}, Board::VOID);
     tree->set_visible_size({540, 960});
     add_view();
     EXPECT_FLOAT_EQ(view->layout().cell, 68);  // six columns fit at native size

@@ -86,7 +86,7 @@ protected:
         for (int i = 0; i < Board::CELLS; ++i) {
             const Cell p = Board::cell_at(i);
             const Tile* tile = view->tile_at(p);
-            const int code = board->get_cell(p.x, p.y);
+            const int code = board->get_cell(p);
             const std::string where = "cell (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
             if (board->is_void(p) || code == Board::EMPTY || (board->is_cookie(p) && !board->is_cookie_anchor(p))) {
                 EXPECT_EQ(tile, nullptr) << where;

@@ -9,6 +9,7 @@
 #include "scripts/rules/game_logic.h"
 #include "scripts/rules/levels.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST(BoardIdle, AnIdleBoardFrameDoesNotAllocate) {
     engine::SceneTree tree;
     auto board = std::make_shared<Board>(11);
     GameLogic rules(board);
-    rules._rng.seed(11);
+    GameLogicPeer::rng(rules).seed(11);
     rules.start_round(Levels().get_level(11));
     board->set_line_clear({4, 4}, Board::NOD, 1);
     board->set_line_clear({5, 4}, Board::SHAKE, 2);

@@ -14,8 +14,8 @@ protected:
     void SetUp() override {
         BoardTest::SetUp();
         board->load_grid(board_test::plain_rows());
-        board->set_cell(5, 4, Board::VOID);
-        board->set_cell(2, 6, Board::EMPTY);
+        board->set_cell({5, 4}, Board::VOID);
+        board->set_cell({2, 6}, Board::EMPTY);
         board->set_cookie({6, 6}, 3);
         add_view();
         view->cell_tapped.connect([this](Cell c) { taps.push_back(c); });

@@ -9,6 +9,7 @@
 #include "scripts/rules/game_logic.h"
 #include "scripts/rules/levels.h"
 #include "tests/game/play/board_fixture.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ protected:
     // Every kind of cell the view shows differently.
     void build_mixed_board() {
         board->load_grid(board_test::plain_rows());
-        board->set_cell(0, 0, Board::VOID);
-        board->set_cell(8, 8, Board::VOID);
-        board->set_cell(4, 4, Board::EMPTY);
+        board->set_cell({0, 0}, Board::VOID);
+        board->set_cell({8, 8}, Board::VOID);
+        board->set_cell({4, 4}, Board::EMPTY);
         board->set_ice({1, 0}, 1);
         board->set_ice({5, 5}, 2);
         board->set_cube({7, 1}, 3);
@@ -30,7 +31,7 @@ protected:
         board->set_line_clear({0, 6}, Board::NOD, 2);
         board->set_line_clear({1, 6}, Board::SHAKE, 3);
         board->set_sparkle({6, 7}, 1);
-        board->set_cell(8, 0, Board::RAINBOW);
+        board->set_cell({8, 0}, Board::RAINBOW);
     }
 };
 
@@ -138,7 +139,7 @@ TEST_F(BoardReconcile, LineCatsTiltOutOfStepAndKeepTheirPhase) {
     EXPECT_FLOAT_EQ(nod->nod_amp, 0.4f);
     EXPECT_NEAR(nod->nod_phase, std::fmod((6 * 9 + 0) * 2.39996f, 2 * std::numbers::pi_v<float>), 0.1f);
     // A cat that turns into a line cat moves over its neighbours.
-    board->set_line_clear({5, 3}, Board::NOD, board->get_cell(5, 3));
+    board->set_line_clear({5, 3}, Board::NOD, board->get_cell({5, 3}));
     view->reconcile();
     EXPECT_EQ(view->get_child(view->child_count() - 1), view->tile_at({5, 3}));
     EXPECT_FLOAT_EQ(view->tile_at({0, 5})->nod_amp, 0);
@@ -182,7 +183,8 @@ int play_moves(GameLogic& rules, BoardView& view, int moves, const std::function
         for (int i = 0; i < Board::CELLS && !moved; ++i) {
             const Cell a = Board::cell_at(i);
             for (Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}})
-                if (!moved && Board::in_bounds(b) && rules._is_legal_swap(a, b)) moved = rules.try_swap(a, b);
+                if (!moved && Board::in_bounds(b) && GameLogicPeer::is_legal_swap(rules, a, b))
+                    moved = rules.try_swap(a, b);
         }
         if (!moved) break;
         ++played;
@@ -197,7 +199,7 @@ class BoardAfterMoves : public BoardTest, public ::testing::WithParamInterface<i
 TEST_P(BoardAfterMoves, TheViewMatchesTheBoardAfterEveryMove) {
     Levels levels;
     GameLogic rules(board);
-    rules._rng.seed(uint64_t(GetParam()) * 31 + 5);
+    GameLogicPeer::rng(rules).seed(uint64_t(GetParam()) * 31 + 5);
     rules.start_round(levels.get_level(GetParam()));
     add_view();
     expect_matches_board();

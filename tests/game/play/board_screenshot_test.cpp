@@ -35,8 +35,8 @@ TEST_P(BoardScreenshot, FittedBoardWithObstaclesAndSpecials) {
 
     board->load_grid(board_test::plain_rows());
     for (int y = 0; y < Board::HEIGHT; ++y) {
-        board->set_cell(0, y, Board::VOID);  // a void margin on the left: centred on the rest
-        if (y < 2) board->set_cell(8, y, Board::VOID);
+        board->set_cell({0, y}, Board::VOID);  // a void margin on the left: centred on the rest
+        if (y < 2) board->set_cell({8, y}, Board::VOID);
     }
     board->set_ice({2, 0}, 1);
     board->set_ice({3, 0}, 2);
@@ -49,8 +49,8 @@ TEST_P(BoardScreenshot, FittedBoardWithObstaclesAndSpecials) {
     board->set_line_clear({5, 4}, Board::NOD, 2);
     board->set_line_clear({6, 5}, Board::SHAKE, 0);
     board->set_sparkle({3, 6}, 4);
-    board->set_cell(7, 7, Board::RAINBOW);
-    board->set_cell(5, 8, Board::EMPTY);
+    board->set_cell({7, 7}, Board::RAINBOW);
+    board->set_cell({5, 8}, Board::EMPTY);
     board->set_ice({4, 7}, 1);
 
     add(std::make_unique<Background>(assets.bg), {0, 0}, viewport);

@@ -5,6 +5,7 @@
 #include "scripts/rules/levels.h"
 #include "scripts/rules/specials.h"
 #include "tests/game/play/board_fixture.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ class BoardSpawns : public BoardTest {};
 TEST_F(BoardSpawns, OpenColumnsFallInAsOneStreamWalledCellsFadeIn) {
     board->load_grid(board_test::plain_rows());
     board->set_ice({5, 3}, 1);
-    board->set_cell(6, 2, Board::VOID);
+    board->set_cell({6, 2}, Board::VOID);
     add_view();
     const float cell = view->layout().cell;
     const auto starts = view->spawn_starts({{{3, 0}, 1}, {{3, 1}, 2}, {{3, 2}, 0}, {{5, 4}, 1}, {{5, 0}, 2}, {{6, 3}, 4}});
@@ -107,10 +108,10 @@ TEST_F(BoardWave, TilesTakeTheirNewPicturesRingByRingThenTheWaveReportsOnce) {
     add_view();
     const Cell center{4, 4};
     const std::vector<Cell> cells{{4, 4}, {5, 4}, {6, 6}, {0, 0}};  // rings 0, 1, 4, 8
-    for (Cell c : cells) board->set_cell(c.x, c.y, (board->get_cell(c.x, c.y) + 1) % 5);
+    for (Cell c : cells) board->set_cell(c, (board->get_cell(c) + 1) % 5);
     int done = 0;
     view->wave_recolor(cells, center, [&] { ++done; });
-    auto shows_board = [&](Cell c) { return view->tile_at(c)->texture() == textures[board->get_cell(c.x, c.y)]; };
+    auto shows_board = [&](Cell c) { return view->tile_at(c)->texture() == textures[board->get_cell(c)]; };
     frame(2);
     EXPECT_TRUE(shows_board({4, 4}));
     EXPECT_FALSE(shows_board({5, 4}));
@@ -143,7 +144,7 @@ class BoardMoveSignals : public BoardTest {};
 TEST_F(BoardMoveSignals, AnAcceptedMoveCountsItsWavesAndARefusedOneNothing) {
     Levels levels;
     GameLogic rules(board);
-    rules._rng.seed(3);
+    GameLogicPeer::rng(rules).seed(3);
     rules.start_round(levels.get_level(2));
     add_view();
     std::vector<int> combos, specials;
@@ -170,7 +171,7 @@ TEST_F(BoardMoveSignals, AnAcceptedMoveCountsItsWavesAndARefusedOneNothing) {
     bool moved = false;
     for (int i = 0; i < Board::CELLS && !moved; ++i) {
         const Cell a = Board::cell_at(i), b{a.x + 1, a.y};
-        if (Board::in_bounds(b) && rules._is_legal_swap(a, b)) moved = rules.try_swap(a, b);
+        if (Board::in_bounds(b) && GameLogicPeer::is_legal_swap(rules, a, b)) moved = rules.try_swap(a, b);
     }
     ASSERT_TRUE(moved);
     view->play_move({0, 0}, {1, 0}, true, rules.last_steps);

@@ -10,6 +10,7 @@
 #include "scripts/play/cookie_chunk.h"
 #include "scripts/play/fish_path.h"
 #include "tests/support/fish_flight_peer.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void expect_near(engine::Vec2 actual, engine::Vec2 expected, float tolerance = 0
 int first_level_with_goal(Goal goal) {
     Levels levels;
     for (int i = 0; i < 100; ++i)
-        if (levels.get_level(i).goal == goal) return i;
+        if (levels.get_level(i).goal.kind == goal) return i;
     return -1;
 }
 
@@ -104,7 +105,7 @@ TEST_F(FishFlightTest, GoalCatCountsAtItsTrayThenFliesOnAsAFishToTheScore) {
     ASSERT_GE(level, 0);
     show_flight(level);
     record();
-    const int color = logic->goal_color;
+    const int color = logic->goal.color;
     ASSERT_EQ(hud->goal_slot_for(color), 1);
     std::optional<engine::Vec2> counted_at;
     flight->goal_reached.connect([&](int) {
@@ -141,7 +142,7 @@ TEST_F(FishFlightTest, WithoutTheLayerACatCountsAndScoresAtOnce) {
     show_flight(level);
     record();
     flight->set_fish_layer(nullptr);
-    FishFlightPeer::cat_cleared(*flight, FROM, 7, logic->goal_color, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 7, logic->goal.color, 0, 0);
     EXPECT_EQ(landed.slots, std::vector<int>{1});
     EXPECT_EQ(landed.points, std::vector<int>{7});
     EXPECT_EQ(hud->shown_score(), 7);
@@ -151,8 +152,8 @@ TEST_F(FishFlightTest, WithoutTheLayerACatCountsAndScoresAtOnce) {
 
 TEST_F(FishFlightTest, ObstacleItemsFlyOnlyToTheirOwnGoalTray) {
     show_flight(ICE_FIRST_COOKIES_SECOND);
-    ASSERT_EQ(logic->goal, Goal::CLEAR_ICE);
-    ASSERT_EQ(logic->goal2, Goal::CLEAR_COOKIES);
+    ASSERT_EQ(logic->goal.kind, Goal::CLEAR_ICE);
+    ASSERT_EQ(logic->goal2.kind, Goal::CLEAR_COOKIES);
     record();
     struct Case {
         const char* name;
@@ -277,8 +278,8 @@ TEST_F(FishFlightTest, ResetMidFlightLandsNothing) {
     show_flight(level);
     record();
     int coins = 0;
-    FishFlightPeer::cat_cleared(*flight, FROM, 3, (logic->goal_color + 1) % 5, 0, 0);
-    FishFlightPeer::cat_cleared(*flight, FROM, 3, logic->goal_color, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 3, (logic->goal.color + 1) % 5, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 3, logic->goal.color, 0, 0);
     flight->fly_coin(FROM, {10, 10}, [&] { ++coins; });
     run(0.3);
     FishFlightPeer::reset_fish(*flight);
@@ -297,8 +298,8 @@ TEST_F(FishFlightTest, HudFreedMidFlightLeavesTheFlightsLandingSafely) {
     const int level = first_level_with_goal(Goal::COLLECT_COLOR);
     show_flight(level);
     record();
-    FishFlightPeer::cat_cleared(*flight, FROM, 3, logic->goal_color, 0, 0);
-    FishFlightPeer::cat_cleared(*flight, FROM, 2, (logic->goal_color + 1) % 5, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 3, logic->goal.color, 0, 0);
+    FishFlightPeer::cat_cleared(*flight, FROM, 2, (logic->goal.color + 1) % 5, 0, 0);
     run(0.3);
     hud->queue_free();
     frame();
@@ -377,7 +378,7 @@ TEST_F(FishFlightTest, CountersEndOnTheRulesNumbersAfterARealMove) {
     for (int i = 0; i < Board::CELLS && !swap; ++i) {
         Cell a = Board::cell_at(i);
         for (Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}})
-            if (!swap && Board::in_bounds(b) && logic->_is_legal_swap(a, b)) swap = std::pair{a, b};
+            if (!swap && Board::in_bounds(b) && GameLogicPeer::is_legal_swap(*logic, a, b)) swap = std::pair{a, b};
     }
     ASSERT_TRUE(swap);
     ASSERT_TRUE(logic->try_swap(swap->first, swap->second));
@@ -411,8 +412,8 @@ TEST_F(FishFlightTest, ScreenshotMidFlight) {
     add_background();
     root->move_child(*root->get_child(root->child_count() - 1), 0);
     for (int i = 0; i < 5; ++i)
-        FishFlightPeer::cat_cleared(*flight, {120.0f + 60 * i, 640}, 1, (logic->goal_color + 1) % 5, i, 5);
-    FishFlightPeer::cat_cleared(*flight, {300, 700}, 1, logic->goal_color, 0, 0);
+        FishFlightPeer::cat_cleared(*flight, {120.0f + 60 * i, 640}, 1, (logic->goal.color + 1) % 5, i, 5);
+    FishFlightPeer::cat_cleared(*flight, {300, 700}, 1, logic->goal.color, 0, 0);
     FishFlightPeer::cookie_burst(*flight, {380, 560}, 4);
     flight->burst_stars({120, 820}, 6);
     flight->fly_coin({450, 880}, {270, 300}, [] {});

@@ -23,6 +23,7 @@
 #include "scripts/player/accounts.h"
 #include "scripts/player/settings.h"
 #include "tests/support/kit_fixture.h"
+#include "tests/support/game_logic_peer.h"
 
 // The first button under a node, depth first; nullptr when none.
 inline engine::Button* first_button(engine::Node& node) {
@@ -99,7 +100,8 @@ protected:
             for (int x = 0; x < Board::WIDTH; ++x)
                 for (Cell d : {Cell{1, 0}, Cell{0, 1}}) {
                     const Cell a{x, y}, b{x + d.x, y + d.y};
-                    if (b.x < Board::WIDTH && b.y < Board::HEIGHT && rules()._is_legal_swap(a, b)) return {a, b};
+                    if (b.x < Board::WIDTH && b.y < Board::HEIGHT && GameLogicPeer::is_legal_swap(rules(), a, b))
+                        return {a, b};
                 }
         ADD_FAILURE() << "no legal move";
         return {{0, 0}, {1, 0}};
@@ -109,22 +111,23 @@ protected:
         for (int y = 0; y < Board::HEIGHT; ++y)
             for (int x = 0; x + 1 < Board::WIDTH; ++x) {
                 const Cell a{x, y}, b{x + 1, y};
-                if (view().tile_at(a) && view().tile_at(b) && !rules()._is_legal_swap(a, b)) return {a, b};
+                if (view().tile_at(a) && view().tile_at(b) && !GameLogicPeer::is_legal_swap(rules(), a, b))
+                    return {a, b};
             }
         ADD_FAILURE() << "every swap stands";
         return {{0, 0}, {1, 0}};
     }
     // The next move wins: a score goal of one point.
     void win_next_move() {
-        rules().goal = Goal::SCORE;
-        rules().goal_target = 1;
-        rules().goal_target2 = 0;
+        rules().goal.kind = Goal::SCORE;
+        rules().goal.target = 1;
+        rules().goal2.target = 0;
     }
     // The next move loses: a goal out of reach and one move left.
     void lose_next_move() {
-        rules().goal = Goal::SCORE;
-        rules().goal_target = 1000000;
-        rules().goal_target2 = 0;
+        rules().goal.kind = Goal::SCORE;
+        rules().goal.target = 1000000;
+        rules().goal2.target = 0;
         rules().moves_left = 1;
     }
     engine::Vec2 cell_point(Cell c) const { return screen->view()->cell_global_center(c); }

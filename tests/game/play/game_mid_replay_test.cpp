@@ -13,6 +13,8 @@
 #include "scripts/play/tile.h"
 #include "scripts/rules/specials.h"
 #include "tests/game/play/game_fixture.h"
+#include "tests/support/board_peer.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ struct Moment {
 // (0, 4) and (2, 3) hold suit 3 already: with (1, 4) made suit 3 too, dropping (2, 3) onto
 // (2, 4) lines up (0, 4)-(2, 4). `kind` makes (1, 4) a special cat of that kind.
 std::pair<Cell, Cell> row_match(Board& board, int kind) {
-    board.set_cell(1, 4, 3);
+    board.set_cell({1, 4}, 3);
     if (kind != Board::NO_CLEARER) board.set_clearer({1, 4}, kind);
     return {{2, 3}, {2, 4}};
 }
@@ -81,14 +83,14 @@ const Moment MOMENTS[] = {
      [](const BoardView& v) { return marks(v) > 0 && popping(v); }},
     {"SingleVortex",
      [](Board& b) {
-         b.set_cell(4, 4, Board::RAINBOW);
+         b.set_cell({4, 4}, Board::RAINBOW);
          return std::pair<Cell, Cell>{{4, 4}, {5, 4}};
      },
      0.3, Special::RAINBOW, [](const BoardView& v) { return marks(v) == 1; }},
     {"DoubleVortex",
      [](Board& b) {
-         b.set_cell(4, 4, Board::RAINBOW);
-         b.set_cell(4, 5, Board::RAINBOW);
+         b.set_cell({4, 4}, Board::RAINBOW);
+         b.set_cell({4, 5}, Board::RAINBOW);
          return std::pair<Cell, Cell>{{4, 4}, {4, 5}};
      },
      0.3, Special::RAINBOW, [](const BoardView& v) { return marks(v) == 2; }},
@@ -105,16 +107,16 @@ protected:
     void start_move(const Moment& moment) {
         GameController& game = show_game();
         dismiss_intro();
-        rules()._rng.seed(11);
+        GameLogicPeer::rng(rules()).seed(11);
         Board& board = *rules().board;
-        board._rng.seed(7);
-        board.setup_round(0, 0, no_run_rows());
+        BoardPeer::rng(board).seed(7);
+        board.setup_round({.start_grid = no_run_rows()});
         const auto [a, b] = moment.arrange(board);
         ASSERT_FALSE(board.has_match());
-        ASSERT_TRUE(rules()._is_legal_swap(a, b));
-        rules().goal = Goal::SCORE;  // the round goes on after the move
-        rules().goal_target = 1000000;
-        rules().goal_target2 = 0;
+        ASSERT_TRUE(GameLogicPeer::is_legal_swap(rules(), a, b));
+        rules().goal.kind = Goal::SCORE;  // the round goes on after the move
+        rules().goal.target = 1000000;
+        rules().goal2.target = 0;
         view().reconcile();
         view().special_fired.connect([this](int kind) {
             if (announced == Special::NONE) announced = kind;

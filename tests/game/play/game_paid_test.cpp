@@ -84,10 +84,10 @@ TEST_F(GamePaidTest, BoosterAndRerollAreRefusedAtTheCapAndWithoutCats) {
     account->coins = 5;
     GameController& game = show_game();
     const std::vector<Cell> cats = rules().cat_cells();
-    for (size_t i = 0; i < 2; ++i) rules().board->set_cell(cats[i].x, cats[i].y, Board::RAINBOW);
+    for (size_t i = 0; i < 2; ++i) rules().board->set_cell(cats[i], Board::RAINBOW);
     GameControllerPeer::on_booster_pressed(game);
     EXPECT_EQ(game.purchase_confirm(), nullptr);
-    for (Cell c : rules().cat_cells()) rules().board->set_cell(c.x, c.y, Board::CUBE);
+    for (Cell c : rules().cat_cells()) rules().board->set_cell(c, Board::CUBE);
     GameControllerPeer::on_reroll_pressed(game);
     EXPECT_EQ(game.purchase_confirm(), nullptr);
     EXPECT_EQ(account->coins, 5);
@@ -113,7 +113,7 @@ TEST_F(GamePaidTest, ConfirmedBoosterPaysFliesACoinAndPlacesTheRainbow) {
     int shown = 0;
     for (int y = 0; y < Board::HEIGHT; ++y)
         for (int x = 0; x < Board::WIDTH; ++x)
-            if (Tile* tile = view().tile_at({x, y}); tile && rules().board->get_cell(x, y) == Board::RAINBOW) ++shown;
+            if (Tile* tile = view().tile_at({x, y}); tile && rules().board->get_cell({x, y}) == Board::RAINBOW) ++shown;
     EXPECT_EQ(shown, 1);
 }
 

@@ -166,7 +166,7 @@ TEST_P(GameScreenshotTest, IntroCardOverTheBoard) {
 TEST_P(GameScreenshotTest, CubesAndEmptyCellsOfLevelEight) {
     show_game(7);
     frame(30);
-    ASSERT_EQ(screen->current_level().goal, Goal::CLEAR_CUBES);
+    ASSERT_EQ(screen->current_level().goal.kind, Goal::CLEAR_CUBES);
     IntroCard* card = screen->intro_card();
     ASSERT_NE(card, nullptr);
     shot("cubes_intro");
@@ -177,7 +177,7 @@ TEST_P(GameScreenshotTest, CubesAndEmptyCellsOfLevelEight) {
     int empty = 0;
     for (int i = 0; i < Board::CELLS; ++i) {
         const Cell c = Board::cell_at(i);
-        empty += rules().board->get_cell(c.x, c.y) == Board::EMPTY;
+        empty += rules().board->get_cell(c) == Board::EMPTY;
     }
     EXPECT_GT(empty, 0) << "the sealed cells stay empty until their cube breaks";
 }
@@ -231,9 +231,9 @@ TEST_P(GameScreenshotTest, WinWithTheBurst) {
     start_level();
     // A round played up to a score goal of a few hundred, won by the next move.
     constexpr int PLAYED = 480;
-    rules().goal = Goal::SCORE;
-    rules().goal_target = PLAYED + 1;
-    rules().goal_target2 = 0;
+    rules().goal.kind = Goal::SCORE;
+    rules().goal.target = PLAYED + 1;
+    rules().goal2.target = 0;
     rules().score = PLAYED;
     show_result();
     ResultPanel* panel = screen->result_panel();

@@ -14,6 +14,7 @@
 #include "tests/game/play/game_fixture.h"
 #include "tests/support/game_controller_peer.h"
 #include "tests/support/ui_client_server_fixture.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ protected:
             for (int x = 0; x < Board::WIDTH; ++x)
                 for (Cell d : {Cell{1, 0}, Cell{0, 1}}) {
                     const Cell a{x, y}, b{x + d.x, y + d.y};
-                    if (b.x >= Board::WIDTH || b.y >= Board::HEIGHT || !rules._is_legal_swap(a, b)) continue;
+                    if (b.x >= Board::WIDTH || b.y >= Board::HEIGHT || !GameLogicPeer::is_legal_swap(rules, a, b))
+                        continue;
                     const engine::Vec2 from = game->view()->cell_global_center(a);
                     const engine::Vec2 to = game->view()->cell_global_center(b);
                     tree.input(engine::PointerEvent{.type = engine::PointerEvent::Type::Press, .position = from});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/kit_fixture.h"
+#include "tests/support/game_logic_peer.h"
 #include "engine/base/translation_server.h"
 #include "engine/image/image.h"
 #include "engine/ui/texture_rect.h"
@@ -30,7 +31,7 @@ protected:
         assets = std::make_shared<GameAssets>();
         assets->load_all();
         logic = std::make_shared<GameLogic>(std::make_shared<Board>(SEED));
-        logic->_rng.seed(SEED);
+        GameLogicPeer::rng(*logic).seed(SEED);
     }
     void TearDown() override {
         engine::TranslationServer::set_language("en");  // process-wide state back as found

@@ -72,10 +72,10 @@ TEST_F(HudTest, GoalCountsKeepOffTheirIcons) {
     for (const GoalCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "goal " << int(c.goal) << " target " << c.target);
         start_level(11, [&](Level& l) {
-            l.goal = c.goal;
-            l.target = c.target;
-            l.goal_color = c.color;
-            l.target2 = c.target;
+            l.goal.kind = c.goal;
+            l.goal.target = c.target;
+            l.goal.color = c.color;
+            l.goal2.target = c.target;
         });
         if (!hud) show_hud();
         hud->refresh();

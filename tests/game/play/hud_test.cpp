@@ -10,6 +10,7 @@
 #include "scripts/rules/economy.h"
 #include "scripts/play/shared_textures.h"
 #include "scripts/play/tile.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         for (int i = 0; i < Board::CELLS; ++i) {
             Cell a = Board::cell_at(i);
             for (Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}})
-                if (Board::in_bounds(b) && logic->_is_legal_swap(a, b)) return std::pair{a, b};
+                if (Board::in_bounds(b) && GameLogicPeer::is_legal_swap(*logic, a, b)) return std::pair{a, b};
         }
         return std::nullopt;
     }
@@ -70,8 +71,8 @@ TEST_F(HudRound, ShownCountersAddUpAndResetToZero) {
     hud->bump_goal_slot(2);
     EXPECT_EQ(hud->shown_goal(), 2);
     EXPECT_EQ(hud->shown_goal2(), 1);
-    EXPECT_EQ(hud->goal_tray(1)->count_text(), remaining(logic->goal_target, 2));
-    EXPECT_EQ(hud->goal_tray(2)->count_text(), remaining(logic->goal_target2, 1));
+    EXPECT_EQ(hud->goal_tray(1)->count_text(), remaining(logic->goal.target, 2));
+    EXPECT_EQ(hud->goal_tray(2)->count_text(), remaining(logic->goal2.target, 1));
     hud->bump_goal_slot(0);  // any slot but 2 is the first goal's
     EXPECT_EQ(hud->shown_goal(), 3);
     hud->reset();
@@ -107,8 +108,8 @@ TEST_F(HudRound, MovesFollowTheRulesWhileScoreAndGoalsWaitForTheFlyers) {
             land_flyers();
             EXPECT_EQ(hud->shown_score(), logic->score);
             EXPECT_EQ(hud->score_tray()->get_value(), logic->score);
-            EXPECT_EQ(hud->goal_tray(1)->count_text(), remaining(logic->goal_target, logic->goal_progress()));
-            EXPECT_EQ(hud->goal_tray(2)->count_text(), remaining(logic->goal_target2, logic->goal_progress2()));
+            EXPECT_EQ(hud->goal_tray(1)->count_text(), remaining(logic->goal.target, logic->goal_progress()));
+            EXPECT_EQ(hud->goal_tray(2)->count_text(), remaining(logic->goal2.target, logic->goal_progress2()));
         }
         hud->queue_free();
         frame();
@@ -117,9 +118,9 @@ TEST_F(HudRound, MovesFollowTheRulesWhileScoreAndGoalsWaitForTheFlyers) {
 
 TEST_F(HudRound, ScoreGoalCountsTheShownScore) {
     start_level(0, [](Level& l) {
-        l.goal = Goal::SCORE;
-        l.target = 40;
-        l.target2 = 0;
+        l.goal.kind = Goal::SCORE;
+        l.goal.target = 40;
+        l.goal2.target = 0;
     });
     show_hud();
     hud->bump_goal_slot(1);
@@ -176,14 +177,14 @@ TEST_F(HudRound, EachGoalKindShowsItsIconAndAnUnknownOneNone) {
     show_hud();
     for (const IconCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.goal) * 100 + c.color);
-        logic->goal2 = c.goal;
-        logic->goal_color2 = c.color;
+        logic->goal2.kind = c.goal;
+        logic->goal2.color = c.color;
         hud->refresh();
         EXPECT_EQ(hud->goal_tray(2)->icon(), c.expected(*assets));
     }
     EXPECT_TRUE(hud->goal_tray(2)->icon() != nullptr);
     engine::LogCapture log;
-    logic->goal = static_cast<Goal>(9);
+    logic->goal.kind = static_cast<Goal>(9);
     hud->refresh();
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "goal HUD: unhandled goal 9"));
     EXPECT_FALSE(hud->goal_tray(1)->icon());
@@ -192,7 +193,7 @@ TEST_F(HudRound, EachGoalKindShowsItsIconAndAnUnknownOneNone) {
 TEST_F(HudRound, ACatArtChangeReachesTheGoalIconsAtTheNextRefresh) {
     start_level(8);
     show_hud();
-    ASSERT_EQ(logic->goal2, Goal::COLLECT_COLOR);
+    ASSERT_EQ(logic->goal2.kind, Goal::COLLECT_COLOR);
     const engine::TextureRef classic = hud->goal_tray(2)->icon();
     ASSERT_TRUE(classic);
     const engine::TextureRef booster_image = hud->booster_button()->texture_normal();
@@ -200,7 +201,7 @@ TEST_F(HudRound, ACatArtChangeReachesTheGoalIconsAtTheNextRefresh) {
     assets->load_all();
     hud->refresh();
     EXPECT_NE(hud->goal_tray(2)->icon(), classic);
-    EXPECT_EQ(hud->goal_tray(2)->icon(), assets->cat_textures[logic->goal_color2]);
+    EXPECT_EQ(hud->goal_tray(2)->icon(), assets->cat_textures[logic->goal2.color]);
     EXPECT_EQ(hud->booster_button()->texture_normal(), booster_image) << "the rainbow is the same in every set";
 }
 
@@ -247,11 +248,11 @@ TEST_F(HudRound, CatsRouteByColourFirstMatchWins) {
     show_hud();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logic->goal = c.goal;
-        logic->goal_color = c.color;
-        logic->goal2 = c.goal2;
-        logic->goal_color2 = c.color2;
-        logic->goal_target2 = c.target2;
+        logic->goal.kind = c.goal;
+        logic->goal.color = c.color;
+        logic->goal2.kind = c.goal2;
+        logic->goal2.color = c.color2;
+        logic->goal2.target = c.target2;
         for (int color = 0; color < 5; ++color) EXPECT_EQ(hud->goal_slot_for(color), c.slots[color]) << color;
     }
 }
@@ -349,16 +350,16 @@ TEST_F(HudRound, PricedButtonsPressOnlyWhileTheBoardLetsThemHelp) {
     const AvailabilityCase cases[] = {
         {"booster: two rainbows", &Hud::booster_button, &Hud::booster_requested,
          [](Board& b) {
-             b.set_cell(2, 2, Board::RAINBOW);
-             b.set_cell(6, 6, Board::RAINBOW);
+             b.set_cell({2, 2}, Board::RAINBOW);
+             b.set_cell({6, 6}, Board::RAINBOW);
          },
-         [](Board& b) { b.set_cell(6, 6, 1); }},
+         [](Board& b) { b.set_cell({6, 6}, 1); }},
         {"reroll: no cats", &Hud::reroll_button, &Hud::reroll_requested,
          [](Board& b) {
-             for (int i = 0; i < Board::CELLS; ++i) b.set_cell(i % Board::WIDTH, i / Board::WIDTH, Board::VOID);
-             b.set_cell(4, 4, Board::CUBE);
+             for (int i = 0; i < Board::CELLS; ++i) b.set_cell(Board::cell_at(i), Board::VOID);
+             b.set_cell({4, 4}, Board::CUBE);
          },
-         [](Board& b) { b.set_cell(3, 3, 2); }},
+         [](Board& b) { b.set_cell({3, 3}, 2); }},
     };
     for (const AvailabilityCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,10 +392,10 @@ TEST_F(HudRound, PricedButtonsPressOnlyWhileTheBoardLetsThemHelp) {
 TEST_F(HudRound, OneRainbowLeavesRoomAndTheRerollIgnoresRainbows) {
     start_plain(0);
     show_hud();
-    logic->board->set_cell(2, 2, Board::RAINBOW);
+    logic->board->set_cell({2, 2}, Board::RAINBOW);
     hud->refresh_booster();
     EXPECT_FALSE(hud->booster_button()->is_disabled());
-    logic->board->set_cell(6, 6, Board::RAINBOW);
+    logic->board->set_cell({6, 6}, Board::RAINBOW);
     hud->refresh_booster();
     hud->refresh_reroll();
     EXPECT_TRUE(hud->booster_button()->is_disabled());
@@ -414,8 +415,8 @@ TEST_F(HudRound, ABusyPricedButtonStaysBusyThroughARefresh) {
     click_button(booster);
     EXPECT_EQ(pressed, 0) << "a busy button sends nothing";
     UITheme::end_busy(&booster);
-    logic->board->set_cell(1, 1, Board::RAINBOW);
-    logic->board->set_cell(7, 7, Board::RAINBOW);
+    logic->board->set_cell({1, 1}, Board::RAINBOW);
+    logic->board->set_cell({7, 7}, Board::RAINBOW);
     hud->refresh();
     EXPECT_TRUE(booster.is_disabled()) << "after the action the board decides again";
     EXPECT_EQ(booster.modulate(), Hud::DISABLED_TINT);

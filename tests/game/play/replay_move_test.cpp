@@ -8,6 +8,7 @@
 #include "scripts/rules/game_logic.h"
 #include "scripts/rules/levels.h"
 #include "tests/game/play/replay_fixture.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
@@ -19,13 +20,13 @@ protected:
     // Starts a round of a campaign level and finds its first legal horizontal swap.
     void start(int level) {
         rules = std::make_unique<GameLogic>(board);
-        rules->_rng.seed(11);
+        GameLogicPeer::rng(*rules).seed(11);
         rules->start_round(levels.get_level(level));
         add_view();
         listen();
         for (int i = 0; i < Board::CELLS; ++i) {
             const Cell a = Board::cell_at(i), b{a.x + 1, a.y};
-            if (Board::in_bounds(b) && rules->_is_legal_swap(a, b)) {
+            if (Board::in_bounds(b) && GameLogicPeer::is_legal_swap(*rules, a, b)) {
                 swap = {a, b};
                 return;
             }
@@ -119,7 +120,7 @@ TEST_F(ReplayMove, TilesFollowTheRecordWaveByWaveAndEndOnTheBoard) {
     for (int i = 0; i < Board::CELLS; ++i) {
         const Cell c = Board::cell_at(i);
         if (const Tile* tile = view->tile_at(c)) {
-            EXPECT_EQ(tile->texture(), textures[board->get_cell(c.x, c.y)]);
+            EXPECT_EQ(tile->texture(), textures[board->get_cell(c)]);
         }
     }
 }

@@ -27,7 +27,7 @@ protected:
         Det det{.pos = {4, 4}, .kind = Kind::SHAKE};
         for (int x = 0; x < Board::WIDTH; ++x) {
             s.cleared.push_back({x, 4});
-            s.cleared_colors.push_back(board->get_cell(x, 4));
+            s.cleared_colors.push_back(board->get_cell({x, 4}));
             det.cells.push_back({x, 4});
         }
         s.detonations = {det};
@@ -89,7 +89,7 @@ TEST_F(ReplayStep, ASparkleWaveReachesEachRingInTurn) {
         for (int x = 0; x < Board::WIDTH; ++x)
             if (std::abs(x - 4) + std::abs(y - 4) <= 2) {
                 s.cleared.push_back({x, y});
-                s.cleared_colors.push_back(board->get_cell(x, y));
+                s.cleared_colors.push_back(board->get_cell({x, y}));
                 det.cells.push_back({x, y});
             }
     s.detonations = {det};
@@ -104,7 +104,7 @@ TEST_F(ReplayStep, ASparkleWaveReachesEachRingInTurn) {
 }
 
 TEST_F(ReplayStep, FallsDropAndRefillsFallOrFadeIn) {
-    board->set_cell(4, 2, Board::CUBE);
+    board->set_cell({4, 2}, Board::CUBE);
     add_view();
     Tile* falling = view->tile_at({0, 0});
     StepRecord s;
@@ -141,12 +141,12 @@ TEST_F(ReplayStep, FallsDropAndRefillsFallOrFadeIn) {
 }
 
 TEST_F(ReplayStep, ObstaclesAreCollectedBeforeTheClear) {
-    board->set_cell(2, 2, Board::CUBE);
+    board->set_cell({2, 2}, Board::CUBE);
     add_view();
     listen();
     StepRecord s;
     s.cleared = {{0, 0}};
-    s.cleared_colors = {board->get_cell(0, 0)};
+    s.cleared_colors = {board->get_cell({0, 0})};
     s.cubes_broken = {{2, 2}};
     s.ice_broken = s.ice_cleared = {{0, 0}, {1, 0}};
     play(s);
@@ -201,7 +201,7 @@ TEST_F(ReplayStep, ALineCatWithASparkleSweepsAndTheBlastPopsAtTheAnticipation) {
     s.detonations.push_back(blast);
     for (Cell c : blast.cells) {
         s.cleared.push_back(c);
-        s.cleared_colors.push_back(board->get_cell(c.x, c.y));
+        s.cleared_colors.push_back(board->get_cell(c));
     }
     play(s);
     tick_for(2);
@@ -235,7 +235,7 @@ TEST_F(ReplayStep, ASparkleWaveWithNothingToPopDiesWithItsView) {
     view->free_sprite({4, 4});
     StepRecord s;
     s.cleared = {{4, 4}};
-    s.cleared_colors = {board->get_cell(4, 4)};
+    s.cleared_colors = {board->get_cell({4, 4})};
     s.detonations = {Det{.pos = {4, 4}, .kind = Kind::SPARKLE, .cells = {{4, 4}}}};
     s.spawns = {{{4, 0}, 2}};
     play(s);

@@ -15,6 +15,7 @@
 #include "scripts/rules/specials.h"
 #include "scripts/play/sweep_clear.h"
 #include "tests/game/play/replay_fixture.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
         s.cleared_colors = {Board::RAINBOW};
         for (int i = 0; i < Board::CELLS; ++i) {
             const Cell c = Board::cell_at(i);
-            if (c == CENTRE || board->get_cell(c.x, c.y) != color) continue;
+            if (c == CENTRE || board->get_cell(c) != color) continue;
             s.cleared.push_back(c);
             s.cleared_colors.push_back(color);
         }
@@ -115,7 +116,7 @@ struct Round {
     GameLogic rules;
     explicit Round(std::shared_ptr<Board> board) : rules(board) {
         assets.load_all();
-        rules._rng.seed(11);
+        GameLogicPeer::rng(rules).seed(11);
         rules.start_round(levels.get_level(0));
     }
 };
@@ -124,8 +125,8 @@ TEST_F(ReplayVortex, ARainbowSwappedWithAPlainCatSpiralsInAndEndsOnTheBoard) {
     Round round(board);
     GameLogic& rules = round.rules;
     textures = round.assets.cat_textures;
-    board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
-    const int color = board->get_cell(CENTRE.x + 1, CENTRE.y);
+    board->set_cell(CENTRE, Board::RAINBOW);
+    const int color = board->get_cell({CENTRE.x + 1, CENTRE.y});
     ASSERT_GE(color, 0);
     ASSERT_LT(color, Board::RAINBOW);
     add_view(round.assets.backing);
@@ -170,7 +171,7 @@ TEST_F(ReplayVortex, ARainbowSwappedWithAPlainCatSpiralsInAndEndsOnTheBoard) {
         const Cell c = Board::cell_at(i);
         const Tile* tile = view->tile_at(c);
         if (!tile) continue;
-        EXPECT_EQ(tile->texture(), textures[size_t(board->get_cell(c.x, c.y))]);
+        EXPECT_EQ(tile->texture(), textures[size_t(board->get_cell(c))]);
         EXPECT_EQ(tile->rotation(), 0.0f);
         EXPECT_EQ(tile->modulate().a, 1.0f);
     }
@@ -180,7 +181,7 @@ TEST_F(ReplayVortex, ARainbowSwappedWithAPlainCatSpiralsInAndEndsOnTheBoard) {
 
 TEST_F(ReplayVortex, WithoutACentreTileTheMoversRingAndSchoolStillRun) {
     board->load_grid(board_test::plain_rows());
-    board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
+    board->set_cell(CENTRE, Board::RAINBOW);
     add_view();
     listen_school();
     view->free_sprite(CENTRE);
@@ -200,7 +201,7 @@ TEST_F(ReplayVortex, WithoutACentreTileTheMoversRingAndSchoolStillRun) {
 
 TEST_F(ReplayVortex, WithoutMoversTheVortexEndsAfterTheCollapse) {
     board->load_grid(board_test::plain_rows());
-    board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
+    board->set_cell(CENTRE, Board::RAINBOW);
     add_view();
     listen_school();
     StepRecord step;
@@ -224,7 +225,7 @@ TEST_F(ReplayVortex, WithoutMoversTheVortexEndsAfterTheCollapse) {
 TEST_F(ReplayVortex, AMoverStartingInsideTheCaptureRadiusLeansThenVanishes) {
     tree->set_visible_size({292, 960});  // scale (292 - 48) / 612 < 0.4
     board->load_grid(board_test::plain_rows());
-    board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
+    board->set_cell(CENTRE, Board::RAINBOW);
     add_view();
     ASSERT_LT(view->tile_size(), 0.46f * BoardView::TILE_SIZE);
     listen_school();
@@ -232,7 +233,7 @@ TEST_F(ReplayVortex, AMoverStartingInsideTheCaptureRadiusLeansThenVanishes) {
     StepRecord step;
     step.vortex_center = CENTRE;
     step.cleared = {CENTRE, cat};
-    step.cleared_colors = {Board::RAINBOW, board->get_cell(cat.x, cat.y)};
+    step.cleared_colors = {Board::RAINBOW, board->get_cell(cat)};
     step.points_each = 3;
     const engine::Vec2 start = VortexSim::lean_start(view->cell_pos(cat) - view->cell_pos(CENTRE),
                                                      BoardEffects::VORTEX_LEAN_FRAC * view->tile_size());
@@ -258,8 +259,8 @@ TEST_F(ReplayVortex, ARainbowSwappedWithALineCatSweepsTheLineThenDrawsTheRestIn)
     Round round(board);
     textures = round.assets.cat_textures;
     const Cell cat{CENTRE.x + 1, CENTRE.y};
-    board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
-    const int color = board->get_cell(cat.x, cat.y);
+    board->set_cell(CENTRE, Board::RAINBOW);
+    const int color = board->get_cell(cat);
     ASSERT_LT(color, Board::RAINBOW);
     board->set_line_clear(cat, Board::SHAKE, color);
     add_view(round.assets.backing);
@@ -298,8 +299,8 @@ TEST_F(ReplayVortex, TwoSwappedRainbowsDrawTwoVorticesAtOnce) {
     Round round(board);
     textures = round.assets.cat_textures;
     const Cell other{CENTRE.x, CENTRE.y + 1};
-    board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
-    board->set_cell(other.x, other.y, Board::RAINBOW);
+    board->set_cell(CENTRE, Board::RAINBOW);
+    board->set_cell(other, Board::RAINBOW);
     add_view(round.assets.backing);
     listen();
     listen_school();
@@ -354,9 +355,9 @@ TEST_F(ReplayVortex, TheOrbitFollowsTheSamePathAt30And120FramesPerSecond) {
     const Cell far{0, 0};
     auto run = [this, far](double dt) {
         board->load_grid(board_test::plain_rows());
-        board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
+        board->set_cell(CENTRE, Board::RAINBOW);
         add_view();
-        StepRecord step = rainbow_step(board->get_cell(far.x, far.y));
+        StepRecord step = rainbow_step(board->get_cell(far));
         const engine::Ref<Tile> tile = view->tile_at(far);
         play(std::move(step));
         Run r;
@@ -395,7 +396,7 @@ TEST_F(ReplayVortex, ScreenshotsOfTheLeanTheOrbitAndTheRing) {
     assets.load_all();
     textures = assets.cat_textures;
     board->load_grid(board_test::plain_rows());
-    board->set_cell(CENTRE.x, CENTRE.y, Board::RAINBOW);
+    board->set_cell(CENTRE, Board::RAINBOW);
     add_view(assets.backing);
     listen_school();
     play(rainbow_step(0));

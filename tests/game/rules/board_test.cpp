@@ -8,6 +8,7 @@
 
 #include "engine/base/log.h"
 #include "tests/game/rules/board_fixture.h"
+#include "tests/support/board_peer.h"
 
 namespace {
 
@@ -133,8 +134,8 @@ TEST(BoardRefill, FillsEveryEmptyPlayableCell) {
     auto spawns = board->refill();
     EXPECT_EQ(spawns.size(), 23u);
     for (const auto& s : spawns) {
-        EXPECT_TRUE(Board::is_suit(board->get_cell(s.pos.x, s.pos.y)));
-        EXPECT_EQ(board->get_cell(s.pos.x, s.pos.y), s.color);
+        EXPECT_TRUE(Board::is_suit(board->get_cell(s.pos)));
+        EXPECT_EQ(board->get_cell(s.pos), s.color);
     }
     EXPECT_TRUE(board->is_void({2, 0}));
     EXPECT_TRUE(board->is_cube({4, 0}));
@@ -171,7 +172,7 @@ TEST(BoardRefill, DrawsOnePerFilledCellInBoardOrder) {
         std::vector<StepRecord::Spawn> expected;
         for (Cell c : filled) expected.push_back({c, mirror.randi_range(0, 2)});
         EXPECT_EQ(board->refill(), expected) << from_top;
-        EXPECT_EQ(board->_rng.next_u32(), mirror.next_u32()) << from_top;
+        EXPECT_EQ(BoardPeer::rng(*board).next_u32(), mirror.next_u32()) << from_top;
     }
 }
 
@@ -180,7 +181,7 @@ TEST(BoardDeal, NoMatchAndPaletteOverSeeds) {
         std::set<int> seen;
         for (uint64_t seed = 0; seed < 40; ++seed) {
             Board board(seed);
-            board.setup_round(0, 0, {}, colors);
+            board.setup_round({.color_count = colors});
             for (const auto& row : board.grid)
                 for (int code : row) seen.insert(code);
             if (colors >= 3) {
@@ -195,8 +196,8 @@ TEST(BoardDeal, NoMatchAndPaletteOverSeeds) {
 TEST(BoardDeal, SameSeedSameBoards) {
     Board a(77), b(77), c(78);
     for (Board* board : {&a, &b, &c}) {
-        board->setup_round(8, 3);
-        board->setup_round(5, 0);  // the sequence runs on from round to round
+        board->setup_round({.ice_count = 8, .cube_count = 3});
+        board->setup_round({.ice_count = 5});  // the sequence runs on from round to round
     }
     EXPECT_TRUE(same_board(a, b));
     EXPECT_FALSE(same_board(a, c));
@@ -204,16 +205,16 @@ TEST(BoardDeal, SameSeedSameBoards) {
 
 TEST(BoardDeal, ColorCountIsClamped) {
     Board board(3);
-    board.setup_round(0, 0, {}, 9);
+    board.setup_round({.color_count = 9});
     EXPECT_EQ(board.color_count, 5);
-    board.setup_round(0, 0, {}, 0);
+    board.setup_round({.color_count = 0});
     EXPECT_EQ(board.color_count, 1);
 }
 
 TEST(BoardSetup, ScatterPlacesIceAndCubesApart) {
     for (uint64_t seed = 0; seed < 20; ++seed) {
         Board board(seed);
-        board.setup_round(8, 6);
+        board.setup_round({.ice_count = 8, .cube_count = 6});
         EXPECT_EQ(board.ice_remaining(), 8);
         EXPECT_EQ(board.cube_remaining(), 6);
         for (int i = 0; i < Board::CELLS; ++i) {
@@ -231,7 +232,7 @@ TEST(BoardSetup, ScatterStopsWhenNoRoom) {
     auto grid = rows_of(Board::VOID);
     grid[0][0] = Board::GRID_ANY;
     grid[0][1] = Board::GRID_ANY;
-    board.setup_round(10, 10, grid);
+    board.setup_round({.ice_count = 10, .cube_count = 10, .start_grid = grid});
     EXPECT_EQ(board.ice_remaining() + board.cube_remaining(), 2);
 }
 
@@ -250,7 +251,7 @@ TEST(BoardSetup, ScatterDrawsTwicePerAttempt) {
     };
     for (const Case& c : cases) {
         Board board(21), expected(21);
-        board.setup_round(c.ice, c.cubes, grid);
+        board.setup_round({.ice_count = c.ice, .cube_count = c.cubes, .start_grid = grid});
         expected.load_grid(grid);
         Rng mirror(21);
         for (int kind = 0; kind < 2; ++kind) {
@@ -267,7 +268,7 @@ TEST(BoardSetup, ScatterDrawsTwicePerAttempt) {
         EXPECT_EQ(board.ice, expected.ice) << c.ice << " " << c.cubes;
         EXPECT_EQ(board.cube_layers, expected.cube_layers) << c.ice << " " << c.cubes;
         EXPECT_EQ(board.grid, expected.grid) << c.ice << " " << c.cubes;
-        EXPECT_EQ(board._rng.next_u32(), mirror.next_u32()) << c.ice << " " << c.cubes;
+        EXPECT_EQ(BoardPeer::rng(board).next_u32(), mirror.next_u32()) << c.ice << " " << c.cubes;
     }
 }
 
@@ -278,7 +279,7 @@ TEST(BoardSetup, TokensDecode) {
                Board::GRID_RAINBOW, Board::GRID_NOD, Board::GRID_SPARKLE, Board::GRID_EMPTY};
     grid[1][0] = Board::VOID;
     grid[1][1] = 4;
-    board.setup_round(0, 0, grid, 3);
+    board.setup_round({.start_grid = grid, .color_count = 3});
     EXPECT_EQ(board.ice_layers({0, 0}), 1);
     EXPECT_EQ(board.ice_layers({1, 0}), 2);
     EXPECT_LT(board.grid[0][0], 3);
@@ -302,7 +303,7 @@ TEST(BoardSetup, TokensDecode) {
 TEST(BoardSetup, CatSuitAppliesInsidePalette) {
     for (auto [suit, colors, expect_all] : {std::tuple{3, 5, true}, std::tuple{4, 3, false}, std::tuple{-1, 5, false}}) {
         Board board(4);
-        board.setup_round(0, 0, rows_of(Board::GRID_ANY), colors, suit);
+        board.setup_round({.start_grid = rows_of(Board::GRID_ANY), .color_count = colors, .cat_suit = suit});
         int hits = 0;
         for (const auto& row : board.grid)
             for (int code : row) hits += code == suit;
@@ -318,7 +319,7 @@ TEST(BoardSetup, CookieBlocks) {
         for (int x = 0; x < 5; ++x) grid[y][x] = Board::GRID_COOKIE;  // a band: two blocks and a stray column
     grid[4][4] = grid[4][5] = grid[5][4] = grid[5][5] = Board::GRID_COOKIE;
     engine::LogCapture log;
-    board.setup_round(0, 0, grid, 5, -1, {{{4, 4}, 4}});
+    board.setup_round({.start_grid = grid, .cookie_layers = {{{4, 4}, 4}}});
     EXPECT_EQ(board.cookie_layers({0, 0}), 3);
     EXPECT_EQ(board.cookie_layers({2, 0}), 3);
     EXPECT_EQ(board.cookie_layers({4, 4}), 4);
@@ -336,13 +337,13 @@ TEST(BoardSetup, CookieBlocks) {
 TEST(BoardSetup, MalformedStartGridsFallBack) {
     Board board(2);
     engine::LogCapture log;
-    board.setup_round(0, 0, std::vector<Board::Row>(4, Board::Row{}));
+    board.setup_round({.start_grid = std::vector<Board::Row>(4, Board::Row{})});
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "start grid has 4 rows"));
     EXPECT_FALSE(board.has_match());
     auto grid = rows_of(Board::GRID_ANY);
     grid[3][3] = 99;
     grid[3][4] = Board::COOKIE;
-    board.setup_round(0, 0, grid);
+    board.setup_round({.start_grid = grid});
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "unknown code 99 at (3,3)"));
     EXPECT_TRUE(Board::is_suit(board.grid[3][3]));
     EXPECT_TRUE(Board::is_suit(board.grid[3][4]));
@@ -384,13 +385,13 @@ TEST(BoardBounds, OffBoardCellsAreNeverRead) {
     engine::LogCapture log;
     const Cell off[] = {{-1, 0}, {9, 0}, {0, -1}, {0, 9}, {100, -100}};
     for (Cell c : off) {
-        EXPECT_EQ(board.get_cell(c.x, c.y), Board::VOID);
-        EXPECT_EQ(board._match_color(c.x, c.y), Board::EMPTY);
+        EXPECT_EQ(board.get_cell(c), Board::VOID);
+        EXPECT_EQ(BoardPeer::match_color(board, c), Board::EMPTY);
         EXPECT_TRUE(board.is_void(c));
         EXPECT_FALSE(board.is_ice(c) || board.is_cube(c) || board.is_cookie(c) || board.is_special(c));
         EXPECT_EQ(board.ice_layers(c) + board.cube_level(c) + board.cookie_layers(c), 0);
         EXPECT_EQ(board.cookie_anchor_of(c), Board::NO_CELL);
-        board.set_cell(c.x, c.y, 3);
+        board.set_cell(c, 3);
         board.swap(c, {0, 0});
         board.set_ice(c, 1);
         board.set_cube(c, 1);
@@ -437,7 +438,7 @@ TEST(BoardMatching, WholeBoardAnswersAgreeWithOneCellAtATime) {
         Board::MatchColors colors = board.match_colors();
         for (int i = 0; i < Board::CELLS; ++i) {
             Cell c = Board::cell_at(i);
-            ASSERT_EQ(colors[c], board._match_color(c.x, c.y)) << seed;
+            ASSERT_EQ(colors[c], BoardPeer::match_color(board, c)) << seed;
             ASSERT_EQ(Board::run_through(colors, c), board.run_through(c)) << seed;
         }
         // Every right and lower pair of two cats, swapped and tested through both cells.
@@ -448,7 +449,7 @@ TEST(BoardMatching, WholeBoardAnswersAgreeWithOneCellAtATime) {
             Cell a = Board::cell_at(i);
             for (Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}}) {
                 if (!Board::in_bounds(b)) continue;
-                bool cats = board._match_color(a.x, a.y) >= 0 && board._match_color(b.x, b.y) >= 0;
+                bool cats = BoardPeer::match_color(board, a) >= 0 && BoardPeer::match_color(board, b) >= 0;
                 board.swap(a, b);
                 bool expected = cats && (board.run_through(a) || board.run_through(b));
                 board.swap(a, b);

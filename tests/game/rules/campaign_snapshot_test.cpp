@@ -28,9 +28,9 @@ std::vector<std::string> describe(const Level& l) {
     num("name_arg", l.name_arg);
     add("blurb " + l.blurb);
     num("blurb_arg", l.blurb_arg);
-    num("goal", static_cast<int>(l.goal));
-    num("target", l.target);
-    num("goal_color", l.goal_color);
+    num("goal", static_cast<int>(l.goal.kind));
+    num("target", l.goal.target);
+    num("goal_color", l.goal.color);
     num("moves", l.moves);
     num("ice_count", l.ice_count);
     num("cube_count", l.cube_count);
@@ -41,9 +41,9 @@ std::vector<std::string> describe(const Level& l) {
     num("script_nod_sparkle", l.script_nod_sparkle);
     num("cube_collect", l.cube_collect);
     num("cat_suit", l.cat_suit);
-    num("goal2", static_cast<int>(l.goal2));
-    num("target2", l.target2);
-    num("goal_color2", l.goal_color2);
+    num("goal2", static_cast<int>(l.goal2.kind));
+    num("target2", l.goal2.target);
+    num("goal_color2", l.goal2.color);
     num("color_count", l.color_count);
     num("spawn_from_top", l.spawn_from_top);
     num("grid_rows", static_cast<int>(l.start_grid.size()));

@@ -19,9 +19,9 @@ int score_from_steps(const std::vector<StepRecord>& steps) {
 TEST(Cascade, NodSweepCreditsGoalColour) {
     auto r = make_round(stripes_with({{4, "**000****"}}));
     r.board->set_clearer({3, 4}, Board::NOD);
-    r->goal = Goal::COLLECT_COLOR;
-    r->goal_color = 3;  // (3, 0) is a lone suit-3 cat in the swept column
-    r->goal_target = 50;
+    r->goal.kind = Goal::COLLECT_COLOR;
+    r->goal.color = 3;  // (3, 0) is a lone suit-3 cat in the swept column
+    r->goal.target = 50;
     int gained = r->resolve();
     ASSERT_FALSE(r->last_steps.empty());
     const StepRecord& first = r->last_steps[0];
@@ -74,8 +74,8 @@ TEST(Cascade, SparkleHitsCubesAndCookiesInItsDiamond) {
     r.board->set_cube({3, 6}, 2);
     r.board->set_cookie({1, 5}, 3);
     r.board->set_cube({7, 4}, 1);  // outside the diamond, touched by nothing
-    r->goal = Goal::CLEAR_COOKIES;
-    r->goal_target = 1;
+    r->goal.kind = Goal::CLEAR_COOKIES;
+    r->goal.target = 1;
     r->resolve();
     const StepRecord& first = r->last_steps[0];
     EXPECT_EQ(first.detonations[0].radius, 2);
@@ -91,8 +91,8 @@ TEST(Cascade, CubeCollectCountsRemovedCubesOnly) {
     auto r = make_round(stripes_with({{4, "**000C***"}, {3, "**C******"}}));
     r.board->cube_layers[Board::index({2, 3})] = 2;
     r->cube_collect = true;
-    r->goal = Goal::CLEAR_CUBES;
-    r->goal_target = 1;
+    r->goal.kind = Goal::CLEAR_CUBES;
+    r->goal.target = 1;
     r->resolve();
     EXPECT_EQ(r->cubes_collected, 1);  // (5, 4) removed; (2, 3) only peeled
     EXPECT_EQ(r->status, GameLogic::Status::WON);
@@ -100,8 +100,8 @@ TEST(Cascade, CubeCollectCountsRemovedCubesOnly) {
 
     auto plain = make_round(stripes_with({{4, "**000C***"}, {3, "**C******"}}));
     plain.board->cube_layers[Board::index({2, 3})] = 2;
-    plain->goal = Goal::CLEAR_CUBES;
-    plain->goal_target = 1;
+    plain->goal.kind = Goal::CLEAR_CUBES;
+    plain->goal.target = 1;
     plain->moves_left = 1;  // no repair: keeps the test to the cascade
     plain->resolve();
     EXPECT_EQ(plain->cubes_collected, 0);
@@ -153,7 +153,7 @@ TEST(Cascade, EmpoweredNodHitsThreeColumnsDirectly) {
         win_on_first_wave(*r.logic);
         std::vector<Cell> pre_empowered;
         if (empowered) pre_empowered.push_back({4, 0});
-        r->resolve({{4, 0}}, std::nullopt, {}, pre_empowered);
+        r->resolve({.initial_clear = {{4, 0}}, .pre_empowered = pre_empowered});
         // (3, 0) touches the nod's cell; the rest of the column only a direct hit reaches.
         EXPECT_EQ(r.board->cube_remaining(), empowered ? 0 : 8) << empowered;
         EXPECT_EQ(r->last_steps[0].cubes_broken.front(), (Cell{3, 0}));
@@ -173,8 +173,8 @@ TEST(Cascade, GoalMetStopsTheCascadeWithMatchesLeft) {
 TEST(Cascade, LastMoveWinsOrLoses) {
     for (auto [target, expected] : {std::pair{1, GameLogic::Status::WON}, std::pair{1000, GameLogic::Status::LOST}}) {
         auto r = make_round(stripes_with({{4, "**00*0***"}}));
-        r->goal = Goal::SCORE;
-        r->goal_target = target;
+        r->goal.kind = Goal::SCORE;
+        r->goal.target = target;
         r->moves_left = 1;
         ASSERT_TRUE(r->try_swap({4, 4}, {5, 4}));
         EXPECT_EQ(r->moves_left, 0);
@@ -206,8 +206,8 @@ TEST(Cascade, GoalTable) {
         r->color_cleared = 5;
         r->cubes_collected = 2;
         r->cookies_collected = 3;
-        r->goal = c.goal;
-        r->goal_target = c.target;
+        r->goal.kind = c.goal;
+        r->goal.target = c.target;
         r->cube_collect = c.cube_collect;
         EXPECT_EQ(r->goal_met(), c.met) << static_cast<int>(c.goal) << " " << c.target;
         EXPECT_EQ(r->goal_progress(), c.progress) << static_cast<int>(c.goal) << " " << c.target;
@@ -216,12 +216,12 @@ TEST(Cascade, GoalTable) {
 
 TEST(Cascade, SecondGoalMustBeMetToo) {
     auto r = make_round(stripes());
-    r->goal = Goal::SCORE;
-    r->goal_target = 10;
+    r->goal.kind = Goal::SCORE;
+    r->goal.target = 10;
     r->score = 20;
-    r->goal2 = Goal::COLLECT_COLOR;
-    r->goal_color2 = 2;
-    r->goal_target2 = 3;
+    r->goal2.kind = Goal::COLLECT_COLOR;
+    r->goal2.color = 2;
+    r->goal2.target = 3;
     EXPECT_FALSE(r->goal_met());
     r->color_cleared2 = 3;
     EXPECT_TRUE(r->goal_met());

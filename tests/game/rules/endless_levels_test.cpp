@@ -51,7 +51,7 @@ std::vector<Level> all_slots() {
 }
 
 bool names(const Level& level, Goal g) {
-    return level.goal == g || level.goal2 == g;
+    return level.goal.kind == g || level.goal2.kind == g;
 }
 
 int obstacle_count(const Level& level, const GridCensus& n, Goal g) {
@@ -154,12 +154,12 @@ TEST(EndlessLevels, SlotsGivenInFull) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
         Level level = EndlessLevels::get_level(c.slot);
-        EXPECT_EQ(level.goal, c.goal);
-        EXPECT_EQ(level.target, c.target);
-        EXPECT_EQ(level.goal_color, c.color);
-        EXPECT_EQ(level.goal2, c.goal2);
-        EXPECT_EQ(level.target2, c.target2);
-        EXPECT_EQ(level.goal_color2, c.color2);
+        EXPECT_EQ(level.goal.kind, c.goal);
+        EXPECT_EQ(level.goal.target, c.target);
+        EXPECT_EQ(level.goal.color, c.color);
+        EXPECT_EQ(level.goal2.kind, c.goal2);
+        EXPECT_EQ(level.goal2.target, c.target2);
+        EXPECT_EQ(level.goal2.color, c.color2);
         EXPECT_EQ(level.moves, c.moves);
     }
 }
@@ -270,16 +270,17 @@ TEST(EndlessLevels, EverySlotKeepsTheCatalogueRules) {
         GridCensus n(level);
         ASSERT_EQ(level.start_grid.size(), 9u);
         // 1: two objectives, two different goals (GEM: two colours).
-        EXPECT_GT(level.target, 0);
-        EXPECT_GT(level.target2, 0);
-        if (level.goal == level.goal2) {
-            EXPECT_EQ(level.goal, Goal::COLLECT_COLOR);
-            EXPECT_NE(level.goal_color, level.goal_color2);
+        EXPECT_GT(level.goal.target, 0);
+        EXPECT_GT(level.goal2.target, 0);
+        if (level.goal.kind == level.goal2.kind) {
+            EXPECT_EQ(level.goal.kind, Goal::COLLECT_COLOR);
+            EXPECT_NE(level.goal.color, level.goal2.color);
         }
         // 3, 4: budget and target ranges.
         EXPECT_GE(level.moves, 10);
         EXPECT_LE(level.moves, 17);
-        for (auto [g, t] : {std::pair{level.goal, level.target}, std::pair{level.goal2, level.target2}}) {
+        for (auto [g, t] :
+             {std::pair{level.goal.kind, level.goal.target}, std::pair{level.goal2.kind, level.goal2.target}}) {
             auto range = TARGET_RANGES.find(g);
             ASSERT_NE(range, TARGET_RANGES.end());
             EXPECT_GE(t, range->second.first);
@@ -296,17 +297,17 @@ TEST(EndlessLevels, EverySlotKeepsTheCatalogueRules) {
         }
         // 6: colours in range.
         EXPECT_EQ(level.color_count, (s == 8 || s == 13) ? 4 : 5);
-        if (level.goal == Goal::COLLECT_COLOR) {
-            EXPECT_TRUE(level.goal_color >= 0 && level.goal_color < level.color_count);
+        if (level.goal.kind == Goal::COLLECT_COLOR) {
+            EXPECT_TRUE(level.goal.color >= 0 && level.goal.color < level.color_count);
         }
-        if (level.goal2 == Goal::COLLECT_COLOR) {
-            EXPECT_TRUE(level.goal_color2 >= 0 && level.goal_color2 < level.color_count);
+        if (level.goal2.kind == Goal::COLLECT_COLOR) {
+            EXPECT_TRUE(level.goal2.color >= 0 && level.goal2.color < level.color_count);
         }
-        if (level.goal != Goal::COLLECT_COLOR) {
-            EXPECT_EQ(level.goal_color, -1);
+        if (level.goal.kind != Goal::COLLECT_COLOR) {
+            EXPECT_EQ(level.goal.color, -1);
         }
-        if (level.goal2 != Goal::COLLECT_COLOR) {
-            EXPECT_EQ(level.goal_color2, -1);
+        if (level.goal2.kind != Goal::COLLECT_COLOR) {
+            EXPECT_EQ(level.goal2.color, -1);
         }
         // 7: obstacles only from the grid, every cat dealt.
         EXPECT_EQ(level.ice_count, 0);
@@ -353,7 +354,7 @@ TEST(EndlessLevels, CatalogueDistribution) {
     for (const Level& level : all_slots()) {
         SCOPED_TRACE(level.name);
         GridCensus n(level);
-        ++pairs[{level.goal, level.goal2}];
+        ++pairs[{level.goal.kind, level.goal2.kind}];
         ++budgets[level.moves];
         if (n[Board::VOID] > 0) {
             ++void_slots;

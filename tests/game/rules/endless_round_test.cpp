@@ -9,6 +9,7 @@
 #include "scripts/rules/endless_levels.h"
 #include "scripts/rules/game_logic.h"
 #include "tests/game/rules/grid_census.h"
+#include "tests/support/game_logic_peer.h"
 
 TEST(EndlessRound, EverySlotOpensUnsolvedWithoutARun) {
     for (int s = 0; s < EndlessLevels::SIZE; ++s) {
@@ -18,7 +19,7 @@ TEST(EndlessRound, EverySlotOpensUnsolvedWithoutARun) {
         for (uint64_t seed : {1u, 2u, 7u, 42u, 1234u, 99991u}) {
             auto board = std::make_shared<Board>(seed);
             GameLogic rules(board);
-            rules._rng.seed(seed);
+            GameLogicPeer::rng(rules).seed(seed);
             engine::LogCapture log;
             rules.start_round(level);
             EXPECT_TRUE(log.entries().empty()) << seed << ": " << log.entries().front().message;

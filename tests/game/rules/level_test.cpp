@@ -25,7 +25,7 @@ TEST(Level, ObjectiveKeys) {
     };
     for (const Case& c : cases) {
         Level level;
-        level.goal = c.goal;
+        level.goal.kind = c.goal;
         EXPECT_EQ(level.objective_key(), c.key);
         EXPECT_EQ(level.objective_count_key(), c.count_key);
     }
@@ -33,9 +33,9 @@ TEST(Level, ObjectiveKeys) {
 
 TEST(Level, SecondGoalNeedsATarget) {
     Level level;
-    level.goal2 = Goal::SCORE;
+    level.goal2.kind = Goal::SCORE;
     EXPECT_FALSE(level.has_second());
-    level.target2 = 300;
+    level.goal2.target = 300;
     EXPECT_TRUE(level.has_second());
 }
 

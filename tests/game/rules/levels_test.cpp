@@ -79,23 +79,23 @@ TEST(Levels, CampaignRecordsAsAuthored) {
         EXPECT_EQ(level.index, i);
         EXPECT_EQ(level.name, c.name);
         EXPECT_EQ(level.blurb, "BLURB_" + std::to_string(i));
-        EXPECT_EQ(level.goal, c.goal);
-        EXPECT_EQ(level.target, c.target);
-        EXPECT_EQ(level.goal_color, c.color);
+        EXPECT_EQ(level.goal.kind, c.goal);
+        EXPECT_EQ(level.goal.target, c.target);
+        EXPECT_EQ(level.goal.color, c.color);
         EXPECT_EQ(level.has_second(), c.target2 > 0);
         if (c.target2 > 0) {
-            EXPECT_EQ(level.goal2, c.goal2);
-            EXPECT_EQ(level.goal_color2, c.color2);
+            EXPECT_EQ(level.goal2.kind, c.goal2);
+            EXPECT_EQ(level.goal2.color, c.color2);
         }
-        EXPECT_EQ(level.target2, c.target2);
+        EXPECT_EQ(level.goal2.target, c.target2);
         EXPECT_EQ(level.moves, c.moves);
         EXPECT_EQ(level.color_count, c.colors);
-        if (level.goal == Goal::COLLECT_COLOR) {
-            EXPECT_LT(level.goal_color, level.color_count);
+        if (level.goal.kind == Goal::COLLECT_COLOR) {
+            EXPECT_LT(level.goal.color, level.color_count);
         }
-        if (level.has_second() && level.goal2 == Goal::COLLECT_COLOR) {
-            EXPECT_LT(level.goal_color2, level.color_count);
-            EXPECT_NE(level.goal_color2, level.goal_color);
+        if (level.has_second() && level.goal2.kind == Goal::COLLECT_COLOR) {
+            EXPECT_LT(level.goal2.color, level.color_count);
+            EXPECT_NE(level.goal2.color, level.goal.color);
         }
         EXPECT_EQ(level.rainbow_chance, c.rainbow);
         EXPECT_EQ(level.sparkle_chance, c.sparkle);
@@ -140,8 +140,8 @@ TEST(Levels, CampaignGridsHoldTheirCounts) {
                 EXPECT_EQ(target, cookie_layer_sum(level));
             }
         };
-        check_obstacle(level.goal, level.target);
-        if (level.has_second()) check_obstacle(level.goal2, level.target2);
+        check_obstacle(level.goal.kind, level.goal.target);
+        if (level.has_second()) check_obstacle(level.goal2.kind, level.goal2.target);
     }
 }
 
@@ -249,8 +249,8 @@ TEST(Levels, NegativeIndexGivesTheFallbackLevel) {
         EXPECT_EQ(level.index, index);
         EXPECT_EQ(level.name, "GEN_LEVEL_NAME");
         EXPECT_EQ(level.blurb, "GEN_BLURB_ICE");
-        EXPECT_EQ(level.goal, Goal::CLEAR_ICE);
-        EXPECT_EQ(level.target, 10);
+        EXPECT_EQ(level.goal.kind, Goal::CLEAR_ICE);
+        EXPECT_EQ(level.goal.target, 10);
         EXPECT_EQ(level.moves, 20);
         EXPECT_EQ(level.ice_count, 10);
         EXPECT_EQ(level.rainbow_chance, 0.03);

@@ -6,25 +6,27 @@
 
 #include "scripts/rules/game_logic.h"
 #include "tests/game/rules/board_fixture.h"
+#include "tests/support/game_logic_peer.h"
 
 struct Round {
     std::shared_ptr<Board> board;
     std::unique_ptr<GameLogic> logic;
     GameLogic* operator->() { return logic.get(); }
+    GameLogic& operator*() { return *logic; }
 };
 
 inline Round make_round(const std::vector<std::string>& rows, uint64_t seed = 1) {
     Round r{make_board(rows, seed), nullptr};
     r.logic = std::make_unique<GameLogic>(r.board);
-    r.logic->_rng.seed(seed);
+    GameLogicPeer::rng(*r.logic).seed(seed);
     r.logic->moves_left = 10;
     return r;
 }
 
 // Stops the cascade after its first wave: any wave scores.
 inline void win_on_first_wave(GameLogic& logic) {
-    logic.goal = Goal::SCORE;
-    logic.goal_target = 1;
+    logic.goal.kind = Goal::SCORE;
+    logic.goal.target = 1;
 }
 
 inline bool is_detonation_pos(const StepRecord& step, Cell c) {

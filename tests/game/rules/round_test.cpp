@@ -5,6 +5,8 @@
 #include "engine/base/log.h"
 #include "scripts/rules/economy.h"
 #include "tests/game/rules/round_fixture.h"
+#include "tests/support/board_peer.h"
+#include "tests/support/game_logic_peer.h"
 
 using Status = GameLogic::Status;
 
@@ -22,7 +24,7 @@ bool pick_move(GameLogic& logic, Rng& bot, Cell& a, Cell& b) {
     for (int i = 0; i < Board::CELLS; ++i) {
         Cell p = Board::cell_at(i);
         for (Cell q : {Cell{p.x + 1, p.y}, Cell{p.x, p.y + 1}})
-            if (Board::in_bounds(q) && logic._is_legal_swap(p, q)) legal.push_back({p, q});
+            if (Board::in_bounds(q) && GameLogicPeer::is_legal_swap(logic, p, q)) legal.push_back({p, q});
     }
     if (legal.empty()) return false;
     auto pick = legal[bot.randi_range(0, static_cast<int>(legal.size()) - 1)];
@@ -33,8 +35,8 @@ bool pick_move(GameLogic& logic, Rng& bot, Cell& a, Cell& b) {
 
 Level cube_level() {
     Level level;
-    level.goal = Goal::CLEAR_CUBES;
-    level.target = 12;
+    level.goal.kind = Goal::CLEAR_CUBES;
+    level.goal.target = 12;
     level.moves = 30;
     level.cube_count = 12;
     level.ice_count = 6;
@@ -47,11 +49,11 @@ Level cube_level() {
 
 Level cookie_level() {
     Level level;
-    level.goal = Goal::CLEAR_COOKIES;
-    level.target = 20;
-    level.goal2 = Goal::COLLECT_COLOR;
-    level.goal_color2 = 2;
-    level.target2 = 15;
+    level.goal.kind = Goal::CLEAR_COOKIES;
+    level.goal.target = 20;
+    level.goal2.kind = Goal::COLLECT_COLOR;
+    level.goal2.color = 2;
+    level.goal2.target = 15;
     level.moves = 30;
     level.color_count = 4;
     level.rainbow_chance = 0.03;
@@ -74,11 +76,11 @@ TEST(RoundMoves, DeadStripesAndOneCompletingSwap) {
     EXPECT_FALSE(make_round(stripes())->has_any_move());
     auto r = make_round(stripes_with({{4, "**00*0***"}}));
     EXPECT_TRUE(r->has_any_move());
-    EXPECT_TRUE(r->_is_legal_swap({4, 4}, {5, 4}));
+    EXPECT_TRUE(GameLogicPeer::is_legal_swap(*r, {4, 4}, {5, 4}));
     for (bool cube : {false, true}) {
         auto blocked = make_round(stripes_with({{4, cube ? "**00*C***" : "**00*0***"}}));
         if (!cube) blocked.board->set_ice({5, 4}, 1);
-        EXPECT_FALSE(blocked->_is_legal_swap({4, 4}, {5, 4})) << cube;
+        EXPECT_FALSE(GameLogicPeer::is_legal_swap(*blocked, {4, 4}, {5, 4})) << cube;
     }
 }
 
@@ -87,23 +89,23 @@ TEST(RoundMoves, LegalityFollowsTheBoardBetweenQuestions) {
     // questions must show.
     auto r = make_round(stripes_with({{4, "**00*0***"}}));
     const Cell a{4, 4}, b{5, 4};
-    EXPECT_TRUE(r->_is_legal_swap(a, b));
+    EXPECT_TRUE(GameLogicPeer::is_legal_swap(*r, a, b));
     r.board->grid[4][5] = stripe_suit(5, 4);  // the completing cat is gone
-    EXPECT_FALSE(r->_is_legal_swap(a, b));
+    EXPECT_FALSE(GameLogicPeer::is_legal_swap(*r, a, b));
     r.board->grid[4][5] = 0;
-    EXPECT_TRUE(r->_is_legal_swap(a, b));
+    EXPECT_TRUE(GameLogicPeer::is_legal_swap(*r, a, b));
     r.board->set_ice({3, 4}, 1);  // ice on the run breaks it
-    EXPECT_FALSE(r->_is_legal_swap(a, b));
+    EXPECT_FALSE(GameLogicPeer::is_legal_swap(*r, a, b));
     r.board->set_ice({3, 4}, 0);
-    EXPECT_TRUE(r->_is_legal_swap(a, b));
+    EXPECT_TRUE(GameLogicPeer::is_legal_swap(*r, a, b));
     // A run already on the board makes every free swap that leaves it standing legal.
     auto dead = make_round(stripes());
-    EXPECT_FALSE(dead->_is_legal_swap({0, 8}, {1, 8}));
+    EXPECT_FALSE(GameLogicPeer::is_legal_swap(*dead, {0, 8}, {1, 8}));
     for (int x = 0; x < 3; ++x) dead.board->grid[0][x] = 3;
-    EXPECT_TRUE(dead->_is_legal_swap({0, 8}, {1, 8}));
+    EXPECT_TRUE(GameLogicPeer::is_legal_swap(*dead, {0, 8}, {1, 8}));
     EXPECT_TRUE(dead->has_any_move());
     dead.board->grid[0][1] = stripe_suit(1, 0);
-    EXPECT_FALSE(dead->_is_legal_swap({0, 8}, {1, 8}));
+    EXPECT_FALSE(GameLogicPeer::is_legal_swap(*dead, {0, 8}, {1, 8}));
 }
 
 TEST(RoundMoves, SpecialsAsMoves) {
@@ -114,7 +116,7 @@ TEST(RoundMoves, SpecialsAsMoves) {
     EXPECT_FALSE(lone->has_any_move());
     lone.board->set_clearer({4, 5}, Board::NOD);
     EXPECT_TRUE(lone->has_any_move());
-    EXPECT_TRUE(lone->_is_legal_swap({4, 4}, {4, 5}));
+    EXPECT_TRUE(GameLogicPeer::is_legal_swap(*lone, {4, 4}, {4, 5}));
 }
 
 TEST(RoundSwaps, RefusedSwapsChangeNothing) {
@@ -158,7 +160,7 @@ TEST(RoundSwaps, RefusedSwapsChangeNothing) {
         if (c.status == Status::PLAYING && c.name != std::string("no match") &&
             c.name != std::string("sparkle with a plain cat") && c.name != std::string("not neighbours") &&
             c.name != std::string("diagonal")) {
-            EXPECT_FALSE(r->_is_legal_swap(c.a, c.b)) << c.name;
+            EXPECT_FALSE(GameLogicPeer::is_legal_swap(*r, c.a, c.b)) << c.name;
         }
     }
 }
@@ -166,8 +168,8 @@ TEST(RoundSwaps, RefusedSwapsChangeNothing) {
 TEST(RoundSwaps, LineCatSwappedIntoAMatchFires) {
     auto r = make_round(stripes_with({{4, "**00*0***"}}));
     r.board->set_clearer({5, 4}, Board::SHAKE);
-    r->goal = Goal::SCORE;
-    r->goal_target = 1000;
+    r->goal.kind = Goal::SCORE;
+    r->goal.target = 1000;
     ASSERT_TRUE(r->try_swap({5, 4}, {4, 4}));
     ASSERT_FALSE(r->last_steps.empty());
     ASSERT_FALSE(r->last_steps[0].detonations.empty());
@@ -180,14 +182,14 @@ TEST(RoundPlant, WholeBoardSpawnColumnAndFailure) {
     auto whole = make_round(stripes());
     std::vector<Cell> all;
     for (int i = 0; i < Board::CELLS; ++i) all.push_back(Board::cell_at(i));
-    EXPECT_TRUE(whole->_plant_move(all));
+    EXPECT_TRUE(GameLogicPeer::plant_move(*whole, all));
     EXPECT_FALSE(whole.board->has_match());
     EXPECT_TRUE(whole->has_any_move());
 
     auto column = make_round(stripes());
     Board before = *column.board;
     std::vector<Cell> spawned = {{4, 0}, {4, 1}, {4, 2}};
-    EXPECT_TRUE(column->_plant_move(spawned));
+    EXPECT_TRUE(GameLogicPeer::plant_move(*column, spawned));
     EXPECT_FALSE(column.board->has_match());
     EXPECT_TRUE(column->has_any_move());
     for (int i = 0; i < Board::CELLS; ++i) {
@@ -199,16 +201,17 @@ TEST(RoundPlant, WholeBoardSpawnColumnAndFailure) {
 
     auto no_triple = make_round(stripes());
     Board untouched = *no_triple.board;
-    EXPECT_FALSE(no_triple->_plant_move({{0, 0}, {1, 0}}));
+    EXPECT_FALSE(GameLogicPeer::plant_move(*no_triple, {{0, 0}, {1, 0}}));
     for (int i = 2; i < Board::CELLS; ++i) {
         Cell c = Board::cell_at(i);
         EXPECT_EQ(no_triple.board->grid[c.y][c.x], untouched.grid[c.y][c.x]);
     }
-    EXPECT_NE(no_triple.board->_rng.next_u32(), Board(1)._rng.next_u32());  // the two cells were re-dealt
+    // The two cells were re-dealt: the generator no longer stands where a fresh board's does.
+    EXPECT_NE(BoardPeer::rng(*no_triple.board).next_u32(), Rng(1).next_u32());
 
     auto one_colour = make_round(stripes());
     one_colour.board->color_count = 1;
-    EXPECT_FALSE(one_colour->_plant_move(all));
+    EXPECT_FALSE(GameLogicPeer::plant_move(*one_colour, all));
 }
 
 TEST(RoundPlant, IcedTripleIsNoMove) {
@@ -216,24 +219,24 @@ TEST(RoundPlant, IcedTripleIsNoMove) {
     // leave a run that the swap cannot complete.
     auto r = make_round(stripes());
     r.board->set_ice({4, 1}, 1);
-    EXPECT_FALSE(r->_plant_move({{4, 0}, {4, 1}, {4, 2}}));
+    EXPECT_FALSE(GameLogicPeer::plant_move(*r, {{4, 0}, {4, 1}, {4, 2}}));
 }
 
 TEST(RoundStart, CopiesTheLevelAndPlacesInitialSpecials) {
     auto board = std::make_shared<Board>(3);
     GameLogic logic(board);
-    logic._rng.seed(3);
+    GameLogicPeer::rng(logic).seed(3);
     logic.force_line_clear = true;
     logic.set_force_rainbow(true, 0.03);
     Level level = cube_level();
     level.sparkle_initial = 2;
-    level.goal2 = Goal::SCORE;
-    level.target2 = 99;
+    level.goal2.kind = Goal::SCORE;
+    level.goal2.target = 99;
     logic.start_round(level);
     EXPECT_EQ(logic.status, Status::PLAYING);
     EXPECT_EQ(logic.moves_left, 30);
-    EXPECT_EQ(logic.goal, Goal::CLEAR_CUBES);
-    EXPECT_EQ(logic.goal_target, 12);
+    EXPECT_EQ(logic.goal.kind, Goal::CLEAR_CUBES);
+    EXPECT_EQ(logic.goal.target, 12);
     EXPECT_TRUE(logic.has_second_goal());
     EXPECT_EQ(logic.rainbow_chance, 1.0);
     EXPECT_EQ(logic.line_clear_chance, 0.06);
@@ -281,8 +284,8 @@ TEST(RoundRepair, CascadeLeavingNoMoveIsRepaired) {
     for (uint64_t seed = 0; seed < 30; ++seed) {
         for (int budget : {10, 1}) {
             auto r = make_round(stripes_with({{0, "00*0*****"}}), seed);
-            r->goal = Goal::SCORE;
-            r->goal_target = 1000;
+            r->goal.kind = Goal::SCORE;
+            r->goal.target = 1000;
             r->moves_left = budget;
             engine::LogCapture log;
             ASSERT_TRUE(r->try_swap({2, 0}, {3, 0}));
@@ -293,8 +296,7 @@ TEST(RoundRepair, CascadeLeavingNoMoveIsRepaired) {
             EXPECT_TRUE(r->has_any_move()) << seed;
             EXPECT_FALSE(r.board->has_match()) << seed;
             EXPECT_TRUE(log.entries().empty()) << seed;
-            for (const auto& s : r->last_steps.back().spawns)
-                EXPECT_EQ(s.color, r.board->get_cell(s.pos.x, s.pos.y)) << seed;
+            for (const auto& s : r->last_steps.back().spawns) EXPECT_EQ(s.color, r.board->get_cell(s.pos)) << seed;
         }
     }
     EXPECT_GT(dead_without_repair, 0);  // the last move is not repaired
@@ -318,7 +320,7 @@ TEST(RoundPlay, EveryBoardAtRestOffersAMove) {
         for (uint64_t seed = 0; seed < 25; ++seed) {
             auto board = std::make_shared<Board>(seed);
             GameLogic logic(board);
-            logic._rng.seed(seed);
+            GameLogicPeer::rng(logic).seed(seed);
             Rng bot(seed);
             logic.start_round(level);
             int score = 0;
@@ -338,8 +340,7 @@ TEST(RoundPlay, EveryBoardAtRestOffersAMove) {
                     score += fish_count(step) + static_cast<int>(step.cubes_broken.size() + step.cubes_peeled.size());
                     for (int layers : step.cookies_broken_layers) score += layers;
                 }
-                for (const auto& s : logic.last_steps.back().spawns)
-                    EXPECT_EQ(s.color, board->get_cell(s.pos.x, s.pos.y));
+                for (const auto& s : logic.last_steps.back().spawns) EXPECT_EQ(s.color, board->get_cell(s.pos));
             }
             EXPECT_EQ(logic.score, score);
         }
@@ -352,7 +353,7 @@ TEST(RoundPlay, SameSeedsSameGame) {
         auto play = [&](uint64_t seed, std::vector<std::vector<StepRecord>>& steps) {
             auto board = std::make_shared<Board>(seed);
             auto logic = std::make_unique<GameLogic>(board);
-            logic->_rng.seed(seed);
+            GameLogicPeer::rng(*logic).seed(seed);
             Rng bot(seed);
             Level l = level;
             l.moves = 60;
@@ -386,13 +387,9 @@ TEST(RoundPlay, RecordsOfAMoveCarryNothingOfTheMovesBefore) {
         logic->status = from.status;
         logic->moves_left = from.moves_left;
         logic->goal = from.goal;
-        logic->goal_target = from.goal_target;
-        logic->goal_color = from.goal_color;
         logic->cats_cleared = from.cats_cleared;
         logic->color_cleared = from.color_cleared;
         logic->goal2 = from.goal2;
-        logic->goal_target2 = from.goal_target2;
-        logic->goal_color2 = from.goal_color2;
         logic->color_cleared2 = from.color_cleared2;
         logic->color_count = from.color_count;
         logic->cube_collect = from.cube_collect;
@@ -402,13 +399,13 @@ TEST(RoundPlay, RecordsOfAMoveCarryNothingOfTheMovesBefore) {
         logic->line_clear_chance = from.line_clear_chance;
         logic->sparkle_chance = from.sparkle_chance;
         logic->script_nod_sparkle = from.script_nod_sparkle;
-        logic->_rng = from._rng;
+        GameLogicPeer::rng(*logic) = GameLogicPeer::rng(from);
         return logic;
     };
     // A goal never met, so that play goes on after the ice and the cubes are all gone.
     Level obstacles_vanish = cube_level();
-    obstacles_vanish.goal = Goal::SCORE;
-    obstacles_vanish.target = 1000000;
+    obstacles_vanish.goal.kind = Goal::SCORE;
+    obstacles_vanish.goal.target = 1000000;
     engine::LogCapture log;
     int moves = 0;
     for (const Level& base : {cube_level(), cookie_level(), obstacles_vanish}) {
@@ -506,8 +503,8 @@ TEST(RoundRepair, ImpossibleRepairSaysSo) {
     auto rows = std::vector<std::string>(9, "VVVVVVVVV");
     rows[4] = "000VVVVVV";
     auto r = make_round(rows);
-    r->goal = Goal::SCORE;
-    r->goal_target = 1000;
+    r->goal.kind = Goal::SCORE;
+    r->goal.target = 1000;
     engine::LogCapture log;
     r->resolve();
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "spawn re-roll failed; re-rolling settled cats too"));
@@ -521,7 +518,7 @@ TEST(RoundSwaps, RandomSwapsNearTheEdgesNeverBreakTheBoard) {
     engine::LogCapture log;
     auto board = std::make_shared<Board>(11);
     GameLogic logic(board);
-    logic._rng.seed(11);
+    GameLogicPeer::rng(logic).seed(11);
     Level level = cookie_level();
     level.moves = 100000;
     logic.start_round(level);
@@ -530,7 +527,7 @@ TEST(RoundSwaps, RandomSwapsNearTheEdgesNeverBreakTheBoard) {
         Cell a{pick.randi_range(-2, 10), pick.randi_range(-2, 10)};
         Cell b{a.x + pick.randi_range(-1, 1), a.y + pick.randi_range(-1, 1)};
         int moves = logic.moves_left;
-        bool legal = logic._is_legal_swap(a, b) && GameLogic::is_adjacent(a, b);
+        bool legal = GameLogicPeer::is_legal_swap(logic, a, b) && GameLogic::is_adjacent(a, b);
         EXPECT_EQ(logic.try_swap(a, b), legal);
         EXPECT_EQ(logic.moves_left, legal ? moves - 1 : moves);
         for (int i = 0; i < Board::CELLS; ++i) {

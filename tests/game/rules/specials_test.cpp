@@ -3,6 +3,7 @@
 #include <set>
 
 #include "tests/game/rules/round_fixture.h"
+#include "tests/support/game_logic_peer.h"
 
 using Kind = StepRecord::Detonation::Kind;
 
@@ -64,7 +65,7 @@ TEST(SpecialsFiring, RainbowInAColumnWipesANeighbourSuit) {
 TEST(SpecialsFiring, RainbowWithoutPlainNeighbourFizzles) {
     auto r = make_round(stripes_with({{0, "RC*******"}, {1, "V********"}}));
     win_on_first_wave(*r.logic);
-    r->resolve({{0, 0}});
+    r->resolve({.initial_clear = {{0, 0}}});
     const StepRecord& first = r->last_steps[0];
     ASSERT_EQ(first.detonations.size(), 1u);
     EXPECT_EQ(first.detonations[0].color, -1);
@@ -78,7 +79,7 @@ TEST(SpecialsFiring, SparkleEmpowersWhatItsDiamondHolds) {
     r.board->set_clearer({4, 4}, Board::SPARKLE);
     r.board->set_clearer({4, 5}, Board::SPARKLE);
     win_on_first_wave(*r.logic);
-    r->resolve({{4, 4}});
+    r->resolve({.initial_clear = {{4, 4}}});
     const auto& dets = r->last_steps[0].detonations;
     ASSERT_EQ(dets.size(), 3u);
     EXPECT_EQ(dets[0].radius, 2);
@@ -217,7 +218,7 @@ TEST(SpecialsCharging, CapsHold) {
         r->line_clear_chance = c.line;
         r->sparkle_chance = c.sparkle;
         r->rainbow_chance = c.rainbow;
-        Rng untouched = r->_rng;
+        Rng untouched = GameLogicPeer::rng(*r);
         auto spawns = spawns_of_all(*r.board);
         r->specials.charge_spawns(spawns);
         EXPECT_EQ(r.board->count_line_clearers(), c.lines);
@@ -228,7 +229,7 @@ TEST(SpecialsCharging, CapsHold) {
         for (const auto& s : spawns) rainbow_records += s.color == Board::RAINBOW;
         EXPECT_EQ(rainbow_records, r.board->count_rainbows());
         if (c.line + c.sparkle + c.rainbow == 0.0) {
-            EXPECT_EQ(r->_rng.next_u32(), untouched.next_u32());
+            EXPECT_EQ(GameLogicPeer::rng(*r).next_u32(), untouched.next_u32());
         }
     }
 }
@@ -328,7 +329,7 @@ TEST(SpecialsPlacing, InitialSparklesFollowTheLevelsCount) {
     for (uint64_t seed : {3u, 8u, 21u}) {
         auto r = make_round(walled);
         r.board->set_ice({4, 0}, 1);
-        r->_rng.seed(seed);  // unlike the board's generator (seed 1)
+        GameLogicPeer::rng(*r).seed(seed);  // unlike the board's generator (seed 1)
         r->sparkle_initial = 1;
         r->specials.place_initial_sparkle();
         const Cell expected = open[Rng(seed).randi_range(0, 2)];

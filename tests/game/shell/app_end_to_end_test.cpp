@@ -44,6 +44,7 @@
 #include "tests/support/build_features.h"
 #include "tests/support/server_process.h"
 #include "tests/support/wait_bound.h"
+#include "tests/support/game_logic_peer.h"
 
 namespace fs = std::filesystem;
 
@@ -185,7 +186,8 @@ protected:
             for (int x = 0; x < Board::WIDTH; ++x)
                 for (Cell d : {Cell{1, 0}, Cell{0, 1}}) {
                     const Cell a{x, y}, b{x + d.x, y + d.y};
-                    if (b.x >= Board::WIDTH || b.y >= Board::HEIGHT || !rules._is_legal_swap(a, b)) continue;
+                    if (b.x >= Board::WIDTH || b.y >= Board::HEIGHT || !GameLogicPeer::is_legal_swap(rules, a, b))
+                        continue;
                     drag(game.view()->cell_global_center(a), game.view()->cell_global_center(b));
                     return;
                 }

@@ -50,8 +50,8 @@ protected:
     std::shared_ptr<Account> active() const { return app->accounts()->get_active(); }
     // A reroll on the play screen: the wallet with the root's own services.
     void reroll() {
-        ASSERT_TRUE(
-            CoinWallet::spend(active(), app->accounts(), Economy::REROLL_COST, app->api(), Economy::SINK_REROLL));
+        ASSERT_TRUE(CoinWallet::spend(active(), app->accounts(),
+                                      {.cost = Economy::REROLL_COST, .api = app->api(), .sink = Economy::SINK_REROLL}));
     }
     int64_t server_balance() { return run(api->fetch_profile()).data.value("coinBalance", -1); }
     int64_t stored_coins() const {
