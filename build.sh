@@ -28,7 +28,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev openssl
   libx11-dev xvfb
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   python3 python3-fonttools nodejs npm
   vorbis-tools
   fonts-noto-core fonts-noto-cjk fonts-noto-cjk-extra fonts-noto-color-emoji
@@ -254,6 +254,12 @@ run() {
   play "$game" "${args[@]}"
 }
 
+# The sources as .clang-format lays them out: a file that differs fails the test command.
+check_format() {
+  find . \( -path ./build -o -path ./node_modules -o -path ./.git \) -prune -o \
+    \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
+}
+
 main() {
   cd "$(dirname "$0")"
   local mode=${1:-run}
@@ -274,6 +280,7 @@ main() {
       run "${@:2}"
       ;;
     test)
+      check_format
       build_tests
       mkdir -p build/screenshots
       ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600

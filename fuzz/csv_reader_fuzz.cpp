@@ -47,7 +47,8 @@ std::vector<std::vector<std::string>> read_all(const std::string& text, int* err
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int errors = 0;
-    std::vector<std::vector<std::string>> records = read_all(std::string(reinterpret_cast<const char*>(data), size), &errors);
+    std::vector<std::vector<std::string>> records =
+        read_all(std::string(reinterpret_cast<const char*>(data), size), &errors);
     std::string written;
     for (auto& record : records) {
         written += quoted(record);

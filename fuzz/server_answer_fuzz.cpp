@@ -44,8 +44,7 @@ class EchoTransport : public HttpTransport {
 public:
     HttpResponse answer;
 
-    engine::Task<HttpResponse> request_async(std::string, std::string, std::vector<std::string>,
-                                             std::string) override {
+    engine::Task<HttpResponse> request_async(std::string, std::string, std::vector<std::string>, std::string) override {
         co_return answer;
     }
 };
@@ -123,7 +122,9 @@ const std::vector<Call>& calls() {
         [](Client& c, auto&, auto&) { expect(c, c.api->get_session()); },
         [](Client& c, auto&, auto&) { expect(c, c.api->sign_out()); },
         [](Client& c, auto&, auto&) { expect(c, c.api->fetch_profile()); },
-        [](Client& c, auto&, auto&) { expect(c, c.api->push_progress({{"currentLevel", 3}})); },
+        [](Client& c, auto&, auto&) {
+            expect(c, c.api->push_progress({{"currentLevel", 3}}));
+        },
         [](Client& c, auto&, auto&) { expect(c, c.api->list_packs("EUR")); },
         [](Client& c, auto&, auto&) { expect(c, c.api->fetch_leaderboard()); },
         [](Client& c, auto&, auto&) { expect(c, c.api->start_checkout("coins_100")); },

@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const Outcome whole = read_requests(bytes, bytes.size() + 1);
-    if (whole.refusal) FUZZ_CHECK(std::find(std::begin(REFUSALS), std::end(REFUSALS), whole.refusal) != std::end(REFUSALS));
+    if (whole.refusal)
+        FUZZ_CHECK(std::find(std::begin(REFUSALS), std::end(REFUSALS), whole.refusal) != std::end(REFUSALS));
     FUZZ_CHECK(read_requests(bytes, std::size_t(data[0] % 61) + 1) == whole);
     for (std::size_t i = 0; i < whole.heads.size(); ++i) {
         read_path(whole.heads[i].path);

@@ -30,14 +30,16 @@ constexpr const char* USAGE =
     "  --asset-base=URL  where the music track is fetched from when it is not packaged\n";
 
 bool known(std::string_view arg) {
-    for (std::string_view prefix : {ServerConfig::SERVER_ARG_PREFIX, Market::MARKET_ARG_PREFIX, RemoteTrack::ARG_PREFIX})
+    for (std::string_view prefix :
+         {ServerConfig::SERVER_ARG_PREFIX, Market::MARKET_ARG_PREFIX, RemoteTrack::ARG_PREFIX})
         if (arg.substr(0, prefix.size()) == prefix) return true;
     return false;
 }
 
 // The packaged data (assets/, locale/) are read relative to the working folder.
 bool enter_data_folder() {
-    std::string root = engine::OS::get_env(std::string(GameIdentity::ENV_PREFIX) + "_RESOURCES").value_or(PROJECT_DATA_DIR);
+    std::string root =
+        engine::OS::get_env(std::string(GameIdentity::ENV_PREFIX) + "_RESOURCES").value_or(PROJECT_DATA_DIR);
     std::error_code error;
     std::filesystem::current_path(root, error);
     if (!error) return true;

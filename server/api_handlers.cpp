@@ -23,9 +23,7 @@ nlohmann::json profile_json(const Profile& p) {
             {"coinBalance", p.coins}};
 }
 
-nlohmann::json user_json(const AuthUser& user) {
-    return {{"id", std::to_string(user.id)}, {"email", user.email}};
-}
+nlohmann::json user_json(const AuthUser& user) { return {{"id", std::to_string(user.id)}, {"email", user.email}}; }
 
 bool in_range(const std::optional<std::int64_t>& value, std::int64_t max) {
     return !value || (*value >= 0 && *value <= max);
@@ -74,9 +72,7 @@ void ApiHandlers::reply(httplib::Response& res, int status, const nlohmann::json
     res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
 }
 
-void ApiHandlers::refuse(httplib::Response& res, int status, const char* code) {
-    reply(res, status, {{"code", code}});
-}
+void ApiHandlers::refuse(httplib::Response& res, int status, const char* code) { reply(res, status, {{"code", code}}); }
 
 std::optional<std::string> ApiHandlers::bearer(const httplib::Request& req) {
     static constexpr char SCHEME[] = "Bearer ";
@@ -120,26 +116,21 @@ void ApiHandlers::login_or_register(const httplib::Request& req, httplib::Respon
 
     AuthService::SignIn result = _auth.login_or_register(*email, *password, req.remote_addr);
     switch (result.outcome) {
-    case AuthService::Outcome::SIGNED_IN:
-        res.set_header(TOKEN_HEADER, result.token);
-        res.set_header("Cache-Control", "no-store");
-        return reply(res, 200, {{"user", user_json(result.user)}, {"registered", result.registered}});
-    case AuthService::Outcome::BAD_EMAIL:
-        return refuse(res, 400, "INVALID_EMAIL");
-    case AuthService::Outcome::BAD_PASSWORD:
-        return refuse(res, 400, "invalid_input");
-    case AuthService::Outcome::PASSWORD_TOO_SHORT:
-        return refuse(res, 422, "PASSWORD_TOO_SHORT");
-    case AuthService::Outcome::WRONG_PASSWORD:
-        return refuse(res, 401, "INVALID_EMAIL_OR_PASSWORD");
-    case AuthService::Outcome::LOCKED:
-        res.set_header("Retry-After", std::to_string(result.retry_after_s));
-        return reply(res, 429, {{"code", "TOO_MANY_ATTEMPTS"}, {"retryAfterSeconds", result.retry_after_s}});
-    case AuthService::Outcome::BUSY:
-        res.set_header("Retry-After", std::to_string(result.retry_after_s));
-        return reply(res, 503, {{"code", "unavailable"}, {"retryAfterSeconds", result.retry_after_s}});
-    case AuthService::Outcome::UNAVAILABLE:
-        break;
+        case AuthService::Outcome::SIGNED_IN:
+            res.set_header(TOKEN_HEADER, result.token);
+            res.set_header("Cache-Control", "no-store");
+            return reply(res, 200, {{"user", user_json(result.user)}, {"registered", result.registered}});
+        case AuthService::Outcome::BAD_EMAIL: return refuse(res, 400, "INVALID_EMAIL");
+        case AuthService::Outcome::BAD_PASSWORD: return refuse(res, 400, "invalid_input");
+        case AuthService::Outcome::PASSWORD_TOO_SHORT: return refuse(res, 422, "PASSWORD_TOO_SHORT");
+        case AuthService::Outcome::WRONG_PASSWORD: return refuse(res, 401, "INVALID_EMAIL_OR_PASSWORD");
+        case AuthService::Outcome::LOCKED:
+            res.set_header("Retry-After", std::to_string(result.retry_after_s));
+            return reply(res, 429, {{"code", "TOO_MANY_ATTEMPTS"}, {"retryAfterSeconds", result.retry_after_s}});
+        case AuthService::Outcome::BUSY:
+            res.set_header("Retry-After", std::to_string(result.retry_after_s));
+            return reply(res, 503, {{"code", "unavailable"}, {"retryAfterSeconds", result.retry_after_s}});
+        case AuthService::Outcome::UNAVAILABLE: break;
     }
     refuse(res, 503, "unavailable");
 }
@@ -194,16 +185,14 @@ void ApiHandlers::spend(const httplib::Request& req, httplib::Response& res) {
 
     GameService::Spend result = _game.spend(user->id, *sink, *key);
     switch (result.outcome) {
-    case GameService::SpendOutcome::DEBITED:
-        return reply(res, 200, {{"coinBalance", result.balance}, {"spent", result.cost}, {"replayed", result.replayed}});
-    case GameService::SpendOutcome::INSUFFICIENT:
-        return reply(res, 409, {{"code", "insufficient_coins"}, {"coinBalance", result.balance}});
-    case GameService::SpendOutcome::UNKNOWN_SINK:
-        return refuse(res, 400, "unknown_sink");
-    case GameService::SpendOutcome::KEY_REUSED:
-        return refuse(res, 422, "idempotency_key_reused");
-    case GameService::SpendOutcome::UNAVAILABLE:
-        break;
+        case GameService::SpendOutcome::DEBITED:
+            return reply(res, 200,
+                         {{"coinBalance", result.balance}, {"spent", result.cost}, {"replayed", result.replayed}});
+        case GameService::SpendOutcome::INSUFFICIENT:
+            return reply(res, 409, {{"code", "insufficient_coins"}, {"coinBalance", result.balance}});
+        case GameService::SpendOutcome::UNKNOWN_SINK: return refuse(res, 400, "unknown_sink");
+        case GameService::SpendOutcome::KEY_REUSED: return refuse(res, 422, "idempotency_key_reused");
+        case GameService::SpendOutcome::UNAVAILABLE: break;
     }
     refuse(res, 503, "unavailable");
 }

@@ -91,8 +91,8 @@ bool AppleJwsVerifier::signature_ok(const std::string& signed_part, const std::s
     ECDSA_SIG_free(sig);
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     bool ok = der_size > 0 && ctx && EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, _key) == 1 &&
-              EVP_DigestVerify(ctx, der, std::size_t(der_size), reinterpret_cast<const unsigned char*>(signed_part.data()),
-                               signed_part.size()) == 1;
+              EVP_DigestVerify(ctx, der, std::size_t(der_size),
+                               reinterpret_cast<const unsigned char*>(signed_part.data()), signed_part.size()) == 1;
     EVP_MD_CTX_free(ctx);
     OPENSSL_free(der);
     return ok;

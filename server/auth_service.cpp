@@ -33,9 +33,7 @@ bool is_token_shape(const std::string& token) {
     return true;
 }
 
-bool is_alnum(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool is_alnum(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 bool valid_dotted(const std::string& part, const char* extra) {
     if (part.empty() || part.front() == '.' || part.back() == '.' || part.find("..") != std::string::npos) {
@@ -48,9 +46,7 @@ bool valid_dotted(const std::string& part, const char* extra) {
     return true;
 }
 
-std::int64_t now_s() {
-    return std::int64_t(std::time(nullptr));
-}
+std::int64_t now_s() { return std::int64_t(std::time(nullptr)); }
 
 AuthService::SignIn outcome(AuthService::Outcome what, std::int64_t retry_after_s = 0) {
     AuthService::SignIn result;
@@ -60,14 +56,13 @@ AuthService::SignIn outcome(AuthService::Outcome what, std::int64_t retry_after_
 }
 
 // The key of one e-mail tried from one address (neither holds a line break).
-std::string guess_key(const std::string& client, const std::string& email) {
-    return client + "\n" + email;
-}
+std::string guess_key(const std::string& client, const std::string& email) { return client + "\n" + email; }
 
 }  // namespace
 
 AuthService::AuthService(Database& db, const ServerSettings& settings)
-    : _db(db), _settings(settings),
+    : _db(db),
+      _settings(settings),
       _hasher(settings.hash_ops, settings.hash_mem_bytes,
               {.parallel = settings.max_parallel_hashes,
                .per_client = settings.max_parallel_hashes_per_address,
@@ -150,9 +145,9 @@ AuthService::SignIn AuthService::sign_in(const Attempt& attempt, const StoredUse
     std::optional<PasswordHasher::Slot> slot = _hasher.slot(attempt.client, attempt.proved);
     if (!slot) return outcome(Outcome::BUSY, BUSY_RETRY_S);
     switch (_hasher.verify(*slot, user.password_hash, attempt.password)) {
-    case PasswordHasher::Verdict::FAILED: return outcome(Outcome::UNAVAILABLE);
-    case PasswordHasher::Verdict::WRONG: return refuse(attempt, Outcome::WRONG_PASSWORD);
-    case PasswordHasher::Verdict::RIGHT: break;
+        case PasswordHasher::Verdict::FAILED: return outcome(Outcome::UNAVAILABLE);
+        case PasswordHasher::Verdict::WRONG: return refuse(attempt, Outcome::WRONG_PASSWORD);
+        case PasswordHasher::Verdict::RIGHT: break;
     }
     slot.reset();
     _guesses.clear(guess_key(attempt.client, attempt.email));
@@ -165,7 +160,8 @@ AuthService::SignIn AuthService::sign_in(const Attempt& attempt, const StoredUse
 
 AuthService::SignIn AuthService::register_account(const Attempt& attempt, bool& lost_race) {
     // Refused as a wrong password would be, so that it does not tell that the e-mail has no account.
-    if (_registrations.locked_for(attempt.client, attempt.now)) return refuse_after_hash(attempt, Outcome::WRONG_PASSWORD);
+    if (_registrations.locked_for(attempt.client, attempt.now))
+        return refuse_after_hash(attempt, Outcome::WRONG_PASSWORD);
     std::optional<PasswordHasher::Slot> slot = _hasher.slot(attempt.client, attempt.proved);
     if (!slot) return outcome(Outcome::BUSY, BUSY_RETRY_S);
     std::optional<std::string> hash = _hasher.hash(*slot, attempt.password);
@@ -181,11 +177,14 @@ AuthService::SignIn AuthService::register_account(const Attempt& attempt, bool& 
         Statement st = conn.prepare(
             "INSERT INTO users (email, password_hash, name, coins, created_at) VALUES (?, ?, ?, ?, ?) "
             "ON CONFLICT (email) DO NOTHING RETURNING id");
-        st.bind(1, email).bind(2, *hash).bind(3, name).bind(4, std::int64_t(_settings.start_coins)).bind(5, attempt.now);
+        st.bind(1, email)
+            .bind(2, *hash)
+            .bind(3, name)
+            .bind(4, std::int64_t(_settings.start_coins))
+            .bind(5, attempt.now);
         lost_race = !st.step();
         user_id = st.column_int(0);
-        while (st.step()) {
-        }
+        while (st.step()) {}
         return st.ok() && (lost_race || store_session(conn, token, user_id, attempt.now));
     });
     if (!written || lost_race) return result;
@@ -231,8 +230,7 @@ std::string AuthService::new_token() {
 }
 
 // Stores the token's hash as a session of the user, dropping the user's expired sessions.
-bool AuthService::store_session(DbConnection& conn, const std::string& token, std::int64_t user_id,
-                                std::int64_t now) {
+bool AuthService::store_session(DbConnection& conn, const std::string& token, std::int64_t user_id, std::int64_t now) {
     TokenHash hash = hash_token(token);
     Statement expired = conn.prepare("DELETE FROM sessions WHERE user_id = ? AND expires_at <= ?");
     expired.bind(1, user_id).bind(2, now);

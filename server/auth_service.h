@@ -44,9 +44,9 @@ public:
         BAD_PASSWORD,        // longer than MAX_PASSWORD_BYTES
         PASSWORD_TOO_SHORT,  // below MIN_PASSWORD_CHARS characters: no account has one
         WRONG_PASSWORD,
-        LOCKED,              // too many wrong passwords or new accounts from this address; see retry_after_s
-        BUSY,                // no hashing slot came, or this address holds its share; see retry_after_s
-        UNAVAILABLE,         // the database or the hashing failed
+        LOCKED,       // too many wrong passwords or new accounts from this address; see retry_after_s
+        BUSY,         // no hashing slot came, or this address holds its share; see retry_after_s
+        UNAVAILABLE,  // the database or the hashing failed
     };
 
     static constexpr std::int64_t BUSY_RETRY_S = 1;

@@ -64,7 +64,8 @@ std::int64_t single_int(DbConnection& conn, const char* sql) {
 // purchase records keep.
 std::int64_t highest_account_id(DbConnection& conn) {
     std::int64_t highest = single_int(conn, "SELECT max(id) FROM users");
-    if (single_int(conn, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'apple_transactions'") > 0) {
+    if (single_int(conn, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'apple_transactions'") >
+        0) {
         highest = std::max(highest, single_int(conn, "SELECT max(user_id) FROM apple_transactions"));
     }
     return highest;
@@ -81,7 +82,8 @@ INSERT INTO users_rebuilt (id, email, password_hash, name, avatar_index, current
 DROP TABLE users;
 ALTER TABLE users_rebuilt RENAME TO users;
 DELETE FROM sqlite_sequence WHERE name = 'users';
-INSERT INTO sqlite_sequence (name, seq) VALUES ('users', )sql" + seed + ");";
+INSERT INTO sqlite_sequence (name, seq) VALUES ('users', )sql" +
+                        seed + ");";
     bool done = conn.exec("BEGIN IMMEDIATE") && conn.exec(steps.c_str()) &&
                 single_int(conn, "SELECT count(*) FROM pragma_foreign_key_check") == 0 && conn.exec("COMMIT");
     if (!done && conn.in_transaction()) conn.exec("ROLLBACK");

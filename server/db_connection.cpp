@@ -68,13 +68,9 @@ bool DbConnection::exec(const char* sql) {
     return false;
 }
 
-int DbConnection::changes() const {
-    return sqlite3_changes(_db);
-}
+int DbConnection::changes() const { return sqlite3_changes(_db); }
 
-bool DbConnection::in_transaction() const {
-    return sqlite3_get_autocommit(_db) == 0;
-}
+bool DbConnection::in_transaction() const { return sqlite3_get_autocommit(_db) == 0; }
 
 void DbConnection::poll_when_busy(std::chrono::microseconds total, std::chrono::microseconds step) {
     _poll_total = total;

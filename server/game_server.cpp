@@ -52,9 +52,7 @@ HttpServer::Limits http_limits(const ServerSettings& settings) {
 GameServer::GameServer(ServerSettings settings)
     : _settings(std::move(settings)), _http(_settings.threads, http_limits(_settings)) {}
 
-GameServer::~GameServer() {
-    stop();
-}
+GameServer::~GameServer() { stop(); }
 
 bool GameServer::start() {
     if (sodium_init() < 0) {
@@ -140,14 +138,14 @@ void GameServer::route() {
 // Answers the refusals that the HTTP side makes itself with the same JSON shape as the API's.
 void GameServer::on_error(httplib::Response& res) {
     switch (res.status) {
-    case 404: return ApiHandlers::refuse(res, 404, "not_found");
-    case 405: return ApiHandlers::refuse(res, 405, "method_not_allowed");
-    case 413: return ApiHandlers::refuse(res, 413, "payload_too_large");
-    case 414: return ApiHandlers::refuse(res, 414, "uri_too_long");
-    case 415: return ApiHandlers::refuse(res, 415, "unsupported_media_type");
-    case 431: return ApiHandlers::refuse(res, 431, "header_too_large");
-    default:
-        if (res.status >= 500) return ApiHandlers::refuse(res, res.status, "internal");
-        return ApiHandlers::refuse(res, res.status, "invalid_input");
+        case 404: return ApiHandlers::refuse(res, 404, "not_found");
+        case 405: return ApiHandlers::refuse(res, 405, "method_not_allowed");
+        case 413: return ApiHandlers::refuse(res, 413, "payload_too_large");
+        case 414: return ApiHandlers::refuse(res, 414, "uri_too_long");
+        case 415: return ApiHandlers::refuse(res, 415, "unsupported_media_type");
+        case 431: return ApiHandlers::refuse(res, 431, "header_too_large");
+        default:
+            if (res.status >= 500) return ApiHandlers::refuse(res, res.status, "internal");
+            return ApiHandlers::refuse(res, res.status, "invalid_input");
     }
 }

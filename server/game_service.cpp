@@ -58,12 +58,13 @@ void replay(const SpendState& state, const std::string& sink, GameService::Spend
     using Outcome = GameService::SpendOutcome;
     result.replayed = true;
     result.balance = state.balance_after;
-    result.outcome = state.sink != sink ? Outcome::KEY_REUSED : state.debited ? Outcome::DEBITED : Outcome::INSUFFICIENT;
+    result.outcome = state.sink != sink ? Outcome::KEY_REUSED
+                     : state.debited    ? Outcome::DEBITED
+                                        : Outcome::INSUFFICIENT;
 }
 
 std::optional<Profile> read_profile(DbConnection& conn, std::int64_t user_id) {
-    Statement st = conn.prepare(
-        "SELECT name, avatar_index, current_level, total_fish, coins FROM users WHERE id = ?");
+    Statement st = conn.prepare("SELECT name, avatar_index, current_level, total_fish, coins FROM users WHERE id = ?");
     st.bind(1, user_id);
     if (!st.step()) return std::nullopt;
     return profile_of_row(st);
@@ -120,7 +121,8 @@ GameService::Spend GameService::spend(std::int64_t user_id, const std::string& s
     }
     result.cost = *price;
     // The debit and the record of its key are one job: both are committed or neither.
-    bool written = _db.write([&](DbConnection& conn) { return spend_once(conn, user_id, sink, idempotency_key, result); });
+    bool written =
+        _db.write([&](DbConnection& conn) { return spend_once(conn, user_id, sink, idempotency_key, result); });
     if (!written) result.outcome = SpendOutcome::UNAVAILABLE;
     return result;
 }

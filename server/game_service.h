@@ -41,11 +41,11 @@ struct LeaderEntry {
 class GameService {
 public:
     enum class SpendOutcome {
-        DEBITED,        // balance is the balance after the debit
-        INSUFFICIENT,   // not enough coins; nothing debited
+        DEBITED,       // balance is the balance after the debit
+        INSUFFICIENT,  // not enough coins; nothing debited
         UNKNOWN_SINK,
-        KEY_REUSED,     // the key was used before for another sink
-        UNAVAILABLE,    // the database failed; nothing debited
+        KEY_REUSED,   // the key was used before for another sink
+        UNAVAILABLE,  // the database failed; nothing debited
     };
 
     struct Spend {

@@ -33,8 +33,8 @@ constexpr std::chrono::milliseconds TICK{100};  // how often deadlines are looke
 constexpr int READS_PER_TURN = 4;               // one connection's share of a turn of the loop
 constexpr std::size_t READ_BYTES = 16 * 1024;
 constexpr std::chrono::milliseconds WRITE_TIMEOUT{5000};
-constexpr std::chrono::milliseconds LINGER{20};  // a worker's wait for the next request
-constexpr std::chrono::milliseconds LINGER_SLICE{2};  // how often it looks whether others wait
+constexpr std::chrono::milliseconds LINGER{20};        // a worker's wait for the next request
+constexpr std::chrono::milliseconds LINGER_SLICE{2};   // how often it looks whether others wait
 constexpr std::chrono::milliseconds DRAIN_TIME{1000};  // reading on past a refused request
 constexpr std::size_t DRAIN_BYTES = 1 << 20;
 constexpr std::chrono::milliseconds ACCEPT_PAUSE{100};  // out of file descriptors
@@ -90,21 +90,21 @@ std::pair<std::string, int> address_of(const sockaddr_storage& addr) {
 // The reason phrase of each status the server answers with.
 const char* reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 409: return "Conflict";
-    case 413: return "Payload Too Large";
-    case 414: return "URI Too Long";
-    case 415: return "Unsupported Media Type";
-    case 422: return "Unprocessable Entity";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    default: return status < 500 ? "Error" : "Internal Server Error";
+        case 200: return "OK";
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 409: return "Conflict";
+        case 413: return "Payload Too Large";
+        case 414: return "URI Too Long";
+        case 415: return "Unsupported Media Type";
+        case 422: return "Unprocessable Entity";
+        case 429: return "Too Many Requests";
+        case 431: return "Request Header Fields Too Large";
+        case 501: return "Not Implemented";
+        case 503: return "Service Unavailable";
+        default: return status < 500 ? "Error" : "Internal Server Error";
     }
 }
 
@@ -211,9 +211,7 @@ struct HttpServer::Connection {
 
 HttpServer::HttpServer(int threads, Limits limits) : _threads(std::max(1, threads)), _limits(limits) {}
 
-HttpServer::~HttpServer() {
-    stop_listening();
-}
+HttpServer::~HttpServer() { stop_listening(); }
 
 void HttpServer::add_route(Method method, const std::string& pattern, Handler handler) {
     Route route{.method = method, .segments = {}, .handler = std::move(handler)};
@@ -221,9 +219,7 @@ void HttpServer::add_route(Method method, const std::string& pattern, Handler ha
     _routes.push_back(std::move(route));
 }
 
-void HttpServer::set_error_handler(ErrorHandler handler) {
-    _on_error = std::move(handler);
-}
+void HttpServer::set_error_handler(ErrorHandler handler) { _on_error = std::move(handler); }
 
 std::string HttpServer::path_segment(const std::string& path, std::size_t index) {
     std::size_t pos = 1;

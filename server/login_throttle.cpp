@@ -3,7 +3,8 @@
 #include <algorithm>
 
 LoginThrottle::LoginThrottle(int free_failures, std::int64_t base_lock_s, std::int64_t max_lock_s)
-    : _free_failures(std::max(1, free_failures)), _base_lock_s(std::max<std::int64_t>(1, base_lock_s)),
+    : _free_failures(std::max(1, free_failures)),
+      _base_lock_s(std::max<std::int64_t>(1, base_lock_s)),
       _max_lock_s(std::max(_base_lock_s, max_lock_s)) {}
 
 std::optional<std::int64_t> LoginThrottle::locked_for(const std::string& email, std::int64_t now) {

@@ -61,7 +61,8 @@ std::atomic<std::uint64_t> PasswordHasher::_hashes_run{0};
 
 PasswordHasher::PasswordHasher(unsigned long long ops, std::size_t mem_bytes, Limits limits)
     : _ops(std::max<unsigned long long>(ops, crypto_pwhash_OPSLIMIT_MIN)),
-      _mem_bytes(std::max<std::size_t>(mem_bytes, crypto_pwhash_MEMLIMIT_MIN)), _limits(limits),
+      _mem_bytes(std::max<std::size_t>(mem_bytes, crypto_pwhash_MEMLIMIT_MIN)),
+      _limits(limits),
       _free(std::max(1, limits.parallel)) {
     _limits.per_client = std::max(1, _limits.per_client);
     _limits.queue = std::max(0, _limits.queue);
@@ -159,7 +160,8 @@ void PasswordHasher::leave(Queue& queue, const std::string& client, Waiter* wait
 std::optional<std::string> PasswordHasher::hash(const Slot&, const std::string& password) {
     ++_hashes_run;
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, password.data(), password.size(), _ops, _mem_bytes, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    if (crypto_pwhash_str_alg(out, password.data(), password.size(), _ops, _mem_bytes, crypto_pwhash_ALG_ARGON2ID13) !=
+        0) {
         ServerLog::error("PasswordHasher.hash: out of memory");
         return std::nullopt;
     }
@@ -182,5 +184,5 @@ PasswordHasher::Verdict PasswordHasher::verify(const Slot&, const std::string& s
         return Verdict::FAILED;
     }
     return sodium_memcmp(computed.data(), expected->tag.data(), expected->tag_bytes) == 0 ? Verdict::RIGHT
-                                                                                         : Verdict::WRONG;
+                                                                                          : Verdict::WRONG;
 }

@@ -26,9 +26,9 @@
 class PasswordHasher {
 public:
     struct Limits {
-        int parallel = 8;    // hashes at once
-        int per_client = 2;  // places, hashing or waiting, that one client address may hold
-        int queue = 64;      // callers waiting for a slot, in all
+        int parallel = 8;                      // hashes at once
+        int per_client = 2;                    // places, hashing or waiting, that one client address may hold
+        int queue = 64;                        // callers waiting for a slot, in all
         std::chrono::milliseconds wait{2000};  // the longest a caller waits
     };
 

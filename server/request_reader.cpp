@@ -104,28 +104,28 @@ RequestReader::State RequestReader::next() {
 }
 
 bool RequestReader::take_continue() {
-    bool due = _continue && _raw.empty() && _in.empty() && (_phase == Phase::LENGTH_BODY || _phase == Phase::CHUNK_SIZE);
+    bool due =
+        _continue && _raw.empty() && _in.empty() && (_phase == Phase::LENGTH_BODY || _phase == Phase::CHUNK_SIZE);
     if (due) _continue = false;
     return due;
 }
 
 RequestReader::State RequestReader::parse() {
-    while (step()) {
-    }
+    while (step()) {}
     if (_phase == Phase::DONE) return State::READY;
     return _phase == Phase::REJECTED ? State::REJECTED : State::NEED_MORE;
 }
 
 bool RequestReader::step() {
     switch (_phase) {
-    case Phase::HEAD: return read_head();
-    case Phase::LENGTH_BODY: return read_data(Phase::DONE);
-    case Phase::CHUNK_SIZE: return read_chunk_size();
-    case Phase::CHUNK_DATA: return read_data(Phase::CHUNK_END);
-    case Phase::CHUNK_END: return read_chunk_end();
-    case Phase::TRAILERS: return read_trailers();
-    case Phase::DONE:
-    case Phase::REJECTED: break;
+        case Phase::HEAD: return read_head();
+        case Phase::LENGTH_BODY: return read_data(Phase::DONE);
+        case Phase::CHUNK_SIZE: return read_chunk_size();
+        case Phase::CHUNK_DATA: return read_data(Phase::CHUNK_END);
+        case Phase::CHUNK_END: return read_chunk_end();
+        case Phase::TRAILERS: return read_trailers();
+        case Phase::DONE:
+        case Phase::REJECTED: break;
     }
     return false;
 }

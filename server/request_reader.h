@@ -80,10 +80,10 @@ private:
 
     Limits _limits;
     Phase _phase = Phase::HEAD;
-    std::string _in;        // received, not yet parsed
+    std::string _in;           // received, not yet parsed
     std::size_t _scanned = 0;  // of _in, searched for the end of the head
     Head _head;
-    std::string _raw;       // the body as sent, without the chunked framing
+    std::string _raw;  // the body as sent, without the chunked framing
     std::string _body;
     std::uint64_t _remaining = 0;  // of the body or of the chunk being read
     std::size_t _trailer_bytes = 0;

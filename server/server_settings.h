@@ -8,13 +8,13 @@
 #include <string>
 
 struct ServerSettings {
-    std::string host = "127.0.0.1";        // interface to listen on ("0.0.0.0": all)
-    int port = 3000;                       // 0: any free port (see GameServer::port)
-    std::string db_path = "game.db";       // SQLite file, created on first start
-    int threads = 256;                     // worker threads: requests handled at once
+    std::string host = "127.0.0.1";          // interface to listen on ("0.0.0.0": all)
+    int port = 3000;                         // 0: any free port (see GameServer::port)
+    std::string db_path = "game.db";         // SQLite file, created on first start
+    int threads = 256;                       // worker threads: requests handled at once
     std::size_t max_body_bytes = 16 * 1024;  // larger request bodies are refused (413), however coded
-    int request_timeout_ms = 10'000;       // from a request's first byte to the end of its body
-    int idle_timeout_ms = 5'000;           // a keep-alive connection's wait for its next request
+    int request_timeout_ms = 10'000;         // from a request's first byte to the end of its body
+    int idle_timeout_ms = 5'000;             // a keep-alive connection's wait for its next request
 
     // Password hashing (argon2id): CPU passes, memory in bytes, hashes run at once, and the
     // places (hashing or waiting for a slot) that one client address may hold.
@@ -53,8 +53,8 @@ struct ServerSettings {
     int account_write_burst = 1000;
     int account_writes_per_s = 10;
 
-    int start_coins = 50;        // balance of a newly registered account
-    int leaderboard_size = 50;   // rows of the leaderboard
+    int start_coins = 50;       // balance of a newly registered account
+    int leaderboard_size = 50;  // rows of the leaderboard
 
     // Buying coins. Checkout orders need a payment provider: the test payment page is offered
     // only when switched on. App Store purchases are verified against the public key (or the
@@ -63,7 +63,7 @@ struct ServerSettings {
     bool test_payments = false;
     std::string apple_key_path;
     std::string apple_bundle_id = "com.brambleway.plimm";
-    bool apple_sandbox = false;  // take the App Store's sandbox transactions instead of production ones
+    bool apple_sandbox = false;             // take the App Store's sandbox transactions instead of production ones
     std::string checkout_currency = "RUB";  // currency of orders for a chosen amount
-    std::string public_url;  // the server's address in payment links; "" = the listening address
+    std::string public_url;                 // the server's address in payment links; "" = the listening address
 };

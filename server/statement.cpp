@@ -52,9 +52,7 @@ bool Statement::step() {
     return false;
 }
 
-std::int64_t Statement::column_int(int col) const {
-    return _stmt ? sqlite3_column_int64(_stmt, col) : 0;
-}
+std::int64_t Statement::column_int(int col) const { return _stmt ? sqlite3_column_int64(_stmt, col) : 0; }
 
 std::string Statement::column_text(int col) const {
     if (!_stmt) return {};

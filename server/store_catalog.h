@@ -10,7 +10,7 @@
 #include <vector>
 
 struct CoinPack {
-    std::string id;          // "rub_550"
+    std::string id;  // "rub_550"
     std::int64_t coins = 0;
     std::int64_t price_minor = 0;
     std::string currency;    // ISO code

@@ -8,12 +8,18 @@ namespace {
 constexpr std::size_t MAX_TRANSACTION_ID_BYTES = 64;
 
 nlohmann::json pack_json(const CoinPack& p) {
-    return {{"id", p.id}, {"coins", p.coins}, {"priceMinor", p.price_minor}, {"currency", p.currency},
+    return {{"id", p.id},
+            {"coins", p.coins},
+            {"priceMinor", p.price_minor},
+            {"currency", p.currency},
             {"productId", p.product_id}};
 }
 
 nlohmann::json order_json(const Order& o) {
-    return {{"orderId", o.id}, {"status", o.status}, {"coins", o.coins}, {"amountMinor", o.amount_minor},
+    return {{"orderId", o.id},
+            {"status", o.status},
+            {"coins", o.coins},
+            {"amountMinor", o.amount_minor},
             {"currency", o.currency}};
 }
 
@@ -68,7 +74,8 @@ void StoreHandlers::checkout(const httplib::Request& req, httplib::Response& res
         order = _store.create_order(user->id, *pack);
     } else {
         std::optional<CurrencyPrices> prices = StoreCatalog::prices(_settings.checkout_currency);
-        if (!prices || !StoreService::amount_coins(*amount, *prices)) return ApiHandlers::refuse(res, 400, "invalid_amount");
+        if (!prices || !StoreService::amount_coins(*amount, *prices))
+            return ApiHandlers::refuse(res, 400, "invalid_amount");
         order = _store.create_amount_order(user->id, *amount, *prices);
     }
     if (!order) return ApiHandlers::refuse(res, 503, "unavailable");
@@ -103,7 +110,8 @@ void StoreHandlers::verify_apple(const httplib::Request& req, httplib::Response&
     std::optional<std::string> bundle = fields.text("bundleId");
     std::optional<std::string> product = fields.text("productId");
     std::optional<std::string> transaction = fields.text("transactionId");
-    if (!fields.ok() || !transaction || !valid_transaction_id(*transaction)) return ApiHandlers::refuse(res, 400, "invalid_input");
+    if (!fields.ok() || !transaction || !valid_transaction_id(*transaction))
+        return ApiHandlers::refuse(res, 400, "invalid_input");
     if (bundle != _settings.apple_bundle_id) return ApiHandlers::refuse(res, 400, "wrong_bundle");
     // A sandbox purchase costs nothing, and a revoked one was refunded: neither buys coins here.
     if (fields.text("environment") != (_settings.apple_sandbox ? "Sandbox" : "Production")) {
@@ -117,16 +125,15 @@ void StoreHandlers::verify_apple(const httplib::Request& req, httplib::Response&
 
     StoreService::Credit credit = _store.credit_apple(user->id, *transaction, *product, *coins);
     switch (credit.outcome) {
-    case StoreService::CreditOutcome::CREDITED:
-    case StoreService::CreditOutcome::REPLAYED:
-        return ApiHandlers::reply(res, 200,
-                                  {{"coinBalance", credit.balance},
-                                   {"credited", credit.credited},
-                                   {"replayed", credit.outcome == StoreService::CreditOutcome::REPLAYED}});
-    case StoreService::CreditOutcome::OTHER_ACCOUNT:
-        return ApiHandlers::refuse(res, 409, "transaction_already_used");
-    case StoreService::CreditOutcome::UNAVAILABLE:
-        break;
+        case StoreService::CreditOutcome::CREDITED:
+        case StoreService::CreditOutcome::REPLAYED:
+            return ApiHandlers::reply(res, 200,
+                                      {{"coinBalance", credit.balance},
+                                       {"credited", credit.credited},
+                                       {"replayed", credit.outcome == StoreService::CreditOutcome::REPLAYED}});
+        case StoreService::CreditOutcome::OTHER_ACCOUNT:
+            return ApiHandlers::refuse(res, 409, "transaction_already_used");
+        case StoreService::CreditOutcome::UNAVAILABLE: break;
     }
     ApiHandlers::refuse(res, 503, "unavailable");
 }

@@ -124,8 +124,8 @@ std::optional<Order> StoreService::insert(Order order) {
 Lookup StoreService::order(const std::string& order_id, Order& out) {
     Database::Lease conn = _db.acquire();
     if (!conn) return Lookup::FAILED;
-    Statement st = conn->prepare(
-        "SELECT id, user_id, pack_id, coins, amount_minor, currency, status FROM orders WHERE id = ?");
+    Statement st =
+        conn->prepare("SELECT id, user_id, pack_id, coins, amount_minor, currency, status FROM orders WHERE id = ?");
     st.bind(1, order_id);
     if (!st.step()) return st.ok() ? Lookup::MISSING : Lookup::FAILED;
     out = order_of_row(st);
@@ -149,8 +149,7 @@ StoreService::Settle StoreService::settle(const std::string& order_id, const cha
         change.bind(1, std::string(status)).bind(2, now()).bind(3, order_id);
         bool changed = change.step();
         std::int64_t user_id = change.column_int(0), coins = change.column_int(1);
-        while (change.step()) {
-        }
+        while (change.step()) {}
         if (!change.ok()) return false;
         if (changed) {
             outcome = Settle::DONE;
@@ -162,9 +161,9 @@ StoreService::Settle StoreService::settle(const std::string& order_id, const cha
         }
         Statement current = conn.prepare("SELECT status FROM orders WHERE id = ?");
         current.bind(1, order_id);
-        outcome = !current.step()                        ? Settle::NOT_FOUND
-                  : current.column_text(0) == status     ? Settle::ALREADY
-                                                         : Settle::CONFLICT;
+        outcome = !current.step()                    ? Settle::NOT_FOUND
+                  : current.column_text(0) == status ? Settle::ALREADY
+                                                     : Settle::CONFLICT;
         return current.ok();
     });
     return written ? outcome : Settle::UNAVAILABLE;

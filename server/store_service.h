@@ -38,11 +38,11 @@ struct Order {
 class StoreService {
 public:
     enum class Settle {
-        DONE,          // the order changed to the asked status (coins credited when paid)
-        ALREADY,       // it had that status before: nothing changed
-        CONFLICT,      // it has the other final status: nothing changed
+        DONE,      // the order changed to the asked status (coins credited when paid)
+        ALREADY,   // it had that status before: nothing changed
+        CONFLICT,  // it has the other final status: nothing changed
         NOT_FOUND,
-        UNAVAILABLE,   // the database failed; nothing changed
+        UNAVAILABLE,  // the database failed; nothing changed
     };
 
     enum class CreditOutcome {
@@ -65,7 +65,8 @@ public:
     std::optional<Order> create_order(std::int64_t user_id, const CoinPack& pack);
     // An order for a chosen amount in `currency`; empty when the amount does not buy a whole
     // number of coins within the currency's limits (see amount_coins).
-    std::optional<Order> create_amount_order(std::int64_t user_id, std::int64_t amount_minor, const CurrencyPrices& prices);
+    std::optional<Order> create_amount_order(std::int64_t user_id, std::int64_t amount_minor,
+                                             const CurrencyPrices& prices);
     Lookup order(const std::string& order_id, Order& out);
     Settle mark_paid(const std::string& order_id);
     Settle mark_cancelled(const std::string& order_id);

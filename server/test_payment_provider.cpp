@@ -37,9 +37,7 @@ void send_page(httplib::Response& res, int status, const std::string& title, con
 }  // namespace
 
 // The order id in /pay/test/<order id>[/pay|/cancel].
-std::string TestPaymentProvider::order_id(const httplib::Request& req) {
-    return HttpServer::path_segment(req.path, 2);
-}
+std::string TestPaymentProvider::order_id(const httplib::Request& req) { return HttpServer::path_segment(req.path, 2); }
 
 std::string TestPaymentProvider::checkout_url(const std::string& public_base, const Order& order) const {
     return public_base + PATH + order.id;
@@ -55,8 +53,10 @@ void TestPaymentProvider::page(const httplib::Request& req, httplib::Response& r
     std::string body = "<h1>Test payment</h1><p>" + std::to_string(order.coins) + " coins for " + price_text(order) +
                        "</p><p>Order status: " + order.status + "</p>";
     if (order.status == Order::PENDING) {
-        body += "<form method=\"post\" action=\"" + action + "/pay\" style=\"display:inline\"><button>Pay</button></form>"
-                "<form method=\"post\" action=\"" + action + "/cancel\" style=\"display:inline\"><button>Cancel</button></form>";
+        body += "<form method=\"post\" action=\"" + action +
+                "/pay\" style=\"display:inline\"><button>Pay</button></form>"
+                "<form method=\"post\" action=\"" +
+                action + "/cancel\" style=\"display:inline\"><button>Cancel</button></form>";
     }
     send_page(res, 200, "Test payment", body);
 }
@@ -68,15 +68,13 @@ void TestPaymentProvider::settle(const httplib::Request& req, httplib::Response&
                                                            : _store.mark_cancelled(id);
     const char* done = pay ? "Paid: the coins are in your account. You can return to the game." : "Order cancelled.";
     switch (outcome) {
-    case StoreService::Settle::DONE:
-    case StoreService::Settle::ALREADY:
-        return send_page(res, 200, "Test payment", std::string("<p>") + done + "</p>");
-    case StoreService::Settle::CONFLICT:
-        return send_page(res, 409, "Test payment", "<p>This order is already settled the other way.</p>");
-    case StoreService::Settle::NOT_FOUND:
-        return send_page(res, 404, "Test payment", "<p>No such order.</p>");
-    case StoreService::Settle::UNAVAILABLE:
-        break;
+        case StoreService::Settle::DONE:
+        case StoreService::Settle::ALREADY:
+            return send_page(res, 200, "Test payment", std::string("<p>") + done + "</p>");
+        case StoreService::Settle::CONFLICT:
+            return send_page(res, 409, "Test payment", "<p>This order is already settled the other way.</p>");
+        case StoreService::Settle::NOT_FOUND: return send_page(res, 404, "Test payment", "<p>No such order.</p>");
+        case StoreService::Settle::UNAVAILABLE: break;
     }
     send_page(res, 503, "Test payment", TRY_LATER);
 }

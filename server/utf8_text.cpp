@@ -2,16 +2,30 @@
 
 namespace {
 
-bool is_continuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Length of the sequence that starts with `lead` and the least code point it may encode.
 bool sequence_shape(unsigned char lead, int& length, char32_t& min) {
-    if (lead < 0x80) { length = 1; min = 0; return true; }
-    if ((lead & 0xE0) == 0xC0) { length = 2; min = 0x80; return true; }
-    if ((lead & 0xF0) == 0xE0) { length = 3; min = 0x800; return true; }
-    if ((lead & 0xF8) == 0xF0) { length = 4; min = 0x10000; return true; }
+    if (lead < 0x80) {
+        length = 1;
+        min = 0;
+        return true;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        min = 0x80;
+        return true;
+    }
+    if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        min = 0x800;
+        return true;
+    }
+    if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        min = 0x10000;
+        return true;
+    }
     return false;
 }
 

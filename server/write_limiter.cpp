@@ -14,7 +14,8 @@ std::int64_t WriteLimiter::take(std::int64_t account) {
         std::erase_if(shard.buckets, [&](const auto& entry) { return refilled(entry.second, now) >= _limits.burst; });
         shard.next_sweep = now + SWEEP_EVERY;
     }
-    Bucket& bucket = shard.buckets.try_emplace(account, Bucket{.writes = double(_limits.burst), .at = now}).first->second;
+    Bucket& bucket =
+        shard.buckets.try_emplace(account, Bucket{.writes = double(_limits.burst), .at = now}).first->second;
     bucket.writes = refilled(bucket, now);
     bucket.at = now;
     if (bucket.writes >= 1) {

@@ -40,7 +40,8 @@ bool WriteQueue::submit(Pending& pending) {
     }
     // The counter is read before the flag, so a wake between the two is not missed.
     std::atomic<std::uint32_t>& finished = _finished[before & PARITY_BIT];
-    for (std::uint32_t seen = finished.load(); !pending.finished.load(std::memory_order_acquire); seen = finished.load()) {
+    for (std::uint32_t seen = finished.load(); !pending.finished.load(std::memory_order_acquire);
+         seen = finished.load()) {
         finished.wait(seen);
     }
     return pending.ok;

@@ -26,8 +26,8 @@ int main() {
     int keyed = art::KeyOut::white_border(*strip);
     ToolRun::say(engine::format("keyed out %d background pixels", keyed));
     auto bands = art::ContentBox::column_bands(*strip);
-    ToolRun::say(engine::format("found %d content bands: %s", int(bands.size()),
-                                art::ContentBox::describe(bands).c_str()));
+    ToolRun::say(
+        engine::format("found %d content bands: %s", int(bands.size()), art::ContentBox::describe(bands).c_str()));
     if (int(bands.size()) != N)
         return ToolRun::fail(engine::format("expected %d cats, found %d — adjust WHITE_T", N, int(bands.size())));
     int side = 0;

@@ -15,8 +15,8 @@
 namespace {
 
 constexpr int WIDTH = 600, HEIGHT = 700;
-constexpr double END_WAIT = 0.3;     // s after the step's end
-constexpr double MAX_RUN = 30;       // s; the step always ends long before
+constexpr double END_WAIT = 0.3;  // s after the step's end
+constexpr double MAX_RUN = 30;    // s; the step always ends long before
 constexpr struct {
     const char* tag;
     double at;  // s from the start of the step

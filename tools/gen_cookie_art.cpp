@@ -26,7 +26,8 @@ int main() {
     if (!img) return ToolRun::fail("cannot create the render target");
     float edge = art::AlphaCheck::edge_alpha(*img);
     if (edge > art::AlphaCheck::EDGE_MAX)
-        return ToolRun::fail(engine::format("cookie art edge check FAILED: an edge pixel has alpha %f (expected ~0)", edge));
+        return ToolRun::fail(
+            engine::format("cookie art edge check FAILED: an edge pixel has alpha %f (expected ~0)", edge));
     ToolRun::say("edge check OK: all four edges transparent");
     art::OutputSet out;
     out.add(OUTPUT, *img);

@@ -29,15 +29,15 @@ constexpr float SCALE = 2;
 constexpr int FPS = 24;
 constexpr double DURATION = 5.0;  // seconds
 constexpr int QUALITY = 34;       // keeps the file near a megabyte
-constexpr int SAMPLES = 1;  // the art carries soft edges of its own; supersampling quadruples the work
+constexpr int SAMPLES = 1;        // the art carries soft edges of its own; supersampling quadruples the work
 
-constexpr double FADE = 0.5;            // seconds of fade in and of fade out
+constexpr double FADE = 0.5;  // seconds of fade in and of fade out
 constexpr double TITLE_START = 0.35, TITLE_TIME = 0.8;
 // Taller phones cut the sides: title and cats keep inside the middle 420 units.
 constexpr float TITLE_WIDTH = 420, TITLE_Y = 250;  // units; the title's centre
 constexpr double CAT_START = 1.2, CAT_STAGGER = 0.22, CAT_FALL = 0.55, CAT_HOP = 0.32;
 constexpr float CAT_SIZE = 76, CAT_BAND = 420, CAT_ROW_Y = 724, CAT_HOP_HEIGHT = 30;  // they land on the wooden ledge
-constexpr float CAT_SPIN = 2.6f;  // radians turned during the fall
+constexpr float CAT_SPIN = 2.6f;                                                      // radians turned during the fall
 constexpr double PI = 3.14159265358979;
 
 struct Art {
@@ -45,9 +45,7 @@ struct Art {
     std::array<engine::TextureRef, CATS> cats;
 };
 
-float progress(double t, double start, double length) {
-    return float(std::clamp((t - start) / length, 0.0, 1.0));
-}
+float progress(double t, double start, double length) { return float(std::clamp((t - start) / length, 0.0, 1.0)); }
 
 void draw_background(engine::Canvas& canvas, const Art& art, double t) {
     // A slow push-in keeps the still background alive.
@@ -133,7 +131,8 @@ int main() {
         renderer.begin_frame(*target, {{SCALE, 0}, {0, SCALE}, {0, 0}});
         draw_frame(renderer.canvas(), *art, double(frame) / FPS);
         renderer.end_frame();
-        if (!video.add_frame(target->read_pixels())) return ToolRun::fail(engine::format("frame %d failed to encode", frame));
+        if (!video.add_frame(target->read_pixels()))
+            return ToolRun::fail(engine::format("frame %d failed to encode", frame));
     }
     std::vector<uint8_t> bytes = video.finish();
     if (!engine::write_file_atomic(OUTPUT, bytes)) return ToolRun::fail("failed to write " + OUTPUT);

@@ -28,7 +28,9 @@ constexpr struct {
 nlohmann::json rows(bool rupees) {
     nlohmann::json out = nlohmann::json::array();
     for (const auto& p : PACKS)
-        out.push_back({{"id", p.id}, {"coins", p.coins}, {"priceMinor", rupees ? p.inr : p.usd},
+        out.push_back({{"id", p.id},
+                       {"coins", p.coins},
+                       {"priceMinor", rupees ? p.inr : p.usd},
                        {"currency", rupees ? "INR" : "USD"}});
     return out;
 }

@@ -37,7 +37,7 @@ int main() {
     bool saved = out.commit().ok;
     std::error_code ec;
     std::string absolute = std::filesystem::absolute(OUTPUT, ec).string();
-    ToolRun::say(engine::format("saved %s err=%d size=%dx%d", absolute.c_str(), saved ? 0 : 1, tray.width(),
-                                tray.height()));
+    ToolRun::say(
+        engine::format("saved %s err=%d size=%dx%d", absolute.c_str(), saved ? 0 : 1, tray.width(), tray.height()));
     return saved ? 0 : 1;
 }

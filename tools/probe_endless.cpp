@@ -71,7 +71,8 @@ private:
         double share = res.med_left / m;
         char verdict[32] = "";
         if (m == baked_moves) {
-            bool pass = res.pct >= PACK_WIN_LO && res.pct <= PACK_WIN_HI && res.stuck == 0 && share <= PACK_MED_LEFT_MAX;
+            bool pass =
+                res.pct >= PACK_WIN_LO && res.pct <= PACK_WIN_HI && res.stuck == 0 && share <= PACK_MED_LEFT_MAX;
             std::snprintf(verdict, sizeof verdict, "  <- baked: %s", pass ? "PASS" : "FAIL");
         }
         std::printf("  moves=%2d -> win %5.1f%%  med_left %4.1f (%4.1f%%)  stuck %d%s\n", m, res.pct, res.med_left,
@@ -99,7 +100,8 @@ std::optional<long long> slot_switch(int argc, char** argv) {
 int main(int argc, char** argv) {
     // Run from anywhere: packaged data comes from the source tree unless told otherwise.
     GameIdentity::install();
-    if (!engine::OS::get_env(std::string(GameIdentity::ENV_PREFIX) + "_RESOURCES")) engine::OS::set_resource_dir(PROJECT_DATA_DIR);
+    if (!engine::OS::get_env(std::string(GameIdentity::ENV_PREFIX) + "_RESOURCES"))
+        engine::OS::set_resource_dir(PROJECT_DATA_DIR);
     std::optional<int> jobs = SimBot::jobs_switch(argc, argv, "probe_endless");
     if (!jobs) return 1;
     Locale::install();

@@ -39,9 +39,9 @@ double color_bonus(const GameLogic& rules, int code) {
 struct SimBot::Snapshot {
     const Board& board;
     Board::MatchColors colors;
-    Board::MatchColors walls;  // by slot: 1 for void, iced, cube and cookie cells and the frame
+    Board::MatchColors walls;           // by slot: 1 for void, iced, cube and cookie cells and the frame
     Board::MatchColors goal_obstacles;  // by slot: 1 for a cube (ice) when the first goal clears them
-    Board::MatchColors plain;  // by slot: 1 for a cat without a clearer kind
+    Board::MatchColors plain;           // by slot: 1 for a cat without a clearer kind
     Board::PairRuns right_runs, down_runs;
     std::array<double, Board::COLORS> color_bonuses;
     std::array<int, Board::COLORS> color_cells{};
@@ -214,7 +214,8 @@ std::optional<SimBot::Move> SimBot::_random_legal_move(GameLogic& rules, Rng& bo
         for (int x = 0; x < Board::WIDTH; ++x) {
             int i = Board::index({x, y});
             if (x + 1 < Board::WIDTH && legal_pair({x, y}, {x + 1, y})) legal[count++] = static_cast<uint8_t>(2 * i);
-            if (y + 1 < Board::HEIGHT && legal_pair({x, y}, {x, y + 1})) legal[count++] = static_cast<uint8_t>(2 * i + 1);
+            if (y + 1 < Board::HEIGHT && legal_pair({x, y}, {x, y + 1}))
+                legal[count++] = static_cast<uint8_t>(2 * i + 1);
         }
     }
     if (count == 0) return std::nullopt;
@@ -252,8 +253,8 @@ SimBot::GameResult SimBot::_play_one(const Level& level, double r, double l, dou
         if (!move) return {false, rules.moves_left, true};
         if (!rules.try_swap(move->first, move->second)) {
             // A refused move would spin forever; end the game as stuck instead.
-            engine::log_error("SimBot._play_one: rules refused (%d,%d)-(%d,%d)", move->first.x,
-                              move->first.y, move->second.x, move->second.y);
+            engine::log_error("SimBot._play_one: rules refused (%d,%d)-(%d,%d)", move->first.x, move->first.y,
+                              move->second.x, move->second.y);
             return {false, rules.moves_left, true};
         }
     }
@@ -283,8 +284,8 @@ std::vector<PlayedGame> play_all(const std::vector<SimBot::Batch>& batches, int 
             const auto [k, t] = order[static_cast<size_t>(g)];
             const SimBot::Batch& batch = batches[static_cast<size_t>(k)];
             engine::LogCapture capture;
-            games[static_cast<size_t>(g)].result = SimBot::_play_one(batch.level, batch.combo.r, batch.combo.l,
-                                                                     batch.combo.s, batch.seed_base + static_cast<uint64_t>(t));
+            games[static_cast<size_t>(g)].result = SimBot::_play_one(
+                batch.level, batch.combo.r, batch.combo.l, batch.combo.s, batch.seed_base + static_cast<uint64_t>(t));
             games[static_cast<size_t>(g)].log = capture.entries();
         }
     };
@@ -344,7 +345,8 @@ std::optional<int> SimBot::jobs_switch(int argc, char** argv, const char* tool) 
 }
 
 SimBot::Batch SimBot::_combo_batch(const Levels& catalogue, int index, Combo combo, int t0, int n, int budget) {
-    Batch batch{catalogue.get_level(index), combo, 1000ull * static_cast<uint64_t>(index) + static_cast<uint64_t>(t0), n};
+    Batch batch{catalogue.get_level(index), combo, 1000ull * static_cast<uint64_t>(index) + static_cast<uint64_t>(t0),
+                n};
     if (budget > 0) {
         batch.level.moves = budget;
         batch.seed_base += 100000ull * static_cast<uint64_t>(budget);

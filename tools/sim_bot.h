@@ -51,7 +51,7 @@ public:
         double pct = 0.0;       // 100 * wins / games
         double med_left = 0.0;  // median moves left over the wins, 0 without one
         int stuck = 0;
-        int moves = 0;          // the budget played, kept by the budget co-tune's pick
+        int moves = 0;               // the budget played, kept by the budget co-tune's pick
         std::vector<int> wins_left;  // moves left of every win, in trial order
     };
     using Move = std::pair<Cell, Cell>;
@@ -81,8 +81,7 @@ public:
     // What a swap is worth to the bot, measured in place on the live board.
     static double _swap_gain(GameLogic& rules, Cell a, Cell b);
     // n games of a campaign level from trial t0; a budget above 0 replaces the level's own.
-    BatchResult _run_combo(const Levels& catalogue, int index, Combo combo, int t0, int n,
-                           int budget = -1) const;
+    BatchResult _run_combo(const Levels& catalogue, int index, Combo combo, int t0, int n, int budget = -1) const;
     // The batch _run_combo plays.
     static Batch _combo_batch(const Levels& catalogue, int index, Combo combo, int t0, int n, int budget = -1);
     // One batch of `level` as given, on up to `jobs` threads.

@@ -89,8 +89,8 @@ public:
             for (Combo c : combos) batches.push_back(_combo_batch(_catalogue, index, c, 0, _trials_confirm, m));
         for (const BatchResult& res : _run_batches(batches, _jobs)) {
             double gate = res.moves / 3.0;
-            std::printf("  LV6 moves=%2d r=%.2f l=%.2f s=%.2f -> win %5.1f%% med %4.1f (gate %.1f) %s\n", res.moves, res.r,
-                        res.l, res.s, res.pct, res.med_left, gate, passes(res, gate) ? "PASS" : "");
+            std::printf("  LV6 moves=%2d r=%.2f l=%.2f s=%.2f -> win %5.1f%% med %4.1f (gate %.1f) %s\n", res.moves,
+                        res.r, res.l, res.s, res.pct, res.med_left, gate, passes(res, gate) ? "PASS" : "");
         }
     }
 
@@ -114,7 +114,8 @@ public:
         int games = 0;
         std::vector<double> pooled;
         std::vector<Batch> batches;
-        for (int index : LEVELS) batches.push_back(_combo_batch(_catalogue, index, global_for(index), 0, _trials_confirm));
+        for (int index : LEVELS)
+            batches.push_back(_combo_batch(_catalogue, index, global_for(index), 0, _trials_confirm));
         std::vector<BatchResult> results = _run_batches(batches, _jobs);
         for (size_t k = 0; k < results.size(); ++k) {
             int index = LEVELS[k];
@@ -134,9 +135,10 @@ public:
     }
 
     void budget10() {
-        std::printf("\n=== BUDGET re-tune @ global r=%.2f l=%.2f s=%.2f | target med-remaining ~10%%, win>=60%% (%d "
-                    "trials) ===\n",
-                    GLOBAL.r, GLOBAL.l, GLOBAL.s, BUDGET10_TRIALS);
+        std::printf(
+            "\n=== BUDGET re-tune @ global r=%.2f l=%.2f s=%.2f | target med-remaining ~10%%, win>=60%% (%d "
+            "trials) ===\n",
+            GLOBAL.r, GLOBAL.l, GLOBAL.s, BUDGET10_TRIALS);
         for (int index : LEVELS) {
             Level level = _catalogue.get_level(index);
             Combo c = global_for(index);
@@ -176,9 +178,7 @@ private:
         return _run_batches(batches, _jobs);
     }
 
-    static bool in_scan_band(const BatchResult& res) {
-        return res.pct >= SCAN_KEEP_LO && res.pct <= SCAN_KEEP_HI;
-    }
+    static bool in_scan_band(const BatchResult& res) { return res.pct >= SCAN_KEEP_LO && res.pct <= SCAN_KEEP_HI; }
     static bool in_win_band(const BatchResult& res) { return res.pct >= WIN_LO && res.pct <= WIN_HI; }
     static bool passes(const BatchResult& res, double gate) { return in_win_band(res) && res.med_left <= gate; }
 
@@ -187,9 +187,7 @@ private:
         if (!pick || std::abs(res.pct - PICK_AIM) < std::abs(pick->pct - PICK_AIM)) pick = res;
     }
 
-    static Combo global_for(int index) {
-        return {index == 0 ? 0.0 : GLOBAL.r, GLOBAL.l, index == 6 ? GLOBAL.s : 0.0};
-    }
+    static Combo global_for(int index) { return {index == 0 ? 0.0 : GLOBAL.r, GLOBAL.l, index == 6 ? GLOBAL.s : 0.0}; }
 
     static std::vector<double> shares_of(const BatchResult& res, int budget) {
         std::vector<double> shares;
@@ -217,7 +215,8 @@ private:
         // Every scan first, then the finals of the combinations in the band, in the same order.
         std::vector<Batch> scans;
         for (int m : budgets)
-            for (Combo c : _combos_coarse(index)) scans.push_back(_combo_batch(_catalogue, index, c, 0, _trials_scan, m));
+            for (Combo c : _combos_coarse(index))
+                scans.push_back(_combo_batch(_catalogue, index, c, 0, _trials_scan, m));
         std::vector<BatchResult> scanned = _run_batches(scans, _jobs);
         std::vector<Batch> finals;
         for (size_t k = 0; k < scans.size(); ++k) {
@@ -229,8 +228,8 @@ private:
         for (const BatchResult& res : _run_batches(finals, _jobs)) {
             double gate = res.moves / 3.0;
             bool pass = passes(res, gate);
-            std::printf("  moves=%d r=%.2f l=%.2f s=%.2f -> win %5.1f%% med_left %4.1f (gate %.1f) %s\n", res.moves, res.r,
-                        res.l, res.s, res.pct, res.med_left, gate, pass ? "PASS" : "");
+            std::printf("  moves=%d r=%.2f l=%.2f s=%.2f -> win %5.1f%% med_left %4.1f (gate %.1f) %s\n", res.moves,
+                        res.r, res.l, res.s, res.pct, res.med_left, gate, pass ? "PASS" : "");
             if (pass) keep_nearest(pick, res);
         }
         if (pick) {
@@ -254,7 +253,8 @@ bool has_switch(int argc, char** argv, const char* name) {
 int main(int argc, char** argv) {
     // Run from anywhere: packaged data comes from the source tree unless told otherwise.
     GameIdentity::install();
-    if (!engine::OS::get_env(std::string(GameIdentity::ENV_PREFIX) + "_RESOURCES")) engine::OS::set_resource_dir(PROJECT_DATA_DIR);
+    if (!engine::OS::get_env(std::string(GameIdentity::ENV_PREFIX) + "_RESOURCES"))
+        engine::OS::set_resource_dir(PROJECT_DATA_DIR);
     std::optional<int> jobs = SimBot::jobs_switch(argc, argv, "sim_tuning");
     if (!jobs) return 1;
     Locale::install();
@@ -265,9 +265,18 @@ int main(int argc, char** argv) {
         {"allscan", [&] { sim.allscan(); }},
         {"budget", [&] { sim.budget(); }},
         {"lv6probe", [&] { sim.lv6probe(); }},
-        {"lv13probe", [&] { sim.level_probe(12, {20, 22, 24, 25, 26, 28, 30, 32, 34, 36}); }},
-        {"lv14probe", [&] { sim.level_probe(13, {12, 13, 14, 15, 16, 17, 18, 20, 22, 25}); }},
-        {"lv15probe", [&] { sim.level_probe(14, {18, 19, 20, 21, 22, 24, 27}); }},
+        {"lv13probe",
+         [&] {
+             sim.level_probe(12, {20, 22, 24, 25, 26, 28, 30, 32, 34, 36});
+         }},
+        {"lv14probe",
+         [&] {
+             sim.level_probe(13, {12, 13, 14, 15, 16, 17, 18, 20, 22, 25});
+         }},
+        {"lv15probe",
+         [&] {
+             sim.level_probe(14, {18, 19, 20, 21, 22, 24, 27});
+         }},
         {"confirm10", [&] { sim.confirm10(); }},
         {"budget10", [&] { sim.budget10(); }},
     };

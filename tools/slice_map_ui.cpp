@@ -21,8 +21,8 @@ struct NamedRect {
 };
 
 const std::vector<NamedRect> RECTS = {
-    {"home_button", {28, 66, 162, 158}}, {"map_gear", {224, 66, 158, 158}},  {"coin_bar", {416, 84, 352, 130}},
-    {"fish_sign", {784, 88, 234, 404}},  {"node_green", {32, 266, 200, 208}}, {"node_blue", {272, 266, 200, 206}},
+    {"home_button", {28, 66, 162, 158}},   {"map_gear", {224, 66, 158, 158}},    {"coin_bar", {416, 84, 352, 130}},
+    {"fish_sign", {784, 88, 234, 404}},    {"node_green", {32, 266, 200, 208}},  {"node_blue", {272, 266, 200, 206}},
     {"node_orange", {512, 264, 204, 212}}, {"node_locked", {30, 532, 202, 210}}, {"star_gold", {64, 1016, 112, 112}},
     {"star_brown", {228, 1016, 114, 114}},
 };

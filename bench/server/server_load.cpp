@@ -62,7 +62,7 @@ constexpr int SERVER_THREADS = 256;  // requests handled at once, as the server'
 const double SHORT_PHASE_S = 10.0 / brief_divisor();
 const double MIXED_PHASE_S = 20.0 / brief_divisor();
 const double BARE_PHASE_S = 10.0 / brief_divisor();
-constexpr int MIXED_SLICES = 4;  // of the mixed phase and of its anchor, taken in turns
+constexpr int MIXED_SLICES = 4;         // of the mixed phase and of its anchor, taken in turns
 constexpr int START_COINS = 1'000'000;  // enough that no spend of the phase is refused
 constexpr int REPLAY_EVERY = 10;
 constexpr int SIGN_IN_ATTEMPTS = 30;  // a busy answer (every hashing slot taken) is tried again
@@ -128,9 +128,7 @@ std::unique_ptr<httplib::Client> make_client(int port) {
     return client;
 }
 
-httplib::Headers bearer(const std::string& token) {
-    return {{"Authorization", "Bearer " + token}};
-}
+httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
 
 double process_cpu_seconds() {
     rusage use{};
@@ -204,13 +202,13 @@ struct Player {
 void play_turn(int i, Player& p, httplib::Client& c, Recorder& r) {
     r.time(READ, [&] { return c.Get("/api/game/profile", bearer(p.token)); });
     json progress = {{"currentLevel", ++p.level}, {"totalFish", p.level * 10}, {"name", "P"}, {"avatarIndex", 1}};
-    r.time(PROGRESS, [&] { return c.Post("/api/game/progress", bearer(p.token), progress.dump(), "application/json"); });
+    r.time(PROGRESS,
+           [&] { return c.Post("/api/game/progress", bearer(p.token), progress.dump(), "application/json"); });
     bool replay = ++p.spends % REPLAY_EVERY == 0;
     if (!replay) p.last_key = "reroll-" + std::to_string(i) + "-" + std::to_string(p.spends);
     json spend = {{"sinkKey", "reroll"}, {"idempotencyKey", p.last_key}};
-    httplib::Result res = r.time(SPEND, [&] {
-        return c.Post("/api/game/spend", bearer(p.token), spend.dump(), "application/json");
-    });
+    httplib::Result res =
+        r.time(SPEND, [&] { return c.Post("/api/game/spend", bearer(p.token), spend.dump(), "application/json"); });
     if (res && res->status == 200 && !json::parse(res->body, nullptr, false).value("replayed", false)) p.debits += 1;
 }
 
@@ -246,15 +244,17 @@ void BM_Ceiling(benchmark::State& state) {
 // The anchor of the mixed phase: its turns on the same HTTP stack and pool, each request
 // answered at once with an answer of the game's shape.
 struct BareTurnServer {
-    const std::string profile = json{{"name", "P"}, {"avatarIndex", 1}, {"currentLevel", 1}, {"totalFish", 10},
-                                     {"coinBalance", START_COINS}}.dump();
+    const std::string profile =
+        json{{"name", "P"}, {"avatarIndex", 1}, {"currentLevel", 1}, {"totalFish", 10}, {"coinBalance", START_COINS}}
+            .dump();
     const std::string spent = json{{"coinBalance", START_COINS}, {"spent", 1}, {"replayed", false}}.dump();
     HttpServer http{SERVER_THREADS, {}};
     int port = 0;
 
     BareTurnServer() {
         auto answer = [](const std::string& body) {
-            return [&body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); };
+            return
+                [&body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); };
         };
         http.add_route(HttpServer::Method::GET, "/api/game/profile", answer(profile));
         http.add_route(HttpServer::Method::POST, "/api/game/progress", answer(profile));
@@ -312,9 +312,7 @@ std::string sign_in(httplib::Client& client, Recorder& r, const std::string& ema
     return res ? res->get_header_value("set-auth-token") : "";
 }
 
-std::string player(int i) {
-    return "player" + std::to_string(i) + "@example.com";
-}
+std::string player(int i) { return "player" + std::to_string(i) + "@example.com"; }
 
 // CLIENTS signed-in clients reading their profiles for SHORT_PHASE_S.
 void profile_reads(benchmark::State& state, GameFixture& game) {
@@ -466,8 +464,8 @@ void BM_SignInFlood(benchmark::State& state) {
     }
     for (auto _ : state) {
         Recorder owner_sign_ins;
-        Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(SHORT_PHASE_S));
+        Clock::time_point end =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(SHORT_PHASE_S));
         while (Clock::now() < end) {
             sign_in(*owner.client, owner_sign_ins, OWNER, OWNER_PASSWORD);
             std::this_thread::sleep_for(OWNER_SIGN_IN_EVERY);
@@ -534,7 +532,8 @@ void BM_SignInFloodFromManyAddresses(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::seconds(1));  // the hashing and its queue fill up
         int guesses_before = flood.guesses;
         Clock::time_point start = Clock::now();
-        Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(SHORT_PHASE_S));
+        Clock::time_point end =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(SHORT_PHASE_S));
         // New players register from addresses of their own meanwhile.
         Recorder newcomers;
         std::thread registering([&] {

@@ -24,7 +24,8 @@ BENCHMARK(BM_SignTransaction);
 
 void BM_VerifyTransaction(benchmark::State& state) {
     auto key = engine::Es256Key::generate();
-    std::filesystem::path pem = std::filesystem::temp_directory_path() / ("store_bench_" + std::to_string(getpid()) + ".pem");
+    std::filesystem::path pem =
+        std::filesystem::temp_directory_path() / ("store_bench_" + std::to_string(getpid()) + ".pem");
     std::ofstream(pem) << key->public_key_pem();
     auto verifier = AppleJwsVerifier::load(pem.string());
     std::filesystem::remove(pem);

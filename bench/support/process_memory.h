@@ -48,7 +48,8 @@ inline double heap_mb(pid_t pid) {
 }
 
 // The environment of this process with `set` added and every name in `unset` left out.
-inline std::vector<std::string> environment(const std::vector<std::string>& set, const std::vector<std::string>& unset) {
+inline std::vector<std::string> environment(const std::vector<std::string>& set,
+                                            const std::vector<std::string>& unset) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -86,7 +87,7 @@ struct ProgramRun {
     std::vector<std::string> argv;     // the program's path first
     std::vector<std::string> env_set;  // NAME=value added to this process's environment
     std::vector<std::string> env_unset;
-    std::string log_path;              // its standard output and error
+    std::string log_path;  // its standard output and error
 };
 
 namespace process_memory_detail {
@@ -118,7 +119,8 @@ inline std::vector<std::optional<ProcessMemory>> memory_after(std::vector<Progra
     std::vector<std::optional<ProcessMemory>> memory;
     for (pid_t& pid : pids) {
         if (pid > 0 && waitpid(pid, nullptr, WNOHANG) != 0) pid = -1;  // ended, and reaped
-        if (pid > 0) memory.push_back(ProcessMemory{d::status_mb(pid, "VmRSS"), d::status_mb(pid, "RssAnon"), d::heap_mb(pid)});
+        if (pid > 0)
+            memory.push_back(ProcessMemory{d::status_mb(pid, "VmRSS"), d::status_mb(pid, "RssAnon"), d::heap_mb(pid)});
         else memory.push_back(std::nullopt);
     }
     for (pid_t pid : pids)

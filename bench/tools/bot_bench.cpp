@@ -22,9 +22,10 @@ void BM_PlayOneEndless(benchmark::State& state) {
     for (auto _ : state) {
         int s = static_cast<int>(game % slots.size());
         const Level& level = slots[static_cast<size_t>(s)];
-        uint64_t seed = 7100ull * static_cast<uint64_t>(s) + 100000ull * static_cast<uint64_t>(level.moves) + game / slots.size();
-        SimBot::GameResult res = SimBot::_play_one(level, level.rainbow_chance, level.line_clear_chance,
-                                                   level.sparkle_chance, seed);
+        uint64_t seed =
+            7100ull * static_cast<uint64_t>(s) + 100000ull * static_cast<uint64_t>(level.moves) + game / slots.size();
+        SimBot::GameResult res =
+            SimBot::_play_one(level, level.rainbow_chance, level.line_clear_chance, level.sparkle_chance, seed);
         wins += res.win;
         benchmark::DoNotOptimize(res);
         ++game;
@@ -45,8 +46,8 @@ void BM_PlayOneCampaign(benchmark::State& state) {
         size_t k = game % campaign.size();
         const Level& level = campaign[k];
         uint64_t seed = 1000ull * static_cast<uint64_t>(level.index) + game / campaign.size();
-        benchmark::DoNotOptimize(SimBot::_play_one(level, level.rainbow_chance, level.line_clear_chance,
-                                                   level.sparkle_chance, seed));
+        benchmark::DoNotOptimize(
+            SimBot::_play_one(level, level.rainbow_chance, level.line_clear_chance, level.sparkle_chance, seed));
         ++game;
         if (quiet.entries().size() > 1024) quiet.clear();
     }

@@ -24,11 +24,11 @@ public:
 
     struct Voice {
         AudioStreamRef stream;
-        double position = 0;    // in frames of the stream
-        float gain = 1;         // linear
-        float pitch = 1;        // playback speed; 2 is an octave up
+        double position = 0;  // in frames of the stream
+        float gain = 1;       // linear
+        float pitch = 1;      // playback speed; 2 is an octave up
         bool playing = false;
-        bool finished = false;  // ran off the end of a stream that does not loop; the owner clears it
+        bool finished = false;                // ran off the end of a stream that does not loop; the owner clears it
         std::unique_ptr<AudioReader> reader;  // the mixer's decoder of an encoded stream, while it plays
     };
 

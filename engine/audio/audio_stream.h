@@ -23,11 +23,11 @@ struct AudioStream;
 using AudioStreamRef = std::shared_ptr<AudioStream>;
 
 struct AudioStream {
-    std::vector<int16_t> pcm;  // decoded: interleaved, channels per frame
-    std::vector<uint8_t> ogg;  // kept encoded instead: the whole Ogg Vorbis file (pcm stays empty)
-    size_t encoded_frames = 0; // the encoded sound's length
-    int rate = 44100;          // frames per second
-    int channels = 1;          // 1 or 2
+    std::vector<int16_t> pcm;   // decoded: interleaved, channels per frame
+    std::vector<uint8_t> ogg;   // kept encoded instead: the whole Ogg Vorbis file (pcm stays empty)
+    size_t encoded_frames = 0;  // the encoded sound's length
+    int rate = 44100;           // frames per second
+    int channels = 1;           // 1 or 2
     bool loop = false;
 
     bool is_encoded() const { return !ogg.empty(); }

@@ -25,9 +25,7 @@ public:
     void set_window_callback(const std::string& name, std::shared_ptr<PageCallback> callback) override {
         callbacks[name] = callback;
     }
-    void set_window_property(const std::string& name, const PageValue& value) override {
-        properties[name] = value;
-    }
+    void set_window_property(const std::string& name, const PageValue& value) override { properties[name] = value; }
 
     // What the page does when its script calls window[name](args...); false when the
     // window holds no live function of that name.

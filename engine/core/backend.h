@@ -20,12 +20,12 @@
 namespace engine {
 
 struct WindowConfig {
-    std::string title;           // window title, the program's name
-    int width = 540;             // window size in pixels
+    std::string title;  // window title, the program's name
+    int width = 540;    // window size in pixels
     int height = 960;
-    bool fit_screen = false;     // open at width x height's shape fitted to the screen (WindowFit)
+    bool fit_screen = false;  // open at width x height's shape fitted to the screen (WindowFit)
     bool resizable = true;
-    bool offscreen = false;      // no display: SDL's "offscreen" video driver (EGL, llvmpipe)
+    bool offscreen = false;  // no display: SDL's "offscreen" video driver (EGL, llvmpipe)
     bool vsync = true;
 };
 

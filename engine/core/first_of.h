@@ -23,8 +23,7 @@ namespace engine {
 template <class... Args>
 class FirstOf {
 public:
-    FirstOf(SignalAwaiter<Args...>&& event, SignalAwaiter<>&& other)
-        : _event(event._signal), _other(other._signal) {
+    FirstOf(SignalAwaiter<Args...>&& event, SignalAwaiter<>&& other) : _event(event._signal), _other(other._signal) {
         for (Waiter* leg : {&_event._waiter, &_other._waiter}) {
             leg->bind_like(event._waiter);
             leg->bind_like(other._waiter);

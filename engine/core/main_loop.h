@@ -39,12 +39,12 @@ public:
     static constexpr double AUDIO_WAKE = AUDIO_LEAD / 2;
 
     struct Config {
-        WindowConfig window;           // title, size in pixels, off-screen
-        Vec2 canvas_size{540, 960};    // the design size in canvas units
+        WindowConfig window;         // title, size in pixels, off-screen
+        Vec2 canvas_size{540, 960};  // the design size in canvas units
         Clock clock = Clock::Real;
-        bool render = true;            // false: no renderer (a backend without GL, in tests)
-        Color clear{0, 0, 0, 1};       // behind everything drawn
-        bool audio = true;             // open the backend's audio out (silence when it fails)
+        bool render = true;       // false: no renderer (a backend without GL, in tests)
+        Color clear{0, 0, 0, 1};  // behind everything drawn
+        bool audio = true;        // open the backend's audio out (silence when it fails)
     };
 
     explicit MainLoop(std::unique_ptr<Backend> backend);

@@ -44,8 +44,8 @@ public:
 
     // A handle to a derived object is one to its base too.
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}  // NOLINT: implicit like pointers
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.get())) {}  // NOLINT: implicit like pointers
 
     // The object, or nullptr once it was destroyed (or for an empty handle).
     T* get() const {

@@ -124,9 +124,9 @@ private:
     int _language_revision;  // TranslationServer::revision() the tree shows
     bool _redraw = true;     // nothing is drawn yet
     bool _redraw_all = true;
-    std::optional<Rect2> _redraw_rect;            // the parts asked for, when not all
-    std::vector<Ref<CanvasItem>> _redraw_items;   // pictures whose new place counts too
-    uint64_t _redraw_requests = 0;                // every queue_redraw, counted
+    std::optional<Rect2> _redraw_rect;           // the parts asked for, when not all
+    std::vector<Ref<CanvasItem>> _redraw_items;  // pictures whose new place counts too
+    uint64_t _redraw_requests = 0;               // every queue_redraw, counted
 };
 
 // co_await wait_seconds(0.5): resumes after that many seconds of updates of the

@@ -105,8 +105,7 @@ public:
     // A handler that works for `receiver`: a member function of it, or any callable.
     // Disconnected automatically when the receiver is destroyed.
     template <class R, class F>
-        requires std::derived_from<R, Tracked>
-    Connection connect(R* receiver, F handler) {
+    requires std::derived_from<R, Tracked> Connection connect(R* receiver, F handler) {
         if constexpr (std::is_member_function_pointer_v<F>) {
             return add(Ref<Tracked>{receiver}, true,
                        [receiver, handler](Args... args) { (receiver->*handler)(args...); });

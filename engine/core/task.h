@@ -67,8 +67,8 @@ class TaskBase;
 struct TaskPromiseBase {
     coro::coroutine_handle<> self;          // this frame
     coro::coroutine_handle<> continuation;  // the frame awaiting this one
-    TaskPromiseBase* parent = nullptr;     // its promise
-    TaskBase* owner = nullptr;             // the Task holding this frame; null when detached
+    TaskPromiseBase* parent = nullptr;      // its promise
+    TaskBase* owner = nullptr;              // the Task holding this frame; null when detached
 
     coro::suspend_never initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {

@@ -42,9 +42,9 @@ public:
     // Calls target.*setter with values from `from` to `to` over `seconds`. Skipped once
     // the target is destroyed.
     template <class Obj, class Cls, class Arg>
-        requires std::derived_from<Obj, Cls> && std::derived_from<Obj, Tracked>
-    Tween& tween_property(Obj& target, void (Cls::*setter)(Arg), const std::decay_t<Arg>& from,
-                          const std::decay_t<Arg>& to, double seconds, Ease ease = Ease::Linear) {
+    requires std::derived_from<Obj, Cls> && std::derived_from<Obj, Tracked> Tween& tween_property(
+        Obj& target, void (Cls::*setter)(Arg), const std::decay_t<Arg>& from, const std::decay_t<Arg>& to,
+        double seconds, Ease ease = Ease::Linear) {
         Ref<Obj> ref{&target};
         return add_step(seconds, ease, [ref, setter, from, to](float t) {
             if (Obj* obj = ref.get()) (obj->*setter)(interpolate(from, to, t));
@@ -52,8 +52,7 @@ public:
     }
     // Calls fn(value) with values from `from` to `to` over `seconds`.
     template <class V, class F>
-        requires std::invocable<F, V>
-    Tween& tween_method(F fn, V from, V to, double seconds, Ease ease = Ease::Linear) {
+    requires std::invocable<F, V> Tween& tween_method(F fn, V from, V to, double seconds, Ease ease = Ease::Linear) {
         return add_step(seconds, ease, [fn = std::move(fn), from, to](float t) { fn(interpolate(from, to, t)); });
     }
     // Waits `seconds`.
@@ -103,7 +102,7 @@ private:
 
     std::vector<Group> _groups;
     size_t _group = 0;
-    double _elapsed = 0;  // in the current group, seconds
+    double _elapsed = 0;      // in the current group, seconds
     double _step_period = 0;  // seconds between steps at a frame rate; 0: every frame
     double _unstepped = 0;    // seconds not yet handed to the steps at that rate
     int _loops = 1;

@@ -58,10 +58,10 @@ public:
     bool save_png(const std::string& path) const;
     std::vector<uint8_t> encode_png() const;
 
-    Image resized(int width, int height) const;  // Lanczos (a = 3), alpha-weighted
+    Image resized(int width, int height) const;    // Lanczos (a = 3), alpha-weighted
     Image sub_image(const PixelRect& rect) const;  // clipped to the image
-    void blit(const Image& src, int x, int y);  // copies pixels (no blending)
-    void blend(const Image& src, int x, int y);  // source-over alpha blending
+    void blit(const Image& src, int x, int y);     // copies pixels (no blending)
+    void blend(const Image& src, int x, int y);    // source-over alpha blending
 
     bool has_transparency() const;  // some pixel has alpha below 255
 

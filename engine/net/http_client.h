@@ -24,21 +24,21 @@ namespace engine {
 struct HttpRequest {
     static constexpr size_t DEFAULT_MAX_BODY_BYTES = 4 << 20;  // 4 MiB: far above any API answer
 
-    std::string method = "GET";          // "GET" or "POST"
+    std::string method = "GET";  // "GET" or "POST"
     std::string url;
-    std::vector<std::string> headers;    // "Name: value" lines
-    std::string body;                    // sent with POST
-    double connect_timeout = 15.0;       // seconds
-    double total_timeout = 60.0;         // seconds, the whole exchange
+    std::vector<std::string> headers;                // "Name: value" lines
+    std::string body;                                // sent with POST
+    double connect_timeout = 15.0;                   // seconds
+    double total_timeout = 60.0;                     // seconds, the whole exchange
     size_t max_body_bytes = DEFAULT_MAX_BODY_BYTES;  // a longer body fails the request
 };
 
 struct HttpAnswer {
-    int status = 0;                      // 0: no answer (refused, timed out, bad TLS ...)
+    int status = 0;                         // 0: no answer (refused, timed out, bad TLS ...)
     std::vector<std::string> header_lines;  // raw "Name: value" lines of the final answer
-    std::string body;                    // bytes as received
-    std::string error;                   // why status is 0, for logs
-    int result = 0;                      // the transport's result number (libcurl's code): 0 when answered
+    std::string body;                       // bytes as received
+    std::string error;                      // why status is 0, for logs
+    int result = 0;                         // the transport's result number (libcurl's code): 0 when answered
 };
 
 class HttpClient {

@@ -31,10 +31,10 @@ public:
     virtual void drain_unfinished() = 0;
 
     Signal<std::vector<Product>> products_fetched;
-    Signal<std::string, std::string, std::string> purchase_succeeded;  // product id, jws, transaction id
-    Signal<std::string, std::string> purchase_failed;                  // product id, reason
-    Signal<std::string> purchase_pending;                              // product id
-    Signal<std::string> purchase_cancelled;                            // product id
+    Signal<std::string, std::string, std::string> purchase_succeeded;   // product id, jws, transaction id
+    Signal<std::string, std::string> purchase_failed;                   // product id, reason
+    Signal<std::string> purchase_pending;                               // product id
+    Signal<std::string> purchase_cancelled;                             // product id
     Signal<std::string, std::string, std::string> transaction_updated;  // product id, jws, transaction id
     Signal<> drain_completed;
 };

@@ -38,7 +38,7 @@ public:
 
     AppleIapStandIn();
 
-    std::string bundle_id;  // written into every signed transaction (the storefront's by default)
+    std::string bundle_id;                // written into every signed transaction (the storefront's by default)
     std::string environment = "Sandbox";  // likewise: a stand-in store charges nothing
 
     // Replaces the catalogue (the storefront's by default).

@@ -41,7 +41,7 @@ public:
     const Transform2D& transform() const { return _state.transform; }
     // Item space to the target's pixels.
     const Transform2D& pixel_transform() const { return _state.to_pixel; }
-    void set_modulate(const Color& modulate);           // multiplies every colour drawn
+    void set_modulate(const Color& modulate);  // multiplies every colour drawn
     const Color& modulate() const { return _state.modulate; }
     // Restricts drawing to the rectangle (current transform's space, its bounding box),
     // intersected with the enclosing clip. Scissor, so axis-aligned in pixels.
@@ -66,8 +66,8 @@ public:
     void draw_circle(Vec2 center, float radius, const Color& color, int segments = 0);
     void draw_circle_outline(Vec2 center, float radius, const Color& color, float width = 1, int segments = 0);
     // An open arc from start_angle to end_angle (radians, clockwise on screen).
-    void draw_arc(Vec2 center, float radius, float start_angle, float end_angle, const Color& color,
-                  float width = 1, int segments = 0);
+    void draw_arc(Vec2 center, float radius, float start_angle, float end_angle, const Color& color, float width = 1,
+                  int segments = 0);
 
     // --- Lines and polygons (antialiased: a one-pixel soft edge)
     void draw_line(Vec2 from, Vec2 to, const Color& color, float width = 1, bool antialiased = true);
@@ -96,8 +96,7 @@ public:
     // (straight alpha, rows top to bottom), made in the middle of a frame: paint's units
     // reach the picture's pixels through `to_pixel`, and the frame's state comes back
     // unchanged after. An empty image (logged) without the renderer's GL target.
-    Image draw_offscreen(int width, int height, const Transform2D& to_pixel,
-                         const std::function<void(Canvas&)>& paint);
+    Image draw_offscreen(int width, int height, const Transform2D& to_pixel, const std::function<void(Canvas&)>& paint);
 
     // GL draw calls issued since the renderer's begin_frame.
     int draw_calls() const;
@@ -123,19 +122,19 @@ private:
     struct State {
         Transform2D canvas_to_pixel;
         Transform2D transform;
-        Transform2D to_pixel;       // canvas_to_pixel * transform
+        Transform2D to_pixel;  // canvas_to_pixel * transform
         Color modulate;
         int target_width = 0, target_height = 0;
-        bool flip_y = false;        // render targets: GL row 0 is the top
-        std::vector<Rect2> clips;   // pixel rectangles, innermost last
+        bool flip_y = false;       // render targets: GL row 0 is the top
+        std::vector<Rect2> clips;  // pixel rectangles, innermost last
         const Material* material = nullptr;
     };
 
     Batcher& _batcher;
     Renderer& _renderer;  // for off-screen frames
     State _state;
-    float _slot = 0;              // batcher slot of the texture being drawn
-    bool _premultiplied = false;  // that texture holds premultiplied colour
+    float _slot = 0;                 // batcher slot of the texture being drawn
+    bool _premultiplied = false;     // that texture holds premultiplied colour
     Rect2 _uv_rect{{0, 0}, {1, 1}};  // where its uvs 0..1 lie in the GL texture (regions)
     // Scratch buffers reused across calls so a steady frame does not allocate.
     std::vector<Vec2> _scratch_a, _scratch_b, _scratch_c, _scratch_d;

@@ -12,8 +12,8 @@
 namespace engine {
 
 struct TextOutline {
-    float size = 0;                // px, the stroke's total width (half outside the glyph); 0: none
-    Color color{0, 0, 0, 1};       // straight alpha
+    float size = 0;           // px, the stroke's total width (half outside the glyph); 0: none
+    Color color{0, 0, 0, 1};  // straight alpha
 };
 
 class TextPages;  // the canvas's glyph atlas and page textures (engine/render/src/canvas_text.cpp)

@@ -41,11 +41,11 @@ public:
 private:
     friend class Renderer;
     RenderTarget() = default;
-    TextureRef _texture;            // resolved colour buffer
+    TextureRef _texture;  // resolved colour buffer
     unsigned _fbo = 0;
-    TextureRef _supersampled;       // drawn into when supersampling
+    TextureRef _supersampled;  // drawn into when supersampling
     unsigned _supersampled_fbo = 0;
-    int _scale = 1;                 // supersampling factor per axis
+    int _scale = 1;  // supersampling factor per axis
     Multisample _multisample = Multisample::None;
 };
 

@@ -35,8 +35,7 @@ public:
 
     // Starts drawing into the window's framebuffer of that size in pixels, cleared to
     // `clear`; canvas units map to pixels through canvas_to_pixel.
-    void begin_frame(int width, int height, const Transform2D& canvas_to_pixel = {},
-                     const Color& clear = {0, 0, 0, 1});
+    void begin_frame(int width, int height, const Transform2D& canvas_to_pixel = {}, const Color& clear = {0, 0, 0, 1});
     // The same, but only inside `area` (canvas units, widened to whole pixels and one more
     // for antialiased rims): nothing outside it is cleared or drawn, so the framebuffer keeps
     // the rest of what it held (a window whose last frame survives its present).

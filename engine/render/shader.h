@@ -10,8 +10,8 @@
 //
 // and, in the vertex shader, `attribute vec2 a_position` (target pixels), `a_uv`,
 // `a_local`, `attribute vec4 a_color` and `uniform mat3 u_projection`. gl_FragColor is
-// straight alpha (premultiplied, like v_color, when drawing a render target's texture). A shader that does not compile logs its error and is_valid() is false;
-// items using it are drawn with the default shader.
+// straight alpha (premultiplied, like v_color, when drawing a render target's texture). A shader that does not compile
+// logs its error and is_valid() is false; items using it are drawn with the default shader.
 //
 //   auto bite = engine::Shader::create(R"(void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color; })");
 

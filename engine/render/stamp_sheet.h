@@ -35,13 +35,14 @@ public:
     // 1 only mends what the key rounds off: the picture is made at the canvas's scale.
     // `paint` is called only when the stamp is made.
     template <typename Paint>
-    bool draw(Canvas& canvas, uint64_t key, const Rect2& bounds, Vec2 at, float scale, float alpha, const Paint& paint) {
+    bool draw(Canvas& canvas, uint64_t key, const Rect2& bounds, Vec2 at, float scale, float alpha,
+              const Paint& paint) {
         const float pixels_per_unit = usable_scale(canvas);
         if (pixels_per_unit <= 0) return false;
         const Key stamp_key{key, int(std::lround(pixels_per_unit * 1024)), phase(canvas, at)};
         auto found = _stamps.find(stamp_key);
-        const Stamp* stamp = found != _stamps.end() ? &found->second
-                                                    : make(canvas, stamp_key, bounds, pixels_per_unit, paint);
+        const Stamp* stamp =
+            found != _stamps.end() ? &found->second : make(canvas, stamp_key, bounds, pixels_per_unit, paint);
         if (stamp) put(canvas, *stamp, pixels_per_unit, at, scale, alpha);
         return stamp != nullptr;
     }
@@ -62,8 +63,8 @@ private:
         }
     };
     struct Stamp {
-        PixelRect cell;   // in the area, pixels
-        Vec2 offset;      // the cell's top-left corner from the picture's origin, pixels
+        PixelRect cell;  // in the area, pixels
+        Vec2 offset;     // the cell's top-left corner from the picture's origin, pixels
     };
     struct Shelf {
         int y = 0, height = 0, x = 0;

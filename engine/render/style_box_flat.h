@@ -27,10 +27,10 @@ struct Corners {
 
 struct StyleBoxFlat {
     Color bg_color{0.6f, 0.6f, 0.6f, 1};
-    bool draw_center = true;         // false: border and shadow only
-    Corners corner_radius{};         // canvas units
-    int corner_detail = 8;           // segments per rounded corner
-    Sides border_width{};            // canvas units, drawn inside the rectangle
+    bool draw_center = true;  // false: border and shadow only
+    Corners corner_radius{};  // canvas units
+    int corner_detail = 8;    // segments per rounded corner
+    Sides border_width{};     // canvas units, drawn inside the rectangle
     Color border_color{0.8f, 0.8f, 0.8f, 1};
     Color shadow_color{0, 0, 0, 0};  // transparent: no shadow
     float shadow_size = 0;           // canvas units the shadow spreads beyond the box
@@ -41,10 +41,10 @@ struct StyleBoxFlat {
 
 struct NinePatch {
     TextureRef texture;
-    Rect2 region{};            // source in texture pixels; empty = the whole texture
-    Sides margin{};            // fixed borders, texture pixels (drawn at the same canvas size)
+    Rect2 region{};  // source in texture pixels; empty = the whole texture
+    Sides margin{};  // fixed borders, texture pixels (drawn at the same canvas size)
     bool draw_center = true;
-    Sides content_margin{};    // for the controls layer; not drawn
+    Sides content_margin{};  // for the controls layer; not drawn
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ struct FontAccess;
 enum class TextAlign { Left, Center, Right };
 
 struct TextOptions {
-    float max_width = 0;               // px; lines wrap to this width; <= 0: no wrapping
+    float max_width = 0;                // px; lines wrap to this width; <= 0: no wrapping
     TextAlign align = TextAlign::Left;  // of each line within the widest one
 };
 

@@ -26,11 +26,11 @@
 namespace engine {
 
 struct GlyphQuad {
-    int page = 0;              // atlas page index
-    PixelRect source;          // px in the page
-    Rect2 dest;                // layout units (px), relative to the start of the first baseline
-    bool is_color = false;     // a colour glyph (emoji): drawn with its own colours
-    bool is_outline = false;   // the stroke behind a glyph: drawn in the outline colour
+    int page = 0;             // atlas page index
+    PixelRect source;         // px in the page
+    Rect2 dest;               // layout units (px), relative to the start of the first baseline
+    bool is_color = false;    // a colour glyph (emoji): drawn with its own colours
+    bool is_outline = false;  // the stroke behind a glyph: drawn in the outline colour
 };
 
 class GlyphAtlas {

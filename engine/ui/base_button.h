@@ -33,8 +33,8 @@ public:
 
     DrawMode draw_mode() const;
 
-    Signal<> pressed;          // a completed press (after `toggled` in toggle mode)
-    Signal<bool> toggled;      // the new toggle state
+    Signal<> pressed;      // a completed press (after `toggled` in toggle mode)
+    Signal<bool> toggled;  // the new toggle state
     Signal<> button_down;
     Signal<> button_up;
 

@@ -35,8 +35,22 @@ namespace engine {
 class Control : public CanvasItem {
 public:
     enum class Preset {
-        TopLeft, TopRight, BottomLeft, BottomRight, CenterLeft, CenterTop, CenterRight, CenterBottom, Center,
-        LeftWide, TopWide, RightWide, BottomWide, VCenterWide, HCenterWide, FullRect,
+        TopLeft,
+        TopRight,
+        BottomLeft,
+        BottomRight,
+        CenterLeft,
+        CenterTop,
+        CenterRight,
+        CenterBottom,
+        Center,
+        LeftWide,
+        TopWide,
+        RightWide,
+        BottomWide,
+        VCenterWide,
+        HCenterWide,
+        FullRect,
     };
     // Which way a control grows past its anchored rectangle when its minimum size is larger.
     enum class Grow { Begin, End, Both };
@@ -128,14 +142,22 @@ public:
     // inherit that control's themes instead of their parent's.
     void set_theme_owner(Control* owner) { _theme_owner = owner; }
 
-    void add_theme_color_override(std::string_view name, const Color& value) { override_item<Theme::Kind::Color>(name, value); }
-    void add_theme_constant_override(std::string_view name, int value) { override_item<Theme::Kind::Constant>(name, value); }
-    void add_theme_font_override(std::string_view name, const Font& value) { override_item<Theme::Kind::Font>(name, value); }
+    void add_theme_color_override(std::string_view name, const Color& value) {
+        override_item<Theme::Kind::Color>(name, value);
+    }
+    void add_theme_constant_override(std::string_view name, int value) {
+        override_item<Theme::Kind::Constant>(name, value);
+    }
+    void add_theme_font_override(std::string_view name, const Font& value) {
+        override_item<Theme::Kind::Font>(name, value);
+    }
     void add_theme_font_size_override(std::string_view name, int px) { override_item<Theme::Kind::FontSize>(name, px); }
     void add_theme_stylebox_override(std::string_view name, const StyleBox& value) {
         override_item<Theme::Kind::StyleBox>(name, value);
     }
-    void add_theme_icon_override(std::string_view name, const TextureRef& value) { override_item<Theme::Kind::Icon>(name, value); }
+    void add_theme_icon_override(std::string_view name, const TextureRef& value) {
+        override_item<Theme::Kind::Icon>(name, value);
+    }
     void remove_theme_override(Theme::Kind kind, std::string_view name);
     bool has_theme_override(Theme::Kind kind, std::string_view name) const;
 
@@ -191,7 +213,7 @@ private:
     Vec2 _size;
     float _anchors[4] = {0, 0, 0, 0};  // left, top, right, bottom
     float _offsets[4] = {0, 0, 0, 0};
-    Vec2 _laid_position;               // where the last layout put the control
+    Vec2 _laid_position;  // where the last layout put the control
     Grow _grow_h = Grow::End, _grow_v = Grow::End;
     Vec2 _custom_minimum_size;
     int _size_flags_h = SIZE_FILL, _size_flags_v = SIZE_FILL;

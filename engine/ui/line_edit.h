@@ -98,7 +98,7 @@ private:
     Label::HAlign _alignment = Label::HAlign::Left;
     bool _selecting = false;  // a mouse drag is choosing the selection
     double _blink = 0;
-    float _scroll = 0;        // px of text hidden left of the box
+    float _scroll = 0;  // px of text hidden left of the box
     mutable std::string _display;
     mutable TextParagraph _paragraph;
     mutable TextParagraph _em;  // "M": the minimum width's unit and the line height

@@ -3,7 +3,8 @@
 // link colour and underlined; a press and release on it emits meta_clicked(target). Other
 // brackets show as they stand. The whole text is a translation key while it
 // auto-translates. Theme type "RichTextLabel": colours "default_color", "link_color",
-// "link_underline_color" (the link colour when unset); "font", "font_size". It takes pointer events (MouseFilter::Stop).
+// "link_underline_color" (the link colour when unset); "font", "font_size". It takes pointer events
+// (MouseFilter::Stop).
 //
 //   auto& consent = row.add_child(std::make_unique<engine::RichTextLabel>());
 //   consent.set_auto_translate(false);

@@ -23,9 +23,9 @@ namespace engine {
 class ScrollContainer : public Container {
 public:
     enum class ScrollMode { Disabled, Auto, AlwaysShow, NeverShow };
-    static constexpr float DRAG_DEADZONE = 8;  // units a press moves before it scrolls
-    static constexpr float WHEEL_STEP = 60;    // units per wheel notch
-    static constexpr float FLING_FRICTION = 4;  // per second: the glide's speed falls by e^-4 a second
+    static constexpr float DRAG_DEADZONE = 8;     // units a press moves before it scrolls
+    static constexpr float WHEEL_STEP = 60;       // units per wheel notch
+    static constexpr float FLING_FRICTION = 4;    // per second: the glide's speed falls by e^-4 a second
     static constexpr float FLING_MIN_SPEED = 20;  // units per second below which a glide stops
 
     ScrollContainer();
@@ -74,10 +74,10 @@ private:
     Vec2 _content_size;  // as last laid out
     Connection _watch;
     int _tracked_pointer = -1;
-    Vec2 _press_at;      // canvas units
+    Vec2 _press_at;  // canvas units
     bool _dragging = false;
-    Vec2 _drag_moved;    // scroll units the drag moved since the last frame
-    Vec2 _glide;         // units per second, after a drag let go
+    Vec2 _drag_moved;                 // scroll units the drag moved since the last frame
+    Vec2 _glide;                      // units per second, after a drag let go
     bool _tap_stopped_glide = false;  // the tracked press stopped a glide: its release presses nothing
 };
 

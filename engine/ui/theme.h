@@ -106,19 +106,55 @@ private:
     int _default_font_size = 0;
 };
 
-template <> struct Theme::ItemOf<Theme::Kind::Color> { using Type = Color; };
-template <> struct Theme::ItemOf<Theme::Kind::Constant> { using Type = int; };
-template <> struct Theme::ItemOf<Theme::Kind::Font> { using Type = Font; };
-template <> struct Theme::ItemOf<Theme::Kind::FontSize> { using Type = int; };
-template <> struct Theme::ItemOf<Theme::Kind::StyleBox> { using Type = engine::StyleBox; };
-template <> struct Theme::ItemOf<Theme::Kind::Icon> { using Type = TextureRef; };
+template <>
+struct Theme::ItemOf<Theme::Kind::Color> {
+    using Type = Color;
+};
+template <>
+struct Theme::ItemOf<Theme::Kind::Constant> {
+    using Type = int;
+};
+template <>
+struct Theme::ItemOf<Theme::Kind::Font> {
+    using Type = Font;
+};
+template <>
+struct Theme::ItemOf<Theme::Kind::FontSize> {
+    using Type = int;
+};
+template <>
+struct Theme::ItemOf<Theme::Kind::StyleBox> {
+    using Type = engine::StyleBox;
+};
+template <>
+struct Theme::ItemOf<Theme::Kind::Icon> {
+    using Type = TextureRef;
+};
 
-template <> inline Theme::Table<Color>& Theme::table<Theme::Kind::Color>() { return _colors; }
-template <> inline Theme::Table<int>& Theme::table<Theme::Kind::Constant>() { return _constants; }
-template <> inline Theme::Table<Font>& Theme::table<Theme::Kind::Font>() { return _fonts; }
-template <> inline Theme::Table<int>& Theme::table<Theme::Kind::FontSize>() { return _font_sizes; }
-template <> inline Theme::Table<engine::StyleBox>& Theme::table<Theme::Kind::StyleBox>() { return _styleboxes; }
-template <> inline Theme::Table<TextureRef>& Theme::table<Theme::Kind::Icon>() { return _icons; }
+template <>
+inline Theme::Table<Color>& Theme::table<Theme::Kind::Color>() {
+    return _colors;
+}
+template <>
+inline Theme::Table<int>& Theme::table<Theme::Kind::Constant>() {
+    return _constants;
+}
+template <>
+inline Theme::Table<Font>& Theme::table<Theme::Kind::Font>() {
+    return _fonts;
+}
+template <>
+inline Theme::Table<int>& Theme::table<Theme::Kind::FontSize>() {
+    return _font_sizes;
+}
+template <>
+inline Theme::Table<engine::StyleBox>& Theme::table<Theme::Kind::StyleBox>() {
+    return _styleboxes;
+}
+template <>
+inline Theme::Table<TextureRef>& Theme::table<Theme::Kind::Icon>() {
+    return _icons;
+}
 
 template <Theme::Kind K>
 const typename Theme::ItemOf<K>::Type* Theme::find(std::string_view name, std::string_view type) const {
@@ -133,7 +169,8 @@ template <Theme::Kind K>
 void Theme::set(std::string_view name, std::string_view type, typename ItemOf<K>::Type value) {
     auto& t = table<K>();
     auto of_type = t.find(type);
-    if (of_type == t.end()) of_type = t.emplace(std::string(type), typename Table<typename ItemOf<K>::Type>::mapped_type{}).first;
+    if (of_type == t.end())
+        of_type = t.emplace(std::string(type), typename Table<typename ItemOf<K>::Type>::mapped_type{}).first;
     of_type->second.insert_or_assign(std::string(name), std::move(value));
     if constexpr (K == Kind::Icon) forget_icon_maker(name, type);
     changed();

@@ -25,7 +25,7 @@ public:
     TheoraDecoder(const TheoraDecoder&) = delete;
     TheoraDecoder& operator=(const TheoraDecoder&) = delete;
 
-    int width() const { return _width; }    // picture size, pixels
+    int width() const { return _width; }  // picture size, pixels
     int height() const { return _height; }
     double frame_duration() const { return _frame_duration; }  // seconds
 

@@ -9,9 +9,7 @@ MusicPlayer::MusicPlayer() : track_in_pack(std::filesystem::is_regular_file(engi
 
 MusicPlayer::~MusicPlayer() = default;
 
-void MusicPlayer::set_remote_track(std::unique_ptr<RemoteTrack> track) {
-    _remote = &add_child(std::move(track));
-}
+void MusicPlayer::set_remote_track(std::unique_ptr<RemoteTrack> track) { _remote = &add_child(std::move(track)); }
 
 void MusicPlayer::enter_tree() {
     if (!_players[0]) _start();

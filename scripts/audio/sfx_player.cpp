@@ -17,11 +17,16 @@ constexpr const char* CLICKING_GROUP = "sfx_clicking";
 }  // namespace
 
 const std::map<std::string, std::string> SfxPlayer::PATHS = {
-    {"click", "assets/sfx/click.ogg"},       {"clear", "assets/sfx/clear.ogg"},
-    {"combo_reward", "assets/sfx/combo_reward.ogg"}, {"line_cat", "assets/sfx/line_cat.ogg"},
-    {"rainbow_cat", "assets/sfx/rainbow_cat.ogg"},   {"cube", "assets/sfx/cube.ogg"},
-    {"ice", "assets/sfx/ice.ogg"},           {"win", "assets/sfx/win.ogg"},
-    {"lose", "assets/sfx/lose.ogg"},         {"score", "assets/sfx/score.ogg"},
+    {"click", "assets/sfx/click.ogg"},
+    {"clear", "assets/sfx/clear.ogg"},
+    {"combo_reward", "assets/sfx/combo_reward.ogg"},
+    {"line_cat", "assets/sfx/line_cat.ogg"},
+    {"rainbow_cat", "assets/sfx/rainbow_cat.ogg"},
+    {"cube", "assets/sfx/cube.ogg"},
+    {"ice", "assets/sfx/ice.ogg"},
+    {"win", "assets/sfx/win.ogg"},
+    {"lose", "assets/sfx/lose.ogg"},
+    {"score", "assets/sfx/score.ogg"},
     {"goal", "assets/sfx/goal.ogg"},
 };
 
@@ -31,9 +36,7 @@ SfxPlayer::SfxPlayer() {
     for (int i = 0; i < VOICES; ++i) _voices.push_back(&add_child(std::make_unique<engine::AudioPlayer>()));
 }
 
-void SfxPlayer::enter_tree() {
-    _watch = tree()->node_added.connect(this, &SfxPlayer::_on_node_added);
-}
+void SfxPlayer::enter_tree() { _watch = tree()->node_added.connect(this, &SfxPlayer::_on_node_added); }
 
 void SfxPlayer::exit_tree() { _watch.disconnect(); }
 

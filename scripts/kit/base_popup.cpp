@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr int PANEL_MARGIN = 8;       // px around the panel's column
+constexpr int PANEL_MARGIN = 8;  // px around the panel's column
 constexpr int COLUMN_SEPARATION = 14;
-constexpr int DIVIDER_MARGIN = 20;    // px above and below the fish divider
-constexpr int ACTIONS_TOP = 16;       // px above the actions column
+constexpr int DIVIDER_MARGIN = 20;  // px above and below the fish divider
+constexpr int ACTIONS_TOP = 16;     // px above the actions column
 constexpr int ACTIONS_SEPARATION = 10;
 constexpr int TITLE_OUTLINE = 10;
-constexpr float BAND_FRAC = 0.6f;     // of the frame's top margin: the band's line
-constexpr float BAND_RAISE = 4;       // px
+constexpr float BAND_FRAC = 0.6f;  // of the frame's top margin: the band's line
+constexpr float BAND_RAISE = 4;    // px
 
 // A margin container with the same margin on the given sides.
 std::unique_ptr<engine::MarginContainer> margins(int left, int top, int right, int bottom) {
@@ -45,10 +45,8 @@ void collect_layers(engine::Node& node, const BasePopup* leaving, std::vector<en
 
 void set_covered(engine::Node& node, bool covered) {
     if (covered == node.is_in_group(COVERED)) return;
-    if (covered)
-        node.add_to_group(COVERED);
-    else
-        node.remove_from_group(COVERED);
+    if (covered) node.add_to_group(COVERED);
+    else node.remove_from_group(COVERED);
     node.set_visible(!covered);
 }
 

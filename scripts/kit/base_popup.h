@@ -45,7 +45,7 @@ public:
     // Children of the popup, made by the build (nullptr before); they live as long as it.
     engine::VBoxContainer* content_box = nullptr;  // filled by _populate
     engine::TextureButton* close_button = nullptr;
-    engine::Label* title_label = nullptr;          // nullptr when the title is empty
+    engine::Label* title_label = nullptr;  // nullptr when the title is empty
 
     // Action buttons, appended to the actions column; from _populate on.
     engine::Button& add_primary(std::string_view text, bool with_paw = true);

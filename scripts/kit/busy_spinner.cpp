@@ -9,11 +9,9 @@ namespace {
 constexpr float SPINNER_FRAC = 0.55f;  // of the button's height
 constexpr float FALLBACK_H = 40;       // px, for a button without any height yet
 constexpr float TEXT_GAP = 2;          // px between the spinner and a text beside it
-}
+}  // namespace
 
-BusySpinner* BusySpinner::of(const engine::BaseButton& button) {
-    return button.get_node<BusySpinner>(NAME);
-}
+BusySpinner* BusySpinner::of(const engine::BaseButton& button) { return button.get_node<BusySpinner>(NAME); }
 
 float BusySpinner::room(float height) {
     const float s = SPINNER_FRAC * height;

@@ -35,9 +35,9 @@ void CandyToggle::enter_tree() {
 
 void CandyToggle::restyle_track() {
     if (!_track) return;
-    _track->add_theme_stylebox_override(
-        "panel", engine::StyleBoxFlat{.bg_color = _on ? UITheme::CORAL : UITheme::TRACK_OFF,
-                                      .corner_radius = engine::Corners::all(TRACK_H / 2)});
+    _track->add_theme_stylebox_override("panel",
+                                        engine::StyleBoxFlat{.bg_color = _on ? UITheme::CORAL : UITheme::TRACK_OFF,
+                                                             .corner_radius = engine::Corners::all(TRACK_H / 2)});
 }
 
 void CandyToggle::set_on(bool on) {
@@ -52,9 +52,9 @@ void CandyToggle::toggle() {
     restyle_track();
     if (_slide) _slide->kill();
     if (_thumb && is_inside_tree()) {
-        _slide = engine::Ref<engine::Tween>{&create_tween().tween_property(
-            *_thumb, &engine::CanvasItem::set_position, _thumb->position(), engine::Vec2{thumb_x(), PAD}, ANIM,
-            engine::Ease::OutCubic)};
+        _slide = engine::Ref<engine::Tween>{
+            &create_tween().tween_property(*_thumb, &engine::CanvasItem::set_position, _thumb->position(),
+                                           engine::Vec2{thumb_x(), PAD}, ANIM, engine::Ease::OutCubic)};
     } else if (_thumb) {
         _thumb->set_position({thumb_x(), PAD});
     }

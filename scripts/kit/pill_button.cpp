@@ -30,9 +30,7 @@ engine::TextureRef load_at_height(const std::string& path, int height) {
 }  // namespace
 
 PillButton::PillButton(std::string_view text, const Look& look)
-    : _height(look.height),
-      _has_paw(!look.paw_path.empty()),
-      _busy_room(look.busy_room) {
+    : _height(look.height), _has_paw(!look.paw_path.empty()), _busy_room(look.busy_room) {
     set_focus_mode(FocusMode::None);
     set_custom_minimum_size({0, float(look.height)});
     engine::StyleBox none = engine::StyleBox::empty({});
@@ -86,7 +84,8 @@ float PillButton::width_to_show_text() const {
     const float outline = 2.0f * _label->get_theme_constant("outline_size");
     // Whole units up, so the fit at exactly this width keeps the full size.
     const float pads = _busy_room ? BUSY_PAD + BusySpinner::room(float(_height)) : 2 * TEXT_PAD;
-    return std::ceil(font->measure(float(int(_height * FONT_FRAC)), _label->shown_text()).x + outline) + pads + FIT_SLACK;
+    return std::ceil(font->measure(float(int(_height * FONT_FRAC)), _label->shown_text()).x + outline) + pads +
+           FIT_SLACK;
 }
 
 void PillButton::refit() {

@@ -14,11 +14,11 @@
 class PillButton : public engine::Button {
 public:
     struct Look {
-        std::string art_path;   // the pill art
-        engine::Color outline;  // of the text
-        int height = 80;        // px
-        std::string paw_path;   // empty: no paw
-        bool busy_room = false; // the text moves clear of the busy spinner while it turns
+        std::string art_path;    // the pill art
+        engine::Color outline;   // of the text
+        int height = 80;         // px
+        std::string paw_path;    // empty: no paw
+        bool busy_room = false;  // the text moves clear of the busy spinner while it turns
     };
 
     PillButton(std::string_view text, const Look& look);

@@ -13,8 +13,8 @@ SafeArea::Insets SafeArea::insets(const engine::Control& c) {
     return compute(engine::OS::display_safe_area(), engine::OS::window_rect(), canvas.x, canvas.y);
 }
 
-SafeArea::Insets SafeArea::compute(const engine::ScreenRect& safe, const engine::ScreenRect& window,
-                                   float canvas_width, float canvas_height) {
+SafeArea::Insets SafeArea::compute(const engine::ScreenRect& safe, const engine::ScreenRect& window, float canvas_width,
+                                   float canvas_height) {
     if (safe.width <= 0 || safe.height <= 0) return {};
     if (window.width <= 0 || window.height <= 0 || canvas_width <= 0 || canvas_height <= 0) return {};
     float kx = canvas_width / static_cast<float>(window.width);

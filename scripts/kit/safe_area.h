@@ -8,7 +8,7 @@
 namespace engine {
 class Control;
 struct ScreenRect;
-}
+}  // namespace engine
 
 class SafeArea {
 public:

@@ -53,8 +53,9 @@ StyleBoxFlat cream_panel(const Color& border) {
 }
 
 StyleBoxFlat raised_button(const Color& fill, const Color& shadow, float depth) {
-    return with_shadow({.bg_color = fill, .corner_radius = engine::Corners::all(18), .content_margin = {30, 10, 30, 10 + depth}},
-                       shadow, depth);
+    return with_shadow(
+        {.bg_color = fill, .corner_radius = engine::Corners::all(18), .content_margin = {30, 10, 30, 10 + depth}},
+        shadow, depth);
 }
 
 StyleBoxFlat chip(const Color& fill, const Color& border) {
@@ -78,7 +79,7 @@ void set_colors(engine::Theme& theme, std::string_view type, std::initializer_li
 }
 
 const std::initializer_list<std::string_view> FOUR_FONT_STATES = {"font_color", "font_hover_color",
-                                                                       "font_pressed_color", "font_focus_color"};
+                                                                  "font_pressed_color", "font_focus_color"};
 
 void add_buttons(engine::Theme& theme, const std::optional<engine::Font>& bold) {
     theme.set_stylebox("normal", "Button", raised_button(UITheme::CORAL, UITheme::CORAL_DARK, UITheme::JELLY));
@@ -116,7 +117,8 @@ void add_option_buttons(engine::Theme& theme, const std::optional<engine::Font>&
     set_colors(theme, "OptionButton", FOUR_FONT_STATES, Color{1, 1, 1, 1});
     if (bold) theme.set_font("font", "OptionButton", *bold);
     theme.set_font_size("font_size", "OptionButton", 16);
-    theme.set_icon_maker("arrow", "OptionButton", [] { return UITheme::glyph_tex(ARROW_PATH, Color::hex(0xfff8f0), ARROW_PX); });
+    theme.set_icon_maker("arrow", "OptionButton",
+                         [] { return UITheme::glyph_tex(ARROW_PATH, Color::hex(0xfff8f0), ARROW_PX); });
     theme.set_constant("arrow_margin", "OptionButton", 6);
 }
 
@@ -128,8 +130,9 @@ void add_menus(engine::Theme& theme, const std::optional<engine::Font>& bold) {
                                     .border_color = UITheme::CREAM_BORDER,
                                     .content_margin = Sides::all(8)},
                                    UITheme::PANEL_SHADOW, 4));
-    theme.set_stylebox("hover", "PopupMenu",
-                       StyleBoxFlat{.bg_color = UITheme::CORAL.with_alpha(0.18f), .corner_radius = engine::Corners::all(10)});
+    theme.set_stylebox(
+        "hover", "PopupMenu",
+        StyleBoxFlat{.bg_color = UITheme::CORAL.with_alpha(0.18f), .corner_radius = engine::Corners::all(10)});
     theme.set_color("font_color", "PopupMenu", UITheme::TEXT_BROWN);
     theme.set_color("font_hover_color", "PopupMenu", UITheme::CORAL_DARK);
     theme.set_color("font_disabled_color", "PopupMenu", UITheme::CHIP_MUTED);
@@ -139,7 +142,8 @@ void add_menus(engine::Theme& theme, const std::optional<engine::Font>& bold) {
     theme.set_constant("v_separation", "PopupMenu", 4);
     theme.set_constant("item_start_padding", "PopupMenu", 10);
     theme.set_constant("item_end_padding", "PopupMenu", 10);
-    theme.set_icon_maker("radio_checked", "PopupMenu", [] { return UITheme::glyph_tex(CHECK_PATH, UITheme::CORAL_DARK, CHECK_PX); });
+    theme.set_icon_maker("radio_checked", "PopupMenu",
+                         [] { return UITheme::glyph_tex(CHECK_PATH, UITheme::CORAL_DARK, CHECK_PX); });
     engine::Image blank(CHECK_PX, CHECK_PX);  // only the chosen item shows a mark
     theme.set_icon("radio_unchecked", "PopupMenu", engine::Texture::from_image(blank));
 }
@@ -147,8 +151,10 @@ void add_menus(engine::Theme& theme, const std::optional<engine::Font>& bold) {
 // The check box, drawn in grey so that the theme's coral tint makes it: a white body turns
 // coral and the 0.4 grey rim and tick a deep coral brown, so a ticked box shows its tick.
 engine::TextureRef check_box_tex(bool ticked) {
-    std::string tick = ticked ? engine::format("<path d='%s' fill='none' stroke='#666666' stroke-width='3.4' "
-                                               "stroke-linecap='round' stroke-linejoin='round'/>", TICK_PATH)
+    std::string tick = ticked ? engine::format(
+                                    "<path d='%s' fill='none' stroke='#666666' stroke-width='3.4' "
+                                    "stroke-linecap='round' stroke-linejoin='round'/>",
+                                    TICK_PATH)
                               : "";
     std::string svg = engine::format(
         "<svg xmlns='http://www.w3.org/2000/svg' width='%d' height='%d' viewBox='0 0 24 24'>"
@@ -180,10 +186,10 @@ void add_check_boxes(engine::Theme& theme) {
                {"font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color", "font_focus_color"},
                UITheme::TEXT_BROWN);
     theme.set_color("font_disabled_color", "CheckBox", UITheme::CHIP_MUTED);
-    set_colors(theme, "CheckBox",
-               {"icon_normal_color", "icon_hover_color", "icon_pressed_color", "icon_hover_pressed_color",
-                "icon_focus_color"},
-               UITheme::CORAL);
+    set_colors(
+        theme, "CheckBox",
+        {"icon_normal_color", "icon_hover_color", "icon_pressed_color", "icon_hover_pressed_color", "icon_focus_color"},
+        UITheme::CORAL);
 }
 
 void add_panels_and_chips(engine::Theme& theme, const std::optional<engine::Font>& bold) {
@@ -236,9 +242,7 @@ Color UITheme::lightened(const Color& c, float a) {
     return {c.r + (1 - c.r) * a, c.g + (1 - c.g) * a, c.b + (1 - c.b) * a, c.a};
 }
 
-Color UITheme::darkened(const Color& c, float a) {
-    return {c.r * (1 - a), c.g * (1 - a), c.b * (1 - a), c.a};
-}
+Color UITheme::darkened(const Color& c, float a) { return {c.r * (1 - a), c.g * (1 - a), c.b * (1 - a), c.a}; }
 
 // --- Fonts and the shared theme
 
@@ -393,7 +397,8 @@ std::unique_ptr<engine::TextureRect> UITheme::icon(const std::string& path, int 
 }
 
 void UITheme::style_scrollbar(engine::ScrollBar& bar) {
-    StyleBoxFlat track{.bg_color = CREAM_SUNK, .corner_radius = engine::Corners::all(4), .content_margin = {3, 0, 3, 0}};
+    StyleBoxFlat track{
+        .bg_color = CREAM_SUNK, .corner_radius = engine::Corners::all(4), .content_margin = {3, 0, 3, 0}};
     bar.add_theme_stylebox_override("scroll", track);
     bar.add_theme_stylebox_override("scroll_focus", track);
     StyleBoxFlat grabber{.bg_color = TEXT_SECONDARY, .corner_radius = engine::Corners::all(3)};
@@ -433,7 +438,8 @@ std::unique_ptr<engine::Button> UITheme::close_button() {
                        .border_width = Sides::all(2),
                        .border_color = CREAM_BORDER,
                        .content_margin = Sides::all(2)};
-    for (std::string_view state : {"normal", "hover", "pressed", "focus"}) button->add_theme_stylebox_override(state, round);
+    for (std::string_view state : {"normal", "hover", "pressed", "focus"})
+        button->add_theme_stylebox_override(state, round);
     button->add_theme_color_override("font_color", CORAL);
     button->add_theme_color_override("font_focus_color", CORAL);
     button->add_theme_color_override("font_hover_color", CORAL_DARK);
@@ -490,8 +496,9 @@ void UITheme::fit_label_font(engine::Label& label, float max_width, int base_siz
 
 std::unique_ptr<engine::Button> UITheme::primary_button(std::string_view text, int height, bool with_paw) {
     return std::make_unique<PillButton>(
-        text, PillButton::Look{.art_path = BTN_RED_PATH, .outline = RED_OUTLINE, .height = height,
-                               .paw_path = with_paw ? PAW_PATH : ""});
+        text,
+        PillButton::Look{
+            .art_path = BTN_RED_PATH, .outline = RED_OUTLINE, .height = height, .paw_path = with_paw ? PAW_PATH : ""});
 }
 
 std::unique_ptr<engine::Button> UITheme::secondary_button(std::string_view text, int height) {
@@ -501,7 +508,8 @@ std::unique_ptr<engine::Button> UITheme::secondary_button(std::string_view text,
 
 std::unique_ptr<engine::Button> UITheme::price_button(std::string_view text, int height) {
     return std::make_unique<PillButton>(
-        text, PillButton::Look{.art_path = BTN_PRICE_PATH, .outline = RED_OUTLINE, .height = height, .busy_room = true});
+        text,
+        PillButton::Look{.art_path = BTN_PRICE_PATH, .outline = RED_OUTLINE, .height = height, .busy_room = true});
 }
 
 void UITheme::set_pill_text(engine::Button& button, std::string_view text) {

@@ -92,15 +92,15 @@ public:
     static constexpr const char* PAW_PATH = "assets/ui/start_paw.png";
     static constexpr const char* BTN_BUSY_PAW_PATH = "assets/ui/start_paw.png";
     static constexpr engine::Color BUSY_DIM{0.45f, 0.45f, 0.45f, 1};  // multiplies a busy button's tints
-    static constexpr double BUSY_SPIN_SECS = 1.2;  // seconds per turn of a spinner
-    static constexpr int SPINNER_PX = 64;          // px, paw of the loading spinner
-    static constexpr int SPINNER_PAD = 20;         // px above and below that paw
+    static constexpr double BUSY_SPIN_SECS = 1.2;                     // seconds per turn of a spinner
+    static constexpr int SPINNER_PX = 64;                             // px, paw of the loading spinner
+    static constexpr int SPINNER_PAD = 20;                            // px above and below that paw
     static constexpr float WOOD_TEXT_FONT_FRAC = 0.46f;
     static constexpr float WOOD_CARVE_LIP = 1.0f;  // px, lip offset and press depth
     static constexpr float WOOD_RULE_H = 2.0f;     // px, carved underline
     static constexpr float WOOD_RULE_ALPHA = 0.35f;
     static constexpr engine::Color WOOD_RULE_LIP{1, 1, 1, 0.06f};
-    static constexpr float WOOD_RULE_GAP = 4.0f;   // px, text's lower edge to the underline
+    static constexpr float WOOD_RULE_GAP = 4.0f;  // px, text's lower edge to the underline
 
     // Each channel moved the fraction a towards full intensity; alpha kept.
     static engine::Color lightened(const engine::Color& c, float a);

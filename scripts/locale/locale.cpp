@@ -66,8 +66,7 @@ Locale::Table Locale::read_table(const std::string& path) {
             if (column_of[i] >= 0) table.columns[column_of[i]].texts[key] = fields[i];
     }
     // A broken quote can swallow many keys; that must not go unnoticed.
-    for (const std::string& error : reader->errors())
-        engine::log_error("Locale: %s %s", path.c_str(), error.c_str());
+    for (const std::string& error : reader->errors()) engine::log_error("Locale: %s %s", path.c_str(), error.c_str());
     return table;
 }
 
@@ -87,8 +86,7 @@ void Locale::install() {
 std::vector<std::string> Locale::offered_for(bool is_ios) {
     std::vector<std::string> codes;
     for (std::string_view code : LOCALES)
-        if (is_ios || std::find(IOS_ONLY.begin(), IOS_ONLY.end(), code) == IOS_ONLY.end())
-            codes.emplace_back(code);
+        if (is_ios || std::find(IOS_ONLY.begin(), IOS_ONLY.end(), code) == IOS_ONLY.end()) codes.emplace_back(code);
     return codes;
 }
 

@@ -18,11 +18,10 @@ public:
     // The packaged table, relative to the game's data folder.
     static constexpr const char* CSV_PATH = "locale/strings.csv";
     // Every language of the game, in the order of every language list.
-    static constexpr std::array<std::string_view, 8> LOCALES = {
-        "en", "zh", "ja", "es", "pt", "de", "fr", "ru"};
+    static constexpr std::array<std::string_view, 8> LOCALES = {"en", "zh", "ja", "es", "pt", "de", "fr", "ru"};
     // Each language's own name, in LOCALES order; never translated.
-    static constexpr std::array<std::string_view, 8> ENDONYMS = {
-        "English", "简体中文", "日本語", "Español", "Português", "Deutsch", "Français", "Русский"};
+    static constexpr std::array<std::string_view, 8> ENDONYMS = {"English",   "简体中文", "日本語",   "Español",
+                                                                 "Português", "Deutsch",  "Français", "Русский"};
     // Languages only iOS builds offer.
     static constexpr std::array<std::string_view, 1> IOS_ONLY = {"zh"};
 

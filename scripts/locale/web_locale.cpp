@@ -61,8 +61,8 @@ std::string WebLocale::publish_script(const std::string& code) {
     // dump() escapes quotes, backslashes and control characters, and "</" cannot appear in
     // codes the game offers; nothing the page or a player sends can leave the two literals.
     std::string fn = std::string("window.") + JS_CHANGED;
-    return "if (typeof " + fn + " === 'function') { " + fn + "(" + nlohmann::json(code).dump() + ", " +
-           menu_json() + "); }";
+    return "if (typeof " + fn + " === 'function') { " + fn + "(" + nlohmann::json(code).dump() + ", " + menu_json() +
+           "); }";
 }
 
 void WebLocale::publish(const std::string& code) {

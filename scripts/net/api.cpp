@@ -14,7 +14,8 @@ ApiResult data_result(const HttpResponse& resp) {
     if (resp.status == 0) return ApiResult::failure(ApiError::NETWORK);
     if (!resp.ok()) {
         ApiResult result = ApiResult::failure(ApiShape::error_code(resp));
-        if (resp.status == 429) result.retry_after_s = std::max<int64_t>(1, std::atoll(resp.header("retry-after").c_str()));
+        if (resp.status == 429)
+            result.retry_after_s = std::max<int64_t>(1, std::atoll(resp.header("retry-after").c_str()));
         return result;
     }
     return ApiResult::success(ApiShape::dict_of(resp.json()));
@@ -51,7 +52,7 @@ engine::Task<HttpResponse> Api::send(std::string path, nlohmann::json body, std:
     std::string text = post ? body.dump() : "";
     engine::Ref<Api> self(this);
     HttpResponse resp = co_await transport->request_async(post ? "POST" : "GET", _base_url + path,
-                                                         ApiShape::json_headers(bearer), text);
+                                                          ApiShape::json_headers(bearer), text);
     if (!self) co_return HttpResponse{};
     co_return resp;
 }
@@ -135,7 +136,8 @@ engine::Task<ApiResult> Api::spend_coins(std::string sink_key, std::string idemp
 
 engine::Task<ApiResult> Api::verify_apple(std::string jws, std::optional<std::string> bearer) {
     nlohmann::json body = {{"jws", jws}};
-    HttpResponse resp = co_await send(std::string("/api/game/iap/apple/verify"), std::move(body), bearer.value_or(token));
+    HttpResponse resp =
+        co_await send(std::string("/api/game/iap/apple/verify"), std::move(body), bearer.value_or(token));
     co_return data_result(resp);
 }
 

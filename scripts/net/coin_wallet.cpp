@@ -129,11 +129,10 @@ bool CoinWallet::can_afford(const Account& acc, int64_t cost) { return acc.coins
 
 std::string CoinWallet::make_idempotency_key(const std::string& sink) {
     static std::mt19937 rng{std::random_device{}()};
-    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
-                      .count();
-    return engine::format("%s-%lld-%08x", sink.c_str(), static_cast<long long>(micros),
-                          static_cast<unsigned>(rng()));
+    auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    return engine::format("%s-%lld-%08x", sink.c_str(), static_cast<long long>(micros), static_cast<unsigned>(rng()));
 }
 
 bool CoinWallet::spend(const std::shared_ptr<Account>& acc, const std::shared_ptr<Accounts>& accounts, Spend what) {

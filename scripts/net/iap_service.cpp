@@ -64,7 +64,8 @@ engine::SignalAwaiter<> IapService::time_limit(double seconds) const {
 }
 
 engine::Task<std::map<std::string, std::string>> IapService::fetch_prices(engine::Ref<engine::Node> node,
-                                                                          std::vector<std::string> ids, double timeout_s) {
+                                                                          std::vector<std::string> ids,
+                                                                          double timeout_s) {
     std::map<std::string, std::string> prices;
     if (!is_supported() || ids.empty()) co_return prices;
     fetch_products(ids);  // answered later, never inside the call

@@ -33,10 +33,10 @@ public:
     explicit IapService(engine::Timer::Clock clock_msec = &engine::OS::ticks_msec);
 
     engine::Signal<std::vector<Product>> products_fetched;
-    engine::Signal<std::string, std::string, std::string> purchase_succeeded;  // product id, jws, transaction id
-    engine::Signal<std::string, std::string> purchase_failed;                  // product id, reason
-    engine::Signal<std::string> purchase_pending;                              // product id
-    engine::Signal<std::string> purchase_cancelled;                            // product id
+    engine::Signal<std::string, std::string, std::string> purchase_succeeded;   // product id, jws, transaction id
+    engine::Signal<std::string, std::string> purchase_failed;                   // product id, reason
+    engine::Signal<std::string> purchase_pending;                               // product id
+    engine::Signal<std::string> purchase_cancelled;                             // product id
     engine::Signal<std::string, std::string, std::string> transaction_updated;  // product id, jws, transaction id
     engine::Signal<> drain_completed;
 

@@ -21,5 +21,6 @@ engine::Task<HttpResponse> RealTransport::request_async(std::string method, std:
     engine::HttpAnswer answer = co_await child.request_completed;
     if (engine::HttpRequestNode* done = request.get()) done->queue_free();
     if (answer.status == 0) co_return HttpResponse{};
-    co_return HttpResponse(answer.status, HttpResponse::parse_header_lines(answer.header_lines), std::move(answer.body));
+    co_return HttpResponse(answer.status, HttpResponse::parse_header_lines(answer.header_lines),
+                           std::move(answer.body));
 }

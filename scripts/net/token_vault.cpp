@@ -82,9 +82,8 @@ std::optional<std::string> TokenVault::unseal(const std::string& sealed) {
     if (!load_key(false)) return std::nullopt;
     std::string token(box->size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(token.data()),
-                                   box->data() + crypto_secretbox_NONCEBYTES,
-                                   box->size() - crypto_secretbox_NONCEBYTES, box->data(),
-                                   reinterpret_cast<const unsigned char*>(_key.data())) != 0)
+                                   box->data() + crypto_secretbox_NONCEBYTES, box->size() - crypto_secretbox_NONCEBYTES,
+                                   box->data(), reinterpret_cast<const unsigned char*>(_key.data())) != 0)
         return std::nullopt;
     return token;
 }

@@ -123,8 +123,8 @@ bool WebCheckout::available() const { return engine::OS::has_feature("web"); }
 
 std::string WebCheckout::checkout_script(const std::string& endpoint, const std::string& bearer,
                                          const std::string& body_json, const std::string& wait_text) {
-    return std::string(CHECKOUT_SCRIPT) + "(" + literal(endpoint) + ", " + literal(bearer) + ", " + literal(body_json) + ", " +
-           literal(wait_text) + ", " + literal(ApiError::NETWORK) + ")";
+    return std::string(CHECKOUT_SCRIPT) + "(" + literal(endpoint) + ", " + literal(bearer) + ", " + literal(body_json) +
+           ", " + literal(wait_text) + ", " + literal(ApiError::NETWORK) + ")";
 }
 
 void WebCheckout::begin_checkout(const std::string& endpoint, const std::string& bearer, const std::string& body_json,

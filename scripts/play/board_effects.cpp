@@ -24,14 +24,14 @@ constexpr engine::Color PALE_GOLD = engine::Color::hex(0xffe9a8);
 constexpr engine::Color VIOLET = engine::Color::hex(0xa66cff);
 constexpr float PI = 3.14159265f;
 constexpr float DEG = PI / 180;
-constexpr double VORTEX_CRUSH_SHARE = 0.45;    // of the centre's collapse; the fade takes the rest
-constexpr double VORTEX_WINDUP_SHARE = 0.7;    // of the wind-up; its hold takes the rest
-constexpr double VORTEX_MIN_SPIN = 0.2;        // s
-constexpr int VORTEX_STAGGER_CAP = 8;          // movers after the eighth start together
-constexpr double VORTEX_FADE_FROM = 0.88;      // of the orbit, when the mover starts to fade
-constexpr float VORTEX_SHRINK = 0.382f;        // a mover ends at 0.618 of its size
+constexpr double VORTEX_CRUSH_SHARE = 0.45;  // of the centre's collapse; the fade takes the rest
+constexpr double VORTEX_WINDUP_SHARE = 0.7;  // of the wind-up; its hold takes the rest
+constexpr double VORTEX_MIN_SPIN = 0.2;      // s
+constexpr int VORTEX_STAGGER_CAP = 8;        // movers after the eighth start together
+constexpr double VORTEX_FADE_FROM = 0.88;    // of the orbit, when the mover starts to fade
+constexpr float VORTEX_SHRINK = 0.382f;      // a mover ends at 0.618 of its size
 constexpr float VORTEX_CRUSH_SCALE = 0.12f;
-constexpr double VORTEX_PULSE_MARGIN = 0.01;   // s; an arrival this close to the crush does not pulse
+constexpr double VORTEX_PULSE_MARGIN = 0.01;  // s; an arrival this close to the crush does not pulse
 
 Vec2 vec(Cell c) { return {float(c.x), float(c.y)}; }
 
@@ -91,9 +91,9 @@ engine::Task<> BoardEffects::_play_step(StepRecord step) {
     collect_cookies(step);
 
     const Clear clear{step.cleared, step.cleared_colors, BoardView::fish_cells(step)};
-    const bool sparkles_only =
-        !step.detonations.empty() && std::all_of(step.detonations.begin(), step.detonations.end(),
-                                                 [](const StepRecord::Detonation& d) { return d.kind == Kind::SPARKLE; });
+    const bool sparkles_only = !step.detonations.empty() &&
+                               std::all_of(step.detonations.begin(), step.detonations.end(),
+                                           [](const StepRecord::Detonation& d) { return d.kind == Kind::SPARKLE; });
     if (!step.vortex_groups.empty()) {
         co_await double_vortex(step);
     } else if (step.vortex_center && combined) {
@@ -192,8 +192,12 @@ std::vector<BoardEffects::Orbiter> BoardEffects::orbiters(const std::vector<Cell
         Tile* t = _view.tile_at(c);
         if (c == centre || !t) continue;
         const Vec2 rel = _view.cell_pos(c) - _view.cell_pos(centre);
-        movers.push_back({.tile = t, .cell = c, .rel = rel, .start = VortexSim::lean_start(rel, VORTEX_LEAN_FRAC * tile),
-                          .seed = c.x * 101 + c.y, .timing = {}});
+        movers.push_back({.tile = t,
+                          .cell = c,
+                          .rel = rel,
+                          .start = VortexSim::lean_start(rel, VORTEX_LEAN_FRAC * tile),
+                          .seed = c.x * 101 + c.y,
+                          .timing = {}});
     }
     std::stable_sort(movers.begin(), movers.end(),
                      [](const Orbiter& a, const Orbiter& b) { return a.rel.length() > b.rel.length(); });
@@ -219,8 +223,8 @@ void BoardEffects::fly(const Orbiter& m, Vec2 centre, double hold, const engine:
         double time = 0;
         float rmin = 0;
     };
-    const auto sim = std::make_shared<Sim>(
-        Sim{{m.start, VortexSim::initial_velocity(m.start, m.seed)}, 0, m.start.length()});
+    const auto sim =
+        std::make_shared<Sim>(Sim{{m.start, VortexSim::initial_velocity(m.start, m.seed)}, 0, m.start.length()});
     const Vec2 rel = m.rel, start = m.start;
     tile->set_pivot_offset(tile->size() * 0.5f);
     auto lean = [tile, centre, rel, start, tilt](float u) {
@@ -310,7 +314,8 @@ engine::Task<> BoardEffects::sweep(const StepRecord& step, const Clear& clear, c
         for (const StepRecord::Detonation& d : step.detonations) {
             if (!is_line(d)) continue;
             charge_up(d.pos);
-            for (const BeamPlan::Side& side : BeamPlan::sides(d.kind, d.pos, Board::WIDTH, Board::HEIGHT, SWEEP_STAGGER))
+            for (const BeamPlan::Side& side :
+                 BeamPlan::sides(d.kind, d.pos, Board::WIDTH, Board::HEIGHT, SWEEP_STAGGER))
                 beam(tile_center(d.pos), side.dir, side.cells, side.duration);
         }
     }
@@ -551,7 +556,8 @@ engine::Task<> BoardEffects::refills(const std::vector<StepRecord::Spawn>& spawn
             dropped.push_back(s.pos);
         }
     }
-    co_await wait(std::max(dropped.empty() ? 0.0 : SPAWN_FALL_TIME, dropped.size() == spawns.size() ? 0.0 : SPAWN_TIME));
+    co_await wait(
+        std::max(dropped.empty() ? 0.0 : SPAWN_FALL_TIME, dropped.size() == spawns.size() ? 0.0 : SPAWN_TIME));
     if (dropped.empty()) co_return;
     std::vector<Tile*> landing;
     for (Cell c : dropped)

@@ -39,17 +39,17 @@ public:
     static constexpr float SQUASH_X = 1.14f, SQUASH_Y = 0.72f;
 
     // The rainbow vortex.
-    static constexpr float VORTEX_LEAN_FRAC = 0.12f;  // lean-out distance, in tiles
-    static constexpr float VORTEX_LEAN_DEG = 7.0f;    // tip during the lean
+    static constexpr float VORTEX_LEAN_FRAC = 0.12f;                        // lean-out distance, in tiles
+    static constexpr float VORTEX_LEAN_DEG = 7.0f;                          // tip during the lean
     static constexpr double VORTEX_LEAN_MIN = 0.13, VORTEX_LEAN_MAX = 0.2;  // s, a lean's duration
-    static constexpr double VORTEX_TIME_SCALE = 1.1;  // screen s per simulated s
-    static constexpr double VORTEX_STAGGER = 0.02;    // s per mover, farthest first
-    static constexpr double VORTEX_CENTER_COLLAPSE = 0.15;  // s, crush plus fade of the centre
-    static constexpr float VORTEX_SHOCK_RADIUS = 80.0f;     // px, the ring's final radius
-    static constexpr float VORTEX_PULSE_SCALE = 1.18f;      // centre's pulse as a mover arrives
-    static constexpr double VORTEX_PULSE_TIME = 0.18;       // s, out and back
-    static constexpr float VORTEX_WINDUP_BACK_DEG = 24.0f;  // centre's wind-back before the spin
-    static constexpr double VORTEX_WINDUP_TIME = 0.18;      // s, wind-back plus its hold
+    static constexpr double VORTEX_TIME_SCALE = 1.1;                        // screen s per simulated s
+    static constexpr double VORTEX_STAGGER = 0.02;                          // s per mover, farthest first
+    static constexpr double VORTEX_CENTER_COLLAPSE = 0.15;                  // s, crush plus fade of the centre
+    static constexpr float VORTEX_SHOCK_RADIUS = 80.0f;                     // px, the ring's final radius
+    static constexpr float VORTEX_PULSE_SCALE = 1.18f;                      // centre's pulse as a mover arrives
+    static constexpr double VORTEX_PULSE_TIME = 0.18;                       // s, out and back
+    static constexpr float VORTEX_WINDUP_BACK_DEG = 24.0f;                  // centre's wind-back before the spin
+    static constexpr double VORTEX_WINDUP_TIME = 0.18;                      // s, wind-back plus its hold
 
     // When one cat drawn into a vortex starts, how long it leans out and how long (simulated)
     // its orbit runs.
@@ -108,8 +108,7 @@ private:
     void fly(const Orbiter& mover, engine::Vec2 centre, double hold, const engine::Ref<Tile>& centre_tile,
              const Pulses& pulses);
     void spin_centre(Tile& tile, double hold, double crush, double rebound, const Pulses& pulses);
-    void vortex_ring_and_school(Cell centre, const Clear& clear, int points, double hold, double crush,
-                                double rebound);
+    void vortex_ring_and_school(Cell centre, const Clear& clear, int points, double hold, double crush, double rebound);
     void collect_obstacles(const StepRecord& step);
     void collect_cookies(const StepRecord& step);
     engine::Task<> sweep(const StepRecord& step, const Clear& clear, const BoardView::SweepPlan& plan);

@@ -30,9 +30,9 @@ nlohmann::json point(engine::Vec2 p) { return {p.x, p.y}; }
 
 const char* status_name(GameLogic::Status status) {
     switch (status) {
-    case GameLogic::Status::PLAYING: return "playing";
-    case GameLogic::Status::WON: return "won";
-    case GameLogic::Status::LOST: return "lost";
+        case GameLogic::Status::PLAYING: return "playing";
+        case GameLogic::Status::WON: return "won";
+        case GameLogic::Status::LOST: return "lost";
     }
     return "";
 }
@@ -53,7 +53,8 @@ BoardProbe::~BoardProbe() {
 void BoardProbe::publish() {
     nlohmann::json state = {{"status", status_name(_game.logic->status)}, {"animating", _game.is_animating()}};
     engine::Node* card = _game.result_panel() ? static_cast<engine::Node*>(_game.result_panel()) : _game.intro_card();
-    if (engine::Button* button = card ? first_button(*card) : nullptr) state["button"] = point(button->global_rect().center());
+    if (engine::Button* button = card ? first_button(*card) : nullptr)
+        state["button"] = point(button->global_rect().center());
     if (BoardView* view = _game.view())
         for (int y = 0; y < Board::HEIGHT && !state.contains("swap"); ++y)
             for (int x = 0; x < Board::WIDTH && !state.contains("swap"); ++x)

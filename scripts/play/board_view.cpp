@@ -202,9 +202,7 @@ void BoardView::reconcile_cell(Tile& tile, Cell pos) {
     tile.set_ice(_board->ice_layers(pos));
     tile.set_cube_level(_board->cube_level(pos));
     tile.clear_cookie_bites();
-    const int axis = _board->is_nod(pos)     ? NodGeometry::AXIS_NOD
-                     : _board->is_shake(pos) ? NodGeometry::AXIS_SHAKE
-                                             : -1;
+    const int axis = _board->is_nod(pos) ? NodGeometry::AXIS_NOD : _board->is_shake(pos) ? NodGeometry::AXIS_SHAKE : -1;
     const int had = tile.nod_axis();
     if (axis >= 0 && had != axis) tile.nod_phase = phase_seed(pos);
     tile.set_nod(axis);

@@ -40,13 +40,13 @@ public:
     static constexpr float CELL = TILE_SIZE + GAP;  // px, native stride
     static constexpr float BACKING_GAP = 2;         // px off the stride for a backing square, unscaled
     static constexpr engine::Color HOLLOW_TINT{0.6f, 0.66f, 0.6f, 1};  // the backing of an empty cell
-    static constexpr float FIT_MARGIN = 24.0f;      // px kept free on each side
-    static constexpr double SWAP_TIME = 0.16;       // s, swap slide and spring-home
-    static constexpr double REROLL_RING_DELAY = 0.045;  // s per ring of the recolour wave
-    static constexpr double REROLL_POP_TIME = 0.18;     // s, pop of one recoloured tile
+    static constexpr float FIT_MARGIN = 24.0f;                         // px kept free on each side
+    static constexpr double SWAP_TIME = 0.16;                          // s, swap slide and spring-home
+    static constexpr double REROLL_RING_DELAY = 0.045;                 // s per ring of the recolour wave
+    static constexpr double REROLL_POP_TIME = 0.18;                    // s, pop of one recoloured tile
     static constexpr float REROLL_POP_SCALE = 1.18f;
-    static constexpr float IDLE_AMP = 0.4f;         // rad, tilt of an idle line cat
-    static constexpr float NOD_SPEED = 4.2f;        // rad/s, phase speed of that tilt
+    static constexpr float IDLE_AMP = 0.4f;   // rad, tilt of an idle line cat
+    static constexpr float NOD_SPEED = 4.2f;  // rad/s, phase speed of that tilt
     static constexpr float MIN_SCALE = 0.1f;
     static constexpr float MAX_SCALE = 1.0f;
     static constexpr Cell NO_CELL = {-1, -1};
@@ -104,7 +104,7 @@ public:
     engine::Signal<engine::Vec2, int> cookie_burst;        // block centre, its layers
     engine::Signal<int> combo_advanced;                    // 1-based wave of the move
     engine::Signal<> combo_ended;
-    engine::Signal<int> special_fired;                     // a Special kind
+    engine::Signal<int> special_fired;  // a Special kind
 
     BoardView();
     ~BoardView() override;

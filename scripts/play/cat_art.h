@@ -9,8 +9,8 @@
 
 class CatArt {
 public:
-    static constexpr const char* CAT_TEXTURE_PATH = "assets/cats/cat_%d.png";           // classic
-    static constexpr const char* CAT_V2_TEXTURE_PATH = "assets/cats/v2/cat_%d.png";     // wood
+    static constexpr const char* CAT_TEXTURE_PATH = "assets/cats/cat_%d.png";        // classic
+    static constexpr const char* CAT_V2_TEXTURE_PATH = "assets/cats/v2/cat_%d.png";  // wood
     static constexpr const char* CAT_RETRO_TEXTURE_PATH = "assets/cats/retro/cat_%d.png";
     static constexpr int VARIANT_CLASSIC = 0;
     static constexpr int VARIANT_WOOD = 1;

@@ -11,11 +11,11 @@
 
 class CloudArrows {
 public:
-    static constexpr float SPEED = 0.1f;      // cycles per radian of phase
+    static constexpr float SPEED = 0.1f;  // cycles per radian of phase
     static constexpr int COUNT_PER_SIDE = 1;
     static constexpr float TRAVEL_PX = 10.0f;
-    static constexpr float DEPTH = 0.13f;     // of the shorter edge
-    static constexpr float SPAN = 0.15f;      // of the shorter edge
+    static constexpr float DEPTH = 0.13f;  // of the shorter edge
+    static constexpr float SPAN = 0.15f;   // of the shorter edge
     static constexpr float SCALE_MIN = 0.85f;
     static constexpr float SCALE_MAX = 1.25f;
 

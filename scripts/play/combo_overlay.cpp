@@ -94,9 +94,7 @@ void ComboOverlay::reset() {
     set_degrees(REST_DEG);
 }
 
-std::string ComboOverlay::current_text() const {
-    return _number->text() + (_bang->is_visible() ? "!" : "");
-}
+std::string ComboOverlay::current_text() const { return _number->text() + (_bang->is_visible() ? "!" : ""); }
 
 void ComboOverlay::set_degrees(float degrees) { set_rotation(radians(degrees)); }
 
@@ -115,7 +113,8 @@ void ComboOverlay::play_entrance() {
     engine::Tween& t = restart_animation();
     t.tween_method([this](float a) { set_opacity(a); }, 0.0f, 1.0f, 0.1);
     t.parallel().tween_method([this](float s) { set_uniform_scale(s); }, 0.4f, 1.2f, 0.16, engine::Ease::OutBack);
-    t.parallel().tween_method([this](float d) { set_degrees(d); }, ENTRANCE_FROM_DEG, 8.0f, 0.16, engine::Ease::OutCubic);
+    t.parallel().tween_method([this](float d) { set_degrees(d); }, ENTRANCE_FROM_DEG, 8.0f, 0.16,
+                              engine::Ease::OutCubic);
     t.tween_method([this](float s) { set_uniform_scale(s); }, 1.2f, 1.0f, 0.08);
     t.parallel().tween_method([this](float d) { set_degrees(d); }, 8.0f, 2.0f, 0.08);
     t.tween_method([this](float d) { set_degrees(d); }, 2.0f, REST_DEG, 0.1, engine::Ease::InOutSine);

@@ -17,9 +17,7 @@ constexpr float TAU = 2 * std::numbers::pi_v<float>;
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr int CUBE_CODE = 6;
 
-engine::Vec2 lifted_mid(engine::Vec2 a, engine::Vec2 b, float lift) {
-    return (a + b) * 0.5f - engine::Vec2{0, lift};
-}
+engine::Vec2 lifted_mid(engine::Vec2 a, engine::Vec2 b, float lift) { return (a + b) * 0.5f - engine::Vec2{0, lift}; }
 
 }  // namespace
 
@@ -34,9 +32,7 @@ int FishFlight::flights_running() const {
                              [](const engine::Ref<engine::Tween>& t) { return t && t->is_running(); }));
 }
 
-float FishFlight::uniform(float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(_rng);
-}
+float FishFlight::uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(_rng); }
 
 engine::TextureRect* FishFlight::add_image(engine::TextureRef texture, engine::Vec2 size) {
     auto image = std::make_unique<engine::TextureRect>(std::move(texture));
@@ -177,8 +173,8 @@ void FishFlight::land_score_fish(engine::Tween& tween, const engine::Ref<engine:
 
 void FishFlight::fly_goal_cat(engine::Vec2 center, int points, int color, int slot) {
     engine::Vec2 half{CAT_FLY_SIZE / 2, CAT_FLY_SIZE / 2};
-    engine::TextureRef texture = color >= 0 && color < int(_assets->cat_textures.size()) ? _assets->cat_textures[color]
-                                                                                          : nullptr;
+    engine::TextureRef texture =
+        color >= 0 && color < int(_assets->cat_textures.size()) ? _assets->cat_textures[color] : nullptr;
     engine::TextureRect* cat = add_image(texture, half * 2);
     engine::Vec2 start = center - half;
     engine::Vec2 tray = _hud->goal_tray(slot)->tray_center() - half;
@@ -403,7 +399,8 @@ std::vector<int> FishFlight::_burst_waves(int n) {
             waves.push_back(n);
             break;
         }
-        int take = std::uniform_int_distribution<int>(BURST_WAVE_MIN, std::min(BURST_WAVE_MAX, n - BURST_WAVE_MIN))(_rng);
+        int take =
+            std::uniform_int_distribution<int>(BURST_WAVE_MIN, std::min(BURST_WAVE_MAX, n - BURST_WAVE_MIN))(_rng);
         waves.push_back(take);
         n -= take;
     }
@@ -457,8 +454,8 @@ engine::Task<> FishFlight::_animate_total_fish(engine::Label* stat, int from_tot
 void FishFlight::spawn_burst_fish(engine::Vec2 start, engine::Vec2 target, engine::Vec2 mid, double delay,
                                   engine::Ref<engine::Label> stat, int from_total, int points) {
     float b = uniform(0, TAU);
-    engine::Vec2 ctrl = mid + engine::Vec2::from_angle(b) * uniform(BURST_BOW_MIN, BURST_BOW_MAX) -
-                        engine::Vec2{0, BURST_BOW_UP_BIAS};
+    engine::Vec2 ctrl =
+        mid + engine::Vec2::from_angle(b) * uniform(BURST_BOW_MIN, BURST_BOW_MAX) - engine::Vec2{0, BURST_BOW_UP_BIAS};
     double fly_time = uniform(float(BURST_FLY_MIN), float(BURST_FLY_MAX));
     float phase = uniform(0, TAU);
     engine::TextureRect* fish = add_image(_assets->fish, {FISH_SIZE, FISH_SIZE});
@@ -477,7 +474,8 @@ void FishFlight::spawn_burst_fish(engine::Vec2 start, engine::Vec2 target, engin
         0.0f, 1.0f, fly_time);
     tween.tween_callback([this, image, stat, from_total, points, tw = &tween] {
         _burst_arrived += points;
-        if (engine::Label* label = stat.get()) label->set_text(UITheme::group_thousands(int64_t(from_total) + _burst_arrived));
+        if (engine::Label* label = stat.get())
+            label->set_text(UITheme::group_thousands(int64_t(from_total) + _burst_arrived));
         _maybe_play_burst_sfx(engine::OS::ticks_msec());
         unregister(tw);
         free_image(image);

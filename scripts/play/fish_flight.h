@@ -73,8 +73,8 @@ public:
     static constexpr uint64_t BURST_SFX_MIN_INTERVAL_MS = 70;
     static constexpr int BURST_MAX_FISH = 300;  // fish of one win burst; above, each carries more points
 
-    engine::Signal<int> fish_arrived;   // points
-    engine::Signal<int> goal_reached;   // goal slot 1 or 2
+    engine::Signal<int> fish_arrived;  // points
+    engine::Signal<int> goal_reached;  // goal slot 1 or 2
     engine::Signal<> burst_fish_arrived;
 
     // The HUD's counters follow fish_arrived and goal_reached for as long as it lives.
@@ -145,8 +145,8 @@ private:
     void fly_item(engine::CanvasItem& image, engine::Vec2 half, engine::Vec2 center, int slot, double beat);
     void fly_goal_item(engine::TextureRef texture, engine::Vec2 center, Goal kind);
     // The slide to back, then the curve to target: turning with the wobble, or plain at t³.
-    void add_arc(engine::Tween& tween, const engine::Ref<engine::CanvasItem>& image, engine::Vec2 start, engine::Vec2 target,
-                 const Curve& curve, bool turn, bool nose_first = false);
+    void add_arc(engine::Tween& tween, const engine::Ref<engine::CanvasItem>& image, engine::Vec2 start,
+                 engine::Vec2 target, const Curve& curve, bool turn, bool nose_first = false);
     void spawn_burst_fish(engine::Vec2 start, engine::Vec2 target, engine::Vec2 mid, double delay,
                           engine::Ref<engine::Label> stat, int from_total, int points);
 

@@ -17,10 +17,6 @@ engine::Vec2 FishPath::pullback(engine::Vec2 start, engine::Vec2 target) {
     return start + away.normalized() * ANTICIPATE_DIST;
 }
 
-float FishPath::heading_angle(engine::Vec2 vel) {
-    return std::atan2(vel.y, -std::fabs(vel.x)) - FORWARD_ANGLE;
-}
+float FishPath::heading_angle(engine::Vec2 vel) { return std::atan2(vel.y, -std::fabs(vel.x)) - FORWARD_ANGLE; }
 
-float FishPath::nose_first_angle(engine::Vec2 vel) {
-    return vel.angle() - FORWARD_ANGLE;
-}
+float FishPath::nose_first_angle(engine::Vec2 vel) { return vel.angle() - FORWARD_ANGLE; }

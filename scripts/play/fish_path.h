@@ -12,7 +12,7 @@
 
 class FishPath {
 public:
-    static constexpr float ANTICIPATE_DIST = 26.0f;                // px, pull-back distance
+    static constexpr float ANTICIPATE_DIST = 26.0f;                    // px, pull-back distance
     static constexpr float FORWARD_ANGLE = std::numbers::pi_v<float>;  // the nose points to -x
 
     FishPath() = delete;

@@ -460,7 +460,7 @@ void GameController::_show_confirm(bool reroll) {
 }
 
 std::vector<Cell> GameController::_buy_board_action(int cost, const char* sink,
-                                                  const std::function<std::vector<Cell>()>& act) {
+                                                    const std::function<std::vector<Cell>()>& act) {
     free_popup(_confirm);
     if (!_spend(cost, sink)) return {};
     const std::vector<Cell> cells = act();
@@ -509,16 +509,17 @@ void GameController::_on_reroll_confirmed() {
     _set_animating(true);
     const Cell center = _nearest_cat_to_center(changed);
     const int round = _round;
-    _fish_flight->fly_coin(_hud->reroll_coin_global(), _view->cell_global_center(center), [this, changed, center, round] {
-        if (round != _round) return;
-        _fish_flight->burst_stars(_view->cell_global_center(center), BURST_STARS);
-        _view->wave_recolor(changed, center, [this, round] {
-            if (round != _round) return;
-            _view->reconcile();
-            _hud->refresh();
-            _set_animating(false);
-        });
-    });
+    _fish_flight->fly_coin(_hud->reroll_coin_global(), _view->cell_global_center(center),
+                           [this, changed, center, round] {
+                               if (round != _round) return;
+                               _fish_flight->burst_stars(_view->cell_global_center(center), BURST_STARS);
+                               _view->wave_recolor(changed, center, [this, round] {
+                                   if (round != _round) return;
+                                   _view->reconcile();
+                                   _hud->refresh();
+                                   _set_animating(false);
+                               });
+                           });
 }
 
 bool GameController::_guest_store_gate() {
@@ -559,8 +560,7 @@ void GameController::_on_store_closed(bool reroll) {
 
 void GameController::_show_settings() {
     if (_settings_overlay) return;
-    std::vector<engine::TextureRef> cats(_assets->cat_textures.begin(),
-                                         _assets->cat_textures.begin() + Board::COLORS);
+    std::vector<engine::TextureRef> cats(_assets->cat_textures.begin(), _assets->cat_textures.begin() + Board::COLORS);
     auto popup = std::make_unique<SettingsPopup>();
     popup->configure(_account, *_settings, {.show_restart = true, .show_quit = true, .cat_images = std::move(cats)});
     SettingsPopup& shown = add_child(std::move(popup));

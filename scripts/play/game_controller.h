@@ -45,7 +45,7 @@ public:
     static constexpr engine::Color BACKGROUND_FILL = engine::Color::hex(0x0c0620);
     static constexpr const char* FRESH_PROFILE_NAME = "Player 1";
     static constexpr int BURST_STARS = 5;
-    static constexpr float TEST_BUTTON_LEFT = 20;    // px from the left edge
+    static constexpr float TEST_BUTTON_LEFT = 20;     // px from the left edge
     static constexpr float TEST_BUTTON_BOTTOM = 132;  // px above the bottom, plus the safe area
 
     // Gives an intro card the level's title, goals and move budget in the current language.

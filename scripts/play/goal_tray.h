@@ -11,17 +11,17 @@
 
 class GoalTray : public HangingTray {
 public:
-    static constexpr float TRAY = 110;         // px, square tray image
-    static constexpr float ICON_SIZE = 48;     // px
+    static constexpr float TRAY = 110;      // px, square tray image
+    static constexpr float ICON_SIZE = 48;  // px
     static constexpr int NUM_FONT = 24;
     static constexpr int NUM_OUTLINE = 12;
     static constexpr engine::Vec2 ICON_NUDGE = {-5, -6};  // px, icon off the image's centre
     // The count sits on the rim at the bottom right, clear of the icon.
-    static constexpr float NUM_MARGIN_X = 6;   // px, count's right edge inside the image
-    static constexpr float NUM_MARGIN_Y = 4;   // px, count's bottom inside the image
+    static constexpr float NUM_MARGIN_X = 6;  // px, count's right edge inside the image
+    static constexpr float NUM_MARGIN_Y = 4;  // px, count's bottom inside the image
     static constexpr float AMP_GOAL_DEG = 12;
-    static constexpr double SWING_LAG = 0.12;  // s, from the landing to the swing
-    static constexpr float GOAL_ROPE_LEN = 56; // px
+    static constexpr double SWING_LAG = 0.12;   // s, from the landing to the swing
+    static constexpr float GOAL_ROPE_LEN = 56;  // px
     static constexpr const char* TEXTURE_PATH = "assets/ui/goal_tray.png";
 
     // Places the tray dx px right of the parent's centre.

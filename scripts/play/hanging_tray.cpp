@@ -52,8 +52,8 @@ float HangingTray::swing_angle(float amp, float t) {
 
 float HangingTray::bounce_lift(float t) { return BOUNCE_PX * std::exp(-BOUNCE_DECAY * t) * std::sin(BOUNCE_OMEGA * t); }
 
-void HangingTray::setup(const std::string& texture_path, float tray_w, float tray_h, Placement placement,
-                        float margin, float rope_len, engine::Color rope_color) {
+void HangingTray::setup(const std::string& texture_path, float tray_w, float tray_h, Placement placement, float margin,
+                        float rope_len, engine::Color rope_color) {
     _tray_w = tray_w;
     _rope_len = rope_len + SafeArea::top(*this);
     _rope_color = rope_color;
@@ -66,9 +66,7 @@ void HangingTray::setup(const std::string& texture_path, float tray_w, float tra
     image.set_stretch_mode(engine::TextureRect::Stretch::KeepAspectCentered);
     image.set_position({0, _rope_len});
     image.set_size({tray_w, tray_h});
-    image.pressed_at_x.connect(this, [this](float x) {
-        swing(deg(x < _tray_w / 2 ? -AMP_CLICK_DEG : AMP_CLICK_DEG));
-    });
+    image.pressed_at_x.connect(this, [this](float x) { swing(deg(x < _tray_w / 2 ? -AMP_CLICK_DEG : AMP_CLICK_DEG)); });
     engine::TextureRef texture = SharedTextures::load(texture_path);
     if (!texture) engine::log_error("HangingTray.setup: could not load texture %s", texture_path.c_str());
     image.set_texture(std::move(texture));
@@ -82,7 +80,8 @@ void HangingTray::_place(Placement placement, float margin, engine::Vec2 extent)
         case Placement::TOP_LEFT: anchor_x = 0, left = margin; break;
         case Placement::TOP_RIGHT: break;
         default:
-            engine::log_warning("HangingTray.setup: unknown placement %d, using TOP_RIGHT", static_cast<int>(placement));
+            engine::log_warning("HangingTray.setup: unknown placement %d, using TOP_RIGHT",
+                                static_cast<int>(placement));
     }
     set_anchor(Side::Left, anchor_x);
     set_anchor(Side::Right, anchor_x);

@@ -26,12 +26,12 @@ public:
     static constexpr float ROPE_OVERLAP = 16.0f;  // px the rope runs on into the tray image
     static constexpr double SWING_TIME = 0.9;     // s, one swing
     static constexpr float SWING_OMEGA = 2 * std::numbers::pi_v<float> * 2.5f;  // rad/s
-    static constexpr float SWING_DECAY = 5.0f;    // 1/s
+    static constexpr float SWING_DECAY = 5.0f;                                  // 1/s
     static constexpr float AMP_CLICK_DEG = 18.0f;
     static constexpr float AMP_AUTO_DEG = 9.0f;
     static constexpr float BOUNCE_PX = 6.0f;
     static constexpr float BOUNCE_OMEGA = 2 * std::numbers::pi_v<float> * 4.0f;  // rad/s
-    static constexpr float BOUNCE_DECAY = 9.0f;   // 1/s
+    static constexpr float BOUNCE_DECAY = 9.0f;                                  // 1/s
 
     HangingTray();
     ~HangingTray() override;

@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr float EDGE = 20;            // px, bottom-left rows and priced buttons from the edges
-constexpr float LEVEL_ROW_UP = 74;    // px, level number's bottom above the HUD's bottom
+constexpr float EDGE = 20;          // px, bottom-left rows and priced buttons from the edges
+constexpr float LEVEL_ROW_UP = 74;  // px, level number's bottom above the HUD's bottom
 constexpr float GEAR_PX = 48;
 constexpr int GEAR_SEPARATION = 9;
 constexpr int LEVEL_SEPARATION = 4;
 constexpr float BUTTON_PX = 72;
 constexpr float BUTTON_SCALE = 0.8f;
-constexpr engine::Vec2 TAG_POSITION{60, 16};       // in the button's own units: right of the icon, clear of the edge
+constexpr engine::Vec2 TAG_POSITION{60, 16};  // in the button's own units: right of the icon, clear of the edge
 constexpr engine::Vec2 TAG_ROW_POSITION{18.72f, 7.5f};  // in the tag's own units
 constexpr int TAG_SEPARATION = 3;
 constexpr int COIN_PX = 25;
@@ -62,8 +62,8 @@ void Hud::build() {
     _score_tray = &add_child(std::make_unique<ScoreTray>());
 
     engine::TextureRef rainbow = _assets ? texture_at(_assets->cat_textures, Board::RAINBOW) : nullptr;
-    _booster = _build_priced_booster(std::move(rainbow), -BOTTOM_BTN_DX, Economy::RAINBOW_BOOSTER_COST,
-                                     booster_requested);
+    _booster =
+        _build_priced_booster(std::move(rainbow), -BOTTOM_BTN_DX, Economy::RAINBOW_BOOSTER_COST, booster_requested);
     _reroll = _build_priced_booster(SharedTextures::load(UITheme::REROLL_ICON_PATH), BOTTOM_BTN_DX,
                                     Economy::REROLL_COST, reroll_requested);
 }
@@ -117,7 +117,8 @@ Hud::PricedBooster Hud::_build_priced_booster(engine::TextureRef texture, float 
     button.set_scale({BUTTON_SCALE, BUTTON_SCALE});
     button.pressed.connect(this, [&on_pressed] { on_pressed.emit(); });
 
-    auto& tag = button.add_child(std::make_unique<engine::TextureRect>(SharedTextures::load(UITheme::BOOSTER_TAG_PATH)));
+    auto& tag =
+        button.add_child(std::make_unique<engine::TextureRect>(SharedTextures::load(UITheme::BOOSTER_TAG_PATH)));
     tag.set_name("PriceTag");
     tag.set_mouse_filter(MouseFilter::Ignore);
     tag.set_ignore_texture_size(true);

@@ -33,7 +33,7 @@ public:
     static constexpr int LEVEL_NUM_FONT = 34;
     static constexpr int LEVEL_WORD_FONT = 14;
     static constexpr int LEVEL_OUTLINE = 4;
-    static constexpr float DUAL_TRAY_DX = 64;                // px, each of two goal trays from the centre
+    static constexpr float DUAL_TRAY_DX = 64;  // px, each of two goal trays from the centre
     static constexpr engine::Color DISABLED_TINT{0.72f, 0.72f, 0.72f, 0.55f};
 
     engine::Signal<> settings_requested;

@@ -28,8 +28,8 @@ engine::Vec2 to_px(engine::Vec2 size, engine::Vec2 uv) { return {size.x * (0.5f 
 
 }  // namespace
 
-std::vector<NodGeometry::Strip> NodGeometry::strips(engine::Vec2 size, int axis, float angle, float focal,
-                                                    float pivot, int n) {
+std::vector<NodGeometry::Strip> NodGeometry::strips(engine::Vec2 size, int axis, float angle, float focal, float pivot,
+                                                    int n) {
     std::vector<Strip> out;
     strips_into(out, size, axis, angle, focal, pivot, n);
     return out;
@@ -44,8 +44,12 @@ void NodGeometry::strips_into(std::vector<Strip>& out, engine::Vec2 size, int ax
         const float a0 = float(i) / count, a1 = float(i + 1) / count;
         const bool nod = axis == AXIS_NOD;
         const std::array<engine::Vec2, 4> corners =
-            nod ? std::array<engine::Vec2, 4>{{{-0.5f, 0.5f - a0}, {0.5f, 0.5f - a0}, {0.5f, 0.5f - a1}, {-0.5f, 0.5f - a1}}}
-                : std::array<engine::Vec2, 4>{{{-0.5f + a0, 0.5f}, {-0.5f + a1, 0.5f}, {-0.5f + a1, -0.5f}, {-0.5f + a0, -0.5f}}};
+            nod ? std::array<engine::Vec2, 4>{{{-0.5f, 0.5f - a0},
+                                               {0.5f, 0.5f - a0},
+                                               {0.5f, 0.5f - a1},
+                                               {-0.5f, 0.5f - a1}}}
+                : std::array<engine::Vec2, 4>{
+                      {{-0.5f + a0, 0.5f}, {-0.5f + a1, 0.5f}, {-0.5f + a1, -0.5f}, {-0.5f + a0, -0.5f}}};
         out[i].uvs = nod ? std::array<engine::Vec2, 4>{{{0, a0}, {1, a0}, {1, a1}, {0, a1}}}
                          : std::array<engine::Vec2, 4>{{{a0, 0}, {a1, 0}, {a1, 1}, {a0, 1}}};
         for (int k = 0; k < 4; ++k) out[i].points[k] = to_px(size, projection.project(corners[k].x, corners[k].y));
@@ -63,8 +67,9 @@ void NodGeometry::mesh_into(Mesh& out, engine::Vec2 size, int axis, float angle,
     // bottom when shaking), in the corners' units of strips_into.
     for (int k = 0; k <= count; ++k) {
         const float a = float(k) / count;
-        const std::array<engine::Vec2, 2> ends = nod ? std::array<engine::Vec2, 2>{{{-0.5f, 0.5f - a}, {0.5f, 0.5f - a}}}
-                                                     : std::array<engine::Vec2, 2>{{{-0.5f + a, 0.5f}, {-0.5f + a, -0.5f}}};
+        const std::array<engine::Vec2, 2> ends =
+            nod ? std::array<engine::Vec2, 2>{{{-0.5f, 0.5f - a}, {0.5f, 0.5f - a}}}
+                : std::array<engine::Vec2, 2>{{{-0.5f + a, 0.5f}, {-0.5f + a, -0.5f}}};
         for (const engine::Vec2 end : ends) out.points.push_back(to_px(size, projection.project(end.x, end.y)));
         out.uvs.insert(out.uvs.end(), nod ? std::initializer_list<engine::Vec2>{{0, a}, {1, a}}
                                           : std::initializer_list<engine::Vec2>{{a, 0}, {a, 1}});
@@ -72,8 +77,9 @@ void NodGeometry::mesh_into(Mesh& out, engine::Vec2 size, int axis, float angle,
     for (int i = 0; i < count; ++i) {
         // The strip's corners in strips_into's order: top-left, top-right, bottom-right, bottom-left.
         const auto e = uint16_t(2 * i);
-        const std::array<uint16_t, 4> c = nod ? std::array<uint16_t, 4>{e, uint16_t(e + 1), uint16_t(e + 3), uint16_t(e + 2)}
-                                              : std::array<uint16_t, 4>{e, uint16_t(e + 2), uint16_t(e + 3), uint16_t(e + 1)};
+        const std::array<uint16_t, 4> c =
+            nod ? std::array<uint16_t, 4>{e, uint16_t(e + 1), uint16_t(e + 3), uint16_t(e + 2)}
+                : std::array<uint16_t, 4>{e, uint16_t(e + 2), uint16_t(e + 3), uint16_t(e + 1)};
         out.indices.insert(out.indices.end(), {c[3], c[0], c[1], c[1], c[2], c[3]});
     }
 }

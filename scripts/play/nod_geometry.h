@@ -27,8 +27,8 @@ public:
     // viewer's distance and `pivot` the nod hinge, both in tile units.
     static std::vector<Strip> strips(engine::Vec2 size, int axis, float angle, float focal, float pivot, int n);
     // The same into `out`, reusing its storage.
-    static void strips_into(std::vector<Strip>& out, engine::Vec2 size, int axis, float angle, float focal,
-                            float pivot, int n);
+    static void strips_into(std::vector<Strip>& out, engine::Vec2 size, int axis, float angle, float focal, float pivot,
+                            int n);
 
     // The same strips as one mesh: each edge two strips share is one pair of vertices, and
     // each strip is two triangles, split along the diagonal from its second corner to its
@@ -36,7 +36,7 @@ public:
     struct Mesh {
         std::vector<engine::Vec2> points;  // px, tile origin top-left
         std::vector<engine::Vec2> uvs;
-        std::vector<uint16_t> indices;     // triangles
+        std::vector<uint16_t> indices;  // triangles
     };
     static void mesh_into(Mesh& out, engine::Vec2 size, int axis, float angle, float focal, float pivot, int n);
 };

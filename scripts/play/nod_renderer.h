@@ -14,8 +14,8 @@ public:
     virtual ~NodRenderer() = default;
 
     // Draws `texture` over a tile of `size` px tilted on `axis` by amp * sin(phase).
-    virtual void draw(engine::Canvas& canvas, const engine::Texture* texture, engine::Vec2 size, int axis,
-                      float phase, float amp) {
+    virtual void draw(engine::Canvas& canvas, const engine::Texture* texture, engine::Vec2 size, int axis, float phase,
+                      float amp) {
         (void)canvas, (void)texture, (void)size, (void)axis, (void)phase, (void)amp;
     }
 };

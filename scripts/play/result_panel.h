@@ -19,12 +19,12 @@ public:
     static constexpr int TITLE_ICON = 44;  // px
     static constexpr int TITLE_FONT = 40;  // px
     static constexpr int TITLE_SEPARATION = 10;
-    static constexpr int FISH_ICON = 34;   // px
-    static constexpr int FISH_FONT = 30;   // px
+    static constexpr int FISH_ICON = 34;  // px
+    static constexpr int FISH_FONT = 30;  // px
     static constexpr int FISH_SEPARATION = 8;
-    static constexpr int CONTINUE_TOP = 16;      // px above the continue pill
-    static constexpr int CONTINUE_FONT = 26;     // px
-    static constexpr int CONTINUE_COIN = 28;     // px
+    static constexpr int CONTINUE_TOP = 16;   // px above the continue pill
+    static constexpr int CONTINUE_FONT = 26;  // px
+    static constexpr int CONTINUE_COIN = 28;  // px
     static constexpr int CONTINUE_SEPARATION = 8;
     // Multiplies an unaffordable continue with its offer, so it reads as out of reach.
     static constexpr engine::Color CONTINUE_DISABLED_TINT{0.85f, 0.85f, 0.85f, 0.5f};
@@ -32,12 +32,12 @@ public:
     // What the card shows; every field defaults to zero.
     struct Config {
         bool won = false;
-        int64_t fish_before = 0;  // the profile's total before the round's fish were added
-        int64_t fish_gained = 0;  // the round's score
-        bool show_continue = false;  // the paid continue; counts only for a loss
+        int64_t fish_before = 0;        // the profile's total before the round's fish were added
+        int64_t fish_gained = 0;        // the round's score
+        bool show_continue = false;     // the paid continue; counts only for a loss
         bool continue_enabled = false;  // whether the continue can be bought
-        int continue_cost = 0;  // coins
-        int continue_moves = 0;  // moves the continue adds
+        int continue_cost = 0;          // coins
+        int continue_moves = 0;         // moves the continue adds
     };
 
     ResultPanel();
@@ -71,7 +71,7 @@ private:
     void add_fish_row();
     void add_continue();
 
-    Config _config;  // show_continue already false for a win
+    Config _config;                        // show_continue already false for a win
     engine::Label* _fish_count = nullptr;  // descendants: live as long as the panel
     engine::Button* _continue = nullptr;
     engine::Label* _continue_moves_label = nullptr;

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr const char* CAT_ART_KEYS[SettingsPopup::CAT_VARIANTS] = {
-    "SETTINGS_CAT_ART_CLASSIC", "SETTINGS_CAT_ART_WOOD", "SETTINGS_CAT_ART_RETRO"};
+constexpr const char* CAT_ART_KEYS[SettingsPopup::CAT_VARIANTS] = {"SETTINGS_CAT_ART_CLASSIC", "SETTINGS_CAT_ART_WOOD",
+                                                                   "SETTINGS_CAT_ART_RETRO"};
 
 }  // namespace
 
@@ -131,9 +131,8 @@ void SettingsPopup::add_actions() {
     if (_config.show_quit) quit_button = connect(add_secondary(engine::tr("SETTINGS_QUIT")), quit_requested);
     if (!_config.show_switch_user) return;
     switch_user_button = connect(add_secondary(engine::tr("SWITCH_USER")), switch_user_requested);
-    if (_account->is_guest())
-        login_button = connect(add_secondary(engine::tr("SETTINGS_LOGIN")), login_requested);
+    if (_account->is_guest()) login_button = connect(add_secondary(engine::tr("SETTINGS_LOGIN")), login_requested);
     else
         delete_account_button = connect(add_text_action(engine::tr("SETTINGS_DELETE_ACCOUNT"), UITheme::CHIP_MUTED),
-                                         delete_account_requested);
+                                        delete_account_requested);
 }

@@ -29,15 +29,15 @@ class SettingsPopup : public BasePopup {
 public:
     static constexpr int COLUMN_SEPARATION = 11;
     static constexpr int ROW_SEPARATION = 8;
-    static constexpr int ROW_ICON = 26;        // px
-    static constexpr int DIVIDER_SPACE = 16;   // px above and below the fish divider
-    static constexpr int CAT_PREVIEW = 40;     // px, each cat of the current set
-    static constexpr int CAT_VARIANTS = 3;     // classic, wood, retro
+    static constexpr int ROW_ICON = 26;       // px
+    static constexpr int DIVIDER_SPACE = 16;  // px above and below the fish divider
+    static constexpr int CAT_PREVIEW = 40;    // px, each cat of the current set
+    static constexpr int CAT_VARIANTS = 3;    // classic, wood, retro
 
     engine::Signal<bool> music_toggled;
     engine::Signal<bool> sfx_toggled;
-    engine::Signal<int> locale_selected;    // an index into Locale::offered()
-    engine::Signal<int> cat_art_selected;   // 0 classic, 1 wood, 2 retro
+    engine::Signal<int> locale_selected;   // an index into Locale::offered()
+    engine::Signal<int> cat_art_selected;  // 0 classic, 1 wood, 2 retro
     engine::Signal<> restart_requested;
     engine::Signal<> quit_requested;
     engine::Signal<> switch_user_requested;
@@ -48,7 +48,7 @@ public:
     struct Config {
         bool show_restart = true;
         bool show_quit = true;
-        bool show_switch_user = false;  // with the login (guests) or the account deletion
+        bool show_switch_user = false;               // with the login (guests) or the account deletion
         std::vector<engine::TextureRef> cat_images;  // under the cat art choice; an empty entry shows nothing
     };
 
@@ -61,7 +61,7 @@ public:
     engine::Button* restart_button = nullptr;
     engine::Button* quit_button = nullptr;
     engine::Button* switch_user_button = nullptr;
-    engine::Button* login_button = nullptr;          // guests, with the switch-user row
+    engine::Button* login_button = nullptr;           // guests, with the switch-user row
     engine::Button* delete_account_button = nullptr;  // signed-in profiles, with that row
 
     // Stores the values and builds the whole popup.

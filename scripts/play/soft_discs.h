@@ -16,7 +16,7 @@ class SoftDiscs {
 public:
     static constexpr float RADIUS_MIN = 0.5f;  // px, the smallest disc in the strip
     static constexpr int STEPS_PER_OCTAVE = 4;
-    static constexpr int COUNT = 27;           // up to 0.5 x 2^6.5, about 45 px
+    static constexpr int COUNT = 27;  // up to 0.5 x 2^6.5, about 45 px
 
     // The shared strip: the one last shared while it is held, else made (GL context current).
     static engine::TextureRef strip();

@@ -16,12 +16,12 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr float DEG = PI / 180;
-constexpr float FLOWER_EDGE = 0.92f;       // of the shorter edge
-constexpr float BLOOM_EDGE = 1.2f;         // of the shorter edge, reaching past the tile
+constexpr float FLOWER_EDGE = 0.92f;  // of the shorter edge
+constexpr float BLOOM_EDGE = 1.2f;    // of the shorter edge, reaching past the tile
 constexpr float BLOOM_TURN = 36 * DEG;
-constexpr float SPARK_WASH_PULSE = 0.05f;  // opacity swing of the warm wash
-constexpr float SPARK_WASH_RATE = 2.4f;    // rad/s
-constexpr float CHEVRON_WIDTH = 0.05f;     // of the shorter edge
+constexpr float SPARK_WASH_PULSE = 0.05f;                    // opacity swing of the warm wash
+constexpr float SPARK_WASH_RATE = 2.4f;                      // rad/s
+constexpr float CHEVRON_WIDTH = 0.05f;                       // of the shorter edge
 constexpr float CHEVRON_PASS_WIDTH[3] = {1.8f, 1.3f, 1.0f};  // of CHEVRON_WIDTH
 constexpr float CHEVRON_PASS_ALPHA[3] = {0.16f, 0.45f, 1.0f};
 constexpr float CHOMP_SQUASH_X = 1.06f, CHOMP_SQUASH_Y = 0.94f;
@@ -259,8 +259,8 @@ void Tile::chomp() {
         &create_tween()
              .tween_method(grow, 0.0f, 1.0f, BITE_CHOMP_TIME)
              .parallel()
-             .tween_property(*this, &Tile::set_scale, engine::Vec2{CHOMP_SQUASH_X, CHOMP_SQUASH_Y},
-                             engine::Vec2{1, 1}, BITE_CHOMP_TIME, engine::Ease::OutBack));
+             .tween_property(*this, &Tile::set_scale, engine::Vec2{CHOMP_SQUASH_X, CHOMP_SQUASH_Y}, engine::Vec2{1, 1},
+                             BITE_CHOMP_TIME, engine::Ease::OutBack));
 }
 
 // --- Drawing
@@ -270,8 +270,7 @@ void Tile::draw(engine::Canvas& canvas) {
     if (_texture) {
         if (_nod_axis >= 0 && nod_amp > 0 && nod_renderer)
             nod_renderer->draw(canvas, _texture.get(), edge, _nod_axis, nod_phase, nod_amp);
-        else
-            canvas.draw_texture(*_texture, {{0, 0}, edge});
+        else canvas.draw_texture(*_texture, {{0, 0}, edge});
     }
     if (_sparkle || _nod_axis >= 0 || _selected) {  // the board's, once loaded
         _discs = SoftDiscs::strip();
@@ -290,8 +289,7 @@ void Tile::draw(engine::Canvas& canvas) {
 }
 
 // A square picture of edge_scale x the shorter edge, centred and turned by `turn` (rad).
-void Tile::draw_overlay(engine::Canvas& canvas, const engine::TextureRef& texture, float edge_scale,
-                        float turn) const {
+void Tile::draw_overlay(engine::Canvas& canvas, const engine::TextureRef& texture, float edge_scale, float turn) const {
     if (!texture) return;
     const engine::Vec2 centre = size() * 0.5f;
     const float half = std::min(size().x, size().y) * edge_scale * 0.5f;

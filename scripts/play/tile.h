@@ -80,8 +80,14 @@ public:
         float sharp;
     };
     static constexpr std::array<BiteVariant, 8> BITE_VARIANTS{{
-        {0.12f, -0.05f, 6, 3.0f}, {0.16f, -0.06f, 5, 3.2f}, {0.20f, -0.03f, 9, 2.5f}, {0.15f, 0.00f, 7, 3.0f},
-        {0.18f, 0.03f, 9, 2.9f},  {0.22f, 0.02f, 11, 2.6f}, {0.16f, 0.11f, 7, 3.2f},  {0.20f, 0.09f, 8, 2.5f},
+        {0.12f, -0.05f, 6, 3.0f},
+        {0.16f, -0.06f, 5, 3.2f},
+        {0.20f, -0.03f, 9, 2.5f},
+        {0.15f, 0.00f, 7, 3.0f},
+        {0.18f, 0.03f, 9, 2.9f},
+        {0.22f, 0.02f, 11, 2.6f},
+        {0.16f, 0.11f, 7, 3.2f},
+        {0.20f, 0.09f, 8, 2.5f},
     }};
 
     struct BiteMark {
@@ -156,8 +162,7 @@ private:
     Spark new_spark();
     void push_bite_params();
     void chomp();
-    void draw_overlay(engine::Canvas& canvas, const engine::TextureRef& texture, float edge_scale,
-                      float turn) const;
+    void draw_overlay(engine::Canvas& canvas, const engine::TextureRef& texture, float edge_scale, float turn) const;
     void draw_sparkle(engine::Canvas& canvas) const;
     void draw_spark(engine::Canvas& canvas, const Spark& spark) const;
     void draw_chevrons(engine::Canvas& canvas);

@@ -11,14 +11,14 @@
 
 class VortexSim {
 public:
-    static constexpr double K = 140.0;             // 1/s², spring toward the centre
-    static constexpr double DRAG = 7.5;            // 1/s
-    static constexpr double TANGENTIAL = 1.35;     // launch speed over circular-orbit speed
-    static constexpr double JITTER = 0.3;          // relative spread of speed; angle spread, rad
-    static constexpr float CAPTURE_RADIUS = 35.0f; // px
-    static constexpr double DT = 1.0 / 120;        // s, simulation step
-    static constexpr int MAX_STEPS = 1024;         // cap on simulated time, in DT
-    static constexpr float STRETCH_K = 0.0127f;    // per (px/s per tile px)
+    static constexpr double K = 140.0;              // 1/s², spring toward the centre
+    static constexpr double DRAG = 7.5;             // 1/s
+    static constexpr double TANGENTIAL = 1.35;      // launch speed over circular-orbit speed
+    static constexpr double JITTER = 0.3;           // relative spread of speed; angle spread, rad
+    static constexpr float CAPTURE_RADIUS = 35.0f;  // px
+    static constexpr double DT = 1.0 / 120;         // s, simulation step
+    static constexpr int MAX_STEPS = 1024;          // cap on simulated time, in DT
+    static constexpr float STRETCH_K = 0.0127f;     // per (px/s per tile px)
     static constexpr float STRETCH_MAX = 1.5f;
 
     struct State {

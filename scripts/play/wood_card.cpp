@@ -43,7 +43,7 @@ float WoodCard::content_room() const {
 
 WoodCard::WoodCard() {
     set_name("WoodCard");
-    set_mouse_filter(MouseFilter::Stop);  // a press on the card never reaches the board beneath
+    set_mouse_filter(MouseFilter::Stop);    // a press on the card never reaches the board beneath
     add_to_group(BasePopup::UNDER_POPUPS);  // its frame must not peek out around a popup's
 }
 

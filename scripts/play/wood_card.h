@@ -22,9 +22,9 @@
 
 class WoodCard : public engine::PanelContainer {
 public:
-    static constexpr float MIN_W = 420.0f;     // px, the narrowest card
-    static constexpr float MAX_W = 500.0f;     // px, the widest card
-    static constexpr float WIDTH_FRAC = 0.92f;  // of the viewport width, between those bounds
+    static constexpr float MIN_W = 420.0f;         // px, the narrowest card
+    static constexpr float MAX_W = 500.0f;         // px, the widest card
+    static constexpr float WIDTH_FRAC = 0.92f;     // of the viewport width, between those bounds
     static constexpr int CONTENT_SEPARATION = 16;  // px between the column's rows
     static constexpr int ACTION_TOP = 16;          // px above the action pill
     static constexpr float MIN_FONT_FRAC = 0.6f;   // of a text's size, the least it shrinks to

@@ -5,8 +5,8 @@
 #include "engine/base/log.h"
 #include "scripts/rules/levels.h"
 
-Account::Account(std::string name_, int avatar_index_, int current_level_, std::string email_,
-                 int64_t total_fish_, int64_t coins_, int64_t last_played_at_)
+Account::Account(std::string name_, int avatar_index_, int current_level_, std::string email_, int64_t total_fish_,
+                 int64_t coins_, int64_t last_played_at_)
     : name(std::move(name_)),
       avatar_index(avatar_index_),
       current_level(current_level_),

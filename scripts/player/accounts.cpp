@@ -79,9 +79,9 @@ std::shared_ptr<Account> Accounts::add(const nlohmann::json& profile) {
             return fallback;
         }
     };
-    auto account = std::make_shared<Account>(
-        field("name", engine::format("Player %d", static_cast<int>(_accounts.size()) + 1)),
-        field("avatar_index", 0), 0, field("email", std::string()));
+    auto account =
+        std::make_shared<Account>(field("name", engine::format("Player %d", static_cast<int>(_accounts.size()) + 1)),
+                                  field("avatar_index", 0), 0, field("email", std::string()));
     _accounts.push_back(account);
     save();
     return account;

@@ -15,7 +15,7 @@ public:
     bool music_enabled = false;
     bool sfx_enabled = true;
     bool splash_seen = false;
-    std::string locale;  // "" = never chosen
+    std::string locale;       // "" = never chosen
     int cat_art_variant = 0;  // 0 classic, 1 wood, 2 retro
     bool leaderboard_seen = false;
 

@@ -14,9 +14,7 @@ typedef int16_t Halves __attribute__((vector_size(16)));
 typedef int8_t Lanes __attribute__((vector_size(16)));
 
 // Codes a start grid may hold as they stand.
-constexpr bool is_literal(int code) {
-    return code == Board::EMPTY || (code >= 0 && code <= Board::VOID);
-}
+constexpr bool is_literal(int code) { return code == Board::EMPTY || (code >= 0 && code <= Board::VOID); }
 
 bool covers_column(Cell anchor, int x) { return anchor.x == x || anchor.x == x - 1; }
 bool covers_row(Cell anchor, int y) { return anchor.y == y || anchor.y == y - 1; }
@@ -40,8 +38,8 @@ void Board::set_cell(Cell pos, int c) {
 
 void Board::load_grid(const std::vector<Row>& rows) {
     if (rows.size() != HEIGHT) {
-        RulesLog::error("Board.load_grid: %d rows instead of %d, grid left as it was",
-                          static_cast<int>(rows.size()), HEIGHT);
+        RulesLog::error("Board.load_grid: %d rows instead of %d, grid left as it was", static_cast<int>(rows.size()),
+                        HEIGHT);
         return;
     }
     for (int y = 0; y < HEIGHT; ++y) grid[y] = rows[y];
@@ -186,13 +184,13 @@ namespace {
 // The low bytes of 16 ints, in order; each of the four quads holds values of one byte.
 Lanes narrow(const Quad (&q)[4]) {
     auto even_halves = [](Quad a, Quad b) {
-        return __builtin_shufflevector(reinterpret_cast<Halves>(a), reinterpret_cast<Halves>(b), 0, 2, 4, 6, 8, 10,
-                                       12, 14);
+        return __builtin_shufflevector(reinterpret_cast<Halves>(a), reinterpret_cast<Halves>(b), 0, 2, 4, 6, 8, 10, 12,
+                                       14);
     };
     Halves low = even_halves(q[0], q[1]);
     Halves high = even_halves(q[2], q[3]);
-    return __builtin_shufflevector(reinterpret_cast<Lanes>(low), reinterpret_cast<Lanes>(high), 0, 2, 4, 6, 8, 10,
-                                   12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    return __builtin_shufflevector(reinterpret_cast<Lanes>(low), reinterpret_cast<Lanes>(high), 0, 2, 4, 6, 8, 10, 12,
+                                   14, 16, 18, 20, 22, 24, 26, 28, 30);
 }
 
 }  // namespace
@@ -219,7 +217,8 @@ Board::MatchColors Board::match_colors() const {
     MatchColors out;
     out.at.fill(EMPTY);
     for (int y = 0; y < HEIGHT; ++y)
-        std::memcpy(&out.at[static_cast<size_t>(MatchColors::slot({0, y}))], &flat[static_cast<size_t>(y * WIDTH)], WIDTH);
+        std::memcpy(&out.at[static_cast<size_t>(MatchColors::slot({0, y}))], &flat[static_cast<size_t>(y * WIDTH)],
+                    WIDTH);
     return out;
 }
 
@@ -257,7 +256,8 @@ RunStarts run_starts(const Colors& colors) {
         Lanes a = load(c + k);
         Lanes filled = a >= 0;
         store(&starts.row[k], filled & (a == load(c + k + 1)) & (a == load(c + k + 2)));
-        store(&starts.column[k], filled & (a == load(c + k + Colors::STRIDE)) & (a == load(c + k + 2 * Colors::STRIDE)));
+        store(&starts.column[k],
+              filled & (a == load(c + k + Colors::STRIDE)) & (a == load(c + k + 2 * Colors::STRIDE)));
     }
     return starts;
 }
@@ -320,10 +320,8 @@ bool Board::any_run(const MatchColors& c) { return any_start(run_starts(c)); }
 
 Board::PairRuns Board::pair_runs(const MatchColors& colors, int step) {
     PairRuns out{};
-    if (step == 1)
-        pair_runs_of<1>(colors.at.data(), out.data());
-    else
-        pair_runs_of<Colors::STRIDE>(colors.at.data(), out.data());
+    if (step == 1) pair_runs_of<1>(colors.at.data(), out.data());
+    else pair_runs_of<Colors::STRIDE>(colors.at.data(), out.data());
     return out;
 }
 
@@ -388,7 +386,7 @@ void Board::setup_round(const RoundSetup& round) {
         init_board();
     } else if (start_grid.size() != HEIGHT) {
         RulesLog::error("Board.setup_round: start grid has %d rows, dealing at random",
-                          static_cast<int>(start_grid.size()));
+                        static_cast<int>(start_grid.size()));
         init_board();
     } else {
         load_grid(start_grid);
@@ -408,14 +406,26 @@ void Board::_decode_tokens(int cat_suit) {
             };
             switch (code) {
                 case GRID_ANY: grid[y][x] = token_cat(); break;
-                case GRID_ICE: grid[y][x] = token_cat(); ice[i] = 1; break;
-                case GRID_FLOWER: grid[y][x] = token_cat(); ice[i] = 2; break;
+                case GRID_ICE:
+                    grid[y][x] = token_cat();
+                    ice[i] = 1;
+                    break;
+                case GRID_FLOWER:
+                    grid[y][x] = token_cat();
+                    ice[i] = 2;
+                    break;
                 case GRID_CUBE: set_cube({x, y}, 1); break;
                 case GRID_CUBE2: set_cube({x, y}, 2); break;
                 case GRID_CUBE3: set_cube({x, y}, 3); break;
                 case GRID_RAINBOW: grid[y][x] = RAINBOW; break;
-                case GRID_NOD: grid[y][x] = token_cat(); clearers[i] = NOD; break;
-                case GRID_SPARKLE: grid[y][x] = token_cat(); clearers[i] = SPARKLE; break;
+                case GRID_NOD:
+                    grid[y][x] = token_cat();
+                    clearers[i] = NOD;
+                    break;
+                case GRID_SPARKLE:
+                    grid[y][x] = token_cat();
+                    clearers[i] = SPARKLE;
+                    break;
                 case GRID_EMPTY: grid[y][x] = EMPTY; break;
                 case GRID_COOKIE: _decode_cookie({x, y}); break;
                 case CUBE: cube_layers[i] = std::max(cube_layers[i], 1); break;
@@ -432,8 +442,8 @@ void Board::_decode_tokens(int cat_suit) {
 
 void Board::_decode_cookie(Cell anchor) {
     const int x = anchor.x, y = anchor.y;
-    bool clean = x + 1 < WIDTH && y + 1 < HEIGHT && grid[y][x + 1] == GRID_COOKIE &&
-                 grid[y + 1][x] == GRID_COOKIE && grid[y + 1][x + 1] == GRID_COOKIE;
+    bool clean = x + 1 < WIDTH && y + 1 < HEIGHT && grid[y][x + 1] == GRID_COOKIE && grid[y + 1][x] == GRID_COOKIE &&
+                 grid[y + 1][x + 1] == GRID_COOKIE;
     if (!clean) {
         RulesLog::error("cookie token at (%d,%d) is not a clean 2x2 GRID_COOKIE block", x, y);
         _at(anchor) = _pick_no_match(anchor);
@@ -443,9 +453,7 @@ void Board::_decode_cookie(Cell anchor) {
     set_cookie(anchor, authored > 0 ? authored : 3);
 }
 
-bool Board::_is_free_for_scatter(Cell c) const {
-    return !is_ice(c) && !is_cube(c) && !is_void(c) && !is_cookie(c);
-}
+bool Board::_is_free_for_scatter(Cell c) const { return !is_ice(c) && !is_cube(c) && !is_void(c) && !is_cookie(c); }
 
 void Board::_scatter(int count, bool cubes) {
     int placed = 0;
@@ -453,10 +461,8 @@ void Board::_scatter(int count, bool cubes) {
         int x = _rng.randi_range(0, WIDTH - 1);
         int y = _rng.randi_range(0, HEIGHT - 1);
         if (!_is_free_for_scatter({x, y})) continue;
-        if (cubes)
-            set_cube({x, y}, 1);
-        else
-            set_ice({x, y}, ICE_LAYERS);
+        if (cubes) set_cube({x, y}, 1);
+        else set_ice({x, y}, ICE_LAYERS);
         ++placed;
     }
 }
@@ -583,7 +589,8 @@ std::pair<int, int> Board::count_clearer_kinds() const {
         lines -= (kind == NOD) | (kind == SHAKE);
         sparkles -= kind == SPARKLE;
     }
-    std::pair<int, int> out{lines[0] + lines[1] + lines[2] + lines[3], sparkles[0] + sparkles[1] + sparkles[2] + sparkles[3]};
+    std::pair<int, int> out{lines[0] + lines[1] + lines[2] + lines[3],
+                            sparkles[0] + sparkles[1] + sparkles[2] + sparkles[3]};
     for (; k < CELLS; ++k) {
         int kind = clearers[static_cast<size_t>(k)];
         out.first += kind == NOD || kind == SHAKE;
@@ -836,8 +843,7 @@ void Board::break_cubes_adjacent_to(const std::vector<Cell>& cleared_cells, cons
         if (is_cube(targets.cell(k))) _lose_cube_level(targets.cell(k), out);
 }
 
-void Board::break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude,
-                                      LayerHits& out) {
+void Board::break_cookies_adjacent_to(const std::vector<Cell>& cleared_cells, const CellSet& exclude, LayerHits& out) {
     const int* codes = _codes();
     Targets targets = _adjacent_targets(
         cleared_cells, exclude,

@@ -46,8 +46,8 @@ public:
     static constexpr int GRID_COOKIE = 22;
 
     static constexpr int CELLS = WIDTH * HEIGHT;
-    static constexpr int NO_CLEARER = 0;           // clearers entry of a cell without a kind
-    static constexpr int MAX_COOKIES = 16;         // 2 by 2 blocks that fit on the board
+    static constexpr int NO_CLEARER = 0;    // clearers entry of a cell without a kind
+    static constexpr int MAX_COOKIES = 16;  // 2 by 2 blocks that fit on the board
     static constexpr Cell NO_CELL = {-1, -1};
     static constexpr int SCATTER_ATTEMPTS = WIDTH * HEIGHT * 4;
 
@@ -74,20 +74,20 @@ public:
     };
     // Live cookie blocks: layers left by anchor, anchors in creation order.
     struct CookieBlocks {
-        std::array<int, CELLS> layers{};  // 0: no live block anchored there
+        std::array<int, CELLS> layers{};          // 0: no live block anchored there
         std::array<int8_t, MAX_COOKIES> order{};  // anchor indices, creation order
         int count = 0;
     };
 
     // [Record] Read freely; change through the operations so the invariants hold.
-    std::array<Row, HEIGHT> grid;              // grid[y][x]: cell codes
-    std::array<int, CELLS> ice{};              // by index(): ice layers, 0 = not iced
-    std::array<int, CELLS> cube_layers{};      // by index(): cube levels, 0 = none recorded
-    std::array<int, CELLS> clearers{};         // by index(): NOD, SHAKE, SPARKLE or NO_CLEARER
-    CookieBlocks cookies;                      // live blocks
-    std::array<int8_t, CELLS> cookie_anchor{}; // by index(): member's anchor index, -1 = none
-    int color_count = COLORS;                  // suits dealt and refilled: 0 .. color_count - 1
-    bool spawn_from_top = false;               // refill only cells the top edge reaches
+    std::array<Row, HEIGHT> grid;               // grid[y][x]: cell codes
+    std::array<int, CELLS> ice{};               // by index(): ice layers, 0 = not iced
+    std::array<int, CELLS> cube_layers{};       // by index(): cube levels, 0 = none recorded
+    std::array<int, CELLS> clearers{};          // by index(): NOD, SHAKE, SPARKLE or NO_CLEARER
+    CookieBlocks cookies;                       // live blocks
+    std::array<int8_t, CELLS> cookie_anchor{};  // by index(): member's anchor index, -1 = none
+    int color_count = COLORS;                   // suits dealt and refilled: 0 .. color_count - 1
+    bool spawn_from_top = false;                // refill only cells the top edge reaches
 
     // An empty grid, empty side tables, the generator seeded with `seed_value`.
     explicit Board(uint64_t seed_value = 0);
@@ -131,8 +131,8 @@ public:
     // Every cell's match colour (the suit it lines up with), framed by EMPTY cells so that run tests read neighbours
     // without bounds checks; for testing many swaps against one snapshot.
     struct MatchColors {
-        static constexpr int STRIDE = WIDTH + 4;          // two EMPTY cells each side
-        static constexpr int FIRST = 2 * STRIDE + 2;      // where (0, 0) stands
+        static constexpr int STRIDE = WIDTH + 4;                 // two EMPTY cells each side
+        static constexpr int FIRST = 2 * STRIDE + 2;             // where (0, 0) stands
         static constexpr int SIZE = (HEIGHT + 5) * STRIDE + 16;  // room for 16-wide reads three rows down
         static constexpr int slot(Cell c) { return FIRST + c.y * STRIDE + c.x; }
 
@@ -156,7 +156,8 @@ public:
         if (color < 0) return false;
         auto same = [&](int dx, int dy) { return _match_color({c.x + dx, c.y + dy}) == color; };
         auto line = [&](int dx, int dy) {
-            return (same(-dx, -dy) && (same(-2 * dx, -2 * dy) || same(dx, dy))) || (same(dx, dy) && same(2 * dx, 2 * dy));
+            return (same(-dx, -dy) && (same(-2 * dx, -2 * dy) || same(dx, dy))) ||
+                   (same(dx, dy) && same(2 * dx, 2 * dy));
         };
         return line(1, 0) || line(0, 1);
     }

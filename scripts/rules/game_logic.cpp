@@ -131,8 +131,8 @@ inline bool GameLogic::_swap_runs(ColorMemo& memo, Cell a, Cell b) {
         return _pairs(memo, second.y != first.y)[static_cast<size_t>(Board::MatchColors::slot(first))] != 0;
     }
     std::swap(colors[a], colors[b]);
-    bool match = Board::run_through(colors, a) || Board::run_through(colors, b) ||
-                 (memo.has_run && Board::any_run(colors));
+    bool match =
+        Board::run_through(colors, a) || Board::run_through(colors, b) || (memo.has_run && Board::any_run(colors));
     std::swap(colors[a], colors[b]);
     return match;
 }
@@ -283,16 +283,13 @@ int GameLogic::resolve(const CascadeStart& start) {
             ColorMemo& memo = _colors_of_board();
             if (memo.has_run != 0)  // known to hold a run, or not yet known
                 Board::find_matches_in(memo.colors, _seeds);
-            else
-                _seeds.clear();
+            else _seeds.clear();
             memo.has_run = !_seeds.empty();
         }
         const std::vector<Cell>& seeds = given ? start.initial_clear : _seeds;
         if (seeds.empty()) break;
-        if (first)
-            specials.detonate_fixed_point(seeds, start.pre_fired, start.pre_empowered, start.pre_boost, fp);
-        else
-            specials.detonate_fixed_point(seeds, NONE, NONE, NO_BOOST, fp);
+        if (first) specials.detonate_fixed_point(seeds, start.pre_fired, start.pre_empowered, start.pre_boost, fp);
+        else specials.detonate_fixed_point(seeds, NONE, NONE, NO_BOOST, fp);
         StepRecord& step = _next_step();
         int points = 0;
         _count_and_clear(fp, step, points);
@@ -395,8 +392,8 @@ void GameLogic::_hit_obstacles(const Specials::FixedPoint& fp, StepRecord& step,
 
 // Each kind: adjacency hits of the clear set first, then the blasts' direct hits. A move
 // without that kind of obstacle skips the work.
-void GameLogic::_hit_ice(const std::vector<Cell>& sources, const CellSet& direct_set,
-                         const std::vector<Cell>& direct, StepRecord& step) {
+void GameLogic::_hit_ice(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,
+                         StepRecord& step) {
     Board& bd = *board;
     if (!_ice_in_move) return;
     Board::IceHits& hits = _ice_hits;
@@ -410,8 +407,8 @@ void GameLogic::_hit_ice(const std::vector<Cell>& sources, const CellSet& direct
     step.ice_peeled = hits.peeled;
 }
 
-void GameLogic::_hit_cubes(const std::vector<Cell>& sources, const CellSet& direct_set,
-                           const std::vector<Cell>& direct, StepRecord& step, int& points) {
+void GameLogic::_hit_cubes(const std::vector<Cell>& sources, const CellSet& direct_set, const std::vector<Cell>& direct,
+                           StepRecord& step, int& points) {
     Board& bd = *board;
     if (!_cubes_in_move) return;
     Board::LayerHits& hits = _layer_hits;
@@ -539,8 +536,7 @@ bool GameLogic::_plant_move(const std::vector<Cell>& writable) {
 bool GameLogic::_plant_attempt(const CellSet& writable, Cell tx, Cell d, Cell t1, Cell t2, Cell t3) {
     Board& bd = *board;
     int colors = bd.color_count;
-    if (colors < 2 || bd.is_ice(d) || bd.is_cube(d) || bd.is_void(d) || bd.is_special(d) || bd.is_ice(tx))
-        return false;
+    if (colors < 2 || bd.is_ice(d) || bd.is_cube(d) || bd.is_void(d) || bd.is_special(d) || bd.is_ice(tx)) return false;
     bool d_writable = writable.contains(d);
     int own = bd.get_cell(d);
     if (!d_writable && !(own >= 0 && own < colors)) return false;

@@ -44,7 +44,7 @@ public:
     double rainbow_chance = 0.0;
     double line_clear_chance = 0.0;
     double sparkle_chance = 0.0;
-    int sparkle_initial = 0;  // sparkle cats placed when the round starts
+    int sparkle_initial = 0;   // sparkle cats placed when the round starts
     int force_line_kind = -1;  // developer override: NOD or SHAKE, -1 = random
     bool force_line_clear = false;
     bool force_rainbow = false;
@@ -139,7 +139,7 @@ private:
     ColorMemo _color_memo;
     // Buffers the cascade reuses from wave to wave and move to move; no state of the round.
     std::vector<StepRecord> _spare_steps;
-    size_t _waves = 0;  // records of last_steps the running cascade has written
+    size_t _waves = 0;            // records of last_steps the running cascade has written
     bool _ice_in_move = false;    // the running cascade started with ice on the board
     bool _cubes_in_move = false;  // ... and with cubes
     std::vector<Cell> _seeds;

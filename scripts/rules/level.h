@@ -31,9 +31,9 @@ struct Level {
     using Row = std::array<int, 9>;
 
     int index = 0;
-    std::string name;       // translation key
-    int name_arg = -1;      // number filled into the name, -1 for none
-    std::string blurb;      // translation key
+    std::string name;   // translation key
+    int name_arg = -1;  // number filled into the name, -1 for none
+    std::string blurb;  // translation key
     int blurb_arg = -1;
     Objective goal;  // the first goal
     int moves = 0;

@@ -33,15 +33,8 @@ struct Authored {
 
 // Levels 1 and 2: the open board inside a one-cell frame.
 const StartGrid::Text FRAMED = {
-    "V V V V V V V V V",
-    "V . . . . . . . V",
-    "V . . . . . . . V",
-    "V . . . . . . . V",
-    "V . . . . . . . V",
-    "V . . . . . . . V",
-    "V . . . . . . . V",
-    "V . . . . . . . V",
-    "V V V V V V V V V",
+    "V V V V V V V V V", "V . . . . . . . V", "V . . . . . . . V", "V . . . . . . . V", "V . . . . . . . V",
+    "V . . . . . . . V", "V . . . . . . . V", "V . . . . . . . V", "V V V V V V V V V",
 };
 
 const Authored CAMPAIGN[Levels::CAMPAIGN_SIZE] = {
@@ -304,9 +297,7 @@ Level fallback(int index) {
 
 }  // namespace
 
-Level Levels::get_level(int index) const {
-    return index < CAMPAIGN_SIZE ? _authored(index) : _endless(index);
-}
+Level Levels::get_level(int index) const { return index < CAMPAIGN_SIZE ? _authored(index) : _endless(index); }
 
 Level Levels::_endless(int index) {
     int e = index - CAMPAIGN_SIZE;

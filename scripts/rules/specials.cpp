@@ -31,8 +31,8 @@ void Specials::charge_spawns(std::vector<StepRecord::Spawn>& spawns) {
     Board& board = *g.board;
     if (spawns.empty()) return;
     // A cap is read only while its chance is above 0; the other counts are left undone.
-    auto [lines, sparkles] = g.line_clear_chance > 0 || g.sparkle_chance > 0 ? board.count_clearer_kinds()
-                                                                              : std::pair<int, int>{0, 0};
+    auto [lines, sparkles] =
+        g.line_clear_chance > 0 || g.sparkle_chance > 0 ? board.count_clearer_kinds() : std::pair<int, int>{0, 0};
     int rainbows = g.rainbow_chance > 0 ? board.count_rainbows() : 0;
     bool script_sparkle_placed = false;
     for (StepRecord::Spawn& s : spawns) {
@@ -108,7 +108,8 @@ void Specials::detonate_fixed_point(const std::vector<Cell>& seed_set, const std
         for (int x = 0; x < Board::WIDTH; ++x) {
             Cell c{x, y};
             if (!board.is_special(c) || board.is_ice(c)) continue;
-            (board.is_sparkle(c) ? sparkles[sparkle_count++] : others[other_count++]) = static_cast<int8_t>(Board::index(c));
+            (board.is_sparkle(c) ? sparkles[sparkle_count++] : others[other_count++]) =
+                static_cast<int8_t>(Board::index(c));
         }
     }
     auto ready = [&](Cell c) { return w.in_set.contains(c) && !w.fired.contains(c); };
@@ -143,8 +144,12 @@ void Specials::_fire_sparkle(Wave& w, Cell c) {
     int boost = bonus != w.boost.end() ? bonus->second : 0;
     int radius = SPARKLE_RADIUS + (boost != 0 ? boost : (empowered ? 1 : 0));
     w.fired.insert(c);
-    Detonation det{.pos = c, .kind = Detonation::Kind::SPARKLE, .cells = board.diamond_cells(c, radius),
-                   .color = -1, .empowered = empowered, .radius = radius};
+    Detonation det{.pos = c,
+                   .kind = Detonation::Kind::SPARKLE,
+                   .cells = board.diamond_cells(c, radius),
+                   .color = -1,
+                   .empowered = empowered,
+                   .radius = radius};
     w.add_all(det.cells);
     for (Cell p : det.cells)
         if (!(p == c) && board.is_special(p)) w.empowered.insert(p);
@@ -227,8 +232,7 @@ void Specials::activate_rainbow(Cell a, Cell b) {
         seeds.push_back(a);
         seeds.push_back(b);
         logic.resolve({.initial_clear = std::move(seeds), .pre_fired = {a, b}});
-        if (!logic.last_steps.empty())
-            logic.last_steps.front().vortex_groups = {{a, color_a}, {b, color_b}};
+        if (!logic.last_steps.empty()) logic.last_steps.front().vortex_groups = {{a, color_a}, {b, color_b}};
         return;
     }
     Cell rainbow = board.is_rainbow(a) ? a : b;
@@ -276,7 +280,8 @@ std::vector<Cell> Specials::line_cats_of_suit(int color) const {
     for (int y = 0; y < Board::HEIGHT; ++y) {
         for (int x = 0; x < Board::WIDTH; ++x) {
             Cell c{x, y};
-            if (board.grid[y][x] == color && !board.is_ice(c) && (board.is_nod(c) || board.is_shake(c))) out.push_back(c);
+            if (board.grid[y][x] == color && !board.is_ice(c) && (board.is_nod(c) || board.is_shake(c)))
+                out.push_back(c);
         }
     }
     return out;

@@ -13,11 +13,23 @@ struct Token {
 };
 
 constexpr Token TOKENS[] = {
-    {"V", Board::VOID},        {".", Board::GRID_ANY},     {"I", Board::GRID_ICE},
-    {"F", Board::GRID_FLOWER}, {"C1", Board::GRID_CUBE},   {"C2", Board::GRID_CUBE2},
-    {"C3", Board::GRID_CUBE3}, {"K", Board::GRID_COOKIE},  {"E", Board::GRID_EMPTY},
-    {"R", Board::GRID_RAINBOW}, {"N", Board::GRID_NOD},    {"S", Board::GRID_SPARKLE},
-    {"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4},
+    {"V", Board::VOID},
+    {".", Board::GRID_ANY},
+    {"I", Board::GRID_ICE},
+    {"F", Board::GRID_FLOWER},
+    {"C1", Board::GRID_CUBE},
+    {"C2", Board::GRID_CUBE2},
+    {"C3", Board::GRID_CUBE3},
+    {"K", Board::GRID_COOKIE},
+    {"E", Board::GRID_EMPTY},
+    {"R", Board::GRID_RAINBOW},
+    {"N", Board::GRID_NOD},
+    {"S", Board::GRID_SPARKLE},
+    {"0", 0},
+    {"1", 1},
+    {"2", 2},
+    {"3", 3},
+    {"4", 4},
 };
 
 bool is_space(char c) { return c == ' ' || c == '\t'; }

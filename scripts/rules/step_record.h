@@ -42,22 +42,22 @@ struct StepRecord {
         bool operator==(const VortexGroup&) const = default;
     };
 
-    std::vector<Cell> cleared;                // cells emptied: plain cats, fired specials, rainbows, in clear-set order
-    std::vector<int> cleared_colors;          // aligned with cleared: each cell's code when emptied (suit or RAINBOW)
-    std::vector<Cell> ice_broken;             // cells whose ice lost a layer (adjacency hits first, then direct)
-    std::vector<Cell> ice_cleared;            // cells whose ice is gone
-    std::vector<Cell> ice_peeled;             // cells whose ice lost a layer and remains
-    std::vector<Cell> cubes_broken;           // cells whose cube was removed (now EMPTY)
-    std::vector<Cell> cubes_peeled;           // cells whose cube lost a level and remains
-    std::vector<Cell> cookies_broken;         // anchors of cookie blocks removed
-    std::vector<int> cookies_broken_layers;   // aligned with cookies_broken: each removed block's initial layers
-    std::vector<Cell> cookies_peeled;         // anchors of blocks that lost a layer and remain
-    std::vector<Fall> moves;                  // the falls of the wave's gravity
-    std::vector<Spawn> spawns;                // the refills of the wave, in board order
-    int points_each = 1;                      // points each plain cat of cleared earned
-    std::vector<Detonation> detonations;      // the specials fired, in firing order
-    std::optional<Cell> vortex_center;        // a fired rainbow's cell, or the swapped rainbow's (first wave)
-    std::vector<VortexGroup> vortex_groups;   // first wave of a double-rainbow swap only: both rainbows, swap order
+    std::vector<Cell> cleared;               // cells emptied: plain cats, fired specials, rainbows, in clear-set order
+    std::vector<int> cleared_colors;         // aligned with cleared: each cell's code when emptied (suit or RAINBOW)
+    std::vector<Cell> ice_broken;            // cells whose ice lost a layer (adjacency hits first, then direct)
+    std::vector<Cell> ice_cleared;           // cells whose ice is gone
+    std::vector<Cell> ice_peeled;            // cells whose ice lost a layer and remains
+    std::vector<Cell> cubes_broken;          // cells whose cube was removed (now EMPTY)
+    std::vector<Cell> cubes_peeled;          // cells whose cube lost a level and remains
+    std::vector<Cell> cookies_broken;        // anchors of cookie blocks removed
+    std::vector<int> cookies_broken_layers;  // aligned with cookies_broken: each removed block's initial layers
+    std::vector<Cell> cookies_peeled;        // anchors of blocks that lost a layer and remain
+    std::vector<Fall> moves;                 // the falls of the wave's gravity
+    std::vector<Spawn> spawns;               // the refills of the wave, in board order
+    int points_each = 1;                     // points each plain cat of cleared earned
+    std::vector<Detonation> detonations;     // the specials fired, in firing order
+    std::optional<Cell> vortex_center;       // a fired rainbow's cell, or the swapped rainbow's (first wave)
+    std::vector<VortexGroup> vortex_groups;  // first wave of a double-rainbow swap only: both rainbows, swap order
 
     bool operator==(const StepRecord&) const = default;
     // Back to a fresh record, every list keeping its buffer for the next wave.

@@ -50,9 +50,7 @@ std::unique_ptr<engine::Control> make_game_controller(App& app, std::shared_ptr<
 
 }  // namespace
 
-App::App() : game_screen_factory(make_game_controller), _pack_cache(std::make_shared<PackCache>()) {
-    set_name("App");
-}
+App::App() : game_screen_factory(make_game_controller), _pack_cache(std::make_shared<PackCache>()) { set_name("App"); }
 
 App::~App() = default;
 
@@ -326,16 +324,14 @@ void App::open_switch_picker() {
     auto made = std::make_unique<PlayerPicker>();
     made->configure(services());
     auto& picker = add_child(std::move(made));
-    picker.account_selected.connect(this, [this](std::shared_ptr<Account> account, PlayerCard* card) {
-        switch_to(std::move(account), card);
-    });
+    picker.account_selected.connect(
+        this, [this](std::shared_ptr<Account> account, PlayerCard* card) { switch_to(std::move(account), card); });
     picker.add_account_requested.connect(this, [this] {
         close_switch_picker();
         to_menu_without_profile();
     });
-    picker.account_delete_requested.connect(this, [this](std::shared_ptr<Account> account) {
-        request_delete(std::move(account));
-    });
+    picker.account_delete_requested.connect(
+        this, [this](std::shared_ptr<Account> account) { request_delete(std::move(account)); });
     picker.closed.connect(this, [this] { close_switch_picker(); });
     _switch_picker = &picker;
 }

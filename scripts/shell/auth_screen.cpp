@@ -220,8 +220,8 @@ void AuthScreen::toggle_dev_panel() {
     auto& panel = add_child(std::make_unique<engine::PanelContainer>());
     panel.set_name("DevPanel");
     panel.add_theme_stylebox_override("panel", engine::StyleBoxFlat{.bg_color = {0, 0, 0, 0.85f},
-                                                                     .corner_radius = engine::Corners::all(8),
-                                                                     .content_margin = engine::Sides::all(DEV_MARGIN)});
+                                                                    .corner_radius = engine::Corners::all(8),
+                                                                    .content_margin = engine::Sides::all(DEV_MARGIN)});
     panel.set_mouse_filter(MouseFilter::Pass);  // its presses reach handle_input, nothing beneath
     panel.set_custom_minimum_size({DEV_PANEL_W, 0});
 

@@ -32,12 +32,12 @@ public:
     static constexpr float FIELD_ICON_INSET = 30;  // px, icon's distance from the field's right edge
     static constexpr const char* EMAIL_ICON_PATH = "assets/ui/icon_email.png";
     static constexpr const char* LOCK_ICON_PATH = "assets/ui/icon_lock.png";
-    static constexpr int FIELD_FONT = 24;          // px
-    static constexpr int CONSENT_INDENT = 16;      // px
-    static constexpr int CONSENT_FONT = 13;        // px
-    static constexpr int ERROR_FONT = 12;          // px
-    static constexpr int DEV_TAPS = 3;             // title taps that toggle the developer panel
-    static constexpr float DEV_PANEL_W = 400;      // px
+    static constexpr int FIELD_FONT = 24;      // px
+    static constexpr int CONSENT_INDENT = 16;  // px
+    static constexpr int CONSENT_FONT = 13;    // px
+    static constexpr int ERROR_FONT = 12;      // px
+    static constexpr int DEV_TAPS = 3;         // title taps that toggle the developer panel
+    static constexpr float DEV_PANEL_W = 400;  // px
 
     // An e-mail shown locked; "" for none. Set before the popup enters the tree.
     std::string prefill_email;

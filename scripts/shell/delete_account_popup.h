@@ -14,12 +14,12 @@
 class DeleteAccountPopup : public BasePopup {
 public:
     static constexpr const char* CONFIRM_PHRASE = "DELETE";
-    static constexpr float FIELD_H = 80;               // px
-    static constexpr float DISABLED_ALPHA = 0.4f;      // of a confirm pill that cannot be pressed
-    static constexpr int FIELD_FONT = 26;              // px
-    static constexpr int WARN_FONT = 22;               // px
-    static constexpr int PROMPT_FONT = 20;             // px
-    static constexpr int ERROR_FONT = 18;              // px
+    static constexpr float FIELD_H = 80;           // px
+    static constexpr float DISABLED_ALPHA = 0.4f;  // of a confirm pill that cannot be pressed
+    static constexpr int FIELD_FONT = 26;          // px
+    static constexpr int WARN_FONT = 22;           // px
+    static constexpr int PROMPT_FONT = 20;         // px
+    static constexpr int ERROR_FONT = 18;          // px
 
     // True only for exactly CONFIRM_PHRASE: case counts and nothing is trimmed.
     static bool confirm_ok(const std::string& text);

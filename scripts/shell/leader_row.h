@@ -15,7 +15,7 @@ struct LeaderRow {
     std::string name;       // masked by the server, shown verbatim
     int current_level = 0;  // 0-based; shown + 1
     int64_t total_fish = 0;
-    bool is_me = false;     // the player whose bearer came with the request
+    bool is_me = false;  // the player whose bearer came with the request
 
     // The "entries" of the answer, best first. Anything but an array gives no rows; an
     // entry that is no object, or an empty one, is skipped; fields are read leniently.

@@ -45,10 +45,8 @@ void LeaderboardPopup::_populate() {
     body.add_theme_constant_override("separation", BODY_SEPARATION);
     body.set_mouse_filter(MouseFilter::Ignore);
     _body = &body;
-    if (rows.empty())
-        load();
-    else
-        render();
+    if (rows.empty()) load();
+    else render();
 }
 
 // ---- Loading
@@ -72,10 +70,8 @@ engine::Task<> LeaderboardPopup::load() {
         co_return;
     }
     rows = LeaderRow::parse(r.data);
-    if (rows.empty())
-        show_message(engine::tr("LEADERBOARD_EMPTY"), false);
-    else
-        render();
+    if (rows.empty()) show_message(engine::tr("LEADERBOARD_EMPTY"), false);
+    else render();
 }
 
 void LeaderboardPopup::clear_body() {

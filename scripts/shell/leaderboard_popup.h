@@ -32,10 +32,10 @@ struct Services;
 class LeaderboardPopup : public BasePopup {
 public:
     static constexpr const char* CROWN_PATH = "assets/ui/crown.png";
-    static constexpr float BADGE_PX = 56;            // units, crown badge square
-    static constexpr float BADGE_CLEARANCE = 14;     // units kept at a scrolled list's top right
-    static constexpr float BADGE_GAP = 6;            // units between the crown and the tag beside it
-    static constexpr float ROW_GAP = 14;             // units between rows
+    static constexpr float BADGE_PX = 56;         // units, crown badge square
+    static constexpr float BADGE_CLEARANCE = 14;  // units kept at a scrolled list's top right
+    static constexpr float BADGE_GAP = 6;         // units between the crown and the tag beside it
+    static constexpr float ROW_GAP = 14;          // units between rows
     static constexpr int MIN_VISIBLE_ROWS = 3;
     static constexpr int MAX_VISIBLE_ROWS = 5;
     static constexpr float LIST_HEIGHT_FRAC = 0.52f;  // of the view height

@@ -280,12 +280,12 @@ void LevelMap::layout_crown(Vec2 view, float lift) {
 
 void LevelMap::layout_whats_new(Vec2 view, float lift) {
     const float base = lift + LEADER_STACK_H + LEADER_STACK_GAP;  // above the crown's stack
-    const float right = view.x + std::min(-(GEAR_MARGIN + WHATS_NEW_SIZE / 2) + WHATS_NEW_CAPTION_W / 2,
-                                          -WHATS_NEW_CAPTION_EDGE_PAD);
+    const float right =
+        view.x + std::min(-(GEAR_MARGIN + WHATS_NEW_SIZE / 2) + WHATS_NEW_CAPTION_W / 2, -WHATS_NEW_CAPTION_EDGE_PAD);
     _whats_new_caption->set_position({right - WHATS_NEW_CAPTION_W, view.y - base - CAPTION_H});
     _whats_new_caption->set_size({WHATS_NEW_CAPTION_W, CAPTION_H});
-    _whats_new_button->set_position({view.x - GEAR_MARGIN - WHATS_NEW_SIZE,
-                                      view.y - base - CAPTION_H - WHATS_NEW_CAPTION_GAP - WHATS_NEW_SIZE});
+    _whats_new_button->set_position(
+        {view.x - GEAR_MARGIN - WHATS_NEW_SIZE, view.y - base - CAPTION_H - WHATS_NEW_CAPTION_GAP - WHATS_NEW_SIZE});
 }
 
 // ---- Prefetch
@@ -368,8 +368,8 @@ void LevelMap::on_locale_selected(int index) {
     WebLocale::publish(code);
     // Its texts were translated once when it was built: a new popup shows the new language.
     call_deferred([this] {
-        _top_panel->refresh();  // a guest's name is translated
-        layout_chrome();        // the crown's caption now reads differently
+        _top_panel->refresh();         // a guest's name is translated
+        layout_chrome();               // the crown's caption now reads differently
         if (!_settings_popup) return;  // closed meanwhile
         free_popup(_settings_popup);
         open_settings();

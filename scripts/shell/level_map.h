@@ -61,10 +61,10 @@ public:
 
     // --- The chrome above the path (units)
     static constexpr float TOPBAR_WIDTH_FRAC = 0.82f, TOPBAR_EXTRA_W = 32;  // strip width: frac x view + extra
-    static constexpr float TOPBAR_MARGIN = 12;       // strip from the top edge
+    static constexpr float TOPBAR_MARGIN = 12;                              // strip from the top edge
     static constexpr float GEAR_SIZE = 48;
-    static constexpr float GEAR_MARGIN = 20;         // corner buttons from the screen edges
-    static constexpr float LEADER_SIZE = 56;         // crown square
+    static constexpr float GEAR_MARGIN = 20;  // corner buttons from the screen edges
+    static constexpr float LEADER_SIZE = 56;  // crown square
     static constexpr int LEADER_CAPTION_SIZE = 15, LEADER_CAPTION_MIN_SIZE = 10;
     static constexpr float LEADER_CAPTION_MAX_W = 130;
     static constexpr float LEADER_CAPTION_GAP = 2;       // icon to caption

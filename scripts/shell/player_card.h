@@ -34,8 +34,8 @@ public:
 
     // Children, made by configure; they live as long as the card.
     AccountBanner* banner = nullptr;
-    engine::Label* score_label = nullptr;  // the banner's fish counter
-    engine::TextureRect* avatar_tex = nullptr;  // the banner's portrait
+    engine::Label* score_label = nullptr;             // the banner's fish counter
+    engine::TextureRect* avatar_tex = nullptr;        // the banner's portrait
     engine::TextureRect* leader_badge_tex = nullptr;  // the leader's card only
     engine::TextureButton* delete_button = nullptr;
 

@@ -68,6 +68,7 @@ void PlayerPicker::add_card(engine::VBoxContainer& column, const std::shared_ptr
     card.configure(account, account == _leader, account == _active);
     PlayerCard* shown = &card;
     card.chosen.connect(this, [this, shown](std::shared_ptr<Account> chosen) { account_selected.emit(chosen, shown); });
-    card.delete_requested.connect(this, [this](std::shared_ptr<Account> doomed) { account_delete_requested.emit(doomed); });
+    card.delete_requested.connect(this,
+                                  [this](std::shared_ptr<Account> doomed) { account_delete_requested.emit(doomed); });
     cards.push_back(shown);
 }

@@ -60,7 +60,7 @@ PlayerPicker* StartMenu::picker() const { return _picker.get(); }
 DeleteAccountPopup* StartMenu::delete_popup() const { return _delete.get(); }
 
 void StartMenu::enter_tree() {
-    if (_layout) {  // built once, on the first entry
+    if (_layout) {          // built once, on the first entry
         follow_language();  // one chosen while the menu was away
         return;
     }
@@ -209,14 +209,14 @@ void StartMenu::open_picker() {
     auto made = std::make_unique<PlayerPicker>();
     made->configure(*_services);
     auto& picker = add_child(std::move(made));
-    picker.account_selected.connect(this, [this](std::shared_ptr<Account> account, PlayerCard* card) {
-        pick(std::move(account), card);
-    });
+    picker.account_selected.connect(
+        this, [this](std::shared_ptr<Account> account, PlayerCard* card) { pick(std::move(account), card); });
     picker.add_account_requested.connect(this, [this] {
         close_picker();
         open_auth("");
     });
-    picker.account_delete_requested.connect(this, [this](std::shared_ptr<Account> account) { request_delete(account); });
+    picker.account_delete_requested.connect(this,
+                                            [this](std::shared_ptr<Account> account) { request_delete(account); });
     picker.closed.connect(this, [this] { close_picker(); });
     _picker = &picker;
 }

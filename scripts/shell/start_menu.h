@@ -85,7 +85,8 @@ private:
     void follow_language();
     void build_layout();
     void add_art(engine::Control& layout, const engine::TextureRef& texture, const engine::Rect2& box);
-    engine::Button& add_button(engine::Control& layout, std::unique_ptr<engine::Button> button, const engine::Rect2& box);
+    engine::Button& add_button(engine::Control& layout, std::unique_ptr<engine::Button> button,
+                               const engine::Rect2& box);
     void add_operator_line(engine::Control& layout);
 
     void press_login();

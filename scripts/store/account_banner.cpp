@@ -167,8 +167,8 @@ void AccountBanner::fit_name() {
     if (!name_label) return;
     name_label->set_text(_name);
     name_label->add_theme_font_size_override("font_size", NAME_FONT);
-    const float room = size().x * NAME_RECT.width - name_right_pull() - NAME_SEPARATION -
-                       trailing_label->get_minimum_size().x;
+    const float room =
+        size().x * NAME_RECT.width - name_right_pull() - NAME_SEPARATION - trailing_label->get_minimum_size().x;
     std::optional<engine::Font> font = name_label->get_theme_font();
     if (room <= 0 || !font) return;  // not laid out yet
     UITheme::fit_label_font(*name_label, room, NAME_FONT, NAME_MIN_FONT);

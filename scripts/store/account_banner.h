@@ -82,7 +82,7 @@ private:
     void add_level(engine::HBoxContainer& row);
 
     std::shared_ptr<Account> _account;
-    std::string _name;  // the whole name; the label may show it cut
+    std::string _name;                           // the whole name; the label may show it cut
     engine::HBoxContainer* _name_row = nullptr;  // a child: lives as long as the strip
     float _clear_right = 0;
     Mode _mode = Mode::MAP;

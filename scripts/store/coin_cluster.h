@@ -9,8 +9,8 @@
 
 class CoinCluster : public engine::Control {
 public:
-    static constexpr float COIN_BASE = 46;                   // units, a coin at scale 1
-    static constexpr engine::Vec2 SHADOW_SHIFT = {2, 4};     // units
+    static constexpr float COIN_BASE = 46;                // units, a coin at scale 1
+    static constexpr engine::Vec2 SHADOW_SHIFT = {2, 4};  // units
     static constexpr float SHADOW_ALPHA = 0.22f;
 
     // One coin: offset from the box's centre (units), scale, angle in degrees.

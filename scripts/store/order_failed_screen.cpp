@@ -77,8 +77,6 @@ void OrderFailedScreen::build_content() {
 
 void OrderFailedScreen::draw(engine::Canvas& canvas) {
     const engine::Rect2 whole{{0, 0}, size()};
-    if (_background)
-        UITheme::draw_cover(canvas, *_background, whole);
-    else
-        canvas.draw_rect(whole, UITheme::CREAM);
+    if (_background) UITheme::draw_cover(canvas, *_background, whole);
+    else canvas.draw_rect(whole, UITheme::CREAM);
 }

@@ -68,8 +68,8 @@ std::string PackPrices::pack_price(const nlohmann::json& pack) {
 int PackPrices::tier_of(const nlohmann::json& packs, size_t index) {
     if (!packs.is_array() || index >= packs.size()) return 1;
     const int64_t coins = coins_of(packs[index]);
-    const auto fewer = std::count_if(packs.begin(), packs.end(),
-                                     [&](const nlohmann::json& p) { return coins_of(p) < coins; });
+    const auto fewer =
+        std::count_if(packs.begin(), packs.end(), [&](const nlohmann::json& p) { return coins_of(p) < coins; });
     return static_cast<int>(std::clamp<int64_t>(1 + fewer, 1, 3));
 }
 

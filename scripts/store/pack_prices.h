@@ -22,8 +22,7 @@ public:
     // The entries of data["packs"] that are non-empty dictionaries, in order.
     static nlohmann::json parse_packs(const nlohmann::json& data);
     // The whole number typed (blanks trimmed, a sign allowed) when inside the bounds, else 0.
-    static int64_t parse_custom_amount(const std::string& text, int64_t min_major = 1,
-                                       int64_t max_major = MAJOR_MAX);
+    static int64_t parse_custom_amount(const std::string& text, int64_t min_major = 1, int64_t max_major = MAJOR_MAX);
     // The text with everything but the digits 0-9 removed.
     static std::string digits_only(const std::string& text);
 

@@ -28,6 +28,6 @@ protected:
 
 private:
     float _height;
-    engine::Control* _card = nullptr;   // children: live as long as the row
+    engine::Control* _card = nullptr;  // children: live as long as the row
     engine::Control* _badge = nullptr;
 };

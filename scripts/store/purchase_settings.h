@@ -14,7 +14,7 @@ struct PurchaseSettings {
     static constexpr int POLL_MAX_TRIES = 60;       // order polls before giving up
 
     std::function<bool(const std::string&)> open_url_hook = engine::OS::open_url;  // payment page, non-web
-    std::shared_ptr<WebCheckout> web_checkout = std::make_shared<WebCheckout>();  // the page bridge
+    std::shared_ptr<WebCheckout> web_checkout = std::make_shared<WebCheckout>();   // the page bridge
     double ios_purchase_timeout_s = 120;  // seconds to wait for the App Store's outcome
     double web_result_poll_s = 0.25;      // seconds between reads of the page's result record
     int web_result_max_tries = 240;       // reads before giving up (one minute)

@@ -188,9 +188,10 @@ void StorePopup::warn_if_no_amount() const {
     if (!custom_amount_enabled) return;
     const PackPrices::Bounds b = custom_bounds();
     if (b.min_major > b.max_major)
-        engine::log_warning("StorePopup: the server's prices leave the any-amount row no amount to take "
-                            "(least %lld, largest %lld)",
-                            static_cast<long long>(b.min_major), static_cast<long long>(b.max_major));
+        engine::log_warning(
+            "StorePopup: the server's prices leave the any-amount row no amount to take "
+            "(least %lld, largest %lld)",
+            static_cast<long long>(b.min_major), static_cast<long long>(b.max_major));
 }
 
 engine::Task<bool> StorePopup::fetch_ios_prices(json parsed) {
@@ -368,8 +369,8 @@ void StorePopup::add_pack_row(size_t index) {
     auto& items = row.card()->add_child(std::make_unique<engine::HBoxContainer>());
     items.add_theme_constant_override("separation", int(ROW_GAP));
 
-    auto& count = items.add_child(std::make_unique<engine::Label>(
-        UITheme::group_thousands(ApiShape::int_field(pack, "coins", 0))));
+    auto& count = items.add_child(
+        std::make_unique<engine::Label>(UITheme::group_thousands(ApiShape::int_field(pack, "coins", 0))));
     count.set_auto_translate(false);
     count.set_horizontal_alignment(engine::Label::HAlign::Center);
     count.set_vertical_alignment(engine::Label::VAlign::Center);
@@ -519,10 +520,8 @@ std::vector<engine::Button*> StorePopup::buy_buttons() const {
 void StorePopup::on_busy_started(int button) {
     const std::vector<engine::Button*> all = buy_buttons();
     for (int i = 0; i < int(all.size()); ++i) {
-        if (i == button)
-            UITheme::begin_busy(all[i]);
-        else
-            all[i]->set_disabled(true);
+        if (i == button) UITheme::begin_busy(all[i]);
+        else all[i]->set_disabled(true);
     }
 }
 

@@ -46,17 +46,17 @@ struct Services;
 // own fields; the flows read them as they are at each tap.
 class StorePopup : public BasePopup, public PurchaseSettings {
 public:
-    static constexpr float CARD_H = 96;               // units, every row
-    static constexpr float BADGE_W = 53;              // units, the popular medallion
-    static constexpr float BADGE_CLEARANCE = 26;      // units above the first row for its overhang
+    static constexpr float CARD_H = 96;           // units, every row
+    static constexpr float BADGE_W = 53;          // units, the popular medallion
+    static constexpr float BADGE_CLEARANCE = 26;  // units above the first row for its overhang
     static constexpr float BADGE_OVERHANG = BADGE_W / 2 - PackRow::BADGE_NUDGE.x;  // units left of its card
-    static constexpr float LIST_SCREEN_MARGIN = 24;   // units kept free below a capped panel
-    static constexpr float LIST_MIN_H = 200;          // units, a capped list is never lower
-    static constexpr float COUNT_W = 50;              // units, least width of a coin count
-    static constexpr float BUY_W = 104;               // units, least width of a price button
+    static constexpr float LIST_SCREEN_MARGIN = 24;  // units kept free below a capped panel
+    static constexpr float LIST_MIN_H = 200;         // units, a capped list is never lower
+    static constexpr float COUNT_W = 50;             // units, least width of a coin count
+    static constexpr float BUY_W = 104;              // units, least width of a price button
     static constexpr float CLUSTER_W = 108, CLUSTER_H = 64;
-    static constexpr float ROW_GAP = 12;              // units between a row's items
-    static constexpr float LIST_GAP = 14;             // units between rows
+    static constexpr float ROW_GAP = 12;   // units between a row's items
+    static constexpr float LIST_GAP = 14;  // units between rows
     static constexpr int64_t CUSTOM_AMOUNT_MAX = PackPrices::CUSTOM_AMOUNT_MAX;
     static constexpr int64_t CUSTOM_COINS_MAX = 5000;
     static constexpr float CUSTOM_FIELD_W = 150, CUSTOM_FIELD_H = 64;
@@ -68,10 +68,10 @@ public:
 
     // Settings an owner or a tool may change before the popup enters the tree.
     Market::Kind market = Market::kind();
-    bool custom_amount_enabled;                  // [web builds and Android]
-    int64_t custom_unit_minor = 0;               // minor units per coin; 0: from the first pack
+    bool custom_amount_enabled;     // [web builds and Android]
+    int64_t custom_unit_minor = 0;  // minor units per coin; 0: from the first pack
     int64_t custom_coins_max = CUSTOM_COINS_MAX;
-    double ios_prices_timeout_s = 15;            // seconds to wait for App Store prices
+    double ios_prices_timeout_s = 15;  // seconds to wait for App Store prices
 
     // What the popup shows (read by tests and the screenshot tool; do not keep across frames).
     std::string selected_currency;  // "" = the market's default
@@ -84,7 +84,7 @@ public:
     engine::Control* loading_spinner = nullptr;
     engine::LineEdit* custom_amount_input = nullptr;
     engine::Button* custom_amount_button = nullptr;
-    engine::Button* manual_pay_button = nullptr;  // after a blocked payment tab
+    engine::Button* manual_pay_button = nullptr;    // after a blocked payment tab
     engine::LineEdit* pay_address_field = nullptr;  // the payment page's address when no browser opened
 
     StorePopup();
@@ -170,9 +170,9 @@ private:
     engine::Ref<IapService> _iap;
     nlohmann::json _seed_rows = nlohmann::json::array();
     std::map<std::string, std::string> _ios_prices;
-    engine::TextureRef _coin_tex, _badge_tex;  // loaded once, shared by the rows
+    engine::TextureRef _coin_tex, _badge_tex;   // loaded once, shared by the rows
     std::vector<engine::Label*> _count_labels;  // children of the rows, one per pack shown
-    StorePurchase* _purchase = nullptr;  // a child: lives as long as the popup
+    StorePurchase* _purchase = nullptr;         // a child: lives as long as the popup
     engine::ScrollContainer* _scroll = nullptr;
     engine::VBoxContainer* _list = nullptr;
     int _load_seq = 0;

@@ -44,10 +44,8 @@ engine::Task<> StorePurchase::checkout(Order order) {
     }
     // Two awaits in one conditional expression miscompile on GCC 12: keep them apart.
     ApiResult r;
-    if (order.pack_id.empty())
-        r = co_await api->start_checkout_amount(order.amount_minor);
-    else
-        r = co_await api->start_checkout(order.pack_id);
+    if (order.pack_id.empty()) r = co_await api->start_checkout_amount(order.amount_minor);
+    else r = co_await api->start_checkout(order.pack_id);
     if (!self) co_return;
     if (!r.ok) {
         show(ApiShape::error_message(r.code));
@@ -72,10 +70,8 @@ engine::Task<> StorePurchase::web_checkout_flow(int button, Order order) {
         co_return;
     }
     nlohmann::json body = nlohmann::json::object();
-    if (order.pack_id.empty())
-        body["amountMinor"] = order.amount_minor;
-    else
-        body["packId"] = order.pack_id;
+    if (order.pack_id.empty()) body["amountMinor"] = order.amount_minor;
+    else body["packId"] = order.pack_id;
     web_checkout->begin_checkout(api->checkout_endpoint(), api->token, body.dump(), engine::tr("STORE_OPENING"));
     nlohmann::json result = co_await read_web_result();
     if (!self) co_return;

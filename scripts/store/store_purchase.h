@@ -40,15 +40,15 @@ public:
     static constexpr const char* ORDER_CANCELLED = "cancelled";
 
     // Signals: the popup follows them on its buttons and status line.
-    engine::Signal<int> busy_started;              // this buy button is busy, the others disabled
-    engine::Signal<> busy_ended;                   // every buy button usable again
-    engine::Signal<std::string> status_changed;    // translated text; "" clears the line
-    engine::Signal<int64_t> coins_refreshed;       // the balance the server reported
-    engine::Signal<> order_failed;                 // the market has no payment channel
-    engine::Signal<> manual_pay_offered;           // the browser blocked the payment tab
-    engine::Signal<> manual_pay_withdrawn;         // the offer is gone
-    engine::Signal<std::string> address_offered;   // no browser opened: the payment page's address
-    engine::Signal<> address_withdrawn;            // the address is of no more use
+    engine::Signal<int> busy_started;             // this buy button is busy, the others disabled
+    engine::Signal<> busy_ended;                  // every buy button usable again
+    engine::Signal<std::string> status_changed;   // translated text; "" clears the line
+    engine::Signal<int64_t> coins_refreshed;      // the balance the server reported
+    engine::Signal<> order_failed;                // the market has no payment channel
+    engine::Signal<> manual_pay_offered;          // the browser blocked the payment tab
+    engine::Signal<> manual_pay_withdrawn;        // the offer is gone
+    engine::Signal<std::string> address_offered;  // no browser opened: the payment page's address
+    engine::Signal<> address_withdrawn;           // the address is of no more use
 
     // `api` may be null (no server): every purchase then fails as a network error; `iap`
     // is null off iOS.

@@ -37,7 +37,8 @@ struct Answer {
     std::uint64_t hashes = 0;
 };
 
-Answer answer_to(const ServerHarness& h, const std::string& from, const std::string& email, const std::string& password) {
+Answer answer_to(const ServerHarness& h, const std::string& from, const std::string& email,
+                 const std::string& password) {
     std::uint64_t before = PasswordHasherPeer::hashes_run();
     httplib::Result res = h.login_from(from, email, password);
     Answer out;
@@ -160,7 +161,8 @@ TEST(Auth, RefusedSignIns) {
     }
     EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM users"), "1");
     // Eight characters, counted as characters rather than bytes, are enough.
-    EXPECT_FALSE(h.sign_in("accent@example.com", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9").empty());
+    EXPECT_FALSE(
+        h.sign_in("accent@example.com", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9").empty());
 }
 
 // A NUL is no character of an address: "name@example.com" with one after it or inside it is
@@ -308,8 +310,8 @@ TEST(Auth, SecretsAreStoredOnlyAsHashes) {
     std::string stored = query_db(h.db_path(), "SELECT password_hash FROM users");
     EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u);
     EXPECT_EQ(stored.find("my secret words"), std::string::npos);
-    EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM sessions WHERE lower(hex(token_hash)) = ?1 OR token_hash = ?1",
-                       token),
+    EXPECT_EQ(query_db(h.db_path(),
+                       "SELECT count(*) FROM sessions WHERE lower(hex(token_hash)) = ?1 OR token_hash = ?1", token),
               "0");
     EXPECT_EQ(query_db(h.db_path(), "SELECT count(*) FROM sessions"), "1");
 }
@@ -574,7 +576,8 @@ TEST(PasswordHasher, AFullQueueMakesRoomOnlyForAProvedClient) {
     EXPECT_EQ(queue.served(), (std::vector<std::string>{"p", "u1"}));
     EXPECT_EQ(queue.refused(), (std::vector<std::string>{"u2"}));
 
-    PasswordHasher short_wait(1, 8 * 1024, {.parallel = 1, .per_client = 1, .queue = 2, .wait = std::chrono::milliseconds(1)});
+    PasswordHasher short_wait(1, 8 * 1024,
+                              {.parallel = 1, .per_client = 1, .queue = 2, .wait = std::chrono::milliseconds(1)});
     std::optional<PasswordHasher::Slot> taken = short_wait.slot("10.0.0.9", false);
     EXPECT_FALSE(short_wait.slot("10.0.0.1", false));
     EXPECT_EQ(PasswordHasherPeer::waiting(short_wait), 0);
@@ -611,7 +614,8 @@ TEST(Auth, AFloodFromManyAddressesLeavesTheOwnerItsSignIns) {
             }
             std::string guess = json{{"email", owner}, {"password", "a wrong guess"}}.dump();
             for (std::size_t n = 0; !stop; ++n) {
-                httplib::Result res = clients[n % clients.size()]->Post("/api/auth/login-or-register", guess, "application/json");
+                httplib::Result res =
+                    clients[n % clients.size()]->Post("/api/auth/login-or-register", guess, "application/json");
                 if (res && res->status == 503) ++busy;
             }
         });

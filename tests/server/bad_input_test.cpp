@@ -24,12 +24,12 @@ struct Case {
 
 httplib::Headers headers_for(Token kind, const std::string& valid) {
     switch (kind) {
-    case Token::NONE: return {};
-    case Token::VALID: return {{"Authorization", "Bearer " + valid}};
-    case Token::FORGED: return {{"Authorization", "Bearer " + std::string(64, 'f')}};
-    case Token::MALFORMED: return {{"Authorization", "Bearer '; DROP TABLE users; --"}};
-    case Token::WRONG_SCHEME: return {{"Authorization", "Basic " + valid}};
-    case Token::EMPTY_BEARER: return {{"Authorization", "Bearer "}};
+        case Token::NONE: return {};
+        case Token::VALID: return {{"Authorization", "Bearer " + valid}};
+        case Token::FORGED: return {{"Authorization", "Bearer " + std::string(64, 'f')}};
+        case Token::MALFORMED: return {{"Authorization", "Bearer '; DROP TABLE users; --"}};
+        case Token::WRONG_SCHEME: return {{"Authorization", "Basic " + valid}};
+        case Token::EMPTY_BEARER: return {{"Authorization", "Bearer "}};
     }
     return {};
 }
@@ -51,9 +51,7 @@ int raw_status(int port, const std::string& bytes) {
     return status;
 }
 
-std::string gzip_of(const std::string& data) {
-    return RawSocket::compressed(ContentCoding::Coding::GZIP, data);
-}
+std::string gzip_of(const std::string& data) { return RawSocket::compressed(ContentCoding::Coding::GZIP, data); }
 
 // A header line per piece of padding, each of `line_bytes`.
 std::string padding_headers(int lines, std::size_t line_bytes) {
@@ -71,8 +69,8 @@ TEST(BadInput, EveryRefusalIsA4xxWithACodeAndChangesNothing) {
     const std::string spend_ok = R"({"sinkKey":"reroll","idempotencyKey":"k1"})";
     const Case cases[] = {
         {"malformed json", "POST", "/api/game/spend", "{\"sinkKey\":", Token::VALID, 400, "invalid_input"},
-        {"deep nesting", "POST", "/api/game/spend", std::string(8000, '[') + std::string(8000, ']'), Token::VALID,
-         400, "invalid_input"},
+        {"deep nesting", "POST", "/api/game/spend", std::string(8000, '[') + std::string(8000, ']'), Token::VALID, 400,
+         "invalid_input"},
         {"json array", "POST", "/api/game/spend", "[1,2]", Token::VALID, 400, "invalid_input"},
         {"json string", "POST", "/api/game/spend", "\"reroll\"", Token::VALID, 400, "invalid_input"},
         {"empty body", "POST", "/api/game/spend", "", Token::VALID, 400, "invalid_input"},
@@ -86,8 +84,8 @@ TEST(BadInput, EveryRefusalIsA4xxWithACodeAndChangesNothing) {
         {"long key", "POST", "/api/game/spend",
          json{{"sinkKey", "reroll"}, {"idempotencyKey", std::string(129, 'k')}}.dump(), Token::VALID, 400,
          "invalid_input"},
-        {"unknown sink", "POST", "/api/game/spend", R"({"sinkKey":"free_coins","idempotencyKey":"k"})",
-         Token::VALID, 400, "unknown_sink"},
+        {"unknown sink", "POST", "/api/game/spend", R"({"sinkKey":"free_coins","idempotencyKey":"k"})", Token::VALID,
+         400, "unknown_sink"},
         {"oversized body", "POST", "/api/game/spend",
          json{{"sinkKey", "reroll"}, {"idempotencyKey", "k"}, {"pad", std::string(20000, 'x')}}.dump(), Token::VALID,
          413, "payload_too_large"},
@@ -103,8 +101,8 @@ TEST(BadInput, EveryRefusalIsA4xxWithACodeAndChangesNothing) {
         {"delete wrong type", "POST", "/api/game/account/delete", R"({"confirm":true})", Token::VALID, 400,
          "invalid_input"},
         {"login malformed", "POST", "/api/auth/login-or-register", "{email}", Token::NONE, 400, "invalid_input"},
-        {"login no password", "POST", "/api/auth/login-or-register", R"({"email":"a@example.com"})", Token::NONE,
-         400, "invalid_input"},
+        {"login no password", "POST", "/api/auth/login-or-register", R"({"email":"a@example.com"})", Token::NONE, 400,
+         "invalid_input"},
         {"login number password", "POST", "/api/auth/login-or-register",
          R"({"email":"a@example.com","password":12345678})", Token::NONE, 400, "invalid_input"},
         {"login huge password", "POST", "/api/auth/login-or-register",
@@ -202,7 +200,8 @@ TEST(BadInput, OversizedBodiesAreRefusedWhateverTheirEncoding) {
     const Case cases[] = {
         {"chunked, 64 MB", chunked, RawSocket::chunk(std::string(64 * 1024, 'x')), 1024, last_chunk, 413,
          "payload_too_large"},
-        {"chunked, just over", chunked, RawSocket::chunk(std::string(1024, ' ')), 17, last_chunk, 413, "payload_too_large"},
+        {"chunked, just over", chunked, RawSocket::chunk(std::string(1024, ' ')), 17, last_chunk, 413,
+         "payload_too_large"},
         {"gzip, 10 KB to 10 MB", gzip_length(bomb), bomb, 1, "", 413, "payload_too_large"},
         {"gzip and chunked, 10 MB", "Content-Encoding: gzip\r\n" + chunked, RawSocket::chunk(bomb), 1, last_chunk, 413,
          "payload_too_large"},
@@ -240,9 +239,9 @@ TEST(BadInput, HeadsThatCanBeFramedTwoWaysAreRefused) {
     std::string token = h.sign_in("victim@example.com");
     ASSERT_FALSE(token.empty());
     const std::string body = R"({"sinkKey":"reroll","idempotencyKey":"hidden"})";
-    const std::string hidden_spend = "POST /api/game/spend HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
-                                     "\r\nContent-Type: application/json\r\nContent-Length: " +
-                                     std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string hidden_spend =
+        "POST /api/game/spend HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     const std::string heads[] = {
         "GET /terms HTTP/1.1\r\nHost: x\nX-A: 1\r\n\r\n",
         "GET /terms HTTP/1.1\r\nHost: x\n\n" + hidden_spend,
@@ -290,8 +289,13 @@ TEST(BadInput, JsonCallsTakeOnlyBodiesDeclaredJson) {
         {"/api/game/checkout", R"({"packId":"rub_100"})"},
         {"/api/game/iap/apple/verify", R"({"jws":"abc"})"},
     };
-    const char* refused_types[] = {"text/plain", "text/plain; charset=utf-8", "application/x-www-form-urlencoded",
-                                   "multipart/form-data; boundary=x", "application/jsonx", "text/json", ""};
+    const char* refused_types[] = {"text/plain",
+                                   "text/plain; charset=utf-8",
+                                   "application/x-www-form-urlencoded",
+                                   "multipart/form-data; boundary=x",
+                                   "application/jsonx",
+                                   "text/json",
+                                   ""};
     auto client = h.client();
     for (const Call& call : calls) {
         for (const char* type : refused_types) {
@@ -304,16 +308,17 @@ TEST(BadInput, JsonCallsTakeOnlyBodiesDeclaredJson) {
     EXPECT_EQ(h.coins(token), 50);
     EXPECT_EQ(ServerHarness::json_of(*h.get("/api/game/profile", token))["currentLevel"], 0);
     // A preflight is refused, so a browser sends no cross-site JSON.
-    httplib::Result preflight = client->Options(
-        "/api/auth/login-or-register",
-        {{"Origin", "https://elsewhere.example"}, {"Access-Control-Request-Method", "POST"},
-         {"Access-Control-Request-Headers", "content-type"}});
+    httplib::Result preflight =
+        client->Options("/api/auth/login-or-register", {{"Origin", "https://elsewhere.example"},
+                                                        {"Access-Control-Request-Method", "POST"},
+                                                        {"Access-Control-Request-Headers", "content-type"}});
     ASSERT_TRUE(preflight);
     EXPECT_EQ(preflight->status, 405);
     EXPECT_FALSE(preflight->has_header("Access-Control-Allow-Origin"));
     // JSON with parameters, in any case, is taken; the owner was never locked out.
     const json right = {{"email", email}, {"password", "the real one"}};
-    for (const char* type : {"application/json; charset=utf-8", "Application/JSON", "application/json ;charset=UTF-8"}) {
+    for (const char* type :
+         {"application/json; charset=utf-8", "Application/JSON", "application/json ;charset=UTF-8"}) {
         httplib::Result res = client->Post("/api/auth/login-or-register", right.dump(), type);
         ASSERT_TRUE(res) << type;
         EXPECT_EQ(res->status, 200) << type;

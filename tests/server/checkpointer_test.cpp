@@ -27,9 +27,10 @@ protected:
         db = Database::open(path);
         ASSERT_TRUE(db);
         ASSERT_TRUE(db->write([](DbConnection& conn) {
-            return conn.exec("CREATE TABLE t (v INTEGER PRIMARY KEY, payload TEXT NOT NULL);"
-                             "CREATE TABLE total (id INTEGER PRIMARY KEY, n INTEGER NOT NULL);"
-                             "INSERT INTO total VALUES (1, 0)");
+            return conn.exec(
+                "CREATE TABLE t (v INTEGER PRIMARY KEY, payload TEXT NOT NULL);"
+                "CREATE TABLE total (id INTEGER PRIMARY KEY, n INTEGER NOT NULL);"
+                "INSERT INTO total VALUES (1, 0)");
         }));
     }
     void TearDown() override {

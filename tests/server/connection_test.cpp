@@ -40,9 +40,9 @@ TEST(Connections, ANormalClientIsAnsweredWhileSlowClientsHoldConnections) {
     httplib::Result terms = client->Get("/terms");
     ASSERT_TRUE(terms) << httplib::to_string(terms.error());
     EXPECT_EQ(terms->status, 200);
-    httplib::Result signed_in = client->Post("/api/auth/login-or-register",
-                                             R"({"email":"normal@example.com","password":"long enough"})",
-                                             "application/json");
+    httplib::Result signed_in =
+        client->Post("/api/auth/login-or-register", R"({"email":"normal@example.com","password":"long enough"})",
+                     "application/json");
     ASSERT_TRUE(signed_in) << httplib::to_string(signed_in.error());
     EXPECT_EQ(signed_in->status, 200);
     // The slow ones were neither answered nor dropped.
@@ -105,7 +105,8 @@ TEST(Connections, RequestsWithinTheLimitsAreAnswered) {
     std::string all;
     while (closing.read_status(2000) > 0) all += closing.last_answer;
     std::size_t count = 0;
-    for (std::size_t at = all.find("HTTP/1.1 200"); at != std::string::npos; at = all.find("HTTP/1.1 200", at + 1)) ++count;
+    for (std::size_t at = all.find("HTTP/1.1 200"); at != std::string::npos; at = all.find("HTTP/1.1 200", at + 1))
+        ++count;
     EXPECT_EQ(count, 2u);
     EXPECT_TRUE(closing.closed_within(2000));
 }

@@ -94,7 +94,7 @@ TEST(GameServerProgram, CreatesItsDatabaseServesAndStopsOnSignal) {
 
     std::unique_ptr<httplib::Client> client = serving_client(port);
     httplib::Result res = client->Post("/api/auth/login-or-register",
-                                      R"({"email":"bin@example.com","password":"long enough"})", "application/json");
+                                       R"({"email":"bin@example.com","password":"long enough"})", "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_FALSE(res->get_header_value("set-auth-token").empty());
@@ -144,8 +144,8 @@ TEST(GameServerProgram, LongPathsAreRefusedAndTheServerGoesOn) {
 }
 
 TEST(GameServerProgram, BadArgumentsExitWithStatusOne) {
-    const std::vector<std::string> bad[] = {{"--port=abc"}, {"--port=70000"}, {"--db="}, {"--verbose"},
-                                             {"--apple-key="}, {"--public-url=ftp://x"}};
+    const std::vector<std::string> bad[] = {{"--port=abc"}, {"--port=70000"}, {"--db="},
+                                            {"--verbose"},  {"--apple-key="}, {"--public-url=ftp://x"}};
     for (const std::vector<std::string>& args : bad) {
         pid_t pid = spawn_server(args);
         ASSERT_GT(pid, 0);
@@ -158,7 +158,8 @@ TEST(GameServerProgram, AnAppStoreKeyThatCannotBeReadStopsTheStart) {
     std::string dir = mkdtemp(pattern.data());
     std::ofstream(dir + "/not_a_key.pem") << "-----BEGIN PUBLIC KEY-----\nnonsense\n-----END PUBLIC KEY-----\n";
     for (const std::string& key : {dir + "/missing.pem", dir + "/not_a_key.pem"}) {
-        pid_t pid = spawn_server({"--port=" + std::to_string(free_port()), "--db=" + dir + "/game.db", "--apple-key=" + key});
+        pid_t pid =
+            spawn_server({"--port=" + std::to_string(free_port()), "--db=" + dir + "/game.db", "--apple-key=" + key});
         ASSERT_GT(pid, 0);
         EXPECT_EQ(exit_status(pid), 1) << key;
     }

@@ -158,7 +158,8 @@ private:
         PowerCutVfs& vfs = *self();
         std::lock_guard<std::mutex> lock(vfs._mutex);
         if (!vfs._powered) return SQLITE_OK;
-        vfs._cached[file(f).key].writes.emplace_back(offset, std::string(static_cast<const char*>(data), std::size_t(amount)));
+        vfs._cached[file(f).key].writes.emplace_back(offset,
+                                                     std::string(static_cast<const char*>(data), std::size_t(amount)));
         return SQLITE_OK;
     }
 

@@ -70,12 +70,15 @@ INSERT INTO apple_transactions VALUES ('1000000001', 7, 'coins_100', 100, 0);
 std::string write_old_file(const std::string& path) {
     std::string token(64, 'a');
     unsigned char hash[crypto_generichash_BYTES];
-    crypto_generichash(hash, sizeof(hash), reinterpret_cast<const unsigned char*>(token.data()), token.size(), nullptr, 0);
+    crypto_generichash(hash, sizeof(hash), reinterpret_cast<const unsigned char*>(token.data()), token.size(), nullptr,
+                       0);
     sqlite3* db = nullptr;
     sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, OLD_FILE, nullptr, nullptr, nullptr) == SQLITE_OK &&
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, OLD_FILE, nullptr, nullptr, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(db, "INSERT INTO sessions VALUES (?, 1, 4102444800)", -1, &st, nullptr) == SQLITE_OK &&
-              sqlite3_bind_blob(st, 1, hash, sizeof(hash), SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(st) == SQLITE_DONE;
+              sqlite3_bind_blob(st, 1, hash, sizeof(hash), SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_step(st) == SQLITE_DONE;
     sqlite3_finalize(st);
     sqlite3_close(db);
     return ok ? token : "";
@@ -136,7 +139,7 @@ TEST(Progress, RefusedFieldsChangeNothing) {
         {{"avatarIndex", nullptr}},
         {{"currentLevel", 9}, {"name", json::array()}},
         {{"totalFish", 9007199254740993LL}},  // 2^53 + 1: not exact as a JSON number
-        {{"name", "\u200b\u200d\u202e"}},      // nothing left once the invisible controls go
+        {{"name", "\u200b\u200d\u202e"}},     // nothing left once the invisible controls go
     };
     for (const json& fields : refused) {
         json answer = push(h, token, fields, 400);
@@ -280,8 +283,10 @@ TEST(Restart, AnOlderDatabaseFileIsMigratedAndKeepsEverything) {
         httplib::Result kept = client.Get("/api/game/profile", bearer);
         ASSERT_TRUE(kept);
         ASSERT_EQ(kept->status, 200) << start;
-        EXPECT_EQ(ServerHarness::json_of(*kept),
-                  (json{{"name", "Kept"}, {"avatarIndex", 2}, {"currentLevel", 7}, {"totalFish", 700}, {"coinBalance", 123}}));
+        EXPECT_EQ(
+            ServerHarness::json_of(*kept),
+            (json{
+                {"name", "Kept"}, {"avatarIndex", 2}, {"currentLevel", 7}, {"totalFish", 700}, {"coinBalance", 123}}));
         json body = {{"email", "new" + std::to_string(start) + "@example.com"}, {"password", "long enough"}};
         httplib::Result fresh = client.Post("/api/auth/login-or-register", body.dump(), "application/json");
         ASSERT_TRUE(fresh);

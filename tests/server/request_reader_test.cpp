@@ -41,40 +41,47 @@ TEST(RequestReader, FramesBodiesWithinTheLimits) {
         {"length", post("Content-Length: 5\r\n", "hello"), State::READY, 0, "hello"},
         {"same length twice", post("Content-Length: 5\r\ncontent-length: 5\r\n", "hello"), State::READY, 0, "hello"},
         {"length short", post("Content-Length: 6\r\n", "hello"), State::NEED_MORE, 0, ""},
-        {"chunked", post("Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n6;ext=1\r\n world\r\n0\r\nX-Trailer: t\r\n\r\n"),
+        {"chunked",
+         post("Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n6;ext=1\r\n world\r\n0\r\nX-Trailer: t\r\n\r\n"),
          State::READY, 0, "hello world"},
-        {"chunked, upper-case size", post("Transfer-Encoding: Chunked\r\n", "A\r\n0123456789\r\n0\r\n\r\n"), State::READY,
-         0, "0123456789"},
-        {"gzip", post("Content-Encoding: gzip\r\nContent-Length: " + std::to_string(gzip_hello.size()) + "\r\n", gzip_hello),
+        {"chunked, upper-case size", post("Transfer-Encoding: Chunked\r\n", "A\r\n0123456789\r\n0\r\n\r\n"),
+         State::READY, 0, "0123456789"},
+        {"gzip",
+         post("Content-Encoding: gzip\r\nContent-Length: " + std::to_string(gzip_hello.size()) + "\r\n", gzip_hello),
          State::READY, 0, "hello"},
-        {"br, chunked", post("Content-Encoding: br\r\nTransfer-Encoding: chunked\r\n", RawSocket::chunk(br_hello) + "0\r\n\r\n"),
+        {"br, chunked",
+         post("Content-Encoding: br\r\nTransfer-Encoding: chunked\r\n", RawSocket::chunk(br_hello) + "0\r\n\r\n"),
          State::READY, 0, "hello"},
         {"length over", post("Content-Length: 33\r\n", ""), State::REJECTED, 413, ""},
         {"length huge", post("Content-Length: 99999999999999999999999\r\n", ""), State::REJECTED, 413, ""},
-        {"chunks over", post("Transfer-Encoding: chunked\r\n", "10\r\n0123456789abcdef\r\n11\r\n"), State::REJECTED, 413, ""},
+        {"chunks over", post("Transfer-Encoding: chunked\r\n", "10\r\n0123456789abcdef\r\n11\r\n"), State::REJECTED,
+         413, ""},
         {"chunk size huge", post("Transfer-Encoding: chunked\r\n", "10000000000000000\r\n"), State::REJECTED, 413, ""},
-        {"inflates over", post("Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()) + "\r\n", bomb),
+        {"inflates over",
+         post("Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()) + "\r\n", bomb),
          State::REJECTED, 413, ""},
         {"not gzip", post("Content-Encoding: gzip\r\nContent-Length: 5\r\n", "hello"), State::REJECTED, 400, ""},
         {"unknown coding", post("Content-Encoding: zstd\r\nContent-Length: 5\r\n", "hello"), State::REJECTED, 415, ""},
         {"two codings", post("Content-Encoding: gzip, br\r\nContent-Length: 5\r\n", "hello"), State::REJECTED, 415, ""},
-        {"length and chunked", post("Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "hello"), State::REJECTED, 400, ""},
+        {"length and chunked", post("Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "hello"), State::REJECTED,
+         400, ""},
         {"two lengths", post("Content-Length: 5\r\nContent-Length: 4\r\n", "hello"), State::REJECTED, 400, ""},
         {"length not a number", post("Content-Length: 5x\r\n", "hello"), State::REJECTED, 400, ""},
         {"other transfer coding", post("Transfer-Encoding: gzip\r\n", ""), State::REJECTED, 400, ""},
         {"chunk size not hex", post("Transfer-Encoding: chunked\r\n", "zz\r\n"), State::REJECTED, 400, ""},
         {"chunk without its end", post("Transfer-Encoding: chunked\r\n", "2\r\nhixx"), State::REJECTED, 400, ""},
-        {"chunk line endless", post("Transfer-Encoding: chunked\r\n", "1" + std::string(300, ' ')), State::REJECTED, 400, ""},
+        {"chunk line endless", post("Transfer-Encoding: chunked\r\n", "1" + std::string(300, ' ')), State::REJECTED,
+         400, ""},
         {"request line too long", "GET /" + std::string(80, 'a'), State::REJECTED, 414, ""},
         // Lines of just the largest size, however their line break arrives.
         {"request line at the limit", "GET /" + std::string(50, 'a') + " HTTP/1.1\r\nHost: h\r\n\r\n", State::READY, 0,
          ""},
         {"chunk line at the limit",
-         post("Transfer-Encoding: chunked\r\n", "5;" + std::string(254, 'e') + "\r\nhello\r\n0\r\n\r\n"), State::READY, 0,
-         "hello"},
+         post("Transfer-Encoding: chunked\r\n", "5;" + std::string(254, 'e') + "\r\nhello\r\n0\r\n\r\n"), State::READY,
+         0, "hello"},
         {"head too long", "GET / HTTP/1.1\r\n" + std::string(300, 'h'), State::REJECTED, 431, ""},
-        {"trailers too long", post("Transfer-Encoding: chunked\r\n", "0\r\n" + std::string(300, 't')), State::REJECTED, 431,
-         ""},
+        {"trailers too long", post("Transfer-Encoding: chunked\r\n", "0\r\n" + std::string(300, 't')), State::REJECTED,
+         431, ""},
     };
     for (bool bytewise : {false, true}) {
         for (const Case& c : cases) {
@@ -197,7 +204,8 @@ TEST(RequestReader, RefusesAnOversizedBodyBeforeItArrives) {
 
 TEST(RequestReader, KeepsTheNextRequestAndDropsRangeHeaders) {
     RequestReader reader(LIMITS);
-    std::string two = post("Content-Length: 2\r\nRange: bytes=0-1\r\n", "hi") + "GET /next HTTP/1.1\r\nHost: h\r\n\r\nPO";
+    std::string two =
+        post("Content-Length: 2\r\nRange: bytes=0-1\r\n", "hi") + "GET /next HTTP/1.1\r\nHost: h\r\n\r\nPO";
     ASSERT_EQ(reader.feed(two.data(), two.size()), State::READY);
     EXPECT_EQ(reader.head().method, "POST");
     EXPECT_EQ(reader.head().path, "/x");

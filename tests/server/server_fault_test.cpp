@@ -53,8 +53,8 @@ TEST_F(ServerFaults, NoDescriptorsLeftIsNoUnknownSession) {
     ServerProcess server(file("game.db"), {"--test-payments"});
     ASSERT_TRUE(server.start());
     httplib::Client setup(server.base_url());
-    httplib::Result signed_in =
-        setup.Post("/api/auth/login-or-register", R"({"email":"fd@example.com","password":"long enough"})", "application/json");
+    httplib::Result signed_in = setup.Post(
+        "/api/auth/login-or-register", R"({"email":"fd@example.com","password":"long enough"})", "application/json");
     ASSERT_TRUE(signed_in);
     httplib::Headers auth = {{"Authorization", "Bearer " + signed_in->get_header_value("set-auth-token")}};
     httplib::Result order = setup.Post("/api/game/checkout", auth, R"({"packId":"rub_100"})", "application/json");

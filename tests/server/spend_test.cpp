@@ -90,7 +90,8 @@ TEST(Spend, ConcurrentDistinctKeysNeverOverdraw) {
             auto client = h.client();
             httplib::Headers headers = {{"Authorization", "Bearer " + token}};
             for (int i = 0; i < PER_THREAD; ++i) {
-                json body = {{"sinkKey", "reroll"}, {"idempotencyKey", "k-" + std::to_string(t) + "-" + std::to_string(i)}};
+                json body = {{"sinkKey", "reroll"},
+                             {"idempotencyKey", "k-" + std::to_string(t) + "-" + std::to_string(i)}};
                 httplib::Result res = client->Post("/api/game/spend", headers, body.dump(), "application/json");
                 if (res && res->status == 200) {
                     ++debited;

@@ -55,7 +55,9 @@ protected:
     }
     static json purchase(const std::string& transaction_id, const std::string& product = "coins_550",
                          const std::string& bundle = BUNDLE) {
-        return {{"transactionId", transaction_id}, {"productId", product}, {"bundleId", bundle},
+        return {{"transactionId", transaction_id},
+                {"productId", product},
+                {"bundleId", bundle},
                 {"environment", "Production"}};
     }
     static json changed(json payload, const char* key, const json& value) {
@@ -108,8 +110,9 @@ TEST_F(StoreTest, ACheckoutByPackIsAPendingOrderWithATestPaymentPage) {
     std::string id = created.value("orderId", "");
     ASSERT_EQ(id.size(), 32u);
     EXPECT_EQ(created["checkoutUrl"], "http://127.0.0.1:" + std::to_string(h->server().port()) + "/pay/test/" + id);
-    EXPECT_EQ(order(id), (json{{"orderId", id}, {"status", "pending"}, {"coins", 550}, {"amountMinor", 49000},
-                               {"currency", "RUB"}}));
+    EXPECT_EQ(
+        order(id),
+        (json{{"orderId", id}, {"status", "pending"}, {"coins", 550}, {"amountMinor", 49000}, {"currency", "RUB"}}));
     httplib::Result page = h->get("/pay/test/" + id);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
@@ -127,7 +130,7 @@ TEST_F(StoreTest, ACheckoutByAmountMustBuyWholeCoinsWithinTheLimits) {
     };
     const Case cases[] = {
         {35000, 200, 350}, {100, 200, 1}, {500000, 200, 5000},  // RUB: one coin is 100 kopecks, at most 5000
-        {500100, 400, 0},  {0, 400, 0},   {-100, 400, 0},       {150, 400, 0},
+        {500100, 400, 0},  {0, 400, 0},   {-100, 400, 0},      {150, 400, 0},
     };
     for (const Case& c : cases) {
         json answer = checkout({{"amountMinor", c.amount_minor}}, c.status);
@@ -145,7 +148,8 @@ TEST_F(StoreTest, ACheckoutByAmountMustBuyWholeCoinsWithinTheLimits) {
 
 TEST_F(StoreTest, ThePaymentLinkIgnoresTheRequestsHost) {
     httplib::Headers forged = {{"Host", "evil.example:666"}, {"Authorization", "Bearer " + token}};
-    httplib::Result res = h->client()->Post("/api/game/checkout", forged, R"({"packId":"rub_550"})", "application/json");
+    httplib::Result res =
+        h->client()->Post("/api/game/checkout", forged, R"({"packId":"rub_550"})", "application/json");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200) << res->body;
     json answer = ServerHarness::json_of(*res);
@@ -282,7 +286,8 @@ TEST(StorePublicUrl, PaymentLinksUseTheConfiguredAddress) {
 
 TEST(StoreSandbox, ASandboxServerTakesOnlySandboxTransactions) {
     auto key = engine::Es256Key::generate();
-    std::filesystem::path pem = std::filesystem::temp_directory_path() / ("apple_sandbox_" + std::to_string(getpid()) + ".pem");
+    std::filesystem::path pem =
+        std::filesystem::temp_directory_path() / ("apple_sandbox_" + std::to_string(getpid()) + ".pem");
     std::ofstream(pem) << key->public_key_pem();
     ServerSettings settings = ServerHarness::test_settings();
     settings.apple_key_path = pem.string();
@@ -291,7 +296,9 @@ TEST(StoreSandbox, ASandboxServerTakesOnlySandboxTransactions) {
     ASSERT_TRUE(h.started);
     std::string token = h.sign_in("tester@example.com");
     auto verify = [&](const char* transaction, const char* environment) {
-        json payload = {{"transactionId", transaction}, {"productId", "coins_100"}, {"bundleId", BUNDLE},
+        json payload = {{"transactionId", transaction},
+                        {"productId", "coins_100"},
+                        {"bundleId", BUNDLE},
                         {"environment", environment}};
         return h.post("/api/game/iap/apple/verify", json{{"jws", key->sign_jws({{"alg", "ES256"}}, payload)}}.dump(),
                       token);
@@ -316,17 +323,20 @@ TEST(StoreOff, WithoutTheSwitchThereIsNoTestPaymentPage) {
 
 TEST(StoreKey, ACertificateServesAsTheAppStoreKeyToo) {
     auto key = engine::Es256Key::generate();
-    std::filesystem::path pem = std::filesystem::temp_directory_path() / ("apple_cert_" + std::to_string(getpid()) + ".pem");
+    std::filesystem::path pem =
+        std::filesystem::temp_directory_path() / ("apple_cert_" + std::to_string(getpid()) + ".pem");
     std::ofstream(pem) << key->certificate_pem("App Store signing (test)");
     ServerSettings settings = ServerHarness::test_settings();
     settings.apple_key_path = pem.string();
     ServerHarness h(settings);
     ASSERT_TRUE(h.started);
     std::string token = h.sign_in("buyer@example.com");
-    json payload = {{"transactionId", "3000000001"}, {"productId", "coins_100"}, {"bundleId", BUNDLE},
+    json payload = {{"transactionId", "3000000001"},
+                    {"productId", "coins_100"},
+                    {"bundleId", BUNDLE},
                     {"environment", "Production"}};
-    httplib::Result res = h.post("/api/game/iap/apple/verify",
-                                 json{{"jws", key->sign_jws({{"alg", "ES256"}}, payload)}}.dump(), token);
+    httplib::Result res =
+        h.post("/api/game/iap/apple/verify", json{{"jws", key->sign_jws({{"alg", "ES256"}}, payload)}}.dump(), token);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200) << res->body;
     EXPECT_EQ(h.coins(token), 50 + 100);

@@ -56,8 +56,9 @@ TEST(WriteLimit, PastTheBurstSpendsAreAnswered429AndNotDone) {
 TEST(WriteLimit, PastTheBurstProgressIsAnswered429AndNotStored) {
     ServerHarness h(limited());
     std::string token = h.sign_in("fast@example.com");
-    auto [res, level] = write_until_refused(
-        [&](int i) { return h.post("/api/game/progress", json{{"currentLevel", i}}.dump(), token); });
+    auto [res, level] = write_until_refused([&](int i) {
+        return h.post("/api/game/progress", json{{"currentLevel", i}}.dump(), token);
+    });
     EXPECT_GE(level, BURST);
     expect_slow_down(res, "progress");
     EXPECT_EQ(query_db(h.db_path(), "SELECT current_level FROM users"), std::to_string(level));

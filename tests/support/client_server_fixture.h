@@ -38,7 +38,8 @@ class ClientServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("client_server_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        dir =
+            fs::temp_directory_path() / ("client_server_" + std::string(info->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         server = std::make_unique<ServerProcess>((dir / "game.db").string(), server_args);

@@ -17,8 +17,8 @@ struct FishFlightPeer {
         view.cookie_collected.connect(&flight, &FishFlight::_on_cookie_collected);
         view.cookie_burst.connect(&flight, &FishFlight::_on_cookie_burst);
     }
-    static void cat_cleared(FishFlight& flight, engine::Vec2 global_center, int points, int color,
-                            int formation_index, int formation_size) {
+    static void cat_cleared(FishFlight& flight, engine::Vec2 global_center, int points, int color, int formation_index,
+                            int formation_size) {
         flight._on_cat_cleared(global_center, points, color, formation_index, formation_size);
     }
     static void ice_collected(FishFlight& flight, engine::Vec2 global_center) {

@@ -58,12 +58,12 @@ protected:
         for (int i = 0; i < count; ++i) tree->update(STEP);
     }
     void press(engine::Vec2 at, int pointer = 0, int button = 1) {
-        tree->input(engine::PointerEvent{.type = engine::PointerEvent::Type::Press, .position = at,
-                                         .pointer = pointer, .button = button});
+        tree->input(engine::PointerEvent{
+            .type = engine::PointerEvent::Type::Press, .position = at, .pointer = pointer, .button = button});
     }
     void release(engine::Vec2 at, int pointer = 0, int button = 1) {
-        tree->input(engine::PointerEvent{.type = engine::PointerEvent::Type::Release, .position = at,
-                                         .pointer = pointer, .button = button});
+        tree->input(engine::PointerEvent{
+            .type = engine::PointerEvent::Type::Release, .position = at, .pointer = pointer, .button = button});
     }
     void click(engine::Vec2 at) {
         press(at);
@@ -73,7 +73,8 @@ protected:
     static engine::Vec2 center_of(const engine::Control& c) { return c.global_rect().center(); }
 
     // Draws the tree's top-left `size` units at 2x over `background` into kit_<name>.png.
-    engine::Image shoot(const std::string& name, engine::Vec2 size, engine::Color background = engine::Color::hex(0x8a5a3b)) {
+    engine::Image shoot(const std::string& name, engine::Vec2 size,
+                        engine::Color background = engine::Color::hex(0x8a5a3b)) {
         return shoot_as("kit_" + name, size, background);
     }
     // The same into <file_name>.png; each test names its own file, as tests run side by side.
@@ -124,7 +125,9 @@ protected:
     // The 2x pixels that `piece` paints in the top-left `size` units.
     std::vector<bool> ink_of(engine::CanvasItem& piece, engine::Vec2 size) { return ink_in(piece, {{0, 0}, size}); }
     // The same over `area`.
-    std::vector<bool> ink_in(engine::CanvasItem& piece, const engine::Rect2& area) { return pictures_in(piece, area).ink; }
+    std::vector<bool> ink_in(engine::CanvasItem& piece, const engine::Rect2& area) {
+        return pictures_in(piece, area).ink;
+    }
     // The contrast of what `piece` paints against the ground it hides (contrast::of_ink).
     double contrast_of(engine::CanvasItem& piece, engine::Vec2 size = {540, 960}) {
         const InkPictures p = pictures_in(piece, {{0, 0}, size});
@@ -147,7 +150,9 @@ protected:
         return box;
     }
     // The 2x pixels a control's rectangle covers.
-    static engine::PixelRect box_of(const engine::Control& control) { return picture::pixels_of(control.global_rect()); }
+    static engine::PixelRect box_of(const engine::Control& control) {
+        return picture::pixels_of(control.global_rect());
+    }
     // The whole visible canvas in 2x pixels.
     engine::PixelRect window_box() const {
         return {0, 0, int(tree->visible_size().x * 2), int(tree->visible_size().y * 2)};
@@ -203,8 +208,8 @@ protected:
         return seen.size.x > 0 && seen.size.y > 0;
     }
 
-    static constexpr float SCALE = 2;         // canvas pixels per unit
-    static constexpr float INK_MARGIN = 60;   // units drawn around a control to find its ink
+    static constexpr float SCALE = 2;        // canvas pixels per unit
+    static constexpr float INK_MARGIN = 60;  // units drawn around a control to find its ink
 
     static engine::Rect2 whole_units(const engine::Rect2& r) {
         const engine::Vec2 lo{std::floor(r.position.x), std::floor(r.position.y)};

@@ -58,7 +58,9 @@ public:
         _x0 = std::min(_x0, x), _y0 = std::min(_y0, y);
         _x1 = std::max(_x1, x + 1), _y1 = std::max(_y1, y + 1);
     }
-    engine::PixelRect box() const { return _x1 > _x0 ? engine::PixelRect{_x0, _y0, _x1 - _x0, _y1 - _y0} : engine::PixelRect{}; }
+    engine::PixelRect box() const {
+        return _x1 > _x0 ? engine::PixelRect{_x0, _y0, _x1 - _x0, _y1 - _y0} : engine::PixelRect{};
+    }
 
 private:
     int _x0 = 1 << 30, _y0 = 1 << 30, _x1 = -(1 << 30), _y1 = -(1 << 30);

@@ -37,7 +37,8 @@ protected:
     }
 
     void answer_checkout(const std::string& order_id = "o1") {
-        transport->answer(200, R"({"orderId":")" + order_id + R"(","checkoutUrl":"https://pay.test/)" + order_id + "\"}");
+        transport->answer(200,
+                          R"({"orderId":")" + order_id + R"(","checkoutUrl":"https://pay.test/)" + order_id + "\"}");
     }
     void answer_status(const std::string& status) { transport->answer(200, R"({"status":")" + status + "\"}"); }
 

@@ -23,7 +23,7 @@ class QueueTransport : public HttpTransport {
 public:
     std::deque<HttpResponse> answers;  // an empty queue answers status 0
     std::vector<SentRequest> sent;
-    int frames_per_answer = 1;         // answers arrive a frame or more later, as over a network
+    int frames_per_answer = 1;  // answers arrive a frame or more later, as over a network
 
     engine::Task<HttpResponse> request_async(std::string method, std::string url, std::vector<std::string> headers,
                                              std::string body) override {
@@ -56,6 +56,7 @@ template <class T>
 std::optional<T> run_task(engine::SceneTree& tree, engine::Task<T> task, int max_frames = 600) {
     std::optional<T> out;
     auto runner = capture(std::move(task), out);
-    pump(tree, [&] { return out.has_value(); }, max_frames);
+    pump(
+        tree, [&] { return out.has_value(); }, max_frames);
     return out;
 }

@@ -61,8 +61,7 @@ inline ::testing::AssertionResult near_pixel(Rgba8 actual, Rgba8 expected, int t
     bool both_clear = actual.a <= tolerance && expected.a <= tolerance;  // colour of nothing is moot
     bool same = close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
                 close(actual.a, expected.a);
-    if (both_clear || same)
-        return ::testing::AssertionSuccess();
+    if (both_clear || same) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
                                          << "," << int(actual.a) << ") expected (" << int(expected.r) << ","
                                          << int(expected.g) << "," << int(expected.b) << "," << int(expected.a) << ")";

@@ -2,7 +2,6 @@
 // The coin store's screens on the kit's off-screen fixture: a themed screen on the fixed
 // clock, a queue transport and an API, a profile and the services record, English texts.
 
-
 #include "tests/support/kit_fixture.h"
 #include "tests/support/queue_transport.h"
 #include "engine/base/translation_server.h"
@@ -60,7 +59,8 @@ protected:
         nlohmann::json list = nlohmann::json::array();
         int n = 0;
         for (auto [coins, price] : rows)
-            list.push_back({{"id", "p" + std::to_string(n++)}, {"coins", coins}, {"priceMinor", price}, {"currency", currency}});
+            list.push_back(
+                {{"id", "p" + std::to_string(n++)}, {"coins", coins}, {"priceMinor", price}, {"currency", currency}});
         return list;
     }
     void answer_packs(const std::string& currency, std::initializer_list<std::pair<int, int>> rows,

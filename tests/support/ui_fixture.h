@@ -26,14 +26,19 @@ protected:
         for (int i = 0; i < count; ++i) tree.update(STEP);
     }
     void press(Vec2 at, int pointer = 0, int button = 1) {
-        tree.input(PointerEvent{.type = PointerEvent::Type::Press, .position = at, .pointer = pointer, .button = button});
+        tree.input(
+            PointerEvent{.type = PointerEvent::Type::Press, .position = at, .pointer = pointer, .button = button});
     }
     void drag(Vec2 at, Vec2 relative = {}, int pointer = 0, int button = 1) {
-        tree.input(PointerEvent{.type = PointerEvent::Type::Drag, .position = at, .relative = relative,
-                                .pointer = pointer, .button = button});
+        tree.input(PointerEvent{.type = PointerEvent::Type::Drag,
+                                .position = at,
+                                .relative = relative,
+                                .pointer = pointer,
+                                .button = button});
     }
     void release(Vec2 at, int pointer = 0, int button = 1) {
-        tree.input(PointerEvent{.type = PointerEvent::Type::Release, .position = at, .pointer = pointer, .button = button});
+        tree.input(
+            PointerEvent{.type = PointerEvent::Type::Release, .position = at, .pointer = pointer, .button = button});
     }
     void click(Vec2 at) {
         press(at);

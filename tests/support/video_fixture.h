@@ -21,7 +21,8 @@ inline engine::Image solid(int width, int height, engine::Rgba8 colour) { return
 // The pictures as one Ogg Theora file at the best quality.
 inline std::vector<uint8_t> encode(const std::vector<engine::Image>& frames, int fps) {
     art::TheoraEncoder encoder;
-    EXPECT_TRUE(encoder.begin({.width = frames.at(0).width(), .height = frames.at(0).height(), .fps = fps, .quality = 63}));
+    EXPECT_TRUE(
+        encoder.begin({.width = frames.at(0).width(), .height = frames.at(0).height(), .fps = fps, .quality = 63}));
     for (const auto& frame : frames) EXPECT_TRUE(encoder.add_frame(frame));
     return encoder.finish();
 }

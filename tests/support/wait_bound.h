@@ -10,13 +10,13 @@
 
 class WaitBound {
 public:
-    static constexpr int FRAMES = 3000;     // 50 s of game time
+    static constexpr int FRAMES = 3000;  // 50 s of game time
     static constexpr double SECONDS = 30;
 
     explicit WaitBound(int frames = FRAMES, double seconds = SECONDS)
         : _frames_left(frames),
-          _end(std::chrono::steady_clock::now() +
-               std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds))) {}
+          _end(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(seconds))) {}
 
     // Whether another frame may run; counts it.
     bool more() {

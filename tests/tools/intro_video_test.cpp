@@ -58,8 +58,8 @@ TEST(IntroVideo, TheToolWithoutTheArtFailsInOneLineAndWritesNothing) {
     fs::remove_all(scratch);
     fs::create_directories(scratch / "assets");
     std::string out = (scratch / "out.txt").string(), err = (scratch / "err.txt").string();
-    std::string cmd = "ART_PROJECT_DIR='" + scratch.string() + "' ASAN_OPTIONS=detect_leaks=0 '" TOOLS_DIR
-                      "/make_intro_video' >'" + out + "' 2>'" + err + "'";
+    std::string cmd = "ART_PROJECT_DIR='" + scratch.string() +
+                      "' ASAN_OPTIONS=detect_leaks=0 '" TOOLS_DIR "/make_intro_video' >'" + out + "' 2>'" + err + "'";
     int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);

@@ -46,7 +46,8 @@ TEST_F(BeamStageTest, TheBoardHoldsNoRunOfThreeAndTheStepOnlyClearsRowFour) {
 TEST_F(BeamStageTest, WhileTheStepPlaysOnlyRowFourChanges) {
     std::vector<engine::TextureRef> textures;
     for (int code = 0; code <= Board::CUBE; ++code)
-        textures.push_back(engine::Texture::from_image(engine::Image(8, 8, engine::Rgba8{uint8_t(30 * code), 80, 160, 255})));
+        textures.push_back(
+            engine::Texture::from_image(engine::Image(8, 8, engine::Rgba8{uint8_t(30 * code), 80, 160, 255})));
     auto board = std::make_shared<Board>(0);
     board->load_grid(BeamStage::rows());
     auto made = std::make_unique<BoardView>();
@@ -57,7 +58,8 @@ TEST_F(BeamStageTest, WhileTheStepPlaysOnlyRowFourChanges) {
     view.center();
     std::vector<std::pair<Cell, Tile*>> others;
     for (int i = 0; i < Board::CELLS; ++i)
-        if (Board::cell_at(i).y != BeamStage::ROW) others.push_back({Board::cell_at(i), view.tile_at(Board::cell_at(i))});
+        if (Board::cell_at(i).y != BeamStage::ROW)
+            others.push_back({Board::cell_at(i), view.tile_at(Board::cell_at(i))});
 
     StepRecord step = BeamStage::step(*board);
     board->clear(step.cleared);
@@ -103,16 +105,18 @@ protected:
                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(scratch);
         fs::create_directories(scratch);
-        for (const char* data : {"assets", "locale"}) fs::create_directory_symlink(fs::path(PROJECT_DATA_DIR) / data, scratch / data);
+        for (const char* data : {"assets", "locale"})
+            fs::create_directory_symlink(fs::path(PROJECT_DATA_DIR) / data, scratch / data);
     }
     void TearDown() override { fs::remove_all(scratch); }
 
     // The GL driver keeps blocks past its unload, as in the other tools' runs: leaks are not checked.
     ToolRun run(const std::string& tool) const {
         const fs::path out = scratch / "out.txt", err = scratch / "err.txt";
-        const std::string cmd = "cd '" + scratch.string() + "' && XDG_DATA_HOME='" + scratch.string() +
-                                "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" TOOLS_DIR "/" + tool + "' >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+        const std::string cmd =
+            "cd '" + scratch.string() + "' && XDG_DATA_HOME='" + scratch.string() +
+            "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" TOOLS_DIR "/" + tool +
+            "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(cmd.c_str());
         ToolRun r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -132,9 +136,15 @@ struct Tool {
 };
 
 const Tool TOOLS[] = {
-    {"fx_beam_shot", 600, 700,
-     {"beam_fx_charge.png", "beam_fx_launch.png", "beam_fx_mid.png", "beam_fx_edge.png", "beam_fx_end.png"}, ""},
-    {"market_ui_shot", 540, 960, {"market_store_usd.png", "market_store_inr.png", "market_order_failed.png"},
+    {"fx_beam_shot",
+     600,
+     700,
+     {"beam_fx_charge.png", "beam_fx_launch.png", "beam_fx_mid.png", "beam_fx_edge.png", "beam_fx_end.png"},
+     ""},
+    {"market_ui_shot",
+     540,
+     960,
+     {"market_store_usd.png", "market_store_inr.png", "market_order_failed.png"},
      "page size=540x960\n"},
 };
 

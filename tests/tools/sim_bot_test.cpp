@@ -46,7 +46,10 @@ Rng greedy_bot() {
 }  // namespace
 
 TEST(SimBot, MedianTakesTheUpperMiddle) {
-    struct Case { std::vector<double> values; double median; };
+    struct Case {
+        std::vector<double> values;
+        double median;
+    };
     const Case cases[] = {
         {{}, 0.0}, {{5}, 5.0}, {{1, 2, 3, 4}, 3.0}, {{3, 1, 2}, 2.0}, {{4, 4, 1, 9, 9, 9}, 9.0},
     };
@@ -72,7 +75,11 @@ TEST(SimBot, CombinationListsCrossTheAxes) {
 }
 
 TEST(SimBot, SwapGainCountsRunsAndBonuses) {
-    struct Case { const char* name; void (*setup)(Table&); double gain; };
+    struct Case {
+        const char* name;
+        void (*setup)(Table&);
+        double gain;
+    };
     const Case cases[] = {
         {"plain run", [](Table&) {}, 3.0},
         {"goal colour",
@@ -281,7 +288,8 @@ TEST(SimBot, BatchesOnSeveralThreadsMatchOneThread) {
         std::vector<SimBot::BatchResult> results = SimBot::_run_batches(batches, jobs);
         std::vector<std::string> cells;
         for (const engine::LogEntry& e : log.entries())
-            if (e.message.find("unknown code 99") != std::string::npos) cells.push_back(e.message.substr(e.message.find(" at ")));
+            if (e.message.find("unknown code 99") != std::string::npos)
+                cells.push_back(e.message.substr(e.message.find(" at ")));
         return std::make_pair(results, cells);
     };
     auto [one, one_log] = played(1);

@@ -115,11 +115,10 @@ void expect_pick_of(const std::vector<Final>& finals, int games, const std::stri
         return;
     }
     const Final& f = *passed[best];
-    EXPECT_EQ(pick_line, with_moves
-                             ? printed("PICK: moves=%d r=%.2f l=%.2f s=%.2f (win %.1f%%, med_left %.1f)", f.moves, f.r,
-                                       f.l, f.s, f.win, f.med)
-                             : printed("PICK: r=%.2f l=%.2f s=%.2f (win %.1f%%, med_left %.1f)", f.r, f.l, f.s, f.win,
-                                       f.med))
+    EXPECT_EQ(pick_line, with_moves ? printed("PICK: moves=%d r=%.2f l=%.2f s=%.2f (win %.1f%%, med_left %.1f)",
+                                              f.moves, f.r, f.l, f.s, f.win, f.med)
+                                    : printed("PICK: r=%.2f l=%.2f s=%.2f (win %.1f%%, med_left %.1f)", f.r, f.l, f.s,
+                                              f.win, f.med))
         << f.line;
 }
 
@@ -148,7 +147,8 @@ TEST(ProbeEndlessTool, SlotSwitch) {
     ToolRun last = run("probe_endless slot=3 slot=84 slotx=2");
     EXPECT_EQ(last.status, 0);
     EXPECT_EQ(count(last.out, "=== slot "), 1);
-    EXPECT_EQ(count(last.out, "=== slot 84 'ELV_SUMMIT' baked moves=15 (r=0.03 l=0.06 s=0.05, 200 trials/budget) ==="), 1);
+    EXPECT_EQ(count(last.out, "=== slot 84 'ELV_SUMMIT' baked moves=15 (r=0.03 l=0.06 s=0.05, 200 trials/budget) ==="),
+              1);
     EXPECT_EQ(count(last.out, "  moves="), 5);
     EXPECT_EQ(count(last.out, "  moves=13 -> "), 1);
     EXPECT_EQ(count(last.out, "  moves=17 -> "), 1);
@@ -206,9 +206,9 @@ TEST(SimTuningTool, QuickConfirmPlaysEveryLevelAtThirtyGames) {
     for (size_t i = 0; i < SimBot::LEVELS.size(); ++i) {
         const int index = SimBot::LEVELS[i];
         const std::string& line = lines[3 + i];
-        const std::string head = printed("  LV%d B=%2d r=%.2f l=0.06 s=%.2f -> win ", index,
-                                         catalogue.get_level(index).moves, index == 0 ? 0.0 : 0.04,
-                                         index == 6 ? 0.05 : 0.0);
+        const std::string head =
+            printed("  LV%d B=%2d r=%.2f l=0.06 s=%.2f -> win ", index, catalogue.get_level(index).moves,
+                    index == 0 ? 0.0 : 0.04, index == 6 ? 0.05 : 0.0);
         EXPECT_TRUE(starts_with(line, head)) << line;
         double win = 0;
         ASSERT_EQ(std::sscanf(line.c_str() + head.size(), "%lf", &win), 1) << line;
@@ -229,7 +229,8 @@ TEST(SimTuningTool, AllscanScansEveryLevelAndCombination) {
     for (int index : SimBot::LEVELS) {
         const int moves = catalogue.get_level(index).moves;
         expected += printed("\n=== LV%d moves=%d gate<=%.1f ===\n", index, moves, moves / 3.0);
-        for (const SimBot::Combo& c : SimBot::_combos_for(index)) expected += printed("  r=%.2f l=%.2f s=%.2f -> ", c.r, c.l, c.s);
+        for (const SimBot::Combo& c : SimBot::_combos_for(index))
+            expected += printed("  r=%.2f l=%.2f s=%.2f -> ", c.r, c.l, c.s);
     }
     // The figures aside, the lines follow in that order.
     std::string shown;
@@ -258,17 +259,20 @@ TEST(SimTuningTool, BudgetCoTunePicksThePassNearestEighty) {
     for (const auto& [index, budgets] : plans) {
         const Level level = catalogue.get_level(index);
         ASSERT_LT(at + 1, lines.size());
-        EXPECT_EQ(lines[at + 1], printed("=== LV%d budget co-tune (base moves=%d, chances r=%.2f l=%.2f s=%.2f) ===",
-                                         index, level.moves, level.rainbow_chance, level.line_clear_chance,
-                                         level.sparkle_chance));
+        EXPECT_EQ(lines[at + 1],
+                  printed("=== LV%d budget co-tune (base moves=%d, chances r=%.2f l=%.2f s=%.2f) ===", index,
+                          level.moves, level.rainbow_chance, level.line_clear_chance, level.sparkle_chance));
         at += 2;
         std::vector<Final> finals;
         size_t budget = 0;
         for (; at < lines.size() && starts_with(lines[at], "  moves="); ++at) {
             Final f{lines[at]};
             double gate = 0;
-            ASSERT_EQ(std::sscanf(lines[at].c_str(), "  moves=%d r=%lf l=%lf s=%lf -> win %lf%% med_left %lf (gate %lf)",
-                                  &f.moves, &f.r, &f.l, &f.s, &f.win, &f.med, &gate), 7) << lines[at];
+            ASSERT_EQ(
+                std::sscanf(lines[at].c_str(), "  moves=%d r=%lf l=%lf s=%lf -> win %lf%% med_left %lf (gate %lf)",
+                            &f.moves, &f.r, &f.l, &f.s, &f.win, &f.med, &gate),
+                7)
+                << lines[at];
             while (budget < budgets.size() && budgets[budget] != f.moves) ++budget;
             EXPECT_LT(budget, budgets.size()) << lines[at];
             EXPECT_EQ(printed("%.1f", gate), printed("%.1f", f.moves / 3.0));
@@ -277,7 +281,8 @@ TEST(SimTuningTool, BudgetCoTunePicksThePassNearestEighty) {
             finals.push_back(f);
         }
         ASSERT_LT(at, lines.size());
-        EXPECT_TRUE(starts_with(lines[at], printed("  LV%d ", index)) || starts_with(lines[at], printed("  LV%d:", index)));
+        EXPECT_TRUE(starts_with(lines[at], printed("  LV%d ", index)) ||
+                    starts_with(lines[at], printed("  LV%d:", index)));
         expect_pick_of(finals, 30, pick_text(lines[at]), true, "NO (moves, combo) passes both gates");
         ++at;
     }
@@ -335,7 +340,9 @@ TEST_P(SimLevelProbe, PlaysEachBudgetWithTheLevelsOwnChances) {
         int moves = 0, stuck = 0;
         double win = 0, med = 0, share = 0;
         ASSERT_EQ(std::sscanf(line.c_str(), "  moves=%d -> win %lf%%  med_left %lf (%lf%%)  stuck %d", &moves, &win,
-                              &med, &share, &stuck), 5) << line;
+                              &med, &share, &stuck),
+                  5)
+            << line;
         EXPECT_EQ(moves, p.budgets[i]);
         EXPECT_EQ(printed("%.1f", win_pct(win, 200)), printed("%.1f", win)) << line;
         EXPECT_EQ(printed("%4.1f", share), printed("%4.1f", 100.0 * med / moves)) << line;
@@ -346,7 +353,9 @@ INSTANTIATE_TEST_SUITE_P(Probes, SimLevelProbe,
                          ::testing::Values(LevelProbe{"quick lv13probe", 13, {20, 22, 24, 25, 26, 28, 30, 32, 34, 36}},
                                            LevelProbe{"lv14probe", 14, {12, 13, 14, 15, 16, 17, 18, 20, 22, 25}},
                                            LevelProbe{"lv15probe quick", 15, {18, 19, 20, 21, 22, 24, 27}}),
-                         [](const ::testing::TestParamInfo<LevelProbe>& info) { return "LV" + std::to_string(info.param.shown); });
+                         [](const ::testing::TestParamInfo<LevelProbe>& info) {
+                             return "LV" + std::to_string(info.param.shown);
+                         });
 
 // "budget10": each level's band of budgets in order at 200 games, and the pick: the budget
 // with at least 60 % wins whose median share left lies nearest to 10 %, the smaller on a tie.
@@ -355,7 +364,9 @@ TEST(SimTuningTool, BudgetRetunePicksNearestTenPercentAtSixtyOrMore) {
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "=== BUDGET re-tune @ global r=0.04 l=0.06 s=0.05 | target med-remaining ~10%, win>=60% (200 trials) ===");
+    EXPECT_EQ(
+        lines[1],
+        "=== BUDGET re-tune @ global r=0.04 l=0.06 s=0.05 | target med-remaining ~10%, win>=60% (200 trials) ===");
     const std::pair<int, int> bands[] = {{15, 22}, {6, 16}, {10, 20}, {6, 16}, {14, 24}, {10, 20}, {5, 16}};
     Levels catalogue;
     size_t at = 2;
@@ -372,8 +383,10 @@ TEST(SimTuningTool, BudgetRetunePicksNearestTenPercentAtSixtyOrMore) {
             ASSERT_LT(at, lines.size());
             int moves = 0;
             double win = 0, remain = 0;
-            ASSERT_EQ(std::sscanf(lines[at].c_str(), "      moves=%d -> win %lf%%  med_remain %lf%%", &moves, &win,
-                                  &remain), 3) << lines[at];
+            ASSERT_EQ(
+                std::sscanf(lines[at].c_str(), "      moves=%d -> win %lf%%  med_remain %lf%%", &moves, &win, &remain),
+                3)
+                << lines[at];
             EXPECT_EQ(moves, m);
             if (win_pct(win, 200) < 60.0) continue;
             remains.push_back(remain_pct(remain, m));
@@ -390,7 +403,11 @@ TEST(SimTuningTool, BudgetRetunePicksNearestTenPercentAtSixtyOrMore) {
 
 // Each tool plays its games on every core; the report may not depend on how many.
 TEST(ToolRuns, SameReportOnOneThreadAndOnFour) {
-    struct Case { const char* run; const char* line; int lines; };
+    struct Case {
+        const char* run;
+        const char* line;
+        int lines;
+    };
     const Case cases[] = {{"sim_tuning quick", "  scan: ", 2}, {"probe_endless slot=84", "  moves=", 5}};
     for (const Case& c : cases) {
         ToolRun one = run(std::string(c.run) + " --jobs=1");

@@ -20,7 +20,7 @@ int open_requests = 0;
 void send(const std::string& name, engine::HttpRequest request) {
     ++open_requests;
     client.start(request, [name](engine::HttpAnswer answer) {
-        nlohmann::json line = {{"name", name}, {"status", answer.status}, {"result", answer.result},
+        nlohmann::json line = {{"name", name},        {"status", answer.status},        {"result", answer.result},
                                {"body", answer.body}, {"headers", answer.header_lines}, {"error", answer.error}};
         std::printf("%s\n", line.dump().c_str());
         if (--open_requests == 0) std::printf("done\n");
@@ -40,9 +40,8 @@ int main(int argc, char** argv) {
     send("refused", {.url = "http://127.0.0.1:9/"});
     // Cancelled at once: its callback never comes (the line count tells).
     ++open_requests;
-    const engine::HttpClient::RequestId cancelled = client.start({.url = origin + "/echo"}, [](engine::HttpAnswer) {
-        std::printf("{\"name\":\"cancelled\"}\n");
-    });
+    const engine::HttpClient::RequestId cancelled =
+        client.start({.url = origin + "/echo"}, [](engine::HttpAnswer) { std::printf("{\"name\":\"cancelled\"}\n"); });
     client.cancel(cancelled);
     --open_requests;
     emscripten_set_main_loop([] { client.poll(); }, 0, true);

@@ -41,12 +41,14 @@ engine::Image CellBacking::bake() {
             float a = rounded_alpha(x, y);
             if (a <= 0) continue;
             Rgb c = mix(hex(TOP_COLOR), hex(BOT_COLOR), y / last);
-            float blend = 0.5f + NOISE_STRENGTH * noise.fbm(float(x), float(y), {.octaves = 2, .frequency = NOISE_FREQ});
+            float blend =
+                0.5f + NOISE_STRENGTH * noise.fbm(float(x), float(y), {.octaves = 2, .frequency = NOISE_FREQ});
             c = {overlay(c.r, blend), overlay(c.g, blend), overlay(c.b, blend)};
             if (y < BEVEL_TOP_PX) c = mix(c, {1, 1, 1}, BEVEL_TOP * (1 - y / BEVEL_TOP_PX));
             float d = last - y;
             if (d < BEVEL_BOT_PX) c = mix(c, {0, 0, 0}, BEVEL_BOT * (1 - d / BEVEL_BOT_PX));
-            float g = std::clamp(1 - std::hypot(x / last - ARC_CENTER_X, y / last - ARC_CENTER_Y) / ARC_RADIUS, 0.0f, 1.0f);
+            float g =
+                std::clamp(1 - std::hypot(x / last - ARC_CENTER_X, y / last - ARC_CENTER_Y) / ARC_RADIUS, 0.0f, 1.0f);
             float s = ARC_STRENGTH * g;
             img.set_pixel(x, y, {byte(screen(c.r, s)), byte(screen(c.g, s)), byte(screen(c.b, s)), byte(a)});
         }

@@ -86,7 +86,8 @@ void triangle(engine::Canvas& c, Vec2 a, Vec2 b, Vec2 d, Color color) {
     c.draw_polygon(points, color);
 }
 
-void arc(engine::Canvas& c, Vec2 centre, float r, float from_deg, float to_deg, int segments, float width, Color color) {
+void arc(engine::Canvas& c, Vec2 centre, float r, float from_deg, float to_deg, int segments, float width,
+         Color color) {
     c.draw_arc(centre, r, rad(from_deg), rad(to_deg), color, width, segments);
 }
 

@@ -12,8 +12,8 @@ namespace art {
 
 class Glow {
 public:
-    static constexpr int MARGIN = 64;    // px added on every side
-    static constexpr int BLUR_R = 12;    // box radius: a window of 25 samples
+    static constexpr int MARGIN = 64;  // px added on every side
+    static constexpr int BLUR_R = 12;  // box radius: a window of 25 samples
     static constexpr int PASSES = 2;
     static constexpr float GAIN = 2.4f;
     static constexpr float MAX_A = 0.85f;

@@ -5,7 +5,8 @@ namespace art {
 
 bool OffscreenPainter::open() {
     _backend = engine::make_sdl_backend();
-    if (!_backend->open({.title = "art", .width = 64, .height = 64, .resizable = false, .offscreen = true, .vsync = false}))
+    if (!_backend->open(
+            {.title = "art", .width = 64, .height = 64, .resizable = false, .offscreen = true, .vsync = false}))
         return false;
     _renderer = std::make_unique<engine::Renderer>();
     return _renderer->init();

@@ -16,10 +16,10 @@
 namespace art {
 
 struct TheoraEncoderConfig {
-    int width = 0, height = 0;  // picture size, pixels
-    int fps = 24;               // frames per second
-    int quality = 40;           // 0 (smallest) .. 63 (best)
-    int keyframe_interval = 64; // frames between key frames at most
+    int width = 0, height = 0;   // picture size, pixels
+    int fps = 24;                // frames per second
+    int quality = 40;            // 0 (smallest) .. 63 (best)
+    int keyframe_interval = 64;  // frames between key frames at most
 };
 
 class TheoraEncoder {

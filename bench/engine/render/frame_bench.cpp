@@ -39,8 +39,8 @@ const Vec2 BOARD_ORIGIN{0, 200};
 
 // Five "cat" pictures baked once through a render target, packed into one atlas page.
 std::vector<TextureRef> bake_cats(Renderer& renderer) {
-    const Color colours[] = {Color::hex(0xff7a66), Color::hex(0x6cc3ff), Color::hex(0xffc93c),
-                             Color::hex(0x8fd16a), Color::hex(0xc58cff)};
+    const Color colours[] = {Color::hex(0xff7a66), Color::hex(0x6cc3ff), Color::hex(0xffc93c), Color::hex(0x8fd16a),
+                             Color::hex(0xc58cff)};
     std::vector<Image> pictures;
     auto target = RenderTarget::create({.width = 64, .height = 64, .samples = 4});
     for (const Color& c : colours) {
@@ -134,9 +134,7 @@ struct Scene {
     std::vector<TextureRef> cats;
     std::mt19937 rng{7};
 
-    bool open() {
-        return app.open({.window = {.offscreen = true, .vsync = false}, .clock = MainLoop::Clock::Fixed});
-    }
+    bool open() { return app.open({.window = {.offscreen = true, .vsync = false}, .clock = MainLoop::Clock::Fixed}); }
     // `kinds` different pictures among the sprites.
     void add_sprites(int count, size_t kinds) {
         auto& layer = app.tree().root().add_child(std::make_unique<Node2D>());
@@ -146,7 +144,8 @@ struct Scene {
     void add_quads(int count, float edge) {
         auto& layer = app.tree().root().add_child(std::make_unique<Node2D>());
         std::uniform_real_distribution<float> x(edge / 2, 540 - edge / 2), y(edge / 2, 960 - edge / 2);
-        for (int i = 0; i < count; ++i) layer.add_child(std::make_unique<Sprite>(cats[0], edge)).set_position({x(rng), y(rng)});
+        for (int i = 0; i < count; ++i)
+            layer.add_child(std::make_unique<Sprite>(cats[0], edge)).set_position({x(rng), y(rng)});
     }
     void add_board() {
         auto& board = app.tree().root().add_child(std::make_unique<Node2D>());

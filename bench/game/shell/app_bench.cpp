@@ -38,8 +38,7 @@ namespace {
 double since_process_start() {
     std::ifstream stat("/proc/self/stat");
     std::string field;
-    for (int i = 0; i < 22 && stat >> field; ++i) {
-    }
+    for (int i = 0; i < 22 && stat >> field; ++i) {}
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - std::stod(field) / double(sysconf(_SC_CLK_TCK));
@@ -142,12 +141,14 @@ void memory_at(benchmark::State& state, int level) {
         fs::create_directories(bare_dir);
         ServerProcess server((dir / "server.db").string());
         if (!server.start()) return state.SkipWithError("the game server did not start");
-        auto measured = memory_after({offscreen_run({CATS_BIN, "--server=" + server.base_url()}, dir),
-                                      offscreen_run({BARE_QUAD_BIN}, bare_dir)},
-                                     settle_seconds());
+        auto measured = memory_after(
+            {offscreen_run({CATS_BIN, "--server=" + server.base_url()}, dir), offscreen_run({BARE_QUAD_BIN}, bare_dir)},
+            settle_seconds());
         server.stop();
-        if (!measured[0]) return state.SkipWithError(("the program ended early: " + (dir / "program.log").string()).c_str());
-        if (!measured[1]) return state.SkipWithError(("bare_quad ended early: " + (bare_dir / "program.log").string()).c_str());
+        if (!measured[0])
+            return state.SkipWithError(("the program ended early: " + (dir / "program.log").string()).c_str());
+        if (!measured[1])
+            return state.SkipWithError(("bare_quad ended early: " + (bare_dir / "program.log").string()).c_str());
         report(state, *measured[0], *measured[1]);
         fs::remove_all(dir);
     }

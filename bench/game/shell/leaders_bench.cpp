@@ -19,8 +19,10 @@ using Stage = UiStage;
 std::vector<LeaderRow> full_board() {
     std::vector<LeaderRow> rows;
     for (int i = 0; i < BOARD_SIZE; ++i)
-        rows.push_back({.name = "P" + std::to_string(i) + "***", .current_level = 80 - i,
-                        .total_fish = 90000 - 1000 * int64_t(i), .is_me = i == 17});
+        rows.push_back({.name = "P" + std::to_string(i) + "***",
+                        .current_level = 80 - i,
+                        .total_fish = 90000 - 1000 * int64_t(i),
+                        .is_me = i == 17});
     return rows;
 }
 

@@ -49,7 +49,7 @@ const double MEASURED_S = [] {
     const char* brief = std::getenv("BENCH_BRIEF");
     return brief && std::string(brief) == "1" ? 1.0 : 10.0;
 }();
-constexpr double START_AT_S = 2;   // when a level's intro card is dismissed, the board then left alone
+constexpr double START_AT_S = 2;  // when a level's intro card is dismissed, the board then left alone
 
 double process_cpu_s() {
     rusage use{};
@@ -58,9 +58,7 @@ double process_cpu_s() {
     return seconds(use.ru_utime) + seconds(use.ru_stime);
 }
 
-double wall_s() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double wall_s() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 int thread_count() {
     std::ifstream status("/proc/self/status");
@@ -198,7 +196,10 @@ void BM_MapScrolling(benchmark::State& state) {
         engine::ScrollContainer& scroll = *map->scroll();
         const float from = scroll.scroll_vertical();
         auto to = [&scroll](float y) { scroll.set_scroll_vertical(y); };
-        scroll.create_tween().tween_method(to, from, from - 600, 1.0).tween_method(to, from - 600, from, 1.0).set_loops();
+        scroll.create_tween()
+            .tween_method(to, from, from - 600, 1.0)
+            .tween_method(to, from - 600, from, 1.0)
+            .set_loops();
     });
 }
 BENCHMARK(BM_MapScrolling)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

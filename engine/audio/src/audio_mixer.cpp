@@ -10,7 +10,8 @@ namespace engine {
 AudioMixer& AudioMixer::shared() {
     static AudioMixer mixer;
     // The frame loop plays this mixer from its first use on.
-    static const bool playing = (AudioOut::set_source([](float* out, int frames) { return mixer.mix(out, frames); }), true);
+    static const bool playing =
+        (AudioOut::set_source([](float* out, int frames) { return mixer.mix(out, frames); }), true);
     (void)playing;
     return mixer;
 }

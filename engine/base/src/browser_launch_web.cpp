@@ -10,6 +10,8 @@ namespace {
 // A blank tab first: a blocked one comes back as null (a tab opened with "noopener" comes back
 // as null too, so it could not be told apart). The tab is then cut off from the game's page
 // before it goes to the address.
+// The body is JavaScript, not for the C++ formatter.
+// clang-format off
 EM_JS(int, open_tab, (const char* url), {
   let tab = null;
   try {
@@ -27,6 +29,7 @@ EM_JS(int, open_tab, (const char* url), {
     return 0;
   }
 });
+// clang-format on
 
 }  // namespace
 

@@ -18,13 +18,11 @@ std::string_view trim(std::string_view s) {
 }
 
 bool is_key_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-' || c == '.' || c == '/' || c == '@';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || c == '/' || c == '@';
 }
 
-bool is_valid_key(std::string_view key) {
-    return !key.empty() && std::all_of(key.begin(), key.end(), is_key_char);
-}
+bool is_valid_key(std::string_view key) { return !key.empty() && std::all_of(key.begin(), key.end(), is_key_char); }
 
 }  // namespace
 
@@ -73,8 +71,8 @@ bool ConfigFile::parse(std::string_view text) {
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             std::string name(trim(line.substr(1, line.size() - 2)));
             // A repeated header continues the section it names.
-            auto it = std::find_if(_sections.begin(), _sections.end(),
-                                   [&](const Section& s) { return s.name == name; });
+            auto it =
+                std::find_if(_sections.begin(), _sections.end(), [&](const Section& s) { return s.name == name; });
             current = static_cast<size_t>(it - _sections.begin());
             if (it == _sections.end()) _sections.push_back({name, {}});
             continue;
@@ -93,8 +91,8 @@ bool ConfigFile::parse(std::string_view text) {
             section.lines.push_back({"", {}, std::string(raw)});
             continue;
         }
-        auto existing = std::find_if(section.lines.begin(), section.lines.end(),
-                                     [&](const Line& l) { return l.key == key; });
+        auto existing =
+            std::find_if(section.lines.begin(), section.lines.end(), [&](const Line& l) { return l.key == key; });
         if (existing != section.lines.end()) existing->value = std::move(value);
         else section.lines.push_back({key, std::move(value), ""});
     }
@@ -118,8 +116,8 @@ bool ConfigFile::save(const std::string& path) const { return write_file_atomic(
 
 bool ConfigFile::has_section(const std::string& section) const {
     const Section* s = find_section(section);
-    return s && (!s->name.empty() || std::any_of(s->lines.begin(), s->lines.end(),
-                                                  [](const Line& l) { return !l.key.empty(); }));
+    return s && (!s->name.empty() ||
+                 std::any_of(s->lines.begin(), s->lines.end(), [](const Line& l) { return !l.key.empty(); }));
 }
 
 bool ConfigFile::has_section_key(const std::string& section, const std::string& key) const {
@@ -197,8 +195,7 @@ void ConfigFile::set_value(const std::string& section, const std::string& key, c
 }
 
 void ConfigFile::erase_section_key(const std::string& section, const std::string& key) {
-    if (Section* s = find_section(section))
-        std::erase_if(s->lines, [&](const Line& l) { return l.key == key; });
+    if (Section* s = find_section(section)) std::erase_if(s->lines, [&](const Line& l) { return l.key == key; });
 }
 
 void ConfigFile::erase_section(const std::string& section) {

@@ -39,16 +39,16 @@ void log_message(LogLevel level, std::string message) {
     std::fprintf(stderr, "%s%s\n", prefix(level), message.c_str());
 }
 
-#define ENGINE_LOG_BODY(level)          \
-    va_list args;                       \
-    va_start(args, fmt);                \
+#define ENGINE_LOG_BODY(level)             \
+    va_list args;                          \
+    va_start(args, fmt);                   \
     std::string text = vformat(fmt, args); \
-    va_end(args);                       \
+    va_end(args);                          \
     log_message(level, std::move(text));
 
 void log_info(const char* fmt, ...) { ENGINE_LOG_BODY(LogLevel::Info) }
 void log_warning(const char* fmt, ...) { ENGINE_LOG_BODY(LogLevel::Warning) }
-void log_error(const char* fmt, ...) { ENGINE_LOG_BODY(LogLevel::Error) }
+void log_error(const char* fmt, ...){ENGINE_LOG_BODY(LogLevel::Error)}
 
 std::string format(const char* fmt, ...) {
     va_list args;

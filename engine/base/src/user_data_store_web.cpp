@@ -13,6 +13,8 @@ constexpr const char* DATA_HOME = "/home/web_user/.local/share/";  // user_data_
 // fail that write: it is tried again until the browser takes it (each write-back hands over
 // every file that differs from the stored copy, the failed ones too). Until one is taken,
 // leaving the page asks first: the game in memory is all there is of those changes.
+// The body is JavaScript, not for the C++ formatter.
+// clang-format off
 EM_JS(void, write_back, (), {
   let state = Module.userDataWrites;
   if (!state) {
@@ -48,6 +50,7 @@ EM_JS(void, write_back, (), {
   };
   run();
 });
+// clang-format on
 
 }  // namespace
 

@@ -8,8 +8,8 @@ namespace engine {
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
-constexpr float BACK = 1.70158f;               // Penner's overshoot, about 10 %
-constexpr float BACK_IN_OUT = BACK * 1.525f;   // the same overshoot on each half
+constexpr float BACK = 1.70158f;              // Penner's overshoot, about 10 %
+constexpr float BACK_IN_OUT = BACK * 1.525f;  // the same overshoot on each half
 
 float in_back(float t) { return t * t * ((BACK + 1) * t - BACK); }
 

@@ -68,8 +68,7 @@ double MainLoop::next_frame_in() const {
 }
 
 void MainLoop::run_frames(int count) {
-    for (int i = 0; i < count && step(); ++i) {
-    }
+    for (int i = 0; i < count && step(); ++i) {}
 }
 
 bool MainLoop::step() {

@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 
 // The page learns when the first frame is on the canvas (its loading screen ends then).
+// The body is JavaScript, not for the C++ formatter.
+// clang-format off
 EM_JS(void, tell_first_frame, (), {
   if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
 });
@@ -21,6 +23,7 @@ EM_JS(void, note_frame_cost, (double ms), {
   kept.push(ms);
   if (kept.length > 600) kept.shift();
 });
+// clang-format on
 
 }  // namespace
 

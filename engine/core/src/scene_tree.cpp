@@ -51,8 +51,8 @@ void SceneTree::update(double delta) {
     // A step that changed only what nobody says changed (a tween_method's own field) redraws all.
     for (const Ref<Node>& ref : _walk) {
         const uint64_t requests = _redraw_requests;
-        if (Node* node = ref.get(); node && node->_tree == this && node->advance_tweens(delta) &&
-                                    _redraw_requests == requests)
+        if (Node* node = ref.get();
+            node && node->_tree == this && node->advance_tweens(delta) && _redraw_requests == requests)
             queue_redraw();
     }
 
@@ -85,7 +85,8 @@ void SceneTree::queue_redraw(CanvasItem& item) {
     std::optional<Rect2> box = _redraw_all ? std::nullopt : item.drawn_box();  // all of it is due anyway
     if (!box) return queue_redraw();
     queue_redraw(*box);
-    if (std::none_of(_redraw_items.begin(), _redraw_items.end(), [&](const Ref<CanvasItem>& r) { return r.get() == &item; }))
+    if (std::none_of(_redraw_items.begin(), _redraw_items.end(),
+                     [&](const Ref<CanvasItem>& r) { return r.get() == &item; }))
         _redraw_items.push_back(Ref<CanvasItem>{&item});
 }
 

@@ -24,8 +24,7 @@ void render_node(Node& node, Canvas& canvas, const Transform2D& parent_to_canvas
             canvas.push_clip(*item->clip_children());
         }
     }
-    for (size_t i = 0; i < node.children().size(); ++i)
-        render_node(*node.children()[i], canvas, to_canvas, modulate);
+    for (size_t i = 0; i < node.children().size(); ++i) render_node(*node.children()[i], canvas, to_canvas, modulate);
     if (clips) canvas.pop_clip();
 }
 

@@ -77,8 +77,8 @@ Taps make_taps(int src, int dst) {
 
 // One resampling pass over premultiplied float pixels: `*_step` walks along the resampled
 // axis, `*_line_step` from one line across it to the next.
-void resample_axis(const std::vector<float>& in, std::vector<float>& out, const Taps& taps, int lines,
-                   int in_line_step, int in_step, int out_line_step, int out_step) {
+void resample_axis(const std::vector<float>& in, std::vector<float>& out, const Taps& taps, int lines, int in_line_step,
+                   int in_step, int out_line_step, int out_step) {
     int dst = int(taps.count.size());
     for (int line = 0; line < lines; ++line) {
         for (int i = 0; i < dst; ++i) {

@@ -24,7 +24,7 @@ namespace engine {
 
 namespace {
 
-constexpr int ARC_SEGMENTS = 16;         // per quarter circle of a rounded corner
+constexpr int ARC_SEGMENTS = 16;           // per quarter circle of a rounded corner
 constexpr FT_Fixed MITER_LIMIT = 4 << 16;  // SVG's default, in 16.16
 
 struct Element {
@@ -34,7 +34,8 @@ struct Element {
 
 // The attributes each element may carry; any other changes the picture in a way not drawn here.
 const std::map<std::string, std::set<std::string>>& drawn_attributes() {
-    static const std::set<std::string> paint = {"fill", "stroke", "stroke-width", "stroke-linecap", "stroke-linejoin", "id"};
+    static const std::set<std::string> paint = {"fill",           "stroke",          "stroke-width",
+                                                "stroke-linecap", "stroke-linejoin", "id"};
     static const std::map<std::string, std::set<std::string>> table = [] {
         std::set<std::string> path = paint, rect = paint;
         path.insert("d");
@@ -143,33 +144,33 @@ std::optional<std::vector<Subpath>> parse_path(const std::string& d) {
         Vec2 p;
         float v = 0;
         switch (std::tolower(static_cast<unsigned char>(command))) {
-        case 'm':
-            if (!in.pair(p)) return std::nullopt;
-            pen = start = origin + p;
-            paths.push_back({{pen}});
-            command = relative ? 'l' : 'L';  // further pairs are lines
-            break;
-        case 'l':
-            if (!in.pair(p)) return std::nullopt;
-            line_to(origin + p);
-            break;
-        case 'h':
-            if (!in.number(v)) return std::nullopt;
-            line_to({origin.x + v, pen.y});
-            break;
-        case 'v':
-            if (!in.number(v)) return std::nullopt;
-            line_to({pen.x, origin.y + v});
-            break;
-        case 'z':
-            if (paths.empty()) return std::nullopt;
-            paths.back().closed = true;
-            pen = start;
-            command = 0;  // a number right after a close is an error
-            break;
-        default:
-            log_error("SvgLite: the path command '%c' is not drawn", command ? command : '?');
-            return std::nullopt;
+            case 'm':
+                if (!in.pair(p)) return std::nullopt;
+                pen = start = origin + p;
+                paths.push_back({{pen}});
+                command = relative ? 'l' : 'L';  // further pairs are lines
+                break;
+            case 'l':
+                if (!in.pair(p)) return std::nullopt;
+                line_to(origin + p);
+                break;
+            case 'h':
+                if (!in.number(v)) return std::nullopt;
+                line_to({origin.x + v, pen.y});
+                break;
+            case 'v':
+                if (!in.number(v)) return std::nullopt;
+                line_to({pen.x, origin.y + v});
+                break;
+            case 'z':
+                if (paths.empty()) return std::nullopt;
+                paths.back().closed = true;
+                pen = start;
+                command = 0;  // a number right after a close is an error
+                break;
+            default:
+                log_error("SvgLite: the path command '%c' is not drawn", command ? command : '?');
+                return std::nullopt;
         }
     }
     return paths;
@@ -235,8 +236,9 @@ struct Paint {
 bool parse_paint_attributes(const std::map<std::string, std::string>& a, Paint& paint) {
     static const std::map<std::string, FT_Stroker_LineCap> caps = {
         {"butt", FT_STROKER_LINECAP_BUTT}, {"round", FT_STROKER_LINECAP_ROUND}, {"square", FT_STROKER_LINECAP_SQUARE}};
-    static const std::map<std::string, FT_Stroker_LineJoin> joins = {
-        {"miter", FT_STROKER_LINEJOIN_MITER}, {"round", FT_STROKER_LINEJOIN_ROUND}, {"bevel", FT_STROKER_LINEJOIN_BEVEL}};
+    static const std::map<std::string, FT_Stroker_LineJoin> joins = {{"miter", FT_STROKER_LINEJOIN_MITER},
+                                                                     {"round", FT_STROKER_LINEJOIN_ROUND},
+                                                                     {"bevel", FT_STROKER_LINEJOIN_BEVEL}};
     if (auto it = a.find("fill"); it != a.end() && !parse_paint(it->second, paint.fill)) return false;
     if (auto it = a.find("stroke"); it != a.end() && !parse_paint(it->second, paint.stroke)) return false;
     if (!parse_length(a, "stroke-width", paint.width)) return false;
@@ -429,7 +431,8 @@ std::optional<Image> SvgLite::render(std::string_view svg, int width, int height
     }
     // The view box fits the picture whole and centred (preserveAspectRatio's default).
     const float scale = std::min(width / box[2], height / box[3]);
-    const Vec2 offset = Vec2{(width - box[2] * scale) / 2, (height - box[3] * scale) / 2} - Vec2{box[0], box[1]} * scale;
+    const Vec2 offset =
+        Vec2{(width - box[2] * scale) / 2, (height - box[3] * scale) / 2} - Vec2{box[0], box[1]} * scale;
     Raster raster(width, height, scale, offset);
     for (size_t i = 1; i < elements->size(); ++i) {
         const Element& element = (*elements)[i];

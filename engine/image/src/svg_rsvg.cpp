@@ -23,8 +23,8 @@ Image from_cairo_surface(cairo_surface_t* surface, int width, int height) {
             uint32_t argb = row[x];
             uint32_t a = argb >> 24;
             auto straight = [a](uint32_t c) { return uint8_t(a ? (c * 255 + a / 2) / a : 0); };
-            img.set_pixel(x, y, {straight((argb >> 16) & 0xff), straight((argb >> 8) & 0xff),
-                                 straight(argb & 0xff), uint8_t(a)});
+            img.set_pixel(
+                x, y, {straight((argb >> 16) & 0xff), straight((argb >> 8) & 0xff), straight(argb & 0xff), uint8_t(a)});
         }
     }
     return img;

@@ -18,6 +18,7 @@ namespace {
 // 7 no connection, 23 the body passed its cap (a write error), 28 a time limit ran out.
 constexpr int RESULT_WRITE_ERROR = 23;
 
+// The bodies are JavaScript, not for the C++ formatter.
 // clang-format off
 EM_JS(void, fetch_start, (int id, const char* method, const char* url, const char* headers, const char* body,
                           int body_length, double connect_ms, double total_ms, double max_body_bytes), {
@@ -69,7 +70,6 @@ EM_JS(void, fetch_start, (int id, const char* method, const char* url, const cha
     }
   })();
 });
-// clang-format on
 
 EM_JS(int, fetch_done, (int id), {
   const t = Module.httpTransfers.get(id);
@@ -98,6 +98,7 @@ EM_JS(void, fetch_forget, (int id, int abort), {
   if (abort && !t.done) t.controller.abort();
   Module.httpTransfers.delete(id);
 });
+// clang-format on
 
 std::string take_part(int id, int part) {
     std::string text(size_t(fetch_part_size(id, part)), '\0');
@@ -175,7 +176,8 @@ void HttpClient::poll() {
             answer.body = take_part(int(id), 1);
         } else {
             answer.error = take_part(int(id), 2);
-            if (answer.result == RESULT_WRITE_ERROR) log_warning("HttpClient: %s for %s", answer.error.c_str(), t->url.c_str());
+            if (answer.result == RESULT_WRITE_ERROR)
+                log_warning("HttpClient: %s for %s", answer.error.c_str(), t->url.c_str());
         }
         fetch_forget(int(id), 0);
         // The callback may start or cancel other requests; this transfer is already gone.

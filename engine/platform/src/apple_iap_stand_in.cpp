@@ -63,28 +63,30 @@ void AppleIapStandIn::purchase(const std::string& product_id) {
     ++_purchases;
     if (_outcome == Outcome::NO_ANSWER) return;
     if (!find(product_id)) {
-        later([product_id](AppleIapStandIn& me) { me.purchase_failed.emit(product_id, std::string("unknown_product")); });
+        later(
+            [product_id](AppleIapStandIn& me) { me.purchase_failed.emit(product_id, std::string("unknown_product")); });
         return;
     }
     switch (_outcome) {
-    case Outcome::SUCCEED: {
-        std::string id = std::to_string(_next_transaction++);
-        std::string jws = sign(product_id, id);
-        _open[id] = {product_id, jws};
-        later([product_id, jws, id](AppleIapStandIn& me) { me.purchase_succeeded.emit(product_id, jws, id); });
-        return;
-    }
-    case Outcome::FAIL:
-        later([product_id](AppleIapStandIn& me) { me.purchase_failed.emit(product_id, std::string("payment_declined")); });
-        return;
-    case Outcome::PENDING:
-        later([product_id](AppleIapStandIn& me) { me.purchase_pending.emit(product_id); });
-        return;
-    case Outcome::CANCEL:
-        later([product_id](AppleIapStandIn& me) { me.purchase_cancelled.emit(product_id); });
-        return;
-    case Outcome::NO_ANSWER:
-        return;
+        case Outcome::SUCCEED: {
+            std::string id = std::to_string(_next_transaction++);
+            std::string jws = sign(product_id, id);
+            _open[id] = {product_id, jws};
+            later([product_id, jws, id](AppleIapStandIn& me) { me.purchase_succeeded.emit(product_id, jws, id); });
+            return;
+        }
+        case Outcome::FAIL:
+            later([product_id](AppleIapStandIn& me) {
+                me.purchase_failed.emit(product_id, std::string("payment_declined"));
+            });
+            return;
+        case Outcome::PENDING:
+            later([product_id](AppleIapStandIn& me) { me.purchase_pending.emit(product_id); });
+            return;
+        case Outcome::CANCEL:
+            later([product_id](AppleIapStandIn& me) { me.purchase_cancelled.emit(product_id); });
+            return;
+        case Outcome::NO_ANSWER: return;
     }
 }
 

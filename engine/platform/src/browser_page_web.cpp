@@ -20,6 +20,7 @@ std::map<int, std::weak_ptr<PageCallback>>& callbacks() {
     return table;
 }
 
+// The bodies are JavaScript, not for the C++ formatter.
 // clang-format off
 // The script's result as JSON text kept for page_take_text; its size in bytes, or -1 when it
 // threw or gave nothing JSON can hold (undefined, a function).

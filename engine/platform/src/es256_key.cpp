@@ -61,8 +61,9 @@ std::string Es256Key::sign_jws(const nlohmann::json& header, const nlohmann::jso
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     size_t size = 0;
     std::string der;
-    bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, _key) == 1 &&
-              EVP_DigestSign(ctx, nullptr, &size, reinterpret_cast<const unsigned char*>(input.data()), input.size()) == 1;
+    bool ok =
+        ctx && EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, _key) == 1 &&
+        EVP_DigestSign(ctx, nullptr, &size, reinterpret_cast<const unsigned char*>(input.data()), input.size()) == 1;
     if (ok) {
         der.resize(size);
         ok = EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(der.data()), &size,
@@ -101,8 +102,8 @@ std::string Es256Key::certificate_pem(const std::string& common_name) const {
         X509_gmtime_adj(X509_getm_notAfter(cert), ONE_DAY_S);
         X509_set_pubkey(cert, _key);
         X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(common_name.c_str()),
-                                   -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
+                                   reinterpret_cast<const unsigned char*>(common_name.c_str()), -1, -1, 0);
         X509_set_issuer_name(cert, name);
         if (X509_sign(cert, _key, EVP_sha256()) > 0 && PEM_write_bio_X509(bio, cert) == 1) {
             char* data = nullptr;

@@ -19,38 +19,38 @@ namespace engine {
 namespace {
 
 constexpr int MAX_FINGERS = 10;
-constexpr int MAX_WAIT_MS = 1 << 30;  // longer waits last until an event
+constexpr int MAX_WAIT_MS = 1 << 30;               // longer waits last until an event
 constexpr uint64_t OFFSCREEN_WAIT_SLICE_MS = 100;  // how soon an off-screen wait sees a quit
-constexpr float BASE_DPI = 96;  // a display at scale 1
+constexpr float BASE_DPI = 96;                     // a display at scale 1
 
 Key key_of(SDL_Keycode code) {
     switch (code) {
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_a: return Key::A;
-    case SDLK_c: return Key::C;
-    case SDLK_v: return Key::V;
-    case SDLK_x: return Key::X;
-    case SDLK_z: return Key::Z;
-    default: return Key::Other;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_a: return Key::A;
+        case SDLK_c: return Key::C;
+        case SDLK_v: return Key::V;
+        case SDLK_x: return Key::X;
+        case SDLK_z: return Key::Z;
+        default: return Key::Other;
     }
 }
 
 int button_of(uint8_t sdl_button) {
     switch (sdl_button) {
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_RIGHT: return 3;
-    default: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        case SDL_BUTTON_RIGHT: return 3;
+        default: return 1;
     }
 }
 
@@ -91,18 +91,18 @@ private:
     SDL_AudioDeviceID _audio = 0;
     int _audio_channels = 0;
     bool _offscreen = false;
-    bool _vsync = false;          // the swap waits for the display's refresh
-    bool _keeps_frame = false;    // the back buffer survives a swap
+    bool _vsync = false;        // the swap waits for the display's refresh
+    bool _keeps_frame = false;  // the back buffer survives a swap
     SDL_GLContext _context = nullptr;
     int _width = 0, _height = 0;  // drawable pixels
     uint64_t _start = 0;
     bool _text_input = false;
-    uint32_t _buttons_down = 0;   // mouse buttons held, bit per engine button
-    Vec2 _mouse;                  // last mouse position, pixels
+    uint32_t _buttons_down = 0;  // mouse buttons held, bit per engine button
+    Vec2 _mouse;                 // last mouse position, pixels
     std::array<SDL_FingerID, MAX_FINGERS> _fingers{};
     std::array<bool, MAX_FINGERS> _finger_used{};
     std::array<Vec2, MAX_FINGERS> _finger_pos{};
-    X11WindowWatch _x11;          // outlives the display SDL closes in the destructor
+    X11WindowWatch _x11;  // outlives the display SDL closes in the destructor
 };
 
 SdlBackend::~SdlBackend() {
@@ -145,8 +145,9 @@ bool SdlBackend::open(const WindowConfig& config) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    const WindowSize size = config.fit_screen ? WindowFit::opening_size({float(config.width), float(config.height)}, display_area())
-                                              : WindowSize{config.width, config.height};
+    const WindowSize size = config.fit_screen
+                                ? WindowFit::opening_size({float(config.width), float(config.height)}, display_area())
+                                : WindowSize{config.width, config.height};
     _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                size.height, flags);
     if (!_window) return fail("SDL_CreateWindow");
@@ -332,64 +333,72 @@ void SdlBackend::convert_wheel(const SDL_MouseWheelEvent& e, std::vector<Backend
 
 void SdlBackend::convert(const SDL_Event& e, std::vector<BackendEvent>& out) {
     switch (e.type) {
-    case SDL_QUIT: out.emplace_back(std::in_place_type<QuitEvent>); break;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            update_size();
-            out.emplace_back(std::in_place_type<ResizeEvent>, ResizeEvent{_width, _height});
-        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            out.emplace_back(std::in_place_type<ExposeEvent>);
-        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-            out.emplace_back(std::in_place_type<QuitEvent>);
+        case SDL_QUIT: out.emplace_back(std::in_place_type<QuitEvent>); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                update_size();
+                out.emplace_back(std::in_place_type<ResizeEvent>, ResizeEvent{_width, _height});
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                out.emplace_back(std::in_place_type<ExposeEvent>);
+            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                out.emplace_back(std::in_place_type<QuitEvent>);
+            }
+            break;
+        case SDL_SYSWMEVENT: _x11.notice(*e.syswm.msg); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            int button = button_of(e.button.button);
+            Vec2 pos = mouse_to_pixels(e.button.x, e.button.y);
+            if (down) _buttons_down |= 1u << button;
+            else _buttons_down &= ~(1u << button);
+            out.emplace_back(
+                std::in_place_type<InputEvent>,
+                InputEvent{PointerEvent{.type = down ? PointerEvent::Type::Press : PointerEvent::Type::Release,
+                                        .position = pos,
+                                        .relative = pos - _mouse,
+                                        .pointer = 0,
+                                        .button = button}});
+            _mouse = pos;
+            break;
         }
-        break;
-    case SDL_SYSWMEVENT: _x11.notice(*e.syswm.msg); break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
-        bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        int button = button_of(e.button.button);
-        Vec2 pos = mouse_to_pixels(e.button.x, e.button.y);
-        if (down) _buttons_down |= 1u << button;
-        else _buttons_down &= ~(1u << button);
-        out.emplace_back(std::in_place_type<InputEvent>, InputEvent{PointerEvent{.type = down ? PointerEvent::Type::Press : PointerEvent::Type::Release,
-                                              .position = pos, .relative = pos - _mouse, .pointer = 0,
-                                              .button = button}});
-        _mouse = pos;
-        break;
-    }
-    case SDL_MOUSEMOTION: {
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Vec2 pos = mouse_to_pixels(e.motion.x, e.motion.y);
-        // Motion with no button held is button 0: it moves the hover.
-        int button = !_buttons_down ? 0 : (_buttons_down & 2u) ? 1 : (_buttons_down & 8u) ? 3 : 2;
-        out.emplace_back(std::in_place_type<InputEvent>,
-                         InputEvent{PointerEvent{.type = PointerEvent::Type::Drag, .position = pos,
-                                                 .relative = pos - _mouse, .pointer = 0, .button = button}});
-        _mouse = pos;
-        break;
-    }
-    case SDL_MOUSEWHEEL: convert_wheel(e.wheel, out); break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: convert_finger(e.tfinger, out); break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        SDL_Keymod mod = SDL_Keymod(e.key.keysym.mod);
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Vec2 pos = mouse_to_pixels(e.motion.x, e.motion.y);
+            // Motion with no button held is button 0: it moves the hover.
+            int button = !_buttons_down ? 0 : (_buttons_down & 2u) ? 1 : (_buttons_down & 8u) ? 3 : 2;
+            out.emplace_back(std::in_place_type<InputEvent>, InputEvent{PointerEvent{.type = PointerEvent::Type::Drag,
+                                                                                     .position = pos,
+                                                                                     .relative = pos - _mouse,
+                                                                                     .pointer = 0,
+                                                                                     .button = button}});
+            _mouse = pos;
+            break;
+        }
+        case SDL_MOUSEWHEEL: convert_wheel(e.wheel, out); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: convert_finger(e.tfinger, out); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            SDL_Keymod mod = SDL_Keymod(e.key.keysym.mod);
 #ifdef __APPLE__
-        bool ctrl = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+            bool ctrl = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
 #else
-        bool ctrl = (mod & KMOD_CTRL) != 0;
+            bool ctrl = (mod & KMOD_CTRL) != 0;
 #endif
-        out.emplace_back(std::in_place_type<InputEvent>, InputEvent{KeyEvent{.key = key_of(e.key.keysym.sym), .pressed = e.type == SDL_KEYDOWN,
-                                          .repeat = e.key.repeat != 0, .shift = (mod & KMOD_SHIFT) != 0,
-                                          .ctrl = ctrl}});
-        break;
-    }
-    case SDL_TEXTINPUT:
-        if (_text_input) out.emplace_back(std::in_place_type<InputEvent>, InputEvent{TextEvent{e.text.text}});
-        break;
-    default: break;
+            out.emplace_back(std::in_place_type<InputEvent>, InputEvent{KeyEvent{.key = key_of(e.key.keysym.sym),
+                                                                                 .pressed = e.type == SDL_KEYDOWN,
+                                                                                 .repeat = e.key.repeat != 0,
+                                                                                 .shift = (mod & KMOD_SHIFT) != 0,
+                                                                                 .ctrl = ctrl}});
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (_text_input) out.emplace_back(std::in_place_type<InputEvent>, InputEvent{TextEvent{e.text.text}});
+            break;
+        default: break;
     }
 }
 

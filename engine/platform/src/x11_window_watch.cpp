@@ -24,8 +24,8 @@ struct Xlib {
     int (*sync)(Display*, Bool) = nullptr;
     int (*events_queued)(Display*, int) = nullptr;  // XEventsQueued
     int (*connection_number)(Display*) = nullptr;   // XConnectionNumber
-    void* (*xcb_connection)(Display*) = nullptr;  // XGetXCBConnection
-    int (*xcb_has_error)(void*) = nullptr;        // xcb_connection_has_error
+    void* (*xcb_connection)(Display*) = nullptr;    // XGetXCBConnection
+    int (*xcb_has_error)(void*) = nullptr;          // xcb_connection_has_error
 };
 
 // What the handlers need: Xlib calls them without any context of ours.
@@ -86,8 +86,8 @@ void mark_disconnected() {
 // requests still naming it or its buffers fail too. Every other error is Xlib's (or SDL's)
 // to judge, as before.
 int on_error(Display* display, XErrorEvent* error) {
-    const bool window_missing = (error->error_code == BadWindow || error->error_code == BadDrawable) &&
-                                error->resourceid == g_watched.window;
+    const bool window_missing =
+        (error->error_code == BadWindow || error->error_code == BadDrawable) && error->resourceid == g_watched.window;
     if (display == g_watched.display && (g_watched.lost || window_missing)) {
         mark_lost("destroyed by another X client");
         return 0;

@@ -115,7 +115,7 @@ void Batcher::bind_program(const Shader& shader) {
     glUseProgram(shader.program());
     glUniformMatrix3fv(shader.uniform_location("u_projection"), 1, GL_FALSE, _projection);
     static const char* const SAMPLERS[MAX_SLOTS] = {"u_texture",  "u_texture1", "u_texture2", "u_texture3",
-                                                     "u_texture4", "u_texture5", "u_texture6", "u_texture7"};
+                                                    "u_texture4", "u_texture5", "u_texture6", "u_texture7"};
     for (int i = 0; i < MAX_SLOTS; ++i) {
         int location = shader.uniform_location(SAMPLERS[i]);
         if (location >= 0) glUniform1i(location, i);

@@ -19,9 +19,9 @@ namespace engine {
 struct Vertex {
     Vec2 position;  // target pixels
     Vec2 uv;
-    Vec2 local;     // item units, for custom shaders
+    Vec2 local;  // item units, for custom shaders
     Color color;
-    float slot = 0; // texture unit in the run's table; -1: untextured (default shader only)
+    float slot = 0;  // texture unit in the run's table; -1: untextured (default shader only)
 };
 
 // What a run of triangles shares; a change starts a new draw call. The default shader

@@ -40,9 +40,8 @@ void Canvas::set_modulate(const Color& modulate) { _state.modulate = modulate; }
 
 void Canvas::push_clip(const Rect2& rect) {
     Rect2 box = _state.to_pixel.xform_box(rect);
-    Rect2 outer = _state.clips.empty()
-                      ? Rect2{{}, {float(_state.target_width), float(_state.target_height)}}
-                      : _state.clips.back();
+    Rect2 outer = _state.clips.empty() ? Rect2{{}, {float(_state.target_width), float(_state.target_height)}}
+                                       : _state.clips.back();
     _state.clips.push_back(box.intersection(outer));
 }
 
@@ -131,8 +130,7 @@ void Canvas::emit_ring(std::span<const Vec2> inner, std::span<const Vec2> outer,
 
 // Miter-joined band of `width` along the points, with a one-pixel feather on both sides
 // when antialiased. Lines thinner than a pixel fade instead of shrinking.
-void Canvas::emit_stroke(std::span<const Vec2> points, const Color& color, float width, bool closed,
-                         bool antialiased) {
+void Canvas::emit_stroke(std::span<const Vec2> points, const Color& color, float width, bool closed, bool antialiased) {
     std::vector<Vec2>& p = _scratch_a;
     p.clear();
     for (Vec2 q : points)
@@ -144,7 +142,10 @@ void Canvas::emit_stroke(std::span<const Vec2> points, const Color& color, float
 
     std::vector<Vec2>& offsets = _scratch_b;  // unit-width miter offset of each point
     offsets.resize(n);
-    auto normal = [&](size_t i, size_t j) { Vec2 d = (p[j] - p[i]).normalized(); return Vec2{-d.y, d.x}; };
+    auto normal = [&](size_t i, size_t j) {
+        Vec2 d = (p[j] - p[i]).normalized();
+        return Vec2{-d.y, d.x};
+    };
     for (size_t i = 0; i < n; ++i) {
         bool has_prev = closed || i > 0, has_next = closed || i + 1 < n;
         Vec2 n_prev = has_prev ? normal((i + n - 1) % n, i) : normal(i, i + 1);

@@ -59,8 +59,7 @@ void Canvas::draw_text(const Font& font, float size, Vec2 position, std::string_
     draw_text_layout(font.layout(size, text, options), position, color, outline);
 }
 
-void Canvas::draw_text_layout(const TextLayout& layout, Vec2 position, const Color& color,
-                              const TextOutline& outline) {
+void Canvas::draw_text_layout(const TextLayout& layout, Vec2 position, const Color& color, const TextOutline& outline) {
     if (layout.glyphs.empty()) return;
     if (!_text) _text = std::make_shared<TextPages>();
     _text->atlas.quads(layout, _text->quads, outline.size, raster_scale(1.f / pixel_size()));

@@ -21,8 +21,7 @@ using FramebufferTexture2DMultisample = void (*)(GLenum, GLenum, GLenum, GLuint,
 FramebufferTexture2DMultisample multisample_extension() {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!extensions || !std::strstr(extensions, "GL_EXT_multisampled_render_to_texture")) return nullptr;
-    return reinterpret_cast<FramebufferTexture2DMultisample>(
-        eglGetProcAddress("glFramebufferTexture2DMultisampleEXT"));
+    return reinterpret_cast<FramebufferTexture2DMultisample>(eglGetProcAddress("glFramebufferTexture2DMultisampleEXT"));
 }
 
 // A framebuffer drawing into `texture`; 0 (logged) when incomplete.
@@ -34,8 +33,7 @@ unsigned make_framebuffer(const Texture& texture, int samples, FramebufferTextur
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     if (attach_multisample)
         attach_multisample(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.gl_id(), 0, samples);
-    else
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.gl_id(), 0);
+    else glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.gl_id(), 0);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE) {

@@ -84,7 +84,8 @@ void Renderer::clear(const Color& color, const std::optional<Rect2>& area) {
         Rect2& box = _canvas._state.clips.back();
         const Vec2 lo{std::floor(box.position.x) - 1, std::floor(box.position.y) - 1};
         const Vec2 hi{std::ceil(box.end().x) + 1, std::ceil(box.end().y) + 1};
-        box = Rect2{lo, hi - lo}.intersection({{}, {float(_canvas._state.target_width), float(_canvas._state.target_height)}});
+        box = Rect2{lo, hi - lo}.intersection(
+            {{}, {float(_canvas._state.target_width), float(_canvas._state.target_height)}});
         const int height = _canvas._state.target_height;
         const int y = _canvas._state.flip_y ? int(box.position.y) : height - int(box.end().y);
         glEnable(GL_SCISSOR_TEST);
@@ -107,8 +108,12 @@ void Renderer::begin_frame(int width, int height, const Transform2D& canvas_to_p
 }
 
 void Renderer::begin_frame(RenderTarget& target, const Transform2D& canvas_to_pixel) {
-    Frame frame{.fbo = target._fbo, .width = target.width(), .height = target.height(), .flip_y = true,
-                .target = &target, .saved = {}};
+    Frame frame{.fbo = target._fbo,
+                .width = target.width(),
+                .height = target.height(),
+                .flip_y = true,
+                .target = &target,
+                .saved = {}};
     Transform2D to_pixel = canvas_to_pixel;
     if (target._multisample == RenderTarget::Multisample::Supersample) {
         float s = float(target._scale);

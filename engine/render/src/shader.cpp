@@ -90,7 +90,8 @@ std::string Shader::default_fragment(int slots) {
     source += "void main() {\n    vec4 t = vec4(1.0);\n    if (v_slot < -0.5) t = vec4(1.0);\n";
     for (int i = 0; i < slots; ++i) {
         std::string sampler = i == 0 ? "u_texture" : format("u_texture%d", i);
-        if (i + 1 < slots) source += format("    else if (v_slot < %d.5) t = texture2D(%s, v_uv);\n", i, sampler.c_str());
+        if (i + 1 < slots)
+            source += format("    else if (v_slot < %d.5) t = texture2D(%s, v_uv);\n", i, sampler.c_str());
         else source += format("    else t = texture2D(%s, v_uv);\n", sampler.c_str());
     }
     source += "    gl_FragColor = t * v_color;\n}\n";

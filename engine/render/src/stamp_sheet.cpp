@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 constexpr float SQUARE = 1e-4f;  // how far from a turn-free, even scale a transform may be
-constexpr int MARGIN = 2;  // transparent pixels around a picture: its half-pixel phase, and filtering
+constexpr int MARGIN = 2;        // transparent pixels around a picture: its half-pixel phase, and filtering
 
 // Pixels per unit of a transform that only scales evenly and moves; 0 for any other.
 float even_scale(const Transform2D& t) {

@@ -68,7 +68,9 @@ void Tessellator::rounded_rect(const Rect2& rect, const Corners& radii, int deta
     for (const Corner& c : corners) {
         float r = std::max(0.f, c.radius + offset);
         // An inward offset larger than the radius moves the corner point in along both sides.
-        Vec2 shift = c.radius + offset < 0 ? Vec2::from_angle(c.start + 0.25f * PI) * ((c.radius + offset) * std::sqrt(2.f)) : Vec2{};
+        Vec2 shift = c.radius + offset < 0
+                         ? Vec2::from_angle(c.start + 0.25f * PI) * ((c.radius + offset) * std::sqrt(2.f))
+                         : Vec2{};
         for (int i = 0; i <= detail; ++i) {
             Vec2 n = Vec2::from_angle(c.start + 0.5f * PI * float(i) / float(detail));
             points.push_back(c.center + n * r + shift);

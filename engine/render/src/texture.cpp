@@ -35,7 +35,8 @@ std::vector<uint8_t> bleed_edges(int width, int height, const uint8_t* rgba) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width && !visible[size_t(y)]; ++x) visible[size_t(y)] = alpha(x, y) != 0;
     for (int y = 0; y < height; ++y) {
-        bool near = visible[size_t(y)] || (y > 0 && visible[size_t(y - 1)]) || (y + 1 < height && visible[size_t(y + 1)]);
+        bool near =
+            visible[size_t(y)] || (y > 0 && visible[size_t(y - 1)]) || (y + 1 < height && visible[size_t(y + 1)]);
         if (!near) continue;
         for (int x = 0; x < width; ++x) {
             if (alpha(x, y) != 0) continue;
@@ -106,8 +107,8 @@ std::shared_ptr<Texture> Texture::region(std::shared_ptr<Texture> page, const Re
         log_error("Texture.region: the part is empty or outside its page");
         return nullptr;
     }
-    auto part = std::shared_ptr<Texture>(
-        new Texture(page->_id, int(pixels.size.x), int(pixels.size.y), page->_premultiplied));
+    auto part =
+        std::shared_ptr<Texture>(new Texture(page->_id, int(pixels.size.x), int(pixels.size.y), page->_premultiplied));
     Vec2 to_uv = page->_uv_rect.size * Vec2{1.f / whole.size.x, 1.f / whole.size.y};
     part->_uv_rect = {page->_uv_rect.position + pixels.position * to_uv, pixels.size * to_uv};
     part->_page = page->_page ? page->_page : std::move(page);
@@ -159,8 +160,8 @@ void Texture::update_rows(const Image& image, int first, int end) {
 
 void Texture::update_part(const Image& image, int x, int y) {
     if (image.empty() || x < 0 || y < 0 || x + image.width() > _width || y + image.height() > _height) {
-        log_error("Texture.update_part: %dx%d at %d,%d does not fit %dx%d", image.width(), image.height(), x, y,
-                  _width, _height);
+        log_error("Texture.update_part: %dx%d at %d,%d does not fit %dx%d", image.width(), image.height(), x, y, _width,
+                  _height);
         return;
     }
     const Vec2 page = _page ? _page->size() : size();

@@ -25,8 +25,8 @@ struct FontFace {
     float units_per_em = 1000;
     bool has_weight_axis = false;
     float weight_min = 400, weight_default = 400, weight_max = 400;
-    unsigned weight_axis = 0;                 // index among the face's axes
-    std::vector<FT_Fixed> default_coords;     // design coordinates of every axis, 16.16
+    unsigned weight_axis = 0;              // index among the face's axes
+    std::vector<FT_Fixed> default_coords;  // design coordinates of every axis, 16.16
     // The chain, in order. A fallback given as a way to open it stays closed until a text
     // needs a character the face lacks; one that does not open leaves the chain.
     struct Fallback {

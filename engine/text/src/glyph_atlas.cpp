@@ -101,8 +101,7 @@ std::pair<int, int> GlyphAtlas::take_changed_rows(int index) {
     return {std::exchange(page.changed_first, 0), std::exchange(page.changed_end, 0)};
 }
 
-void GlyphAtlas::add_quad(const Slot& slot, Vec2 pen, float scale, bool is_outline,
-                          std::vector<GlyphQuad>& out) const {
+void GlyphAtlas::add_quad(const Slot& slot, Vec2 pen, float scale, bool is_outline, std::vector<GlyphQuad>& out) const {
     if (slot.rect.width == 0 || slot.rect.height == 0) return;
     // Whole pixels keep the glyphs as sharp as they were rendered.
     Vec2 origin{std::round(pen.x * scale) + float(slot.left), std::round(pen.y * scale) - float(slot.top)};

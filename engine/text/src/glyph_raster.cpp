@@ -57,9 +57,7 @@ Image image_from_bitmap(const FT_Bitmap& bitmap, bool& is_color) {
         const uint8_t* row = bitmap.buffer + y * bitmap.pitch;
         for (int x = 0; x < img.width(); ++x) {
             switch (bitmap.pixel_mode) {
-                case FT_PIXEL_MODE_GRAY:
-                    img.set_pixel(x, y, {255, 255, 255, row[x]});
-                    break;
+                case FT_PIXEL_MODE_GRAY: img.set_pixel(x, y, {255, 255, 255, row[x]}); break;
                 case FT_PIXEL_MODE_MONO:
                     img.set_pixel(x, y, {255, 255, 255, uint8_t((row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0)});
                     break;
@@ -70,8 +68,7 @@ Image image_from_bitmap(const FT_Bitmap& bitmap, bool& is_color) {
                     img.set_pixel(x, y, {straight(p[2]), straight(p[1]), straight(p[0]), a});
                     break;
                 }
-                default:
-                    break;
+                default: break;
             }
         }
     }
@@ -81,8 +78,8 @@ Image image_from_bitmap(const FT_Bitmap& bitmap, bool& is_color) {
 // A coverage mask grown by `radius` px in every direction: the outline of a bitmap glyph.
 GlyphBitmap dilate(const GlyphBitmap& glyph, float radius) {
     int r = int(std::ceil(radius));
-    GlyphBitmap out{Image(glyph.image.width() + 2 * r, glyph.image.height() + 2 * r), glyph.left - r,
-                    glyph.top + r, false};
+    GlyphBitmap out{Image(glyph.image.width() + 2 * r, glyph.image.height() + 2 * r), glyph.left - r, glyph.top + r,
+                    false};
     for (int y = 0; y < out.image.height(); ++y)
         for (int x = 0; x < out.image.width(); ++x) {
             uint8_t best = 0;
@@ -103,7 +100,8 @@ std::optional<GlyphBitmap> stroke_outline(FT_GlyphSlot slot, float outline) {
     FT_Stroker_New(ft_library(), &stroker);
     FT_Stroker_Set(stroker, std::lround(outline * 32.f), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
     std::optional<GlyphBitmap> out;
-    if (FT_Glyph_Stroke(&glyph, stroker, 1) == 0 && FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+    if (FT_Glyph_Stroke(&glyph, stroker, 1) == 0 &&
+        FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
         auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph);
         out.emplace();
         out->image = image_from_bitmap(bitmap->bitmap, out->is_color);

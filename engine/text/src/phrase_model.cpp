@@ -18,9 +18,19 @@ struct Feature {
     int length;
 };
 constexpr std::array<Feature, 13> FEATURES{{
-    {"UW1", -3, 1}, {"UW2", -2, 1}, {"UW3", -1, 1}, {"UW4", 0, 1}, {"UW5", 1, 1}, {"UW6", 2, 1},
-    {"BW1", -2, 2}, {"BW2", -1, 2}, {"BW3", 0, 2},
-    {"TW1", -3, 3}, {"TW2", -2, 3}, {"TW3", -1, 3}, {"TW4", 0, 3},
+    {"UW1", -3, 1},
+    {"UW2", -2, 1},
+    {"UW3", -1, 1},
+    {"UW4", 0, 1},
+    {"UW5", 1, 1},
+    {"UW6", 2, 1},
+    {"BW1", -2, 2},
+    {"BW2", -1, 2},
+    {"BW3", 0, 2},
+    {"TW1", -3, 3},
+    {"TW2", -2, 3},
+    {"TW3", -1, 3},
+    {"TW4", 0, 3},
 }};
 
 // A key packs the feature's index into the top 4 bits and up to three code points into 20

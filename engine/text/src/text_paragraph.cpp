@@ -2,7 +2,8 @@
 
 namespace engine {
 
-const TextLayout& TextParagraph::layout(const Font& font, float size, std::string_view text, const TextOptions& options) {
+const TextLayout& TextParagraph::layout(const Font& font, float size, std::string_view text,
+                                        const TextOptions& options) {
     bool same = _font && *_font == font && _size == size && _text == text && _options.max_width == options.max_width &&
                 _options.align == options.align;
     if (same) return _layout;

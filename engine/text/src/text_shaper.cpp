@@ -149,9 +149,7 @@ int pick_font(const std::vector<Font>& fonts, char32_t c, bool as_emoji) {
     return 0;
 }
 
-bool is_neutral(hb_script_t s) {
-    return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
-}
+bool is_neutral(hb_script_t s) { return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN; }
 
 std::vector<Run> itemise(const std::vector<Codepoint>& cps, size_t length, const std::vector<Font>& fonts) {
     // Neutral characters (spaces, digits, punctuation) take the script around them.
@@ -168,7 +166,7 @@ std::vector<Run> itemise(const std::vector<Codepoint>& cps, size_t length, const
         if (!is_neutral(script_of(cp.value))) script = script_of(cp.value);
         bool as_emoji = i + 1 < cps.size() && cps[i + 1].value == 0xFE0F;
         int font = !runs.empty() && joins_previous(cp.value, previous) ? runs.back().font
-                                                                         : pick_font(fonts, cp.value, as_emoji);
+                                                                       : pick_font(fonts, cp.value, as_emoji);
         if (runs.empty() || runs.back().font != font || runs.back().script != script) {
             if (!runs.empty()) runs.back().end = cp.offset;
             runs.push_back({cp.offset, length, font, script});
@@ -178,8 +176,8 @@ std::vector<Run> itemise(const std::vector<Codepoint>& cps, size_t length, const
     return runs;
 }
 
-std::vector<ShapedGlyph> shape(std::string_view paragraph, const std::vector<Run>& runs,
-                               const std::vector<Font>& fonts, float size) {
+std::vector<ShapedGlyph> shape(std::string_view paragraph, const std::vector<Run>& runs, const std::vector<Font>& fonts,
+                               float size) {
     std::vector<ShapedGlyph> out;
     hb_buffer_t* buffer = hb_buffer_create();
     for (const Run& run : runs) {
@@ -197,7 +195,10 @@ std::vector<ShapedGlyph> shape(std::string_view paragraph, const std::vector<Run
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
         float scale = size / font.face->units_per_em;
         for (unsigned i = 0; i < count; ++i)
-            out.push_back({run.font, infos[i].codepoint, infos[i].cluster, float(pos[i].x_advance) * scale,
+            out.push_back({run.font,
+                           infos[i].codepoint,
+                           infos[i].cluster,
+                           float(pos[i].x_advance) * scale,
                            {float(pos[i].x_offset) * scale, -float(pos[i].y_offset) * scale}});
     }
     hb_buffer_destroy(buffer);
@@ -268,8 +269,8 @@ bool cluster_is_space(const std::vector<Cluster>& clusters, size_t start) {
 
 // Appends the paragraph's lines and glyphs to `out`; `line_glyphs` gets the index of each
 // new line's first glyph.
-void place_paragraph(std::string_view paragraph, size_t base, float size, const TextOptions& options,
-                     TextLayout& out, std::vector<size_t>& line_glyphs) {
+void place_paragraph(std::string_view paragraph, size_t base, float size, const TextOptions& options, TextLayout& out,
+                     std::vector<size_t>& line_glyphs) {
     std::vector<Codepoint> cps = decode_utf8(paragraph);
     std::vector<ShapedGlyph> glyphs = shape(paragraph, itemise(cps, paragraph.size(), out.fonts), out.fonts, size);
     std::vector<Cluster> clusters = clusters_of(glyphs, cps);

@@ -48,26 +48,26 @@ void BaseButton::handle_input(const InputEvent& event) {
 void BaseButton::handle_pointer(const PointerEvent& p) {
     if (p.button != 1) return;
     switch (p.type) {
-    case PointerEvent::Type::Press:
-        accept_event();
-        if (_disabled || _held) return;
-        _held = true;
-        _inside = true;
-        _held_pointer = p.pointer;
-        button_down.emit();
-        break;
-    case PointerEvent::Type::Drag:
-        if (_held && p.pointer == _held_pointer) _inside = has_point(p.position);
-        break;
-    case PointerEvent::Type::Release: {
-        if (!_held || p.pointer != _held_pointer) return;
-        accept_event();
-        _held = false;
-        bool inside = has_point(p.position);
-        button_up.emit();
-        if (inside && !_disabled) on_pressed();  // a handler may free this button: nothing after
-        break;
-    }
+        case PointerEvent::Type::Press:
+            accept_event();
+            if (_disabled || _held) return;
+            _held = true;
+            _inside = true;
+            _held_pointer = p.pointer;
+            button_down.emit();
+            break;
+        case PointerEvent::Type::Drag:
+            if (_held && p.pointer == _held_pointer) _inside = has_point(p.position);
+            break;
+        case PointerEvent::Type::Release: {
+            if (!_held || p.pointer != _held_pointer) return;
+            accept_event();
+            _held = false;
+            bool inside = has_point(p.position);
+            button_up.emit();
+            if (inside && !_disabled) on_pressed();  // a handler may free this button: nothing after
+            break;
+        }
     }
 }
 

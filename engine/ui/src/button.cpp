@@ -12,11 +12,12 @@ struct ModeNames {
 
 ModeNames names_of(BaseButton::DrawMode mode) {
     switch (mode) {
-    case BaseButton::DrawMode::Normal: return {"normal", "font_color", "icon_normal_color"};
-    case BaseButton::DrawMode::Hover: return {"hover", "font_hover_color", "icon_hover_color"};
-    case BaseButton::DrawMode::Pressed: return {"pressed", "font_pressed_color", "icon_pressed_color"};
-    case BaseButton::DrawMode::HoverPressed: return {"hover_pressed", "font_hover_pressed_color", "icon_hover_pressed_color"};
-    case BaseButton::DrawMode::Disabled: return {"disabled", "font_disabled_color", "icon_disabled_color"};
+        case BaseButton::DrawMode::Normal: return {"normal", "font_color", "icon_normal_color"};
+        case BaseButton::DrawMode::Hover: return {"hover", "font_hover_color", "icon_hover_color"};
+        case BaseButton::DrawMode::Pressed: return {"pressed", "font_pressed_color", "icon_pressed_color"};
+        case BaseButton::DrawMode::HoverPressed:
+            return {"hover_pressed", "font_hover_pressed_color", "icon_hover_pressed_color"};
+        case BaseButton::DrawMode::Disabled: return {"disabled", "font_disabled_color", "icon_disabled_color"};
     }
     return {"normal", "font_color", "icon_normal_color"};
 }

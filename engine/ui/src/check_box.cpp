@@ -31,11 +31,14 @@ void CheckBox::draw_icon(Canvas& canvas, const Rect2& rect) const {
         return;
     }
     float border = std::max(1.f, std::floor(rect.size.x / 10));
-    canvas.draw_style_box({.bg_color = {0, 0, 0, 0}, .corner_radius = Corners::all(border * 2),
-                           .border_width = Sides::all(border), .border_color = current_font_color()},
+    canvas.draw_style_box({.bg_color = {0, 0, 0, 0},
+                           .corner_radius = Corners::all(border * 2),
+                           .border_width = Sides::all(border),
+                           .border_color = current_font_color()},
                           rect);
-    if (is_pressed()) canvas.draw_style_box({.bg_color = current_icon_color(), .corner_radius = Corners::all(border)},
-                                            rect.grow(-border * 2));
+    if (is_pressed())
+        canvas.draw_style_box({.bg_color = current_icon_color(), .corner_radius = Corners::all(border)},
+                              rect.grow(-border * 2));
 }
 
 }  // namespace engine

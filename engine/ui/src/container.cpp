@@ -29,7 +29,8 @@ std::span<const std::string_view> Container::theme_classes() const {
 void Container::fit_child_in_rect(Control& child, const Rect2& rect) {
     Vec2 min = child.get_combined_minimum_size();
     Rect2 r;
-    fit_axis(child.size_flags_horizontal(), rect.position.x, std::max(rect.size.x, min.x), min.x, r.position.x, r.size.x);
+    fit_axis(child.size_flags_horizontal(), rect.position.x, std::max(rect.size.x, min.x), min.x, r.position.x,
+             r.size.x);
     fit_axis(child.size_flags_vertical(), rect.position.y, std::max(rect.size.y, min.y), min.y, r.position.y, r.size.y);
     child.place(r);
 }

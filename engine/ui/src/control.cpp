@@ -26,22 +26,22 @@ struct AnchorSet {
 AnchorSet anchors_of(Control::Preset preset) {
     using P = Control::Preset;
     switch (preset) {
-    case P::TopLeft: return {0, 0, 0, 0};
-    case P::TopRight: return {1, 0, 1, 0};
-    case P::BottomLeft: return {0, 1, 0, 1};
-    case P::BottomRight: return {1, 1, 1, 1};
-    case P::CenterLeft: return {0, 0.5f, 0, 0.5f};
-    case P::CenterTop: return {0.5f, 0, 0.5f, 0};
-    case P::CenterRight: return {1, 0.5f, 1, 0.5f};
-    case P::CenterBottom: return {0.5f, 1, 0.5f, 1};
-    case P::Center: return {0.5f, 0.5f, 0.5f, 0.5f};
-    case P::LeftWide: return {0, 0, 0, 1};
-    case P::TopWide: return {0, 0, 1, 0};
-    case P::RightWide: return {1, 0, 1, 1};
-    case P::BottomWide: return {0, 1, 1, 1};
-    case P::VCenterWide: return {0.5f, 0, 0.5f, 1};
-    case P::HCenterWide: return {0, 0.5f, 1, 0.5f};
-    case P::FullRect: return {0, 0, 1, 1};
+        case P::TopLeft: return {0, 0, 0, 0};
+        case P::TopRight: return {1, 0, 1, 0};
+        case P::BottomLeft: return {0, 1, 0, 1};
+        case P::BottomRight: return {1, 1, 1, 1};
+        case P::CenterLeft: return {0, 0.5f, 0, 0.5f};
+        case P::CenterTop: return {0.5f, 0, 0.5f, 0};
+        case P::CenterRight: return {1, 0.5f, 1, 0.5f};
+        case P::CenterBottom: return {0.5f, 1, 0.5f, 1};
+        case P::Center: return {0.5f, 0.5f, 0.5f, 0.5f};
+        case P::LeftWide: return {0, 0, 0, 1};
+        case P::TopWide: return {0, 0, 1, 0};
+        case P::RightWide: return {1, 0, 1, 1};
+        case P::BottomWide: return {0, 1, 1, 1};
+        case P::VCenterWide: return {0.5f, 0, 0.5f, 1};
+        case P::HCenterWide: return {0, 0.5f, 1, 0.5f};
+        case P::FullRect: return {0, 0, 1, 1};
     }
     return {0, 0, 0, 0};
 }
@@ -293,24 +293,24 @@ void Control::remove_theme_override(Theme::Kind kind, std::string_view name) {
     if (!_overrides) return;
     queue_redraw();
     switch (kind) {
-    case Theme::Kind::Color: _overrides->clear<Theme::Kind::Color>(name, ""); break;
-    case Theme::Kind::Constant: _overrides->clear<Theme::Kind::Constant>(name, ""); break;
-    case Theme::Kind::Font: _overrides->clear<Theme::Kind::Font>(name, ""); break;
-    case Theme::Kind::FontSize: _overrides->clear<Theme::Kind::FontSize>(name, ""); break;
-    case Theme::Kind::StyleBox: _overrides->clear<Theme::Kind::StyleBox>(name, ""); break;
-    case Theme::Kind::Icon: _overrides->clear<Theme::Kind::Icon>(name, ""); break;
+        case Theme::Kind::Color: _overrides->clear<Theme::Kind::Color>(name, ""); break;
+        case Theme::Kind::Constant: _overrides->clear<Theme::Kind::Constant>(name, ""); break;
+        case Theme::Kind::Font: _overrides->clear<Theme::Kind::Font>(name, ""); break;
+        case Theme::Kind::FontSize: _overrides->clear<Theme::Kind::FontSize>(name, ""); break;
+        case Theme::Kind::StyleBox: _overrides->clear<Theme::Kind::StyleBox>(name, ""); break;
+        case Theme::Kind::Icon: _overrides->clear<Theme::Kind::Icon>(name, ""); break;
     }
 }
 
 bool Control::has_theme_override(Theme::Kind kind, std::string_view name) const {
     if (!_overrides) return false;
     switch (kind) {
-    case Theme::Kind::Color: return _overrides->find<Theme::Kind::Color>(name, "");
-    case Theme::Kind::Constant: return _overrides->find<Theme::Kind::Constant>(name, "");
-    case Theme::Kind::Font: return _overrides->find<Theme::Kind::Font>(name, "");
-    case Theme::Kind::FontSize: return _overrides->find<Theme::Kind::FontSize>(name, "");
-    case Theme::Kind::StyleBox: return _overrides->find<Theme::Kind::StyleBox>(name, "");
-    case Theme::Kind::Icon: return _overrides->find<Theme::Kind::Icon>(name, "");
+        case Theme::Kind::Color: return _overrides->find<Theme::Kind::Color>(name, "");
+        case Theme::Kind::Constant: return _overrides->find<Theme::Kind::Constant>(name, "");
+        case Theme::Kind::Font: return _overrides->find<Theme::Kind::Font>(name, "");
+        case Theme::Kind::FontSize: return _overrides->find<Theme::Kind::FontSize>(name, "");
+        case Theme::Kind::StyleBox: return _overrides->find<Theme::Kind::StyleBox>(name, "");
+        case Theme::Kind::Icon: return _overrides->find<Theme::Kind::Icon>(name, "");
     }
     return false;
 }

@@ -33,7 +33,8 @@ Vec2 GridContainer::get_minimum_size() const {
         for (const Line& l : lines) sum += l.min;
         return lines.empty() ? 0 : sum + separation * float(lines.size() - 1);
     };
-    return {total(_cols, float(get_theme_constant("h_separation"))), total(_rows, float(get_theme_constant("v_separation")))};
+    return {total(_cols, float(get_theme_constant("h_separation"))),
+            total(_rows, float(get_theme_constant("v_separation")))};
 }
 
 void GridContainer::distribute(std::vector<Line>& lines, float room, float separation) {

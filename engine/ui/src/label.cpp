@@ -9,13 +9,16 @@ namespace {
 float fraction(Label::HAlign a) { return a == Label::HAlign::Left ? 0 : a == Label::HAlign::Center ? 0.5f : 1; }
 float fraction(Label::VAlign a) { return a == Label::VAlign::Top ? 0 : a == Label::VAlign::Center ? 0.5f : 1; }
 TextAlign text_align(Label::HAlign a) {
-    return a == Label::HAlign::Left ? TextAlign::Left : a == Label::HAlign::Center ? TextAlign::Center : TextAlign::Right;
+    return a == Label::HAlign::Left     ? TextAlign::Left
+           : a == Label::HAlign::Center ? TextAlign::Center
+                                        : TextAlign::Right;
 }
 
 }  // namespace
 
 Vec2 align_in(const Rect2& outer, Vec2 inner, float h, float v) {
-    return {outer.position.x + std::floor((outer.size.x - inner.x) * h), outer.position.y + std::floor((outer.size.y - inner.y) * v)};
+    return {outer.position.x + std::floor((outer.size.x - inner.x) * h),
+            outer.position.y + std::floor((outer.size.y - inner.y) * v)};
 }
 
 Label::Label(std::string_view text) {

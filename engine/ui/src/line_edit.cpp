@@ -151,14 +151,14 @@ void LineEdit::handle_pointer(const PointerEvent& p) {
     if (p.button != 1) return;
     accept_event();
     switch (p.type) {
-    case PointerEvent::Type::Press:
-        _selecting = true;
-        move_caret(byte_at(p.position.x), false);
-        break;
-    case PointerEvent::Type::Drag:
-        if (_selecting) move_caret(byte_at(p.position.x), true);
-        break;
-    case PointerEvent::Type::Release: _selecting = false; break;
+        case PointerEvent::Type::Press:
+            _selecting = true;
+            move_caret(byte_at(p.position.x), false);
+            break;
+        case PointerEvent::Type::Drag:
+            if (_selecting) move_caret(byte_at(p.position.x), true);
+            break;
+        case PointerEvent::Type::Release: _selecting = false; break;
     }
 }
 
@@ -178,27 +178,27 @@ void LineEdit::handle_key(const KeyEvent& k) {
         return;
     }
     switch (k.key) {
-    case Key::Left:
-        if (has_selection() && !k.shift) move_caret(selection_from(), false);
-        else move_caret(prev_boundary(_text, _caret), k.shift);
-        break;
-    case Key::Right:
-        if (has_selection() && !k.shift) move_caret(selection_to(), false);
-        else move_caret(next_boundary(_text, _caret), k.shift);
-        break;
-    case Key::Home: move_caret(0, k.shift); break;
-    case Key::End: move_caret(_text.size(), k.shift); break;
-    case Key::Backspace:
-    case Key::Delete:
-        if (!_editable) break;
-        if (has_selection()) erase_selection();
-        else if (k.key == Key::Backspace && _caret > 0) erase_range(prev_boundary(_text, _caret), _caret);
-        else if (k.key == Key::Delete && _caret < _text.size()) erase_range(_caret, next_boundary(_text, _caret));
-        else break;
-        changed();
-        break;
-    case Key::Enter: text_submitted.emit(_text); break;
-    default: break;
+        case Key::Left:
+            if (has_selection() && !k.shift) move_caret(selection_from(), false);
+            else move_caret(prev_boundary(_text, _caret), k.shift);
+            break;
+        case Key::Right:
+            if (has_selection() && !k.shift) move_caret(selection_to(), false);
+            else move_caret(next_boundary(_text, _caret), k.shift);
+            break;
+        case Key::Home: move_caret(0, k.shift); break;
+        case Key::End: move_caret(_text.size(), k.shift); break;
+        case Key::Backspace:
+        case Key::Delete:
+            if (!_editable) break;
+            if (has_selection()) erase_selection();
+            else if (k.key == Key::Backspace && _caret > 0) erase_range(prev_boundary(_text, _caret), _caret);
+            else if (k.key == Key::Delete && _caret < _text.size()) erase_range(_caret, next_boundary(_text, _caret));
+            else break;
+            changed();
+            break;
+        case Key::Enter: text_submitted.emit(_text); break;
+        default: break;
     }
 }
 
@@ -315,7 +315,8 @@ void LineEdit::draw(Canvas& canvas) {
             canvas.draw_rect({{origin + from, top}, {to - from, line}}, get_theme_color("selection_color"));
         }
         const TextLayout& layout = _paragraph.layout(*f, font_size(), shown);
-        canvas.draw_text_layout(layout, {origin, top}, get_theme_color(_editable ? "font_color" : "font_uneditable_color"));
+        canvas.draw_text_layout(layout, {origin, top},
+                                get_theme_color(_editable ? "font_color" : "font_uneditable_color"));
     }
     if (has_focus() && _editable && caret_on()) {
         float x = shown.empty() && _alignment != Label::HAlign::Left ? origin : origin + stop_at(_caret);

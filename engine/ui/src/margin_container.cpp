@@ -19,7 +19,8 @@ Vec2 MarginContainer::get_minimum_size() const {
 
 void MarginContainer::sort_children() {
     Sides m = margins();
-    Rect2 inner{{m.left, m.top}, {std::max(0.f, size().x - m.left - m.right), std::max(0.f, size().y - m.top - m.bottom)}};
+    Rect2 inner{{m.left, m.top},
+                {std::max(0.f, size().x - m.left - m.right), std::max(0.f, size().y - m.top - m.bottom)}};
     for_each_child([&](Control& c) { fit_child_in_rect(c, inner); });
 }
 

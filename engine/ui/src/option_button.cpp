@@ -40,7 +40,9 @@ const std::string& OptionButton::item_text(int index) const {
     return index >= 0 && index < item_count() ? _items[size_t(index)].text : NONE;
 }
 
-int OptionButton::item_id(int index) const { return index >= 0 && index < item_count() ? _items[size_t(index)].id : -1; }
+int OptionButton::item_id(int index) const {
+    return index >= 0 && index < item_count() ? _items[size_t(index)].id : -1;
+}
 
 void OptionButton::select(int index) {
     if (index < -1 || index >= item_count()) {

@@ -96,20 +96,20 @@ void PopupMenu::handle_input(const InputEvent& event) {
     int at = index_at(p->position);
     bool enabled = at >= 0 && !_items[size_t(at)]->disabled;
     switch (p->type) {
-    case PointerEvent::Type::Press:
-        if (p->button > 3) return;
-        if (!panel_rect().has_point(p->position)) close();
-        else _held = enabled ? at : -1;
-        break;
-    case PointerEvent::Type::Drag: _hovered = enabled ? at : -1; break;
-    case PointerEvent::Type::Release:
-        if (_held >= 0 && _held == at) {
-            Ref<PopupMenu> self{this};
-            index_pressed.emit(at);
-            if (self) close();
-        }
-        _held = -1;
-        break;
+        case PointerEvent::Type::Press:
+            if (p->button > 3) return;
+            if (!panel_rect().has_point(p->position)) close();
+            else _held = enabled ? at : -1;
+            break;
+        case PointerEvent::Type::Drag: _hovered = enabled ? at : -1; break;
+        case PointerEvent::Type::Release:
+            if (_held >= 0 && _held == at) {
+                Ref<PopupMenu> self{this};
+                index_pressed.emit(at);
+                if (self) close();
+            }
+            _held = -1;
+            break;
     }
 }
 
@@ -127,7 +127,9 @@ void PopupMenu::draw(Canvas& canvas) {
         x += mark_width();
         const TextLayout* text = item_layout(item);
         if (!text) continue;
-        std::string_view color = item.disabled ? "font_disabled_color" : i == _hovered ? "font_hover_color" : "font_color";
+        std::string_view color = item.disabled   ? "font_disabled_color"
+                                 : i == _hovered ? "font_hover_color"
+                                                 : "font_color";
         Vec2 at = align_in({{x, r.position.y}, {r.size.x, r.size.y}}, text->size, 0, 0.5f);
         canvas.draw_text_layout(*text, at, get_theme_color(color));
     }

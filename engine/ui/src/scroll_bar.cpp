@@ -34,7 +34,8 @@ Rect2 ScrollBar::grabber_rect() const {
         grab = std::max(len * _page / _max, std::min(len, 2 * float(get_theme_constant("thickness"))));
         at = (len - grab) * _value / (_max - _page);
     }
-    return _vertical ? Rect2{{track.position.x, at}, {track.size.x, grab}} : Rect2{{at, track.position.y}, {grab, track.size.y}};
+    return _vertical ? Rect2{{track.position.x, at}, {track.size.x, grab}}
+                     : Rect2{{at, track.position.y}, {grab, track.size.y}};
 }
 
 Vec2 ScrollBar::get_minimum_size() const {
@@ -56,14 +57,14 @@ void ScrollBar::handle_input(const InputEvent& event) {
     float travel = length() - along(grab.size);
     float per_unit = travel > 0 ? (_max - _page) / travel : 0;
     switch (p->type) {
-    case PointerEvent::Type::Press:
-        if (grab.has_point(p->position)) _dragging = true;
-        else set_value(_value + (along(p->position) < along(grab.position) ? -_page : _page));
-        break;
-    case PointerEvent::Type::Drag:
-        if (_dragging) set_value(_value + along(p->relative) * per_unit);
-        break;
-    case PointerEvent::Type::Release: _dragging = false; break;
+        case PointerEvent::Type::Press:
+            if (grab.has_point(p->position)) _dragging = true;
+            else set_value(_value + (along(p->position) < along(grab.position) ? -_page : _page));
+            break;
+        case PointerEvent::Type::Drag:
+            if (_dragging) set_value(_value + along(p->relative) * per_unit);
+            break;
+        case PointerEvent::Type::Release: _dragging = false; break;
     }
 }
 

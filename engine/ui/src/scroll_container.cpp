@@ -48,7 +48,8 @@ Vec2 ScrollContainer::get_minimum_size() const {
 }
 
 Vec2 ScrollContainer::view_size() const {
-    return {size().x - (_v_bar.is_visible() ? _v_bar.size().x : 0), size().y - (_h_bar.is_visible() ? _h_bar.size().y : 0)};
+    return {size().x - (_v_bar.is_visible() ? _v_bar.size().x : 0),
+            size().y - (_h_bar.is_visible() ? _h_bar.size().y : 0)};
 }
 
 void ScrollContainer::clamp_scroll() {

@@ -11,11 +11,11 @@ std::span<const std::string_view> TextureButton::theme_classes() const {
 
 const TextureRef& TextureButton::current_texture() const {
     switch (draw_mode()) {
-    case DrawMode::Disabled: return _disabled_tex ? _disabled_tex : _normal;
-    case DrawMode::Pressed:
-    case DrawMode::HoverPressed: return _pressed_tex ? _pressed_tex : _hover && is_hovered() ? _hover : _normal;
-    case DrawMode::Hover: return _hover ? _hover : _normal;
-    case DrawMode::Normal: break;
+        case DrawMode::Disabled: return _disabled_tex ? _disabled_tex : _normal;
+        case DrawMode::Pressed:
+        case DrawMode::HoverPressed: return _pressed_tex ? _pressed_tex : _hover && is_hovered() ? _hover : _normal;
+        case DrawMode::Hover: return _hover ? _hover : _normal;
+        case DrawMode::Normal: break;
     }
     return has_focus() && _focused ? _focused : _normal;
 }

@@ -12,8 +12,11 @@ std::shared_ptr<Theme>& project_theme() {
 }
 
 StyleBoxFlat box(Color fill, float radius, Sides margin, Sides border = {}, Color border_color = {}) {
-    return {.bg_color = fill, .corner_radius = Corners::all(radius), .border_width = border,
-            .border_color = border_color, .content_margin = margin};
+    return {.bg_color = fill,
+            .corner_radius = Corners::all(radius),
+            .border_width = border,
+            .border_color = border_color,
+            .content_margin = margin};
 }
 
 void add_button_looks(Theme& t, std::string_view type) {
@@ -32,8 +35,8 @@ void add_button_looks(Theme& t, std::string_view type) {
     t.set_color("font_focus_color", type, text);
     t.set_color("font_disabled_color", type, text.with_alpha(0.4f));
     t.set_color("font_outline_color", type, Color{0, 0, 0, 1});
-    for (std::string_view name : {"icon_normal_color", "icon_hover_color", "icon_pressed_color", "icon_hover_pressed_color",
-                                  "icon_focus_color"})
+    for (std::string_view name : {"icon_normal_color", "icon_hover_color", "icon_pressed_color",
+                                  "icon_hover_pressed_color", "icon_focus_color"})
         t.set_color(name, type, Color{});
     t.set_color("icon_disabled_color", type, Color{1, 1, 1, 0.4f});
     t.set_constant("h_separation", type, 6);
@@ -73,7 +76,8 @@ Theme make_engine_default() {
     constexpr Sides FIELD_PAD{8, 6, 8, 6};
     t.set_stylebox("normal", "LineEdit", box(Color::hex(0x1a1d23), 4, FIELD_PAD, Sides::all(1), Color::hex(0x4a5060)));
     t.set_stylebox("focus", "LineEdit", box(Color::hex(0x1a1d23), 4, FIELD_PAD, Sides::all(2), Color::hex(0x7aa2f7)));
-    t.set_stylebox("read_only", "LineEdit", box(Color::hex(0x1a1d23, 0.6f), 4, FIELD_PAD, Sides::all(1), Color::hex(0x3a3f4b)));
+    t.set_stylebox("read_only", "LineEdit",
+                   box(Color::hex(0x1a1d23, 0.6f), 4, FIELD_PAD, Sides::all(1), Color::hex(0x3a3f4b)));
     t.set_color("font_color", "LineEdit", Color::hex(0xf0f0f0));
     t.set_color("font_placeholder_color", "LineEdit", Color::hex(0xf0f0f0, 0.4f));
     t.set_color("font_uneditable_color", "LineEdit", Color::hex(0xf0f0f0, 0.5f));
@@ -83,7 +87,8 @@ Theme make_engine_default() {
     t.set_constant("caret_width", "LineEdit", 2);
     t.set_constant("minimum_character_width", "LineEdit", 4);
 
-    t.set_stylebox("panel", "PopupMenu", box(Color::hex(0x262a31), 6, Sides::all(6), Sides::all(1), Color::hex(0x4a5060)));
+    t.set_stylebox("panel", "PopupMenu",
+                   box(Color::hex(0x262a31), 6, Sides::all(6), Sides::all(1), Color::hex(0x4a5060)));
     t.set_stylebox("hover", "PopupMenu", box(Color::hex(0x3d6fd6, 0.5f), 4, {}));
     t.set_color("font_color", "PopupMenu", Color::hex(0xe0e0e0));
     t.set_color("font_hover_color", "PopupMenu", Color::hex(0xffffff));
@@ -106,7 +111,8 @@ void Theme::changed() {
 void Theme::set_icon_maker(std::string_view name, std::string_view type, std::function<TextureRef()> make) {
     clear<Kind::Icon>(name, type);
     auto of_type = _icon_makers.find(type);
-    if (of_type == _icon_makers.end()) of_type = _icon_makers.emplace(std::string(type), decltype(of_type->second){}).first;
+    if (of_type == _icon_makers.end())
+        of_type = _icon_makers.emplace(std::string(type), decltype(of_type->second){}).first;
     of_type->second.insert_or_assign(std::string(name), std::move(make));
 }
 

@@ -143,8 +143,7 @@ bool TheoraDecoder::Codec::read_headers() {
         ogg_packet packet;
         if (ogg_stream_packetout(&stream, &packet) == 1 && th_decode_headerin(&info, &comment, &setup, &packet) > 0)
             has_stream = true;
-        else
-            ogg_stream_clear(&stream);
+        else ogg_stream_clear(&stream);
     }
     for (int header = 1; header < THEORA_HEADERS; ++header) {
         ogg_packet packet;

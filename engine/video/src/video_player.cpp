@@ -73,8 +73,7 @@ void VideoPlayer::draw(Canvas& canvas) {
     if (_frame_dirty) {
         if (_texture && _texture->width() == _frame.width() && _texture->height() == _frame.height())
             _texture->update(_frame);
-        else
-            _texture = Texture::from_image(_frame);
+        else _texture = Texture::from_image(_frame);
         _frame_dirty = false;
     }
     if (_texture) canvas.draw_texture(*_texture, {{0, 0}, size()});

@@ -14,8 +14,7 @@ Level EndlessPack::of(const std::string& token) {
     return level;
 }
 
-void EndlessPack::fill(Level& level, Objective first, Objective second, int moves,
-                       const StartGrid::Text& grid) {
+void EndlessPack::fill(Level& level, Objective first, Objective second, int moves, const StartGrid::Text& grid) {
     level.goal = first;
     level.goal2 = second;
     level.moves = moves;
@@ -29,8 +28,7 @@ Level EndlessPack::slot(const std::string& token, Objective first, Objective sec
     return level;
 }
 
-Level EndlessPack::serve(const char* pack, int first, std::span<const Builder> builders,
-                         int slot) {
+Level EndlessPack::serve(const char* pack, int first, std::span<const Builder> builders, int slot) {
     int own = slot - first;
     if (own < 0 || own >= static_cast<int>(builders.size())) {
         RulesLog::error("%s.get_level: slot %d out of range", pack, slot);

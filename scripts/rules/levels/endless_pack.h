@@ -16,8 +16,7 @@ public:
     static Level of(const std::string& token);
     // What every level written as a table sets, campaign or endless: both goals, the
     // budget and the start grid.
-    static void fill(Level& level, Objective first, Objective second, int moves,
-                     const StartGrid::Text& grid);
+    static void fill(Level& level, Objective first, Objective second, int moves, const StartGrid::Text& grid);
     // The prologue, then `fill`.
     static Level slot(const std::string& token, Objective first, Objective second, int moves,
                       const StartGrid::Text& grid);

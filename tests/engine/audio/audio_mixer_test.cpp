@@ -63,7 +63,8 @@ TEST(AudioMixer, PitchStepsThroughTheStreamAndInterpolates) {
 TEST(AudioMixer, ALoopWrapsSeamlesslyAndAOneShotEndsWithFinished) {
     engine::SceneTree tree;
     auto& looping = tree.root().add_child(std::make_unique<engine::AudioPlayer>());
-    looping.set_stream(ramp(4, [](int i) { return 1000 * (i + 1); }, true));
+    looping.set_stream(ramp(
+        4, [](int i) { return 1000 * (i + 1); }, true));
     looping.set_pitch_scale(0.5f);
     looping.play();
     auto out = engine::AudioMixer::shared().pull(12);

@@ -23,7 +23,11 @@ Records read_all(CsvReader& reader) {
 }  // namespace
 
 TEST(CsvReader, WellFormedInput) {
-    struct Case { const char* name; std::string text; Records expected; };
+    struct Case {
+        const char* name;
+        std::string text;
+        Records expected;
+    };
     const Case cases[] = {
         {"plain", "a,b,c\nd,e,f\n", {{"a", "b", "c"}, {"d", "e", "f"}}},
         {"no final newline", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
@@ -53,15 +57,22 @@ TEST(CsvReader, WellFormedInput) {
 }
 
 TEST(CsvReader, MalformedRecordsAreSkippedAndReported) {
-    struct Case { const char* name; std::string text; Records expected; std::string error; };
+    struct Case {
+        const char* name;
+        std::string text;
+        Records expected;
+        std::string error;
+    };
     const Case cases[] = {
-        {"text after closing quote", "a,b\n\"x\"y,z\nc,d\n", {{"a", "b"}, {"c", "d"}},
+        {"text after closing quote",
+         "a,b\n\"x\"y,z\nc,d\n",
+         {{"a", "b"}, {"c", "d"}},
          "line 2: text after a closing quote"},
-        {"quote in unquoted field", "a\nb\"c,d\ne\n", {{"a"}, {"e"}},
-         "line 2: quote inside an unquoted field"},
-        {"unterminated quote swallows the rest", "a\n\"open,\nb\nc\n", {{"a"}},
-         "line 2: unterminated quote"},
-        {"line counted across quoted newlines", "\"1\n2\n3\"\nx\"\n", {{"1\n2\n3"}},
+        {"quote in unquoted field", "a\nb\"c,d\ne\n", {{"a"}, {"e"}}, "line 2: quote inside an unquoted field"},
+        {"unterminated quote swallows the rest", "a\n\"open,\nb\nc\n", {{"a"}}, "line 2: unterminated quote"},
+        {"line counted across quoted newlines",
+         "\"1\n2\n3\"\nx\"\n",
+         {{"1\n2\n3"}},
          "line 4: quote inside an unquoted field"},
     };
     for (const Case& c : cases) {
@@ -81,7 +92,8 @@ TEST(CsvReader, LineOfEachRecord) {
 }
 
 TEST(CsvReader, FromFile) {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("csv_reader_test_" + std::to_string(::getpid()) + ".csv");
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("csv_reader_test_" + std::to_string(::getpid()) + ".csv");
     {
         std::ofstream out(path, std::ios::binary);
         out << "\xEF\xBB\xBFkey,en\r\nHELLO,\"Hi, you\"\r\n";

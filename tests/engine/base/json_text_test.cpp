@@ -23,11 +23,7 @@ TEST(JsonText, DepthCountsOnlyBracketsOutsideStrings) {
         int depth;
     };
     const Case cases[] = {
-        {"1", 0},
-        {"{}", 1},
-        {R"({"a":[1,{"b":[]}],"c":{}})", 4},
-        {R"(["[[[{{{"])", 1},
-        {R"(["\"[[", "\\", "]"])", 1},
+        {"1", 0},   {"{}", 1}, {R"({"a":[1,{"b":[]}],"c":{}})", 4}, {R"(["[[[{{{"])", 1}, {R"(["\"[[", "\\", "]"])", 1},
         {"[[[", 3},  // cut short: still as deep as it went
     };
     for (const Case& c : cases) EXPECT_EQ(JsonText::depth(c.text), c.depth) << c.text;

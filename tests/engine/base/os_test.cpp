@@ -42,7 +42,10 @@ TEST(OS, PathSchemesNameTheUserAndResourceFolders) {
     fs::path user = fs::temp_directory_path() / ("os_scheme_user_" + std::to_string(::getpid()));
     OS::set_user_data_dir(user.string());
     OS::set_resource_dir("/packaged");
-    struct Case { const char* path; std::string resolved; };
+    struct Case {
+        const char* path;
+        std::string resolved;
+    };
     const Case cases[] = {
         {"user://settings.cfg", (user / "settings.cfg").string()},
         {"res://server.cfg", "/packaged/server.cfg"},
@@ -76,7 +79,10 @@ TEST(OS, UserDataFolderFollowsTheProgramsName) {
 }
 
 TEST(OS, OnlyWebAddressesOpen) {
-    struct Case { const char* url; bool openable; };
+    struct Case {
+        const char* url;
+        bool openable;
+    };
     const Case cases[] = {
         {"https://example.com/terms", true},
         {"HTTP://example.com", true},
@@ -163,7 +169,8 @@ TEST_F(OpenUrl, TheOpenersEndSaysWhetherABrowserTookTheAddress) {
 
 TEST_F(OpenUrl, AnOpenerWhoseEndCannotBeReadOpenedNothing) {
     // With SIGCHLD ignored the system reaps the opener itself and leaves no status to read.
-    struct sigaction ignore {}, saved {};
+    struct sigaction ignore {
+    }, saved{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGCHLD, &ignore, &saved);
     OS::set_url_opener(opener("no_browser.sh", "exit 3"));

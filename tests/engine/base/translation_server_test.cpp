@@ -38,7 +38,7 @@ TEST_F(TranslationServerTest, MissingKeyFallsBackToEnglishThenToTheKey) {
     EXPECT_EQ(tr("ONLY_EN"), "English only");
     EXPECT_EQ(tr("ERR_nothing"), "ERR_nothing");
     TranslationServer::set_language("en");
-    EXPECT_EQ(tr("ONLY_DE"), "ONLY_DE");  // other languages are no fallback
+    EXPECT_EQ(tr("ONLY_DE"), "ONLY_DE");    // other languages are no fallback
     TranslationServer::set_language("kl");  // a language without a catalogue
     EXPECT_EQ(tr("PLAY"), "Play");
 }
@@ -62,7 +62,10 @@ TEST_F(TranslationServerTest, RevisionGrowsOnlyWhenLookupsMayChange) {
 }
 
 TEST(Fill, PlaceholdersTakeTheValuesInOrder) {
-    struct Case { const char* text; const char* expected; };
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
     const Case cases[] = {
         {"Break %d ice", "Break 12 ice"},
         {"Level %d: %s", "Level 12: Snowman"},

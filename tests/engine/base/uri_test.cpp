@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 TEST(Uri, EncodeAndDecode) {
-    struct Case { const char* plain; const char* encoded; };
+    struct Case {
+        const char* plain;
+        const char* encoded;
+    };
     const Case cases[] = {
         {"abc-._~XYZ019", "abc-._~XYZ019"},
         {"a b&c=d", "a%20b%26c%3Dd"},

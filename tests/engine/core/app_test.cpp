@@ -27,8 +27,8 @@
 
 namespace {
 
-using engine::MainLoop;
 using engine::BackendEvent;
+using engine::MainLoop;
 using engine::PointerEvent;
 using engine::Vec2;
 
@@ -42,10 +42,10 @@ public:
     bool text_input = false;
     bool vsync_on = false;
     double refresh = 0;
-    double frame_cost = 0;        // seconds each present() moves the clock on
+    double frame_cost = 0;                                      // seconds each present() moves the clock on
     double event_at = std::numeric_limits<double>::infinity();  // when an event arrives: it ends a wait
     std::vector<double> waits;
-    bool audio = false;           // a device to open
+    bool audio = false;  // a device to open
     int queued_audio = 0;
 
     bool open(const engine::WindowConfig&) override { return true; }
@@ -99,7 +99,9 @@ struct Moving : engine::Node2D {
     void process(double) override { queue_redraw(); }
 };
 
-PointerEvent press_at(Vec2 px) { return {.type = PointerEvent::Type::Press, .position = px, .relative = {}, .pointer = 0}; }
+PointerEvent press_at(Vec2 px) {
+    return {.type = PointerEvent::Type::Press, .position = px, .relative = {}, .pointer = 0};
+}
 
 TEST(AppTest, TheCanvasFitsTheWindowAndExtendsAlongTheLongerSide) {
     struct Case {
@@ -108,10 +110,9 @@ TEST(AppTest, TheCanvasFitsTheWindowAndExtendsAlongTheLongerSide) {
         Vec2 visible;
     };
     const Case cases[] = {
-        {540, 960, 1, {540, 960}},
-        {1080, 1920, 2, {540, 960}},
-        {1080, 960, 1, {1080, 960}},     // wide window: more width
-        {540, 1200, 1, {540, 1200}},     // tall phone: more height
+        {540, 960, 1, {540, 960}},     {1080, 1920, 2, {540, 960}},
+        {1080, 960, 1, {1080, 960}},  // wide window: more width
+        {540, 1200, 1, {540, 1200}},  // tall phone: more height
         {270, 960, 0.5f, {540, 1920}},
     };
     for (const Case& k : cases) {
@@ -136,7 +137,8 @@ TEST(AppTest, AResizeChangesTheVisibleSizeAndSignalsIt) {
     Harness h;
     int changes = 0;
     h.app.tree().size_changed.connect([&] { ++changes; });
-    h.backend->frames = {{engine::ResizeEvent{1080, 960}}, {engine::ResizeEvent{1080, 960}}, {engine::ResizeEvent{0, 0}}};
+    h.backend->frames = {
+        {engine::ResizeEvent{1080, 960}}, {engine::ResizeEvent{1080, 960}}, {engine::ResizeEvent{0, 0}}};
     h.app.run_frames(3);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(h.app.tree().visible_size(), (Vec2{1080, 960}));
@@ -157,7 +159,7 @@ TEST(AppTest, TheRealClockFollowsTheBackendAndCapsStalls) {
     h.app.step();
     h.backend->ticks = 10;  // a long stall
     h.app.step();
-    h.backend->ticks = 9;   // a clock that went back
+    h.backend->ticks = 9;  // a clock that went back
     h.app.step();
     EXPECT_NEAR(h.app.tree().time(), 0.1 + MainLoop::MAX_STEP, 1e-9);
 }
@@ -246,12 +248,23 @@ TEST(AppTest, EachChangeIsPresentedInTheFramesItShowsAndNoOthers) {
         int presents;                                          // over the next 30 frames
     };
     const Case cases[] = {
-        {"a 0.25 s tween", [](Harness&, engine::Label& l) {
+        {"a 0.25 s tween",
+         [](Harness&, engine::Label& l) {
              l.create_tween().tween_property(l, &engine::Label::set_position, Vec2{}, Vec2{100, 0}, 0.25);
-         }, 15},
-        {"an input event", [](Harness& h, engine::Label&) { h.backend->frames.push_back({engine::InputEvent{press_at({5, 5})}}); }, 1},
-        {"a resize", [](Harness& h, engine::Label&) { h.backend->frames.push_back({engine::ResizeEvent{1080, 1920}}); }, 1},
-        {"an uncovered window", [](Harness& h, engine::Label&) { h.backend->frames.push_back({engine::ExposeEvent{}}); }, 1},
+         },
+         15},
+        {"an input event",
+         [](Harness& h, engine::Label&) {
+             h.backend->frames.push_back({engine::InputEvent{press_at({5, 5})}});
+         },
+         1},
+        {"a resize",
+         [](Harness& h, engine::Label&) {
+             h.backend->frames.push_back({engine::ResizeEvent{1080, 1920}});
+         },
+         1},
+        {"an uncovered window",
+         [](Harness& h, engine::Label&) { h.backend->frames.push_back({engine::ExposeEvent{}}); }, 1},
         {"a new text", [](Harness&, engine::Label& l) { l.set_text("B"); }, 1},
         {"the same text", [](Harness&, engine::Label& l) { l.set_text("A"); }, 0},
         {"a timer that changes nothing", [](Harness& h, engine::Label&) { h.app.tree().create_timer(0.1); }, 0},
@@ -310,10 +323,11 @@ TEST(AppTest, AnEventEndingARestLandsOnATreeThatCaughtUpWithTheRest) {
     auto click = [](PointerEvent::Type type) -> BackendEvent {
         return engine::InputEvent{PointerEvent{.type = type, .position = {50, 50}, .relative = {}, .pointer = 0}};
     };
-    h.backend->frames = {{}, {}, {click(PointerEvent::Type::Press), click(PointerEvent::Type::Release)}, {engine::QuitEvent{}}};
+    h.backend->frames = {
+        {}, {}, {click(PointerEvent::Type::Press), click(PointerEvent::Type::Release)}, {engine::QuitEvent{}}};
     h.backend->event_at = 2.5;  // the click, half way through the rest between the timers
     h.app.run();
-    EXPECT_EQ(fired_before_press, 1);  // the rest's time passed before the click
+    EXPECT_EQ(fired_before_press, 1);   // the rest's time passed before the click
     EXPECT_EQ(button.position().y, 0);  // its tween starts at the click, not half a second in
     EXPECT_NEAR(h.app.tree().time(), 2.5, 1e-9);
 }
@@ -423,10 +437,13 @@ TEST(AppTest, DrawsTheTreeOffScreenWithTransformsModulateAndClip) {
     __lsan::ScopedDisabler driver_allocations;
 #endif
     MainLoop app(engine::make_sdl_backend());
-    ASSERT_TRUE(app.open({.window = {.title = "test", .width = 270, .height = 480, .resizable = false,
-                                     .offscreen = true, .vsync = false},
-                          .canvas_size = {540, 960}, .clock = MainLoop::Clock::Fixed, .render = true,
-                          .clear = {0, 0, 0, 1}}));
+    ASSERT_TRUE(app.open(
+        {.window =
+             {.title = "test", .width = 270, .height = 480, .resizable = false, .offscreen = true, .vsync = false},
+         .canvas_size = {540, 960},
+         .clock = MainLoop::Clock::Fixed,
+         .render = true,
+         .clear = {0, 0, 0, 1}}));
     engine::Node& root = app.tree().root();
     auto add = [](engine::Node& parent, Vec2 pos, Vec2 size, engine::Color color) -> Swatch& {
         auto& s = parent.add_child(std::make_unique<Swatch>());
@@ -439,7 +456,7 @@ TEST(AppTest, DrawsTheTreeOffScreenWithTransformsModulateAndClip) {
     Swatch& panel = add(root, {0, 0}, {540, 480}, {1, 0, 0, 1});
     panel.set_modulate({1, 0.5f, 1, 1});
     panel.set_self_modulate({1, 1, 1, 1});
-    add(panel, {100, 100}, {100, 100}, {0, 1, 0, 1});            // dim green
+    add(panel, {100, 100}, {100, 100}, {0, 1, 0, 1});  // dim green
     // A clip that cuts a blue child to its left half.
     Swatch& clipper = add(root, {0, 480}, {270, 480}, {0, 0, 0, 0});
     clipper.set_clip_children(engine::Rect2{{}, {270, 480}});
@@ -486,9 +503,11 @@ TEST(AppTest, AFrameNotRedrawnLeavesTheLastDrawnPictureForReadBack) {
     auto counting = std::make_unique<CountingBackend>(engine::make_sdl_backend());
     CountingBackend& backend = *counting;
     MainLoop app(std::move(counting));
-    ASSERT_TRUE(app.open({.window = {.title = "test", .width = 270, .height = 480, .resizable = false,
-                                     .offscreen = true, .vsync = false},
-                          .clock = MainLoop::Clock::Fixed, .audio = false}));
+    ASSERT_TRUE(app.open(
+        {.window =
+             {.title = "test", .width = 270, .height = 480, .resizable = false, .offscreen = true, .vsync = false},
+         .clock = MainLoop::Clock::Fixed,
+         .audio = false}));
     auto& swatch = app.tree().root().add_child(std::make_unique<Swatch>());
     swatch.set_size({540, 960});
     swatch.color = {1, 0, 0, 1};
@@ -514,25 +533,36 @@ TEST(AppTest, APictureChangingAloneIsRedrawnInItsPartAsAWholeFrameWouldShowIt) {
     __lsan::ScopedDisabler driver_allocations;  // as above
 #endif
     MainLoop app(engine::make_sdl_backend());
-    ASSERT_TRUE(app.open({.window = {.title = "test", .width = 270, .height = 480, .resizable = false,
-                                     .offscreen = true, .vsync = false},
-                          .clock = MainLoop::Clock::Fixed, .audio = false}));
+    ASSERT_TRUE(app.open(
+        {.window =
+             {.title = "test", .width = 270, .height = 480, .resizable = false, .offscreen = true, .vsync = false},
+         .clock = MainLoop::Clock::Fixed,
+         .audio = false}));
     ASSERT_TRUE(app.backend().keeps_frame());
     auto& ground = app.tree().root().add_child(std::make_unique<Swatch>());
     ground.set_size({540, 960});
     ground.color = {0.2f, 0.5f, 0.3f, 1};
     engine::Image checker(16, 16);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) checker.set_pixel(x, y, (x / 4 + y / 4) % 2 ? engine::Rgba8{250, 220, 40, 255} : engine::Rgba8{40, 60, 200, 200});
-    auto& picture = app.tree().root().add_child(std::make_unique<engine::TextureRect>(engine::Texture::from_image(checker)));
+        for (int x = 0; x < 16; ++x)
+            checker.set_pixel(x, y,
+                              (x / 4 + y / 4) % 2 ? engine::Rgba8{250, 220, 40, 255} : engine::Rgba8{40, 60, 200, 200});
+    auto& picture =
+        app.tree().root().add_child(std::make_unique<engine::TextureRect>(engine::Texture::from_image(checker)));
     picture.set_position({101, 303});
     picture.set_size({120, 90});
     picture.set_pivot_offset({60, 45});
     app.step();
     const std::function<void()> changes[] = {
-        [&] { picture.set_modulate({1, 1, 1, 0.6f}); },
-        [&] { picture.set_scale({1.13f, 1.13f}); },
-        [&] { picture.set_position({140.5f, 290.25f}); },
+        [&] {
+            picture.set_modulate({1, 1, 1, 0.6f});
+        },
+        [&] {
+            picture.set_scale({1.13f, 1.13f});
+        },
+        [&] {
+            picture.set_position({140.5f, 290.25f});
+        },
         [&] { picture.set_rotation(0.3f); },
     };
     auto shot = [&] { return app.renderer()->capture_framebuffer(270, 480); };
@@ -545,7 +575,8 @@ TEST(AppTest, APictureChangingAloneIsRedrawnInItsPartAsAWholeFrameWouldShowIt) {
         app.tree().queue_redraw();
         app.step();
         const engine::Image whole = shot();
-        EXPECT_EQ(std::memcmp(part.data(), whole.data(), size_t(whole.width()) * size_t(whole.height()) * 4), 0) << step;
+        EXPECT_EQ(std::memcmp(part.data(), whole.data(), size_t(whole.width()) * size_t(whole.height()) * 4), 0)
+            << step;
         ++step;
     }
     std::filesystem::create_directories(SCREENSHOT_DIR);

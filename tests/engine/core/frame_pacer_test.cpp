@@ -17,9 +17,9 @@ TEST(FramePacerTest, ThePeriodIsOneRefreshUnlessVsyncWaitsAlready) {
         double period;
     };
     const Case cases[] = {
-        {true, 60, 0},        // the swap waits
+        {true, 60, 0},  // the swap waits
         {true, 0, 0},
-        {false, 0, 1.0 / 60}, // off-screen: no display to follow
+        {false, 0, 1.0 / 60},  // off-screen: no display to follow
         {false, 144, 1.0 / 144},
         {false, -5, 1.0 / 60},
     };
@@ -48,7 +48,7 @@ TEST(FramePacerTest, NoPeriodNeverWaitsAndABackwardClockWaitsOnePeriodAtMost) {
     FramePacer unpaced(0, 0);
     for (double now : {0.0, 0.001, 5.0}) EXPECT_EQ(unpaced.wait_after(now), 0);
     FramePacer pacer(0.01, 50);
-    EXPECT_NEAR(pacer.wait_after(1), 0.01, 1e-9);  // the clock jumped back 49 s
+    EXPECT_NEAR(pacer.wait_after(1), 0.01, 1e-9);       // the clock jumped back 49 s
     EXPECT_NEAR(pacer.wait_after(1.012), 0.008, 1e-9);  // and keeps its deadlines from there
 }
 

@@ -39,7 +39,9 @@ public:
 
     void gui_input(const InputEvent& event) override {
         if (const auto* p = std::get_if<PointerEvent>(&event)) {
-            const char* kind = p->type == PointerEvent::Type::Press ? "press" : p->type == PointerEvent::Type::Drag ? "drag" : "release";
+            const char* kind = p->type == PointerEvent::Type::Press  ? "press"
+                               : p->type == PointerEvent::Type::Drag ? "drag"
+                                                                     : "release";
             _journal.push_back(engine::format("%s %s %g,%g", name().c_str(), kind, p->position.x, p->position.y));
         } else if (const auto* t = std::get_if<engine::TextEvent>(&event)) {
             _journal.push_back(name() + " text " + t->text);
@@ -124,7 +126,8 @@ TEST_F(InputTest, APressCapturesThePointerUntilRelease) {
     tree.input(drag({150, 50}));  // over b, still a's
     tree.input(release({150, 50}));
     tree.input(drag({150, 60}));  // no button: goes to what is under it
-    EXPECT_EQ(journal, (std::vector<std::string>{"a press 50,50", "a drag 150,50", "a release 150,50", "b drag 50,60"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a press 50,50", "a drag 150,50", "a release 150,50", "b drag 50,60"}));
 }
 
 TEST_F(InputTest, PointersAreCapturedIndependently) {
@@ -162,8 +165,8 @@ TEST_F(InputTest, HiddenAndClippedItemsAreNotHit) {
 TEST_F(InputTest, TransformedItemsGetLocalPositions) {
     Box& turned = box(tree.root(), "turned", {{100, 100}, {40, 20}});
     turned.set_rotation(std::numbers::pi_v<float> / 2);  // clockwise: local x points down
-    turned.set_scale({-1, 1});                            // and mirrored
-    tree.input(press({95, 90}));  // local (10, 5): x runs up the screen, y to the left
+    turned.set_scale({-1, 1});                           // and mirrored
+    tree.input(press({95, 90}));                         // local (10, 5): x runs up the screen, y to the left
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0], "turned press 10,5");
 }
@@ -183,7 +186,8 @@ TEST_F(InputTest, KeysAndTextGoToTheFocusOwner) {
     tree.input(press({10, 10}));   // pressing the owner keeps the focus
     tree.input(press({10, 110}));  // pressing elsewhere takes it away
     tree.input(engine::TextEvent{"c"});
-    EXPECT_EQ(journal, (std::vector<std::string>{"field text ab", "field key", "field press 10,10", "other press 10,10"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"field text ab", "field key", "field press 10,10", "other press 10,10"}));
     EXPECT_EQ(focus, (std::vector<std::string>{"in", "out"}));
     EXPECT_EQ(tree.focus_owner(), nullptr);
     (void)other;

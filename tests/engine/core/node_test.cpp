@@ -48,7 +48,7 @@ TEST(NodeTest, LifecycleOrderWhenASubtreeEntersAndLeaves) {
 
     Probe& added = tree.root().add_child(std::move(a));
     EXPECT_EQ(journal, (std::vector<std::string>{"enter A", "enter B", "enter C", "enter D", "ready C", "ready B",
-                                                  "ready D", "ready A"}));
+                                                 "ready D", "ready A"}));
     journal.clear();
 
     std::unique_ptr<Node> removed = tree.root().remove_child(added);
@@ -89,8 +89,9 @@ TEST(NodeTest, GetNodeFollowsPaths) {
         const Node* expected;
     };
     const Case cases[] = {
-        {&tree.root(), "A/B/C", &c}, {&a, "B", &b}, {&c, "..", &b}, {&c, "../..", &a}, {&b, "./C", &c},
-        {&a, "", &a},                {&a, "X", nullptr}, {&a, "B/X/C", nullptr},   {&tree.root(), "../..", nullptr},
+        {&tree.root(), "A/B/C", &c}, {&a, "B", &b},          {&c, "..", &b},
+        {&c, "../..", &a},           {&b, "./C", &c},        {&a, "", &a},
+        {&a, "X", nullptr},          {&a, "B/X/C", nullptr}, {&tree.root(), "../..", nullptr},
     };
     for (const Case& k : cases) EXPECT_EQ(k.from->get_node(k.path), k.expected) << k.path;
     EXPECT_EQ(c.path(), "/root/A/B/C");

@@ -47,13 +47,37 @@ TEST(RedrawTest, EveryChangeOfWhatIsShownAsksForARedrawAndTheSameValueDoesNot) {
     };
     std::unique_ptr<engine::Node> removed;
     const Case cases[] = {
-        {"position", [](Node2D& n) { n.set_position({3, 4}); }, false},
+        {"position",
+         [](Node2D& n) {
+             n.set_position({3, 4});
+         },
+         false},
         {"rotation", [](Node2D& n) { n.set_rotation(0.5f); }, false},
-        {"scale", [](Node2D& n) { n.set_scale({2, 2}); }, false},
-        {"pivot", [](Node2D& n) { n.set_pivot_offset({5, 5}); }, false},
-        {"modulate", [](Node2D& n) { n.set_modulate({1, 0, 0, 1}); }, false},
-        {"self modulate", [](Node2D& n) { n.set_self_modulate({0, 1, 0, 1}); }, false},
-        {"clip", [](Node2D& n) { n.set_clip_children(engine::Rect2{{0, 0}, {10, 10}}); }, false},
+        {"scale",
+         [](Node2D& n) {
+             n.set_scale({2, 2});
+         },
+         false},
+        {"pivot",
+         [](Node2D& n) {
+             n.set_pivot_offset({5, 5});
+         },
+         false},
+        {"modulate",
+         [](Node2D& n) {
+             n.set_modulate({1, 0, 0, 1});
+         },
+         false},
+        {"self modulate",
+         [](Node2D& n) {
+             n.set_self_modulate({0, 1, 0, 1});
+         },
+         false},
+        {"clip",
+         [](Node2D& n) {
+             n.set_clip_children(engine::Rect2{{0, 0}, {10, 10}});
+         },
+         false},
         {"visibility", [](Node2D& n) { n.hide(); }, false},
         {"reordered", [](Node2D& n) { n.move_to_end(); }, false},
         {"custom drawing", [](Node2D& n) { n.queue_redraw(); }, true},
@@ -84,7 +108,7 @@ TEST(RedrawTest, ATweenRedrawsEachFrameItMovesAndAWaitDoesNot) {
         t.tree.redrawn();
     }
     // The wait's six frames show nothing new; its last one starts the move, which ends six frames on.
-    const std::vector<bool> expected{false, false, false, false, false, true, true,  true,
+    const std::vector<bool> expected{false, false, false, false, false, true,  true,  true,
                                      true,  true,  true,  true,  false, false, false, false};
     EXPECT_EQ(redraws, expected);
     EXPECT_EQ(t.item.position(), (Vec2{60, 0}));
@@ -148,11 +172,13 @@ TEST(RedrawTest, TheTreeRestsUntilItsNextTimerOrTweenStep) {
          [](DrawnTree& t) { t.item.create_tween().tween_interval(1.2).tween_callback([] {}); }, 1.2 - FRAME,
          0.7 - FRAME},
         {"a moving value",
-         [](DrawnTree& t) { t.item.create_tween().tween_property(t.item, &Node2D::set_rotation, 0.f, 1.f, 2); }, 0,
-         0},
+         [](DrawnTree& t) { t.item.create_tween().tween_property(t.item, &Node2D::set_rotation, 0.f, 1.f, 2); }, 0, 0},
         {"a slow loop at 10 steps a second",
          [](DrawnTree& t) {
-             t.item.create_tween().tween_property(t.item, &Node2D::set_rotation, 0.f, 1.f, 2).set_loops().set_frame_rate(10);
+             t.item.create_tween()
+                 .tween_property(t.item, &Node2D::set_rotation, 0.f, 1.f, 2)
+                 .set_loops()
+                 .set_frame_rate(10);
          },
          0.1 - FRAME, 0.1 - FRAME},  // steps at 0.1 s, 0.2 s, ...: 0.5 s + 1 frame in, the next is 0.6 s
         {"a task waiting for the next frame",

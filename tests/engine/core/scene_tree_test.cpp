@@ -48,9 +48,9 @@ TEST(SceneTreeTest, OneUpdateRunsItsPhasesInOrder) {
     task();
     panel.set_size({10, 10});
     tree.update(1.0 / 60);
-    EXPECT_EQ(journal, (std::vector<std::string>{"process_frame", "process panel", "process row", "process doomed",
-                                                  "timer", "tween", "task", "deferred", "free", "layout panel",
-                                                  "layout row"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"process_frame", "process panel", "process row", "process doomed", "timer",
+                                        "tween", "task", "deferred", "free", "layout panel", "layout row"}));
 }
 
 TEST(SceneTreeTest, VisibleSizeChangesAreSignalledOnce) {

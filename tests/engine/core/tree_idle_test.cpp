@@ -9,7 +9,6 @@
 #include "engine/core/tween.h"
 #include "tests/support/allocation_counter.h"
 
-
 namespace {
 
 TEST(IdleFrameTest, AnIdleFrameDoesNotAllocate) {

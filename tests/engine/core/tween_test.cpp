@@ -63,9 +63,9 @@ double penner(Ease kind, double t, double b, double c, double d) {
 }
 
 TEST(EaseTest, MatchesPennersEquations) {
-    const Ease kinds[] = {Ease::Linear,   Ease::InSine,   Ease::OutSine,    Ease::InOutSine, Ease::InQuad,
-                          Ease::OutQuad,  Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic,
-                          Ease::InBack,   Ease::OutBack,  Ease::InOutBack};
+    const Ease kinds[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine,  Ease::InOutSine, Ease::InQuad,
+                          Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,  Ease::OutCubic,  Ease::InOutCubic,
+                          Ease::InBack,  Ease::OutBack,   Ease::InOutBack};
     for (Ease kind : kinds) {
         for (int i = 0; i <= 20; ++i) {
             double t = i / 20.0;

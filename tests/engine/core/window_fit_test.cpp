@@ -21,11 +21,11 @@ TEST(WindowFitTest, APortraitWindowOpensAsLargeAsTheScreenAllowsUpToTheDisplaysS
         {"full HD, panel at the bottom", {1920, 1040, 1}, {531, 944}},
         {"full HD at twice the scale", {1920, 1040, 2}, {531, 944}},
         {"4K at twice the scale", {3840, 2112, 2}, {1080, 1920}},
-        {"4K at one", {3840, 2112, 1}, {540, 960}},           // no larger than the art reads at
+        {"4K at one", {3840, 2112, 1}, {540, 960}},  // no larger than the art reads at
         {"4K at one and a half", {3840, 2112, 1.5f}, {810, 1440}},
         {"small laptop", {1366, 738, 1}, {361, 642}},
         {"portrait monitor", {1080, 1880, 1}, {540, 960}},
-        {"narrow and tall", {400, 2000, 2}, {304, 540}},      // the width limits
+        {"narrow and tall", {400, 2000, 2}, {304, 540}},  // the width limits
         {"scale below one counts as one", {3840, 2112, 0.5f}, {540, 960}},
         {"smaller than the margins", {90, 90, 1}, {540, 960}},
     };

@@ -22,9 +22,8 @@ namespace {
 class ImageFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("engine_image_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir = fs::temp_directory_path() / ("engine_image_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(_dir);
     }
     void TearDown() override { fs::remove_all(_dir); }
@@ -37,14 +36,13 @@ Image gradient(int w, int h) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.set_pixel(x, y, {uint8_t(x * 255 / w), uint8_t(y * 255 / h), uint8_t((x + y) % 256),
-                                 uint8_t(x % 3 == 0 ? 0 : 128 + y)});
+            img.set_pixel(x, y,
+                          {uint8_t(x * 255 / w), uint8_t(y * 255 / h), uint8_t((x + y) % 256),
+                           uint8_t(x % 3 == 0 ? 0 : 128 + y)});
     return img;
 }
 
-void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void write_bytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 }  // namespace
 
@@ -53,9 +51,9 @@ TEST(Image, ConstructionAndPixelAccess) {
     EXPECT_EQ(img.width(), 3);
     EXPECT_EQ(img.height(), 2);
     EXPECT_EQ(img.pixel(2, 1), (Rgba8{1, 2, 3, 4}));
-    EXPECT_EQ(img.pixel(3, 0), Rgba8{});   // out of range reads are transparent
+    EXPECT_EQ(img.pixel(3, 0), Rgba8{});  // out of range reads are transparent
     EXPECT_EQ(img.pixel(-1, 0), Rgba8{});
-    img.set_pixel(5, 5, {9, 9, 9, 9});     // ignored
+    img.set_pixel(5, 5, {9, 9, 9, 9});  // ignored
     img.set_pixel(0, 1, {9, 8, 7, 6});
     EXPECT_EQ(img.pixel(0, 1), (Rgba8{9, 8, 7, 6}));
     EXPECT_TRUE(Image(-2, 4).empty());
@@ -170,8 +168,8 @@ TEST(ImageSvg, ViewBoxStrokeDrawsAtTheRequestedSize) {
         "stroke-width='3.4' stroke-linecap='round' stroke-linejoin='round'><path d='M5 9l7 7 7-7'/></svg>";
     std::optional<Image> img = Image::from_svg(svg, 48, 48);
     ASSERT_TRUE(img);
-    EXPECT_EQ(img->pixel(2, 2).a, 0);             // outside the stroke
-    Rgba8 tip = img->pixel(24, 32);               // the chevron's tip at (12, 16)
+    EXPECT_EQ(img->pixel(2, 2).a, 0);  // outside the stroke
+    Rgba8 tip = img->pixel(24, 32);    // the chevron's tip at (12, 16)
     EXPECT_EQ(tip.a, 255);
     EXPECT_EQ(tip, (Rgba8{0xff, 0xf8, 0xf0, 255}));
     EXPECT_TRUE(img->has_transparency());
@@ -248,9 +246,9 @@ TEST(ImageHsv, RoundTripsAndKnownColours) {
         float r, g, b, h, s, v;
     };
     const Case cases[] = {
-        {1, 0, 0, 0, 1, 1},     {0, 1, 0, 120, 1, 1},    {0, 0, 1, 240, 1, 1},
-        {1, 1, 0, 60, 1, 1},    {1, 0, 1, 300, 1, 1},    {0.5f, 0.5f, 0.5f, 0, 0, 0.5f},
-        {0, 0, 0, 0, 0, 0},     {1, 0, 0.5f, 330, 1, 1}, {0.2f, 0.4f, 0.3f, 150, 0.5f, 0.4f},
+        {1, 0, 0, 0, 1, 1},  {0, 1, 0, 120, 1, 1},    {0, 0, 1, 240, 1, 1},
+        {1, 1, 0, 60, 1, 1}, {1, 0, 1, 300, 1, 1},    {0.5f, 0.5f, 0.5f, 0, 0, 0.5f},
+        {0, 0, 0, 0, 0, 0},  {1, 0, 0.5f, 330, 1, 1}, {0.2f, 0.4f, 0.3f, 150, 0.5f, 0.4f},
     };
     for (const Case& c : cases) {
         engine::Hsv hsv = engine::rgb_to_hsv(c.r, c.g, c.b);
@@ -287,8 +285,8 @@ TEST(ImageRegions, SubImageIsClippedToTheImage) {
         int x, y, w, h;  // expected origin in img and size
     };
     const Case cases[] = {
-        {{2, 3, 4, 2}, 2, 3, 4, 2},      {{-3, -2, 5, 4}, 0, 0, 2, 2},  {{8, 6, 10, 10}, 8, 6, 2, 2},
-        {{0, 0, 10, 8}, 0, 0, 10, 8},    {{12, 0, 3, 3}, 0, 0, 0, 0},   {{2, 2, -1, 4}, 0, 0, 0, 0},
+        {{2, 3, 4, 2}, 2, 3, 4, 2},   {{-3, -2, 5, 4}, 0, 0, 2, 2}, {{8, 6, 10, 10}, 8, 6, 2, 2},
+        {{0, 0, 10, 8}, 0, 0, 10, 8}, {{12, 0, 3, 3}, 0, 0, 0, 0},  {{2, 2, -1, 4}, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         Image sub = img.sub_image(c.rect);

@@ -19,20 +19,22 @@ using engine::SvgLite;
 namespace {
 
 std::string glyph(const char* path, const char* color, int px) {
-    return engine::format("<svg xmlns='http://www.w3.org/2000/svg' width='%d' height='%d' viewBox='0 0 24 24'>"
-                          "<path d='%s' fill='none' stroke='%s' stroke-width='3.4' stroke-linecap='round' "
-                          "stroke-linejoin='round'/></svg>",
-                          px, px, path, color);
+    return engine::format(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='%d' height='%d' viewBox='0 0 24 24'>"
+        "<path d='%s' fill='none' stroke='%s' stroke-width='3.4' stroke-linecap='round' "
+        "stroke-linejoin='round'/></svg>",
+        px, px, path, color);
 }
 
 std::string check_box(bool ticked, int px) {
     std::string tick = ticked ? "<path d='M6.5 12.5l3.5 3.5 7.5-8.5' fill='none' stroke='#666666' stroke-width='3.4' "
                                 "stroke-linecap='round' stroke-linejoin='round'/>"
                               : "";
-    return engine::format("<svg xmlns='http://www.w3.org/2000/svg' width='%d' height='%d' viewBox='0 0 24 24'>"
-                          "<rect x='2.5' y='2.5' width='19' height='19' rx='5' fill='%s' stroke='#666666' "
-                          "stroke-width='2.6'/>%s</svg>",
-                          px, px, ticked ? "#ffffff" : "none", tick.c_str());
+    return engine::format(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='%d' height='%d' viewBox='0 0 24 24'>"
+        "<rect x='2.5' y='2.5' width='19' height='19' rx='5' fill='%s' stroke='#666666' "
+        "stroke-width='2.6'/>%s</svg>",
+        px, px, ticked ? "#ffffff" : "none", tick.c_str());
 }
 
 struct Difference {
@@ -62,10 +64,10 @@ TEST(SvgLite, DrawsTheThemesGlyphsAsLibrsvgDoes) {
         std::string svg;
         int px;
     };
-    for (const Case& c : {Case{"option arrow", glyph("M5 9l7 7 7-7", "#fff8f0", 40), 40},
-                          Case{"menu check", glyph("M5 13l4 4 10-11", "#e85f4d", 44), 44},
-                          Case{"check box", check_box(false, 36), 36},
-                          Case{"ticked check box", check_box(true, 36), 36}}) {
+    for (const Case& c :
+         {Case{"option arrow", glyph("M5 9l7 7 7-7", "#fff8f0", 40), 40},
+          Case{"menu check", glyph("M5 13l4 4 10-11", "#e85f4d", 44), 44}, Case{"check box", check_box(false, 36), 36},
+          Case{"ticked check box", check_box(true, 36), 36}}) {
         std::optional<Image> ours = SvgLite::render(c.svg, c.px, c.px);
         std::optional<Image> theirs = Image::from_svg(c.svg, c.px, c.px);
         ASSERT_TRUE(ours && theirs) << c.name;
@@ -79,7 +81,8 @@ TEST(SvgLite, DrawsTheThemesGlyphsAsLibrsvgDoes) {
 }
 
 TEST(SvgLite, TakesTheSizeFromTheDocumentWhenNoneIsGiven) {
-    const std::string wide = "<svg width='30' height='10' viewBox='0 0 3 1'><rect width='3' height='1' fill='#f00'/></svg>";
+    const std::string wide =
+        "<svg width='30' height='10' viewBox='0 0 3 1'><rect width='3' height='1' fill='#f00'/></svg>";
     struct Case {
         int width, height, out_width, out_height;
     };
@@ -99,15 +102,14 @@ TEST(SvgLite, RefusesWhatItDoesNotDraw) {
         const char* svg;
         const char* logged;
     };
-    for (Case c : {Case{"<svg width='4' height='4'><circle r='2'/></svg>", "<circle>"},
-                   Case{"<svg width='4' height='4'><path d='M0 0C1 1 2 2 3 3'/></svg>", "'C'"},
-                   Case{"<svg width='4' height='4'><path d='M0 0L4 4' transform='scale(2)'/></svg>", "transform"},
-                   Case{"<svg width='4' height='4'><rect width='4' height='4' style='fill:red'/></svg>", "style"},
-                   Case{"<svg width='4' height='4'><rect width='4' height='4' fill='red'/></svg>", "\"red\""},
-                   Case{"<svg width='4em' height='4'/>", "4em"},
-                   Case{"<svg width='4' height='4'><svg/></svg>", "nested"},
-                   Case{"<svg width='4' height='4'><path d='M0 0L4 4/></svg>", "cannot parse"},
-                   Case{"<svg/>", "no size"}}) {
+    for (Case c :
+         {Case{"<svg width='4' height='4'><circle r='2'/></svg>", "<circle>"},
+          Case{"<svg width='4' height='4'><path d='M0 0C1 1 2 2 3 3'/></svg>", "'C'"},
+          Case{"<svg width='4' height='4'><path d='M0 0L4 4' transform='scale(2)'/></svg>", "transform"},
+          Case{"<svg width='4' height='4'><rect width='4' height='4' style='fill:red'/></svg>", "style"},
+          Case{"<svg width='4' height='4'><rect width='4' height='4' fill='red'/></svg>", "\"red\""},
+          Case{"<svg width='4em' height='4'/>", "4em"}, Case{"<svg width='4' height='4'><svg/></svg>", "nested"},
+          Case{"<svg width='4' height='4'><path d='M0 0L4 4/></svg>", "cannot parse"}, Case{"<svg/>", "no size"}}) {
         LogCapture log;
         EXPECT_FALSE(SvgLite::render(c.svg)) << c.svg;
         EXPECT_TRUE(log.contains(LogLevel::Error, c.logged)) << c.svg;

@@ -69,34 +69,44 @@ TEST_F(Batching, WhatStartsANewDrawCall) {
     };
     const Case cases[] = {
         {"nothing", [](Canvas&) {}, 0},
-        {"eight textures share a run", [&](Canvas& c) {
+        {"eight textures share a run",
+         [&](Canvas& c) {
              for (int i = 0; i < 40; ++i) c.draw_texture(*textures[size_t(i % 8)], {{0, 0}, {4, 4}});
-         }, 1},
-        {"a ninth texture starts another", [&](Canvas& c) {
+         },
+         1},
+        {"a ninth texture starts another",
+         [&](Canvas& c) {
              for (int i = 0; i < 9; ++i) c.draw_texture(*textures[size_t(i)], {{0, 0}, {4, 4}});
-         }, 2},
-        {"a material in the middle", [&](Canvas& c) {
+         },
+         2},
+        {"a material in the middle",
+         [&](Canvas& c) {
              c.draw_rect({{0, 0}, {4, 4}}, {});
              c.set_material(&custom);
              c.draw_rect({{0, 0}, {4, 4}}, {});
              c.draw_rect({{4, 0}, {4, 4}}, {});
              c.set_material(nullptr);
              c.draw_rect({{0, 0}, {4, 4}}, {});
-         }, 3},
-        {"a clip around some items", [&](Canvas& c) {
+         },
+         3},
+        {"a clip around some items",
+         [&](Canvas& c) {
              c.draw_rect({{0, 0}, {4, 4}}, {});
              c.push_clip({{0, 0}, {10, 10}});
              c.draw_rect({{0, 0}, {4, 4}}, {});
              c.pop_clip();
              c.draw_rect({{0, 0}, {4, 4}}, {});
-         }, 3},
-        {"state changes without drawing cost nothing", [&](Canvas& c) {
+         },
+         3},
+        {"state changes without drawing cost nothing",
+         [&](Canvas& c) {
              c.set_material(&custom);
              c.push_clip({{0, 0}, {10, 10}});
              c.pop_clip();
              c.set_material(nullptr);
              c.draw_rect({{0, 0}, {4, 4}}, {});
-         }, 1},
+         },
+         1},
     };
     for (const Case& test : cases) {
         render("batch_case", 16, 16, test.draw);

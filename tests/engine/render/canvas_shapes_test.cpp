@@ -28,16 +28,20 @@ TEST_F(CanvasShapes, RoundedBoxLeavesCornersClearAndFillsTheMiddle) {
 }
 
 TEST_F(CanvasShapes, BoxBorderAndShadow) {
-    StyleBoxFlat box{.bg_color = RED_C, .corner_radius = Corners::all(8), .border_width = Sides::all(4),
-                     .border_color = BLUE_C, .shadow_color = {0, 0, 0, 1}, .shadow_size = 4,
+    StyleBoxFlat box{.bg_color = RED_C,
+                     .corner_radius = Corners::all(8),
+                     .border_width = Sides::all(4),
+                     .border_color = BLUE_C,
+                     .shadow_color = {0, 0, 0, 1},
+                     .shadow_size = 4,
                      .shadow_offset = {0, 6}};
     Image img = render("box_border_shadow", 60, 70, [&](Canvas& c) { c.draw_style_box(box, {{10, 10}, {40, 40}}); });
     EXPECT_TRUE(near_pixel(img.pixel(30, 11), BLUE));
     EXPECT_TRUE(near_pixel(img.pixel(11, 30), BLUE));
     EXPECT_TRUE(near_pixel(img.pixel(30, 30), RED));
     EXPECT_TRUE(near_pixel(img.pixel(30, 53), {0, 0, 0, 255}, 8));  // shadow below, offset down
-    EXPECT_GT(img.pixel(30, 58).a, 0);                               // fading out
-    EXPECT_TRUE(near_pixel(img.pixel(30, 5), CLEAR));                // nothing above the box
+    EXPECT_GT(img.pixel(30, 58).a, 0);                              // fading out
+    EXPECT_TRUE(near_pixel(img.pixel(30, 5), CLEAR));               // nothing above the box
 }
 
 TEST_F(CanvasShapes, BoxWithoutCenterIsOnlyItsBorder) {
@@ -58,8 +62,9 @@ int covered_rows(const Image& img, int x) {
 
 TEST_F(CanvasShapes, LineWidthInPixels) {
     for (float width : {2.f, 6.f, 12.f}) {
-        Image img = render("line_width_" + std::to_string(int(width)), 60, 40,
-                           [&](Canvas& c) { c.draw_line({5, 20}, {55, 20}, RED_C, width); });
+        Image img = render("line_width_" + std::to_string(int(width)), 60, 40, [&](Canvas& c) {
+            c.draw_line({5, 20}, {55, 20}, RED_C, width);
+        });
         EXPECT_EQ(covered_rows(img, 30), int(width)) << "width " << width;
     }
 }

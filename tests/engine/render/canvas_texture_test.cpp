@@ -13,7 +13,7 @@ using CanvasTextures = RenderTest;
 // 2 x 2 texels: red, green / blue, white; nearest filtering keeps quadrants crisp.
 TextureRef quadrants() {
     return make_texture(2, 2, [](int x, int y) { return y == 0 ? (x == 0 ? RED : GREEN) : (x == 0 ? BLUE : WHITE); },
-                                    {.filter = false});
+                        {.filter = false});
 }
 
 TEST_F(CanvasTextures, StretchedRegionAndRotated) {
@@ -29,7 +29,7 @@ TEST_F(CanvasTextures, StretchedRegionAndRotated) {
     EXPECT_TRUE(near_pixel(img.pixel(5, 35), BLUE));
     EXPECT_TRUE(near_pixel(img.pixel(35, 35), WHITE));
     EXPECT_TRUE(near_pixel(img.pixel(45, 35), GREEN));
-    EXPECT_TRUE(near_pixel(img.pixel(110, 10), RED));   // top-left went to top-right
+    EXPECT_TRUE(near_pixel(img.pixel(110, 10), RED));  // top-left went to top-right
     EXPECT_TRUE(near_pixel(img.pixel(110, 30), GREEN));
     EXPECT_TRUE(near_pixel(img.pixel(90, 10), BLUE));
 }
@@ -48,17 +48,21 @@ TEST_F(CanvasTextures, ColorAndModulateMultiply) {
 
 // 12 x 12: 4-pixel corners red, edges green, centre blue.
 TextureRef nine_patch_texture() {
-    return make_texture(12, 12, [](int x, int y) {
-        bool edge_x = x < 4 || x >= 8, edge_y = y < 4 || y >= 8;
-        return edge_x && edge_y ? RED : (edge_x || edge_y ? GREEN : BLUE);
-    }, {.filter = false});
+    return make_texture(12, 12,
+                        [](int x, int y) {
+                            bool edge_x = x < 4 || x >= 8, edge_y = y < 4 || y >= 8;
+                            return edge_x && edge_y ? RED : (edge_x || edge_y ? GREEN : BLUE);
+                        },
+                        {.filter = false});
 }
 
 TEST_F(CanvasTextures, NinePatchKeepsItsCapsWhenStretched) {
     NinePatch patch{.texture = nine_patch_texture(), .margin = Sides::all(4)};
     Image img = render("nine_patch", 60, 40, [&](Canvas& c) { c.draw_nine_patch(patch, {{0, 0}, {60, 40}}); });
-    for (auto [x, y] : {std::pair{0, 0}, {3, 3}, {56, 0}, {59, 39}, {0, 36}}) EXPECT_TRUE(near_pixel(img.pixel(x, y), RED)) << x << "," << y;
-    for (auto [x, y] : {std::pair{4, 0}, {30, 2}, {55, 39}, {2, 20}, {57, 4}}) EXPECT_TRUE(near_pixel(img.pixel(x, y), GREEN)) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 0}, {3, 3}, {56, 0}, {59, 39}, {0, 36}})
+        EXPECT_TRUE(near_pixel(img.pixel(x, y), RED)) << x << "," << y;
+    for (auto [x, y] : {std::pair{4, 0}, {30, 2}, {55, 39}, {2, 20}, {57, 4}})
+        EXPECT_TRUE(near_pixel(img.pixel(x, y), GREEN)) << x << "," << y;
     EXPECT_TRUE(near_pixel(img.pixel(30, 20), BLUE));
     EXPECT_TRUE(near_pixel(img.pixel(4, 4), BLUE));
 }
@@ -78,12 +82,14 @@ TEST_F(CanvasTextures, NinePatchShrinksMarginsThatDoNotFitAndCanSkipItsCenter) {
 
 TEST_F(CanvasTextures, NinePatchRegionOfAnAtlas) {
     // The patch sits at (12, 0) of a 24 x 12 atlas whose left half is white.
-    TextureRef atlas = make_texture(24, 12, [](int x, int y) {
-        if (x < 12) return WHITE;
-        x -= 12;
-        bool edge_x = x < 4 || x >= 8, edge_y = y < 4 || y >= 8;
-        return edge_x && edge_y ? RED : (edge_x || edge_y ? GREEN : BLUE);
-    }, {.filter = false});
+    TextureRef atlas = make_texture(24, 12,
+                                    [](int x, int y) {
+                                        if (x < 12) return WHITE;
+                                        x -= 12;
+                                        bool edge_x = x < 4 || x >= 8, edge_y = y < 4 || y >= 8;
+                                        return edge_x && edge_y ? RED : (edge_x || edge_y ? GREEN : BLUE);
+                                    },
+                                    {.filter = false});
     NinePatch patch{.texture = atlas, .region = {{12, 0}, {12, 12}}, .margin = Sides::all(4)};
     Image img = render("nine_patch_region", 40, 40, [&](Canvas& c) { c.draw_nine_patch(patch, {{0, 0}, {40, 40}}); });
     EXPECT_TRUE(near_pixel(img.pixel(1, 1), RED));
@@ -126,7 +132,8 @@ TEST_F(CanvasTextures, TexturedMeshSharesItsVertices) {
     });
     Image polygons = render("textured_mesh_polygons", 40, 40, [&](Canvas& c) {
         const Vec2 left[] = {points[0], points[1], points[4], points[3]}, left_uv[] = {uvs[0], uvs[1], uvs[4], uvs[3]};
-        const Vec2 right[] = {points[1], points[2], points[5], points[4]}, right_uv[] = {uvs[1], uvs[2], uvs[5], uvs[4]};
+        const Vec2 right[] = {points[1], points[2], points[5], points[4]},
+                   right_uv[] = {uvs[1], uvs[2], uvs[5], uvs[4]};
         c.draw_textured_polygon(left, left_uv, *tex);
         c.draw_textured_polygon(right, right_uv, *tex);
     });
@@ -140,9 +147,13 @@ TEST_F(CanvasTextures, UpdateReplacesPixelsAndSize) {
     const uint8_t green[4] = {0, 255, 0, 255};
     Image first = render("texture_update_before", 10, 10, [&](Canvas& c) { c.draw_texture(*tex, {{0, 0}, {10, 10}}); });
     tex->update(Image(2, 2, BLUE));
-    Image same_size = render("texture_update_same", 10, 10, [&](Canvas& c) { c.draw_texture(*tex, {{0, 0}, {10, 10}}); });
+    Image same_size = render("texture_update_same", 10, 10, [&](Canvas& c) {
+        c.draw_texture(*tex, {{0, 0}, {10, 10}});
+    });
     tex->update_pixels(1, 1, green);
-    Image resized = render("texture_update_resized", 10, 10, [&](Canvas& c) { c.draw_texture(*tex, {{0, 0}, {10, 10}}); });
+    Image resized = render("texture_update_resized", 10, 10, [&](Canvas& c) {
+        c.draw_texture(*tex, {{0, 0}, {10, 10}});
+    });
     EXPECT_TRUE(near_pixel(first.pixel(5, 5), RED));
     EXPECT_TRUE(near_pixel(same_size.pixel(5, 5), BLUE));
     EXPECT_TRUE(near_pixel(resized.pixel(5, 5), GREEN));
@@ -177,13 +188,16 @@ TEST_F(CanvasTextures, UpdatingChangedRowsMatchesAWholeUpdate) {
     }
     TextureRef whole = Texture::from_image(page);
     auto magnified = [&](const char* name, const Texture& tex) {
-        return render(name, SIZE * 4, SIZE * 4, [&](Canvas& c) { c.draw_texture(tex, {{0, 0}, {SIZE * 4, SIZE * 4}}); });
+        return render(name, SIZE * 4, SIZE * 4, [&](Canvas& c) {
+            c.draw_texture(tex, {{0, 0}, {SIZE * 4, SIZE * 4}});
+        });
     };
     const Image expected = magnified("texture_rows_whole", *whole);
     const Image actual = magnified("texture_rows_by_band", *by_rows);
     int differing = 0;
     for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x) differing += !near_pixel(actual.pixel(x, y), expected.pixel(x, y), 1);
+        for (int x = 0; x < expected.width(); ++x)
+            differing += !near_pixel(actual.pixel(x, y), expected.pixel(x, y), 1);
     EXPECT_EQ(differing, 0);
     EXPECT_GT(expected.pixel(3 * 4 + 2, 1 * 4 + 2).a, 128) << "the first band shows";
 }

@@ -112,8 +112,8 @@ TEST_F(RenderTargets, AWindowFrameOverAnAreaClearsAndDrawsOnlyItsPixels) {
         int x, y;
         Rgba8 expected;
     };
-    const Probe probes[] = {{18, 18, RED}, {19, 19, WHITE}, {23, 23, WHITE}, {24, 24, BLUE},
-                            {30, 30, BLUE}, {31, 31, RED},  {40, 20, RED}};
+    const Probe probes[] = {{18, 18, RED},  {19, 19, WHITE}, {23, 23, WHITE}, {24, 24, BLUE},
+                            {30, 30, BLUE}, {31, 31, RED},   {40, 20, RED}};
     for (const Probe& p : probes) EXPECT_TRUE(near_pixel(img.pixel(p.x, p.y), p.expected)) << p.x << ", " << p.y;
     backend->present();
 }

@@ -69,8 +69,7 @@ TEST_F(StampSheetTest, OnTheGridOrHalfAPixelOffAStampIsItsDrawing) {
     // 1.25 pixels a unit: whole pixels, half a pixel across, down, and both.
     for (Vec2 at : {Vec2{16, 12.8f}, Vec2{16.4f, 12.8f}, Vec2{16, 13.2f}, Vec2{16.4f, 13.2f}}) {
         StampSheet sheet(Texture::from_image(blank(64, 64)));
-        const Difference d =
-            compare(mark_at("stamp_direct", at, nullptr), mark_at("stamp_grid", at, &sheet));
+        const Difference d = compare(mark_at("stamp_direct", at, nullptr), mark_at("stamp_grid", at, &sheet));
         EXPECT_LE(d.largest, 3) << "rounding of the stored picture only, at " << at.x << "," << at.y;
     }
 }
@@ -78,8 +77,8 @@ TEST_F(StampSheetTest, OnTheGridOrHalfAPixelOffAStampIsItsDrawing) {
 TEST_F(StampSheetTest, BetweenThoseAStampKeepsItsCoverage) {
     for (Vec2 at : {Vec2{16.2f, 13.0f}, Vec2{16.2f, 12.8f}, Vec2{16.6f, 13.4f}}) {  // quarter pixels off
         StampSheet sheet(Texture::from_image(blank(64, 64)));
-        const Difference d = compare(mark_at("stamp_direct_between", at, nullptr),
-                                     mark_at("stamp_between", at, &sheet));
+        const Difference d =
+            compare(mark_at("stamp_direct_between", at, nullptr), mark_at("stamp_between", at, &sheet));
         // Filtering moves the last quarter pixel: the same ink, its edges a little softer.
         // (A hard edge, as a line's flat end, may gain or lose a whole pixel.)
         EXPECT_NEAR(d.alpha_sum, 0, 0.02) << at.x << "," << at.y;
@@ -167,8 +166,9 @@ TEST_F(StampSheetTest, AnOffscreenPictureLeavesTheFrameAsItWas) {
         c.set_modulate({1, 1, 1, 1});
         c.push_clip({{0, 0}, {16, 16}});
         c.draw_rect({{0, 0}, {4, 4}}, {1, 0, 0, 1});
-        picture = c.draw_offscreen(10, 6, Transform2D::make({}, 0, {2, 2}),
-                                   [](Canvas& s) { s.draw_rect({{1, 1}, {2, 1}}, {0, 0, 1, 1}); });
+        picture = c.draw_offscreen(10, 6, Transform2D::make({}, 0, {2, 2}), [](Canvas& s) {
+            s.draw_rect({{1, 1}, {2, 1}}, {0, 0, 1, 1});
+        });
         c.draw_rect({{4, 0}, {20, 4}}, {0, 1, 0, 1});  // clipped at 16 + 8
     });
     ASSERT_EQ(picture.width(), 10);

@@ -54,7 +54,7 @@ TEST(Tessellator, RoundedRectOutline) {
     std::vector<Vec2> points, normals;
     Tessellator::rounded_rect({{0, 0}, {100, 50}}, {10, 0, 20, 5}, 4, 0, points, &normals);
     ASSERT_EQ(points.size(), 20u);
-    EXPECT_NEAR(points[0].x, 0, 1e-4);   // top-left arc starts on the left side
+    EXPECT_NEAR(points[0].x, 0, 1e-4);  // top-left arc starts on the left side
     EXPECT_NEAR(points[0].y, 10, 1e-4);
     EXPECT_NEAR(points[4].x, 10, 1e-4);  // and ends on the top side
     EXPECT_NEAR(points[4].y, 0, 1e-4);

@@ -37,7 +37,9 @@ protected:
 }  // namespace
 
 TEST(FontLoading, MissingOrCorruptFilesGiveNulloptAndLog) {
-    std::string corrupt = (std::filesystem::temp_directory_path() / ("engine_text_corrupt_" + std::to_string(::getpid()) + ".ttf")).string();
+    std::string corrupt =
+        (std::filesystem::temp_directory_path() / ("engine_text_corrupt_" + std::to_string(::getpid()) + ".ttf"))
+            .string();
     std::ofstream(corrupt) << "not a font at all";
     LogCapture log;
     EXPECT_FALSE(Font::load("/no/such/font.ttf"));
@@ -129,15 +131,15 @@ TEST_F(Fonts, FallbackIsChosenPerCluster) {
         std::vector<int> fonts;
     };
     const Case cases[] = {
-        {"Да", {0, 0}},                  // Cyrillic in the primary
-        {"A猫B", {0, 2, 0}},             // Chinese from the CJK font
-        {"ねこ", {2, 2}},                 // kana: the SC font has them before the JP one
-        {"x😺", {0, 1}},                 // emoji
-        {"👍🏽", {1}},                    // a skin tone modifier stays with its emoji, one glyph
-        {"👨‍👩‍👧", {1}},                    // a ZWJ family: one ligature in the emoji font
-        {"é", {0}},                      // e + combining acute stays in the primary
-        {"1", {0}},                       // a digit the emoji font also has: the primary's
-        {"1️⃣", {1}},                      // ... unless asked for as an emoji: a keycap
+        {"Да", {0, 0}},               // Cyrillic in the primary
+        {"A猫B", {0, 2, 0}},          // Chinese from the CJK font
+        {"ねこ", {2, 2}},             // kana: the SC font has them before the JP one
+        {"x😺", {0, 1}},               // emoji
+        {"👍🏽", {1}},            // a skin tone modifier stays with its emoji, one glyph
+        {"👨‍👩‍👧", {1}},  // a ZWJ family: one ligature in the emoji font
+        {"é", {0}},                   // e + combining acute stays in the primary
+        {"1", {0}},                   // a digit the emoji font also has: the primary's
+        {"1️⃣", {1}},             // ... unless asked for as an emoji: a keycap
     };
     for (const Case& c : cases) {
         TextLayout text = font->layout(24, c.text);
@@ -303,7 +305,8 @@ TEST_F(Fonts, NoWidthBreaksTheCjkRules) {
     for (const std::string& text : texts)
         for (float width = 4 * 24 + 1; width < 420; width += 7)
             for (const std::string& line : line_texts(font->layout(24, text, {.max_width = width}), text)) {
-                for (const std::string& mark : never_first) EXPECT_FALSE(line.starts_with(mark)) << line << " @" << width;
+                for (const std::string& mark : never_first)
+                    EXPECT_FALSE(line.starts_with(mark)) << line << " @" << width;
                 for (const std::string& mark : never_last) EXPECT_FALSE(line.ends_with(mark)) << line << " @" << width;
             }
 }

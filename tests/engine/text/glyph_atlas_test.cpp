@@ -65,7 +65,7 @@ TEST_F(Atlas, GlyphsSitOnTheBaselineAndAreCachedOnce) {
     const GlyphQuad& h = quads[0];
     EXPECT_NEAR(h.dest.position.y + h.dest.size.y, 0, 1);  // H stands on the baseline
     EXPECT_NEAR(h.dest.size.y, 0.73f * 32, 3);             // cap height
-    EXPECT_GT(quads[2].dest.end().y, 4);                     // g descends below it
+    EXPECT_GT(quads[2].dest.end().y, 4);                   // g descends below it
     EXPECT_LT(quads[0].dest.end().x, quads[1].dest.position.x + 1);
     for (const GlyphQuad& q : quads) {
         EXPECT_FALSE(q.is_color);

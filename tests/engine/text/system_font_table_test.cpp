@@ -30,9 +30,10 @@ protected:
 };
 
 TEST_F(SystemFontTableTest, FindsAFamilyWhateverItsCase) {
-    SystemFontTable table = SystemFontTable::read(write("Noto Sans\tNotoSans-Regular.ttf\t0\n"
-                                                        "Noto Sans CJK SC\tNotoSansCJK.ttc\t2\n"
-                                                        "Noto Color Emoji\tNotoColorEmoji.ttf\n"));
+    SystemFontTable table =
+        SystemFontTable::read(write("Noto Sans\tNotoSans-Regular.ttf\t0\n"
+                                    "Noto Sans CJK SC\tNotoSansCJK.ttc\t2\n"
+                                    "Noto Color Emoji\tNotoColorEmoji.ttf\n"));
     auto sc = table.find("noto sans cjk sc");
     ASSERT_TRUE(sc);
     EXPECT_EQ(sc->path, (_dir / "NotoSansCJK.ttc").string()) << "relative to the table's folder";

@@ -93,7 +93,8 @@ TEST_F(TextRender, OutlineSurroundsTheGlyph) {
     int cx = (fill.box.x0 + fill.box.x1) / 2, cy = (fill.box.y0 + fill.box.y1) / 2;
     EXPECT_EQ(img.pixel(cx, cy).a, 0);
     bool red_inside = false;
-    for (int x = cx; x < fill.box.x1 && !red_inside; ++x) red_inside = img.pixel(x, cy).r > 200 && img.pixel(x, cy).g < 40;
+    for (int x = cx; x < fill.box.x1 && !red_inside; ++x)
+        red_inside = img.pixel(x, cy).r > 200 && img.pixel(x, cy).g < 40;
     EXPECT_TRUE(red_inside);
     // Every fill pixel lies on top: no outline colour mixed into it.
     Rgba8 mid_stroke = img.pixel(fill.box.x0 + 3, cy);
@@ -114,7 +115,9 @@ TEST_F(TextRender, OtherScriptsDrawThroughTheFallbackChain) {
     };
     for (const Case& c : cases) {
         Color blue{0, 0, 1, 1};
-        Image img = render(std::string("text_") + c.name, 160, 70, [&](Canvas& canvas) { canvas.draw_text(*font, 40, {8, 8}, c.text, blue); });
+        Image img = render(std::string("text_") + c.name, 160, 70, [&](Canvas& canvas) {
+            canvas.draw_text(*font, 40, {8, 8}, c.text, blue);
+        });
         Ink ink = find(img, opaque);
         EXPECT_GT(ink.count, 150) << c.name;
         Ink colour = find(img, [](Rgba8 p) { return colourful(p) && !(p.b > 200 && p.r < 60 && p.g < 60); });
@@ -127,8 +130,9 @@ TEST_F(TextRender, OtherScriptsDrawThroughTheFallbackChain) {
         // The same ink as the fallback font drawing the text itself: no missing-glyph boxes.
         std::optional<Font> direct = Font::system(c.direct);
         ASSERT_TRUE(direct);
-        Image alone = render(std::string("text_") + c.name + "_direct", 160, 70,
-                             [&](Canvas& canvas) { canvas.draw_text(*direct, 40, {8, 8}, c.text, blue); });
+        Image alone = render(std::string("text_") + c.name + "_direct", 160, 70, [&](Canvas& canvas) {
+            canvas.draw_text(*direct, 40, {8, 8}, c.text, blue);
+        });
         EXPECT_NEAR(find(alone, opaque).count, ink.count, ink.count / 50 + 2) << c.name;
     }
 }
@@ -139,7 +143,9 @@ TEST_F(TextRender, TextDrawsTheSameAfterItsGlyphPageGrew) {
     auto hello = [&](Canvas& c) { c.draw_text(*font, 30, {10, 10}, "Hello", {0, 0, 0, 1}); };
     Image before = render("text_page_before", 120, 50, hello);
     render("text_page_fill", 400, 300, [&](Canvas& c) {
-        for (int i = 0; i < 4; ++i) c.draw_text(*font, 30.f + 15.f * float(i), {0, 70.f * float(i)}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", {0, 0, 0, 1});
+        for (int i = 0; i < 4; ++i)
+            c.draw_text(*font, 30.f + 15.f * float(i), {0, 70.f * float(i)}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                        {0, 0, 0, 1});
     });
     Image after = render("text_page_after", 120, 50, hello);
     EXPECT_GT(find(before, opaque).count, 100);
@@ -164,7 +170,9 @@ TEST_F(TextRender, TextQueuedBeforeItsPageGrowsInTheSameFrameDrawsRight) {
 TEST_F(TextRender, MeasuredBoxHoldsTheInk) {
     const char* text = "Hello, Kitty";
     Vec2 size = font->measure(30, text);
-    Image img = render("text_measure", 240, 60, [&](Canvas& c) { c.draw_text(*font, 30, {10, 10}, text, {0, 0, 0, 1}); });
+    Image img = render("text_measure", 240, 60, [&](Canvas& c) {
+        c.draw_text(*font, 30, {10, 10}, text, {0, 0, 0, 1});
+    });
     Ink ink = find(img, [](Rgba8 p) { return p.a > 20; });
     ASSERT_FALSE(ink.box.empty());
     EXPECT_GE(ink.box.x0, 10);
@@ -190,8 +198,9 @@ TEST_F(TextRender, WrappedLinesStayWithinTheWidth) {
 }
 
 TEST_F(TextRender, WrappedJapaneseParagraph) {
-    const char* text = "お住まいの地域では、まだコインを購入できません。シャッフルしますか？"
-                       "あと+5 手で、残り１０個のブロックを「ぜんぶ」割ろう！";
+    const char* text =
+        "お住まいの地域では、まだコインを購入できません。シャッフルしますか？"
+        "あと+5 手で、残り１０個のブロックを「ぜんぶ」割ろう！";
     engine::TextLayout layout = font->layout(22, text, {.max_width = 230});
     ASSERT_GE(layout.lines.size(), 4u);
     Image img = render("text_wrap_japanese", 260, 60 + int(layout.size.y), [&](Canvas& c) {
@@ -248,7 +257,8 @@ TEST_F(TextRender, MixedScriptLineStaysInsideItsMeasuredBox) {
 TEST_F(TextRender, EmojiTakeNoOutline) {
     auto draw = [&](float outline) {
         return [this, outline](Canvas& c) {
-            c.draw_text(*font, 48, {16, 16}, "😺", Color::hex(0xfff8f0), {.size = outline, .color = Color::hex(0x6b4a3f)});
+            c.draw_text(*font, 48, {16, 16}, "😺", Color::hex(0xfff8f0),
+                        {.size = outline, .color = Color::hex(0x6b4a3f)});
         };
     };
     Image plain = render("text_emoji_plain", 100, 120, draw(0));

@@ -39,14 +39,10 @@ TEST_F(LayoutTest, PresetsPlaceAControlOfItsSizeInTheViewport) {
         Rect2 expected;
     };
     const Case cases[] = {
-        {Preset::TopLeft, 0, {{0, 0}, {100, 50}}},
-        {Preset::TopRight, 10, {{430, 10}, {100, 50}}},
-        {Preset::BottomLeft, 0, {{0, 910}, {100, 50}}},
-        {Preset::BottomRight, 0, {{440, 910}, {100, 50}}},
-        {Preset::Center, 0, {{220, 455}, {100, 50}}},
-        {Preset::CenterBottom, 20, {{220, 890}, {100, 50}}},
-        {Preset::TopWide, 0, {{0, 0}, {540, 50}}},
-        {Preset::FullRect, 8, {{8, 8}, {524, 944}}},
+        {Preset::TopLeft, 0, {{0, 0}, {100, 50}}},      {Preset::TopRight, 10, {{430, 10}, {100, 50}}},
+        {Preset::BottomLeft, 0, {{0, 910}, {100, 50}}}, {Preset::BottomRight, 0, {{440, 910}, {100, 50}}},
+        {Preset::Center, 0, {{220, 455}, {100, 50}}},   {Preset::CenterBottom, 20, {{220, 890}, {100, 50}}},
+        {Preset::TopWide, 0, {{0, 0}, {540, 50}}},      {Preset::FullRect, 8, {{8, 8}, {524, 944}}},
     };
     for (const Case& c : cases) {
         auto& control = tree.root().add_child(std::make_unique<Control>());
@@ -177,7 +173,8 @@ TEST_F(LayoutTest, BoxesReportTheirChildrensMinimumAndNestedBoxesFollow) {
 
 TEST_F(LayoutTest, MarginCenterAndPanelContainersPlaceTheirChild) {
     auto& margin = add(std::make_unique<MarginContainer>());
-    for (auto [side, v] : {std::pair{"margin_left", 10}, {"margin_top", 20}, {"margin_right", 30}, {"margin_bottom", 40}})
+    for (auto [side, v] :
+         {std::pair{"margin_left", 10}, {"margin_top", 20}, {"margin_right", 30}, {"margin_bottom", 40}})
         margin.add_theme_constant_override(side, v);
     margin.set_size({200, 200});
     auto& inner = margin.add_child(block({50, 50}));

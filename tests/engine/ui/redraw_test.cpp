@@ -67,9 +67,17 @@ TEST_F(ControlRedrawTest, AControlsChangeAsksOnceAndTheSameValueAgainNotAtAll) {
         {"a button disabled", [&] { button.set_disabled(true); }, false},
         {"a field's text", [&] { field.set_text("typed"); }, false},
         {"a field's placeholder", [&] { field.set_placeholder("HINT"); }, false},
-        {"a colour override", [&] { label.add_theme_color_override("font_color", {1, 0, 0, 1}); }, true},
+        {"a colour override",
+         [&] {
+             label.add_theme_color_override("font_color", {1, 0, 0, 1});
+         },
+         true},
         {"a theme", [&] { label.set_theme(theme); }, true},
-        {"an item of a theme in use", [&] { theme->set_color("font_color", "Label", {0, 0, 1, 1}); }, true},
+        {"an item of a theme in use",
+         [&] {
+             theme->set_color("font_color", "Label", {0, 0, 1, 1});
+         },
+         true},
     };
     drawn_frames(2);
     for (const Case& c : cases) {
@@ -146,11 +154,21 @@ TEST_F(ControlRedrawTest, AChangeThatCannotBeBoundedRedrawsEverything) {
     const Case cases[] = {
         {"a picture that may reach past its rectangle",
          [](TextureRect& p) { p.set_stretch_mode(TextureRect::Stretch::KeepCentered); },
-         [](TextureRect& p) { p.set_modulate({1, 0, 0, 1}); }},
+         [](TextureRect& p) {
+             p.set_modulate({1, 0, 0, 1});
+         }},
         {"a picture with something on it", [](TextureRect& p) { p.add_child(std::make_unique<Label>("ON IT")); },
-         [](TextureRect& p) { p.set_modulate({1, 0, 0, 1}); }},
-        {"its parent moving", [](TextureRect&) {}, [](TextureRect& p) { static_cast<Control*>(p.parent())->set_position({5, 5}); }},
-        {"a text beside it", [](TextureRect&) {}, [](TextureRect& p) { p.get_node<Label>("../Beside")->set_modulate({1, 0, 0, 1}); }},
+         [](TextureRect& p) {
+             p.set_modulate({1, 0, 0, 1});
+         }},
+        {"its parent moving", [](TextureRect&) {},
+         [](TextureRect& p) {
+             static_cast<Control*>(p.parent())->set_position({5, 5});
+         }},
+        {"a text beside it", [](TextureRect&) {},
+         [](TextureRect& p) {
+             p.get_node<Label>("../Beside")->set_modulate({1, 0, 0, 1});
+         }},
     };
     for (const Case& c : cases) {
         auto& holder = add(std::make_unique<Control>());

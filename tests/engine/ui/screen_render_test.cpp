@@ -33,8 +33,12 @@ Rgba8 rgba8(const Color& c) {
 }
 
 StyleBoxFlat raised(Color fill, float depth) {
-    return {.bg_color = fill, .corner_radius = Corners::all(14), .shadow_color = CORAL_DARK, .shadow_size = 0,
-            .shadow_offset = {0, depth}, .content_margin = {20, 8, 20, 8 + depth}};
+    return {.bg_color = fill,
+            .corner_radius = Corners::all(14),
+            .shadow_color = CORAL_DARK,
+            .shadow_size = 0,
+            .shadow_offset = {0, depth},
+            .content_margin = {20, 8, 20, 8 + depth}};
 }
 
 // A candy look like the game's, enough to show every item the controls read.
@@ -44,29 +48,42 @@ std::shared_ptr<Theme> candy_theme() {
     t->set_default_font_size(18);
     t->set_color("font_color", "Label", BROWN);
     t->set_stylebox("panel", "PanelContainer",
-                    StyleBoxFlat{.bg_color = CREAM, .corner_radius = Corners::all(20), .border_width = Sides::all(3),
-                                 .border_color = Color::hex(0xffe2d6), .shadow_color = Color::hex(0xf0cbbd),
-                                 .shadow_size = 4, .shadow_offset = {0, 4}, .content_margin = Sides::all(16)});
+                    StyleBoxFlat{.bg_color = CREAM,
+                                 .corner_radius = Corners::all(20),
+                                 .border_width = Sides::all(3),
+                                 .border_color = Color::hex(0xffe2d6),
+                                 .shadow_color = Color::hex(0xf0cbbd),
+                                 .shadow_size = 4,
+                                 .shadow_offset = {0, 4},
+                                 .content_margin = Sides::all(16)});
     t->set_stylebox("normal", "Button", raised(CORAL, 4));
     t->set_stylebox("hover", "Button", raised(Color::hex(0xff8574), 4));
     t->set_stylebox("pressed", "Button", raised(Color::hex(0xf07665), 1));
     t->set_stylebox("hover_pressed", "Button", raised(Color::hex(0xf07665), 1));
     t->set_stylebox("disabled", "Button", raised(Color::hex(0xd8c4bc), 4));
-    t->set_stylebox("focus", "Button", StyleBoxFlat{.bg_color = {0, 0, 0, 0}, .corner_radius = Corners::all(14),
-                                                    .border_width = Sides::all(2), .border_color = BROWN});
-    for (const char* name : {"font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color", "font_focus_color"})
+    t->set_stylebox("focus", "Button",
+                    StyleBoxFlat{.bg_color = {0, 0, 0, 0},
+                                 .corner_radius = Corners::all(14),
+                                 .border_width = Sides::all(2),
+                                 .border_color = BROWN});
+    for (const char* name :
+         {"font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color", "font_focus_color"})
         t->set_color(name, "Button", Color{1, 1, 1, 1});
     t->set_color("font_disabled_color", "Button", MUTED);
     const StyleBox bare = StyleBox::empty(Sides::all(4));
     for (const char* name : {"normal", "hover", "pressed", "hover_pressed", "focus", "disabled"})
         t->set_stylebox(name, "CheckBox", bare);
-    for (const char* name : {"font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color", "font_focus_color"})
+    for (const char* name :
+         {"font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color", "font_focus_color"})
         t->set_color(name, "CheckBox", BROWN);
     t->set_color("icon_pressed_color", "CheckBox", CORAL);
     t->set_color("icon_hover_pressed_color", "CheckBox", CORAL);
     t->set_constant("check_size", "CheckBox", 22);
-    const StyleBoxFlat field{.bg_color = Color{1, 1, 1, 1}, .corner_radius = Corners::all(12), .border_width = Sides::all(2),
-                             .border_color = Color::hex(0xffe2d6), .content_margin = {14, 8, 14, 8}};
+    const StyleBoxFlat field{.bg_color = Color{1, 1, 1, 1},
+                             .corner_radius = Corners::all(12),
+                             .border_width = Sides::all(2),
+                             .border_color = Color::hex(0xffe2d6),
+                             .content_margin = {14, 8, 14, 8}};
     StyleBoxFlat focused = field;
     focused.border_color = CORAL;
     t->set_stylebox("normal", "LineEdit", field);
@@ -75,10 +92,14 @@ std::shared_ptr<Theme> candy_theme() {
     t->set_color("caret_color", "LineEdit", BROWN);
     t->set_color("font_placeholder_color", "LineEdit", MUTED);
     t->set_color("selection_color", "LineEdit", CORAL.with_alpha(0.35f));
-    t->set_stylebox("panel", "PopupMenu", StyleBoxFlat{.bg_color = CREAM, .corner_radius = Corners::all(12),
-                                                       .border_width = Sides::all(2), .border_color = Color::hex(0xffe2d6),
-                                                       .content_margin = Sides::all(6)});
-    t->set_stylebox("hover", "PopupMenu", StyleBoxFlat{.bg_color = CORAL.with_alpha(0.18f), .corner_radius = Corners::all(8)});
+    t->set_stylebox("panel", "PopupMenu",
+                    StyleBoxFlat{.bg_color = CREAM,
+                                 .corner_radius = Corners::all(12),
+                                 .border_width = Sides::all(2),
+                                 .border_color = Color::hex(0xffe2d6),
+                                 .content_margin = Sides::all(6)});
+    t->set_stylebox("hover", "PopupMenu",
+                    StyleBoxFlat{.bg_color = CORAL.with_alpha(0.18f), .corner_radius = Corners::all(8)});
     t->set_color("font_color", "PopupMenu", BROWN);
     t->set_color("font_hover_color", "PopupMenu", CORAL_DARK);
     t->set_color("default_color", "RichTextLabel", BROWN);
@@ -89,7 +110,8 @@ std::shared_ptr<Theme> candy_theme() {
     t->set_color("font_outline_color", "Title", BROWN);
     t->set_constant("outline_size", "Title", 6);
     t->set_stylebox("scroll", "VScrollBar", StyleBoxFlat{.bg_color = BACKDROP, .corner_radius = Corners::all(4)});
-    t->set_stylebox("grabber", "VScrollBar", StyleBoxFlat{.bg_color = Color::hex(0xc88854), .corner_radius = Corners::all(4)});
+    t->set_stylebox("grabber", "VScrollBar",
+                    StyleBoxFlat{.bg_color = Color::hex(0xc88854), .corner_radius = Corners::all(4)});
     return t;
 }
 
@@ -141,7 +163,10 @@ TEST_F(ScreenRenderTest, PanelOfButtonsInEveryState) {
     disabled.set_disabled(true);
     Button& focused = add_button(column, "Focused");
     auto& icons = column.add_child(std::make_unique<HBoxContainer>());
-    TextureRef checker = make_texture(8, 4, [](int x, int y) { return (x + y) % 2 ? Rgba8{107, 74, 63, 255} : Rgba8{246, 185, 59, 255}; },
+    TextureRef checker = make_texture(8, 4,
+                                      [](int x, int y) {
+                                          return (x + y) % 2 ? Rgba8{107, 74, 63, 255} : Rgba8{246, 185, 59, 255};
+                                      },
                                       {.filter = false});
     for (auto mode : {TextureRect::Stretch::Scale, TextureRect::Stretch::Tile, TextureRect::Stretch::KeepAspectCentered,
                       TextureRect::Stretch::KeepAspectCovered}) {
@@ -152,7 +177,8 @@ TEST_F(ScreenRenderTest, PanelOfButtonsInEveryState) {
     }
     tree.update(1.0 / 60);
     input(PointerEvent::Type::Drag, hover.global_rect().center(), 0);
-    tree.input(PointerEvent{.type = PointerEvent::Type::Press, .position = pressed.global_rect().center(), .pointer = 1});
+    tree.input(
+        PointerEvent{.type = PointerEvent::Type::Press, .position = pressed.global_rect().center(), .pointer = 1});
     focused.grab_focus();
     Image image = draw("panel_buttons");
 
@@ -160,8 +186,7 @@ TEST_F(ScreenRenderTest, PanelOfButtonsInEveryState) {
         Vec2 p = b.global_rect().position + offset;
         return image.pixel(int(p.x), int(p.y));
     };
-    EXPECT_TRUE(near_pixel(pixel(focused, {6, 24}), rgba8(CORAL), 6))
-        << "focused: the normal body under a brown ring";
+    EXPECT_TRUE(near_pixel(pixel(focused, {6, 24}), rgba8(CORAL), 6)) << "focused: the normal body under a brown ring";
     EXPECT_TRUE(near_pixel(pixel(hover, {6, 20}), rgba8(Color::hex(0xff8574)), 4));
     EXPECT_TRUE(near_pixel(pixel(pressed, {6, 20}), rgba8(Color::hex(0xf07665)), 4));
     EXPECT_TRUE(near_pixel(pixel(disabled, {6, 20}), rgba8(Color::hex(0xd8c4bc)), 4));
@@ -255,13 +280,16 @@ TEST_F(ScreenRenderTest, ScrolledListIsClippedToItsView) {
 TEST_F(ScreenRenderTest, AlignedLabelsOnANinePatchPanelAndATextureButton) {
     Control& root = screen();
     // A 24 x 24 frame: an 8-unit brown border around a gold middle.
-    TextureRef frame = make_texture(24, 24, [](int x, int y) {
-        bool border = x < 8 || y < 8 || x >= 16 || y >= 16;
-        return border ? Rgba8{107, 74, 63, 255} : Rgba8{246, 185, 59, 255};
-    }, {.filter = false});
+    TextureRef frame = make_texture(24, 24,
+                                    [](int x, int y) {
+                                        bool border = x < 8 || y < 8 || x >= 16 || y >= 16;
+                                        return border ? Rgba8{107, 74, 63, 255} : Rgba8{246, 185, 59, 255};
+                                    },
+                                    {.filter = false});
     auto& panel = root.add_child(std::make_unique<PanelContainer>());
-    panel.add_theme_stylebox_override("panel", StyleBoxTexture{.patch = {.texture = frame, .margin = Sides::all(8),
-                                                                          .content_margin = Sides::all(12)}});
+    panel.add_theme_stylebox_override(
+        "panel",
+        StyleBoxTexture{.patch = {.texture = frame, .margin = Sides::all(8), .content_margin = Sides::all(12)}});
     panel.set_position({20, 20});
     panel.set_size({320, 200});
     auto& label = panel.add_child(std::make_unique<Label>("Centred"));

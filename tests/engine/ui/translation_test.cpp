@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         TranslationServer::clear();
         TranslationServer::add_catalogue("en", {{"PLAY", "Play"}, {"NAME", "Name"}, {"EUR", "Euro"}});
-        TranslationServer::add_catalogue("de", {{"PLAY", "Spielen und gewinnen"}, {"NAME", "Vorname"}, {"EUR", "Euro (DE)"}});
+        TranslationServer::add_catalogue("de",
+                                         {{"PLAY", "Spielen und gewinnen"}, {"NAME", "Vorname"}, {"EUR", "Euro (DE)"}});
         TranslationServer::set_language("en");
     }
     void TearDown() override { TranslationServer::clear(); }

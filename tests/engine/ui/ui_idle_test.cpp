@@ -18,7 +18,6 @@
 #include "engine/ui/spin_box.h"
 #include "tests/support/allocation_counter.h"
 
-
 namespace engine {
 namespace {
 

@@ -22,9 +22,9 @@ struct Colour {
     engine::Rgba8 rgba;
 };
 const Colour COLOURS[] = {
-    {"black", {0, 0, 0, 255}},       {"white", {255, 255, 255, 255}}, {"red", {230, 40, 40, 255}},
-    {"green", {40, 200, 70, 255}},   {"blue", {40, 70, 220, 255}},    {"cream", {255, 247, 232, 255}},
-    {"brown", {107, 74, 63, 255}},   {"gold", {242, 178, 51, 255}},
+    {"black", {0, 0, 0, 255}},     {"white", {255, 255, 255, 255}}, {"red", {230, 40, 40, 255}},
+    {"green", {40, 200, 70, 255}}, {"blue", {40, 70, 220, 255}},    {"cream", {255, 247, 232, 255}},
+    {"brown", {107, 74, 63, 255}}, {"gold", {242, 178, 51, 255}},
 };
 
 TEST(TheoraDecoder, SolidFramesComeBackInOrderAndColour) {
@@ -154,7 +154,8 @@ TEST(TheoraDecoder, FilesThatAreNoTheoraVideoOpenAsNothing) {
         std::vector<uint8_t>(5000, 0xAB),
         headers_only,
     };
-    for (size_t i = 0; i < broken.size(); ++i) EXPECT_FALSE(engine::TheoraDecoder::from_bytes(broken[i])) << "case " << i;
+    for (size_t i = 0; i < broken.size(); ++i)
+        EXPECT_FALSE(engine::TheoraDecoder::from_bytes(broken[i])) << "case " << i;
 }
 
 TEST(TheoraDecoder, AMissingFileIsLoggedByName) {
@@ -173,7 +174,8 @@ TEST(TheoraDecoder, DamagedFramesEndThePlaybackEarly) {
     for (int i = 0; i < 40; ++i) {
         engine::Image frame(64, 48);
         for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 64; ++x) frame.set_pixel(x, y, {uint8_t(x * 4 + i), uint8_t(y * 5), uint8_t((x * y + i * 9) % 256), 255});
+            for (int x = 0; x < 64; ++x)
+                frame.set_pixel(x, y, {uint8_t(x * 4 + i), uint8_t(y * 5), uint8_t((x * y + i * 9) % 256), 255});
         frames.push_back(frame);
     }
     const auto whole = encode(frames, 24);

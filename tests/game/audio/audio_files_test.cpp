@@ -30,9 +30,9 @@ struct Expect {
 
 TEST(AudioFiles, EveryEffectDecodesWithItsLengthAndPeak) {
     const Expect table[] = {
-        {"click", 0.03, 0.12},   {"clear", 0.08, 0.25},    {"combo_reward", 0.4, 1.0}, {"line_cat", 0.3, 0.8},
-        {"rainbow_cat", 0.6, 1.5}, {"cube", 0.15, 0.5},    {"ice", 0.2, 0.7},          {"win", 1.0, 2.5},
-        {"lose", 0.8, 2.0},      {"score", 0.1, 0.4},      {"goal", 0.3, 0.8},
+        {"click", 0.03, 0.12},     {"clear", 0.08, 0.25}, {"combo_reward", 0.4, 1.0}, {"line_cat", 0.3, 0.8},
+        {"rainbow_cat", 0.6, 1.5}, {"cube", 0.15, 0.5},   {"ice", 0.2, 0.7},          {"win", 1.0, 2.5},
+        {"lose", 0.8, 2.0},        {"score", 0.1, 0.4},   {"goal", 0.3, 0.8},
     };
     ASSERT_EQ(std::size(table), SfxPlayer::PATHS.size());
     for (const Expect& e : table) {

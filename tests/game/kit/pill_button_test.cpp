@@ -144,8 +144,8 @@ TEST_F(PillTest, WoodButtonDrawsItsUnderlineBelowTheText) {
     engine::Image shot = shoot("wood_rule", {500, 400});
     auto at = [&](float x, float y) { return shot.pixel(int(x * 2), int(y * 2)); };
     const engine::Rgba8 background = at(10, 10);
-    EXPECT_LT(at(250, top + 1).r, background.r - 10);      // the brown rule
-    EXPECT_EQ(at(250, top + 6), background);                // nothing below it
+    EXPECT_LT(at(250, top + 1).r, background.r - 10);          // the brown rule
+    EXPECT_EQ(at(250, top + 6), background);                   // nothing below it
     EXPECT_EQ(at(250 + text.x / 2 + 4, top + 1), background);  // no wider than the text
 }
 

@@ -19,7 +19,8 @@ using kit_test::KitTest;
 class KitPictures : public KitTest {
 protected:
     engine::VBoxContainer& sheet() {
-        auto& bg = add(std::make_unique<engine::TextureRect>(engine::Texture::from_image(*engine::Image::load("assets/start_bg.png"))),
+        auto& bg = add(std::make_unique<engine::TextureRect>(
+                           engine::Texture::from_image(*engine::Image::load("assets/start_bg.png"))),
                        {0, 0}, {540, 960});
         bg.set_ignore_texture_size(true);
         bg.set_stretch_mode(engine::TextureRect::Stretch::KeepAspectCovered);
@@ -40,7 +41,8 @@ protected:
     // A popup with the game's typical question, in the given texts.
     void popup_picture(const std::string& name, const std::string& title, const std::string& message,
                        const std::string& yes, const std::string& no) {
-        auto bg = std::make_unique<engine::TextureRect>(engine::Texture::from_image(*engine::Image::load("assets/bg.png")));
+        auto bg =
+            std::make_unique<engine::TextureRect>(engine::Texture::from_image(*engine::Image::load("assets/bg.png")));
         bg->set_ignore_texture_size(true);
         bg->set_stretch_mode(engine::TextureRect::Stretch::KeepAspectCovered);
         add(std::move(bg), {0, 0}, {540, 960});
@@ -125,7 +127,8 @@ TEST_F(KitPictures, EveryPiece) {
     // Away from the text, the pills show their colours.
     for (engine::Button* pill : {&normal, &later}) {
         engine::PixelRect box = box_of(*pill);
-        const engine::PixelRect top_band{box.x + box.width / 8, box.y + box.height / 6, box.width * 3 / 4, box.height / 8};
+        const engine::PixelRect top_band{box.x + box.width / 8, box.y + box.height / 6, box.width * 3 / 4,
+                                         box.height / 8};
         EXPECT_TRUE(picture::mostly(shot, top_band, pill == &normal ? picture::is_red : picture::is_green));
     }
     // The busy paw turns inside its dimmed pill.
@@ -150,8 +153,8 @@ TEST_F(KitPictures, ConfirmPopupEnglish) {
 }
 
 TEST_F(KitPictures, ConfirmPopupRussian) {
-    popup_picture("popup_ru", "Перемешать?", "Перемешать поле за 50 монет? Ходов останется столько же.",
-                  "Перемешать", "Не сейчас");
+    popup_picture("popup_ru", "Перемешать?", "Перемешать поле за 50 монет? Ходов останется столько же.", "Перемешать",
+                  "Не сейчас");
 }
 
 TEST_F(KitPictures, ConfirmPopupJapanese) {

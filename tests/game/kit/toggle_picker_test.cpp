@@ -36,8 +36,8 @@ TEST_F(ToggleTest, SetOnIsSilentToggleEmits) {
 TEST_F(ToggleTest, ALeftPressOrATapTogglesOnce) {
     CandyToggle& t = toggle();
     engine::Vec2 at = center_of(t);
-    press(at);      // the mouse press of a tap ...
-    press(at, 1);   // ... and the same tap as a touch
+    press(at);     // the mouse press of a tap ...
+    press(at, 1);  // ... and the same tap as a touch
     release(at, 1);
     release(at);
     frame();
@@ -63,7 +63,7 @@ TEST_F(ToggleTest, TrackColourAndThumbSlide) {
     EXPECT_EQ(t.thumb()->rect(), (engine::Rect2{{3, 3}, {26, 26}}));
     t.toggle();
     EXPECT_EQ(t.track()->get_theme_stylebox("panel").flat()->bg_color, UITheme::CORAL);  // at once
-    frame(5);  // 5 / 60 s of the 0.16 s slide
+    frame(5);                                                                            // 5 / 60 s of the 0.16 s slide
     float expected = 3 + 24 * engine::ease(engine::Ease::OutCubic, float((5.0 / 60) / CandyToggle::ANIM));
     EXPECT_NEAR(t.thumb()->position().x, expected, 1.0);
     frame(6);

@@ -21,8 +21,9 @@ TEST(UIThemeFormat, GroupThousands) {
     struct Case {
         int64_t n;
         const char* text;
-    } cases[] = {{0, "0"}, {42, "42"}, {999, "999"}, {1327, "1,327"}, {105630, "105,630"},
-                 {1000000, "1,000,000"}, {-1327, "-1,327"}, {-5, "-5"}, {INT64_MIN, "-9,223,372,036,854,775,808"}};
+    } cases[] = {{0, "0"},          {42, "42"},          {999, "999"},
+                 {1327, "1,327"},   {105630, "105,630"}, {1000000, "1,000,000"},
+                 {-1327, "-1,327"}, {-5, "-5"},          {INT64_MIN, "-9,223,372,036,854,775,808"}};
     for (const Case& c : cases) EXPECT_EQ(UITheme::group_thousands(c.n), c.text) << c.n;
 }
 
@@ -65,7 +66,8 @@ TEST_F(KitTest, ThemeFontsAreTheHeavyWeight) {
     auto& chip_name = add(std::make_unique<engine::Label>("X"));
     chip_name.set_theme_type_variation("ChipName");
     auto& button = add(std::make_unique<engine::Button>("Go"));
-    for (const engine::Control* c : {static_cast<engine::Control*>(&chip_name), static_cast<engine::Control*>(&button)}) {
+    for (const engine::Control* c :
+         {static_cast<engine::Control*>(&chip_name), static_cast<engine::Control*>(&button)}) {
         auto font = c->get_theme_font();
         ASSERT_TRUE(font);
         EXPECT_EQ(font->weight(), 1000);

@@ -12,8 +12,8 @@
 
 using engine::LogCapture;
 using engine::LogLevel;
-using engine::TranslationServer;
 using engine::tr;
+using engine::TranslationServer;
 
 namespace {
 
@@ -46,12 +46,12 @@ TEST(Locale, ReadTableFollowsTheRecordRules) {
     TableFile file(
         "id,en,de\n"
         "HELLO,Hello,Hallo\n"
-        "SHORT,only English\n"            // fewer fields than the header: skipped
-        "   ,blank,key\n"                 // blank key: skipped
-        "EXTRA,One,Eins,ignored,too\n"    // fields beyond the header are ignored
+        "SHORT,only English\n"          // fewer fields than the header: skipped
+        "   ,blank,key\n"               // blank key: skipped
+        "EXTRA,One,Eins,ignored,too\n"  // fields beyond the header are ignored
         "SPACED,\"  kept  \",\"a, \"\"b\"\"\nc\"\n"
         "  TRIMMED  ,Key,Schlüssel\n"
-        "HELLO,Hi,Servus\n");             // a later record wins
+        "HELLO,Hi,Servus\n");  // a later record wins
     Locale::Table table = Locale::read_table(file.path());
     ASSERT_EQ(table.columns.size(), 2u);
     EXPECT_EQ(table.columns[0].code, "en");
@@ -135,8 +135,7 @@ TEST(Locale, OfferedLanguages) {
     std::vector<std::string> ios = Locale::offered_for(true);
     ASSERT_EQ(ios.size(), Locale::LOCALES.size());
     for (size_t i = 0; i < ios.size(); ++i) EXPECT_EQ(ios[i], Locale::LOCALES[i]);
-    EXPECT_EQ(Locale::offered_for(false),
-              (std::vector<std::string>{"en", "ja", "es", "pt", "de", "fr", "ru"}));
+    EXPECT_EQ(Locale::offered_for(false), (std::vector<std::string>{"en", "ja", "es", "pt", "de", "fr", "ru"}));
 }
 
 TEST(Locale, EveryLanguageHasItsOwnName) {
@@ -173,18 +172,18 @@ TEST(LocaleChoice, OfferedAtClamps) {
 }
 
 TEST(LocaleChoice, DetectAndCoerce) {
-    struct Case { std::vector<std::string> features; const char* system; const char* code; const char* coerced; };
+    struct Case {
+        std::vector<std::string> features;
+        const char* system;
+        const char* code;
+        const char* coerced;
+    };
     const Case cases[] = {
-        {{}, "de_DE", "ru", "ru"},
-        {{}, "de_DE", "", "de"},
-        {{}, "de_DE", "kl", "de"},
-        {{}, "pt_BR", "zh", "pt"},    // no Chinese off iOS
-        {{"ios"}, "pt_BR", "zh", "zh"},
-        {{}, "ko_KR", "", "en"},      // system language not offered
-        {{}, "zh_CN", "", "en"},
-        {{"ios"}, "zh_CN", "", "zh"},
-        {{}, "fr-CA", "", "fr"},
-        {{}, "", "", "en"},
+        {{}, "de_DE", "ru", "ru"},      {{}, "de_DE", "", "de"},
+        {{}, "de_DE", "kl", "de"},      {{}, "pt_BR", "zh", "pt"},  // no Chinese off iOS
+        {{"ios"}, "pt_BR", "zh", "zh"}, {{}, "ko_KR", "", "en"},    // system language not offered
+        {{}, "zh_CN", "", "en"},        {{"ios"}, "zh_CN", "", "zh"},
+        {{}, "fr-CA", "", "fr"},        {{}, "", "", "en"},
     };
     for (const Case& c : cases) {
         BuildAs build(c.features, c.system);

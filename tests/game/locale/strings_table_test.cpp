@@ -19,24 +19,23 @@ namespace {
 // ---- Keys the game needs. Extend these lists when code starts using new keys. ----
 
 const char* const ENDLESS_TOKENS[] = {
-    "SNOWMAN", "BUTTERFLY", "FORTRESS", "DAM", "GEM", "FROST", "HOURGLASS", "ROCKET",
-    "LATTICE", "JAR", "LADYBUG", "VAULT", "BOLT", "STAIRCASE", "ANCHOR", "TRAIN", "VOLCANO",
-    "OWL", "BRIDGE", "BALLOON", "WINDMILL", "WATERFALL", "CROWN", "BEEHIVE", "BULLSEYE",
-    "SHIP", "MAZE", "TURTLE", "LANTERN", "METEORS", "DICE", "KITE", "MUSHROOM", "PIANO",
-    "GLACIER", "LIGHTHOUSE", "CAT", "ABACUS", "WHIRLPOOL", "PYRAMID", "LADDER", "BICYCLE",
-    "NEST", "ARC", "COMPASS", "CHANDELIER", "CABLECAR", "CORAL", "MOSAIC", "FOUNTAIN",
-    "SUBMARINE", "HARP", "KALEIDOSCOPE", "SPIDER", "AVALANCHE", "TREE", "KEY", "WAVE", "GEAR",
-    "PORTCULLIS", "CATACOMBS", "CHIMES", "PRISM", "QUARRY", "SLEIGH", "IGLOO", "PEACOCK",
-    "LOOM", "CANYON", "FAN", "ANTHILL", "JELLYFISH", "COMET", "HELIX", "PLANE", "CATHEDRAL",
-    "OCTOPUS", "CONSTELLATION", "CAROUSEL", "MANDALA", "CITADEL", "DRAGON", "AURORA",
-    "ORRERY", "SUMMIT",
+    "SNOWMAN",  "BUTTERFLY", "FORTRESS",  "DAM",        "GEM",          "FROST",         "HOURGLASS", "ROCKET",
+    "LATTICE",  "JAR",       "LADYBUG",   "VAULT",      "BOLT",         "STAIRCASE",     "ANCHOR",    "TRAIN",
+    "VOLCANO",  "OWL",       "BRIDGE",    "BALLOON",    "WINDMILL",     "WATERFALL",     "CROWN",     "BEEHIVE",
+    "BULLSEYE", "SHIP",      "MAZE",      "TURTLE",     "LANTERN",      "METEORS",       "DICE",      "KITE",
+    "MUSHROOM", "PIANO",     "GLACIER",   "LIGHTHOUSE", "CAT",          "ABACUS",        "WHIRLPOOL", "PYRAMID",
+    "LADDER",   "BICYCLE",   "NEST",      "ARC",        "COMPASS",      "CHANDELIER",    "CABLECAR",  "CORAL",
+    "MOSAIC",   "FOUNTAIN",  "SUBMARINE", "HARP",       "KALEIDOSCOPE", "SPIDER",        "AVALANCHE", "TREE",
+    "KEY",      "WAVE",      "GEAR",      "PORTCULLIS", "CATACOMBS",    "CHIMES",        "PRISM",     "QUARRY",
+    "SLEIGH",   "IGLOO",     "PEACOCK",   "LOOM",       "CANYON",       "FAN",           "ANTHILL",   "JELLYFISH",
+    "COMET",    "HELIX",     "PLANE",     "CATHEDRAL",  "OCTOPUS",      "CONSTELLATION", "CAROUSEL",  "MANDALA",
+    "CITADEL",  "DRAGON",    "AURORA",    "ORRERY",     "SUMMIT",
 };
 
 const char* const CAMPAIGN_NAMES[] = {
-    "LV_SWEETHEART", "LV_TWIN_CATCH", "LV_FULL_HOUSE", "LV_TIGHT_SQUEEZE", "LV_FIRST_FROST",
-    "LV_SCATTER_ICE", "LV_GLACIER", "LV_FROSTBLOOM", "LV_ICEBREAKER", "LV_TRIPLE_FROST",
-    "LV_COOKIE_TUTORIAL", "LV_FROSTED_COOKIES", "LV_LAYER_CAKE", "LV_RAINBOW_CROSS",
-    "LV_ICEBOX",
+    "LV_SWEETHEART",      "LV_TWIN_CATCH",      "LV_FULL_HOUSE", "LV_TIGHT_SQUEEZE", "LV_FIRST_FROST",
+    "LV_SCATTER_ICE",     "LV_GLACIER",         "LV_FROSTBLOOM", "LV_ICEBREAKER",    "LV_TRIPLE_FROST",
+    "LV_COOKIE_TUTORIAL", "LV_FROSTED_COOKIES", "LV_LAYER_CAKE", "LV_RAINBOW_CROSS", "LV_ICEBOX",
 };
 
 const char* const GOAL_SUFFIXES[] = {"ICE", "SCORE", "COLOR", "TOTAL", "CUBES", "COOKIES"};
@@ -46,40 +45,81 @@ const char* const FIXED_KEYS[] = {"GEN_LEVEL_NAME", "GEN_BLURB_ICE", "AUTH_START
 
 // Error codes a player can meet, shown through "ERR_" + code.
 const char* const ERROR_CODES[] = {
-    "network", "unauthorized", "unknown", "store_purchase_failed", "insufficient_coins",
-    "INVALID_EMAIL_OR_PASSWORD", "USER_ALREADY_EXISTS_USE_ANOTHER_EMAIL", "PASSWORD_TOO_SHORT",
-    "invalid_input", "INVALID_EMAIL", "TOO_MANY_ATTEMPTS", "unavailable", "invalid_amount",
-    "unknown_pack", "transaction_already_used",
+    "network",
+    "unauthorized",
+    "unknown",
+    "store_purchase_failed",
+    "insufficient_coins",
+    "INVALID_EMAIL_OR_PASSWORD",
+    "USER_ALREADY_EXISTS_USE_ANOTHER_EMAIL",
+    "PASSWORD_TOO_SHORT",
+    "invalid_input",
+    "INVALID_EMAIL",
+    "TOO_MANY_ATTEMPTS",
+    "unavailable",
+    "invalid_amount",
+    "unknown_pack",
+    "transaction_already_used",
 };
 
 // The coin store, the player banner and the order-failed page.
 const char* const STORE_KEYS[] = {
-    "STORE_TITLE", "STORE_LOAD_FAIL", "STORE_CUSTOM_AMOUNT", "STORE_OPENING", "STORE_WAITING",
-    "STORE_POPUP_BLOCKED", "STORE_OPEN_PAY_PAGE", "STORE_PURCHASING", "STORE_PAID",
-    "STORE_PENDING_APPROVAL", "STORE_TIMEOUT", "STORE_CANCELLED", "STORE_BROWSER_FAILED",
-    "ORDER_FAILED_TITLE", "ORDER_FAILED_BODY", "COMMON_BACK", "GUEST_NAME",
+    "STORE_TITLE",          "STORE_LOAD_FAIL",        "STORE_CUSTOM_AMOUNT", "STORE_OPENING",
+    "STORE_WAITING",        "STORE_POPUP_BLOCKED",    "STORE_OPEN_PAY_PAGE", "STORE_PURCHASING",
+    "STORE_PAID",           "STORE_PENDING_APPROVAL", "STORE_TIMEOUT",       "STORE_CANCELLED",
+    "STORE_BROWSER_FAILED", "ORDER_FAILED_TITLE",     "ORDER_FAILED_BODY",   "COMMON_BACK",
+    "GUEST_NAME",
 };
 
 // The player picker.
 const char* const PICKER_KEYS[] = {"LOGIN_TITLE", "PICKER_OTHER_ACCOUNT"};
 // The wood cards and the settings popup.
 const char* const CARDS_KEYS[] = {
-    "RESULT_WIN", "RESULT_LOSE", "RESULT_NEXT", "RESULT_RETRY", "CONTINUE_MOVES_LABEL",
-    "SETTINGS_TITLE", "SETTINGS_MUSIC", "SETTINGS_SFX", "SETTINGS_LANGUAGE", "SETTINGS_CAT_ART",
-    "SETTINGS_CAT_ART_CLASSIC", "SETTINGS_CAT_ART_WOOD", "SETTINGS_CAT_ART_RETRO", "SETTINGS_RESTART",
-    "SETTINGS_QUIT", "SWITCH_USER", "SETTINGS_LOGIN", "SETTINGS_DELETE_ACCOUNT",
+    "RESULT_WIN",
+    "RESULT_LOSE",
+    "RESULT_NEXT",
+    "RESULT_RETRY",
+    "CONTINUE_MOVES_LABEL",
+    "SETTINGS_TITLE",
+    "SETTINGS_MUSIC",
+    "SETTINGS_SFX",
+    "SETTINGS_LANGUAGE",
+    "SETTINGS_CAT_ART",
+    "SETTINGS_CAT_ART_CLASSIC",
+    "SETTINGS_CAT_ART_WOOD",
+    "SETTINGS_CAT_ART_RETRO",
+    "SETTINGS_RESTART",
+    "SETTINGS_QUIT",
+    "SWITCH_USER",
+    "SETTINGS_LOGIN",
+    "SETTINGS_DELETE_ACCOUNT",
 };
 // The sign-in popup and the account deletion popup.
 const char* const SIGNIN_KEYS[] = {
-    "AUTH_START_TITLE", "AUTH_EMAIL", "AUTH_PASSWORD", "AUTH_CONSENT_PREFIX", "AUTH_TERMS",
-    "AUTH_CONSENT_JOIN", "AUTH_PRIVACY", "AUTH_NEED_FIELDS", "AUTH_NEED_CONSENT", "AUTH_LINK_FAILED",
-    "DELETE_ACCOUNT_TITLE", "DELETE_ACCOUNT_WARN", "DELETE_ACCOUNT_PROMPT",
-    "DELETE_ACCOUNT_PLACEHOLDER", "DELETE_ACCOUNT_CONFIRM", "DELETE_ACCOUNT_CANCEL",
+    "AUTH_START_TITLE",
+    "AUTH_EMAIL",
+    "AUTH_PASSWORD",
+    "AUTH_CONSENT_PREFIX",
+    "AUTH_TERMS",
+    "AUTH_CONSENT_JOIN",
+    "AUTH_PRIVACY",
+    "AUTH_NEED_FIELDS",
+    "AUTH_NEED_CONSENT",
+    "AUTH_LINK_FAILED",
+    "DELETE_ACCOUNT_TITLE",
+    "DELETE_ACCOUNT_WARN",
+    "DELETE_ACCOUNT_PROMPT",
+    "DELETE_ACCOUNT_PLACEHOLDER",
+    "DELETE_ACCOUNT_CONFIRM",
+    "DELETE_ACCOUNT_CANCEL",
     "DELETE_ACCOUNT_ERROR",
 };
 // The leaderboard popup.
 const char* const LEADERBOARD_KEYS[] = {
-    "LEADERBOARD_TITLE", "LEADERBOARD_YOU", "LEADERBOARD_SIGN_IN", "LEADERBOARD_EMPTY",
+    "LEADERBOARD_TITLE",
+    "LEADERBOARD_YOU",
+    "LEADERBOARD_SIGN_IN",
+    "LEADERBOARD_EMPTY",
 };
 // The intro video's skip hint.
 const char* const SPLASH_KEYS[] = {"SPLASH_SKIP"};
@@ -91,10 +131,20 @@ const char* const HUD_KEYS[] = {"HUD_SCORE", "HUD_STEP", "COMMON_LEVEL"};
 const char* const FLYER_KEYS[] = {"COMBO"};
 // The game screen: the intro card's lines, the purchase confirmations and the guest gate.
 const char* const GAME_SCREEN_KEYS[] = {
-    "INTRO_TITLE", "INTRO_GOAL_MORE", "INTRO_IN_MOVES", "BOOSTER_RAINBOW_TITLE",
-    "BOOSTER_RAINBOW_CONFIRM", "BOOSTER_CONFIRM_YES", "BOOSTER_CONFIRM_NO", "REROLL_TITLE",
-    "REROLL_CONFIRM", "REROLL_CONFIRM_YES", "GUEST_BUY_TITLE", "GUEST_BUY_BODY",
-    "GUEST_BUY_CONFIRM", "COMMON_LATER",
+    "INTRO_TITLE",
+    "INTRO_GOAL_MORE",
+    "INTRO_IN_MOVES",
+    "BOOSTER_RAINBOW_TITLE",
+    "BOOSTER_RAINBOW_CONFIRM",
+    "BOOSTER_CONFIRM_YES",
+    "BOOSTER_CONFIRM_NO",
+    "REROLL_TITLE",
+    "REROLL_CONFIRM",
+    "REROLL_CONFIRM_YES",
+    "GUEST_BUY_TITLE",
+    "GUEST_BUY_BODY",
+    "GUEST_BUY_CONFIRM",
+    "COMMON_LATER",
 };
 
 std::vector<std::string> required_keys() {
@@ -111,8 +161,7 @@ std::vector<std::string> required_keys() {
     for (const char* key : GAME_SCREEN_KEYS) keys.emplace_back(key);
     for (const char* name : CAMPAIGN_NAMES) keys.emplace_back(name);
     for (const char* code : ERROR_CODES) keys.push_back(std::string("ERR_") + code);
-    for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i)
-        keys.push_back("BLURB_" + std::to_string(i));
+    for (size_t i = 0; i < std::size(CAMPAIGN_NAMES); ++i) keys.push_back("BLURB_" + std::to_string(i));
     for (const char* suffix : GOAL_SUFFIXES) {
         keys.push_back(std::string("OBJ_") + suffix);
         keys.push_back(std::string("OBJ2_") + suffix);
@@ -134,16 +183,14 @@ int count_of(const std::string& text, std::string_view placeholder) {
     return count;
 }
 
-bool is_blank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
+bool is_blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 constexpr std::string_view NO_BREAK_SPACE = "\u00A0";
 constexpr std::string_view NARROW_NO_BREAK_SPACE = "\u202F";
 constexpr std::string_view ELLIPSIS = "\u2026";
 constexpr std::string_view DOUBLE_ELLIPSIS = "\u2026\u2026";
 constexpr std::string_view OPENING_GUILLEMET = "\u00AB";
-constexpr std::string_view OPEN_TITLE = "\u300A";  // 《
+constexpr std::string_view OPEN_TITLE = "\u300A";   // 《
 constexpr std::string_view CLOSE_TITLE = "\u300B";  // 》
 
 size_t code_points(std::string_view text) {
@@ -195,23 +242,20 @@ using TextRule = bool (*)(std::string_view text);
 
 // The ellipsis of the alphabetic columns: one character, never three full stops.
 bool ellipsis_is_single(std::string_view text) {
-    return text.find("...") == std::string_view::npos &&
-           text.find(DOUBLE_ELLIPSIS) == std::string_view::npos;
+    return text.find("...") == std::string_view::npos && text.find(DOUBLE_ELLIPSIS) == std::string_view::npos;
 }
 
 // The ellipsis of Chinese and Japanese: two ellipsis characters.
 bool ellipsis_is_doubled(std::string_view text) {
     std::string rest(text);
-    for (size_t at; (at = rest.find(DOUBLE_ELLIPSIS)) != std::string::npos;)
-        rest.erase(at, DOUBLE_ELLIPSIS.size());
+    for (size_t at; (at = rest.find(DOUBLE_ELLIPSIS)) != std::string::npos;) rest.erase(at, DOUBLE_ELLIPSIS.size());
     return rest.find("...") == std::string::npos && rest.find(ELLIPSIS) == std::string::npos;
 }
 
 // French sets ! ? : ; and » off by a no-break space before them, and « by one after it.
 bool french_spacing_holds(std::string_view text) {
     for (std::string_view mark : {"!", "?", ":", ";", "\u00BB"}) {
-        for (size_t at = text.find(mark); at != std::string_view::npos;
-             at = text.find(mark, at + 1)) {
+        for (size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, at + 1)) {
             std::string_view before = text.substr(0, at);
             const bool after_mark = before.ends_with("!") || before.ends_with("?");  // "?!"
             if (!after_mark && !ends_with_no_break_space(before)) return false;
@@ -220,8 +264,7 @@ bool french_spacing_holds(std::string_view text) {
     for (size_t at = text.find(OPENING_GUILLEMET); at != std::string_view::npos;
          at = text.find(OPENING_GUILLEMET, at + 1)) {
         std::string_view after = text.substr(at + OPENING_GUILLEMET.size());
-        if (!after.starts_with(NO_BREAK_SPACE) && !after.starts_with(NARROW_NO_BREAK_SPACE))
-            return false;
+        if (!after.starts_with(NO_BREAK_SPACE) && !after.starts_with(NARROW_NO_BREAK_SPACE)) return false;
     }
     return true;
 }
@@ -231,8 +274,7 @@ bool french_spacing_holds(std::string_view text) {
 // trouble with gender, and a %s cannot tell which it stands for: neither goes before a word.
 bool russian_counts_follow_their_noun(std::string_view text) {
     for (std::string_view placeholder : {"%d", "%s"})
-        for (size_t at = text.find(placeholder); at != std::string_view::npos;
-             at = text.find(placeholder, at + 2))
+        for (size_t at = text.find(placeholder); at != std::string_view::npos; at = text.find(placeholder, at + 2))
             if (placeholder_before_word(text, at)) return false;
     return true;
 }
@@ -240,15 +282,41 @@ bool russian_counts_follow_their_noun(std::string_view text) {
 // Texts shown in controls of a fixed width: buttons, segments, field placeholders, the skip
 // hint and the HUD's captions.
 const char* const SHORT_LABEL_KEYS[] = {
-    "INTRO_START", "RESULT_NEXT", "RESULT_RETRY", "CONTINUE_MOVES_LABEL", "SETTINGS_RESTART",
-    "SETTINGS_QUIT", "SWITCH_USER", "SETTINGS_LOGIN", "SETTINGS_DELETE_ACCOUNT",
-    "SETTINGS_CAT_ART_CLASSIC", "SETTINGS_CAT_ART_WOOD", "SETTINGS_CAT_ART_RETRO",
-    "AUTH_START_SUBMIT", "AUTH_EMAIL", "AUTH_PASSWORD", "COMMON_BACK",
-    "DELETE_ACCOUNT_PLACEHOLDER", "DELETE_ACCOUNT_CONFIRM", "DELETE_ACCOUNT_CANCEL",
-    "PICKER_OTHER_ACCOUNT", "LEADERBOARD_SIGN_IN", "MENU_LOGIN", "MENU_CREATE", "MENU_GUEST",
-    "STORE_OPEN_PAY_PAGE", "STORE_CUSTOM_AMOUNT", "SPLASH_SKIP", "HUD_SCORE", "HUD_STEP",
-    "COMMON_LEVEL", "BOOSTER_CONFIRM_YES", "BOOSTER_CONFIRM_NO", "REROLL_CONFIRM_YES",
-    "GUEST_BUY_CONFIRM", "COMMON_LATER",
+    "INTRO_START",
+    "RESULT_NEXT",
+    "RESULT_RETRY",
+    "CONTINUE_MOVES_LABEL",
+    "SETTINGS_RESTART",
+    "SETTINGS_QUIT",
+    "SWITCH_USER",
+    "SETTINGS_LOGIN",
+    "SETTINGS_DELETE_ACCOUNT",
+    "SETTINGS_CAT_ART_CLASSIC",
+    "SETTINGS_CAT_ART_WOOD",
+    "SETTINGS_CAT_ART_RETRO",
+    "AUTH_START_SUBMIT",
+    "AUTH_EMAIL",
+    "AUTH_PASSWORD",
+    "COMMON_BACK",
+    "DELETE_ACCOUNT_PLACEHOLDER",
+    "DELETE_ACCOUNT_CONFIRM",
+    "DELETE_ACCOUNT_CANCEL",
+    "PICKER_OTHER_ACCOUNT",
+    "LEADERBOARD_SIGN_IN",
+    "MENU_LOGIN",
+    "MENU_CREATE",
+    "MENU_GUEST",
+    "STORE_OPEN_PAY_PAGE",
+    "STORE_CUSTOM_AMOUNT",
+    "SPLASH_SKIP",
+    "HUD_SCORE",
+    "HUD_STEP",
+    "COMMON_LEVEL",
+    "BOOSTER_CONFIRM_YES",
+    "BOOSTER_CONFIRM_NO",
+    "REROLL_CONFIRM_YES",
+    "GUEST_BUY_CONFIRM",
+    "COMMON_LATER",
 };
 
 // The concepts the game names, one term per language and the variants it rules out.
@@ -258,8 +326,7 @@ constexpr std::string_view FORBIDDEN_COLUMN = "forbidden";
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos;
-         at = text.find(separator, start)) {
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
         parts.push_back(text.substr(start, at - start));
         start = at + 1;
     }
@@ -295,8 +362,7 @@ protected:
 
 TEST_F(StringsTable, HasAColumnForEveryLanguage) {
     ASSERT_EQ(table.columns.size(), Locale::LOCALES.size());
-    for (size_t i = 0; i < Locale::LOCALES.size(); ++i)
-        EXPECT_EQ(table.columns[i].code, Locale::LOCALES[i]);
+    for (size_t i = 0; i < Locale::LOCALES.size(); ++i) EXPECT_EQ(table.columns[i].code, Locale::LOCALES[i]);
 }
 
 TEST_F(StringsTable, EveryKeyTranslatedInEveryLanguage) {
@@ -322,8 +388,7 @@ TEST_F(StringsTable, NoKeyOutsideTheEnglishColumn) {
 TEST_F(StringsTable, KeysAreUpperCaseWordsJoinedByUnderscores) {
     // A server error code may follow "ERR_" in its own spelling ("ERR_unknown").
     const std::regex shape("[A-Z][A-Z0-9]*(_[A-Za-z0-9]+)*");
-    for (const auto& [key, text] : *english)
-        EXPECT_TRUE(std::regex_match(key, shape)) << key;
+    for (const auto& [key, text] : *english) EXPECT_TRUE(std::regex_match(key, shape)) << key;
 }
 
 TEST_F(StringsTable, NoKeyStandsTwice) {
@@ -333,15 +398,13 @@ TEST_F(StringsTable, NoKeyStandsTwice) {
     reader->next(fields);  // header
     std::set<std::string> seen;
     while (reader->next(fields))
-        EXPECT_TRUE(seen.insert(fields[0]).second)
-            << fields[0] << " again on line " << reader->line();
+        EXPECT_TRUE(seen.insert(fields[0]).second) << fields[0] << " again on line " << reader->line();
 }
 
 TEST_F(StringsTable, HoldsEveryKeyTheGameUses) {
     EXPECT_EQ(std::size(ENDLESS_TOKENS), 85u);
     std::vector<std::string> keys = required_keys();
-    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size())
-        << "a required key is listed twice";
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size()) << "a required key is listed twice";
     for (const std::string& key : keys) EXPECT_TRUE(english->contains(key)) << key;
 }
 
@@ -386,8 +449,7 @@ TEST_F(StringsTable, ChineseNamesTheLegalPagesInTitleMarks) {
         const std::string name =
             marked.substr(OPEN_TITLE.size(), marked.size() - OPEN_TITLE.size() - CLOSE_TITLE.size());
         for (const auto& [key, text] : *chinese)
-            EXPECT_EQ(count_of(text, name), count_of(text, marked))
-                << link << " named bare in " << key;
+            EXPECT_EQ(count_of(text, name), count_of(text, marked)) << link << " named bare in " << key;
     }
 }
 
@@ -401,12 +463,12 @@ TEST_F(StringsTable, ChineseAndJapaneseCountEachKindWithOneCounter) {
         const char* ja;
     };
     const Kind kinds[] = {
-        {"cats", {"OBJ2_COLOR", "OBJ2_TOTAL", "INTRO_GOAL_MORE"}, "\u53EA", "\u5339"},      // 只 匹
-        {"fish", {"OBJ2_SCORE"}, "\u6761", "\u5339"},                                       // 条 匹
-        {"moves", {"CONTINUE_MOVES_LABEL", "INTRO_IN_MOVES"}, "\u6B65", "\u624B"},          // 步 手
-        {"iced cells", {"OBJ2_ICE"}, "\u5904", "\u500B"},                                   // 处 個
-        {"cubes", {"OBJ2_CUBES"}, "\u4E2A", "\u500B"},                                      // 个 個
-        {"cookie layers", {"OBJ2_COOKIES"}, "\u5C42", "\u53E3"},                            // 层 口
+        {"cats", {"OBJ2_COLOR", "OBJ2_TOTAL", "INTRO_GOAL_MORE"}, "\u53EA", "\u5339"},                   // 只 匹
+        {"fish", {"OBJ2_SCORE"}, "\u6761", "\u5339"},                                                    // 条 匹
+        {"moves", {"CONTINUE_MOVES_LABEL", "INTRO_IN_MOVES"}, "\u6B65", "\u624B"},                       // 步 手
+        {"iced cells", {"OBJ2_ICE"}, "\u5904", "\u500B"},                                                // 处 個
+        {"cubes", {"OBJ2_CUBES"}, "\u4E2A", "\u500B"},                                                   // 个 個
+        {"cookie layers", {"OBJ2_COOKIES"}, "\u5C42", "\u53E3"},                                         // 层 口
         {"coins", {"BOOSTER_RAINBOW_CONFIRM", "REROLL_CONFIRM"}, "\u91D1\u5E01", "\u30B3\u30A4\u30F3"},  // 金币 コイン
     };
     for (const Kind& kind : kinds)
@@ -426,8 +488,7 @@ TEST_F(StringsTable, ShortLabelsStayNearTheLengthOfTheEnglish) {
         const size_t english_length = code_points(english->at(key));
         for (std::string_view code : {"es", "pt", "de", "fr", "ru"}) {
             const std::string& text = table.texts(code)->at(key);
-            EXPECT_LE(2 * code_points(text), 3 * english_length + 3)
-                << key << " in " << code << ": " << text;
+            EXPECT_LE(2 * code_points(text), 3 * english_length + 3) << key << " in " << code << ": " << text;
         }
     }
 }
@@ -438,8 +499,7 @@ TEST_F(StringsTable, FixedTextsStandAsGiven) {
     // The player types this word exactly, whatever the language.
     for (const Locale::Column& column : table.columns)
         for (const char* key : {"DELETE_ACCOUNT_PROMPT", "DELETE_ACCOUNT_PLACEHOLDER"})
-            EXPECT_NE(column.texts.at(key).find("DELETE"), std::string::npos)
-                << key << " in " << column.code;
+            EXPECT_NE(column.texts.at(key).find("DELETE"), std::string::npos) << key << " in " << column.code;
 }
 
 TEST_F(StringsTable, GlossaryTermsAreUsedAndTheirVariantsAreNot) {
@@ -447,8 +507,7 @@ TEST_F(StringsTable, GlossaryTermsAreUsedAndTheirVariantsAreNot) {
     Locale::Table glossary = Locale::read_table(GLOSSARY_PATH);
     for (const engine::LogEntry& entry : log.entries()) ADD_FAILURE() << entry.message;
     ASSERT_EQ(glossary.columns.size(), Locale::LOCALES.size() + 1);
-    for (size_t i = 0; i < Locale::LOCALES.size(); ++i)
-        EXPECT_EQ(glossary.columns[i].code, Locale::LOCALES[i]);
+    for (size_t i = 0; i < Locale::LOCALES.size(); ++i) EXPECT_EQ(glossary.columns[i].code, Locale::LOCALES[i]);
     const engine::TranslationServer::Catalogue* forbidden = glossary.texts(FORBIDDEN_COLUMN);
     ASSERT_NE(forbidden, nullptr);
     ASSERT_GE(forbidden->size(), 10u);
@@ -456,8 +515,7 @@ TEST_F(StringsTable, GlossaryTermsAreUsedAndTheirVariantsAreNot) {
     // Language code -> (key, lower-cased text).
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> folded_texts;
     for (const Locale::Column& column : table.columns)
-        for (const auto& [key, text] : column.texts)
-            folded_texts[column.code].emplace_back(key, folded(text));
+        for (const auto& [key, text] : column.texts) folded_texts[column.code].emplace_back(key, folded(text));
     auto keys_using = [&](std::string_view code, const std::string& word) {
         std::vector<std::string> keys;
         for (const auto& [key, text] : folded_texts[std::string(code)])

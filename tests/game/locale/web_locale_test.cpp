@@ -24,7 +24,10 @@ protected:
 };
 
 TEST_F(WebLocaleTest, Sanitize) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {{"ja", "ja"}, {" RU ", "ru"}, {"ko", ""}, {"en-US", ""}, {"", ""}, {"zh", ""}, {"<x>", ""}};
     for (const Case& c : cases) EXPECT_EQ(WebLocale::sanitize(c.in), c.out) << c.in;
 }
@@ -59,7 +62,8 @@ TEST_F(WebLocaleTest, PublishedScriptCarriesOnlyTwoJsonValues) {
         WebLocale::publish(code);
         const std::string& script = page.scripts.back();
         std::smatch m;
-        std::regex shape(R"(^if \(typeof window\.plimmLocaleChanged === 'function'\) \{ window\.plimmLocaleChanged\((.*)\); \}$)");
+        std::regex shape(
+            R"(^if \(typeof window\.plimmLocaleChanged === 'function'\) \{ window\.plimmLocaleChanged\((.*)\); \}$)");
         ASSERT_TRUE(std::regex_match(script, m, shape)) << script;
         std::string args = "[" + m[1].str() + "]";
         auto parsed = nlohmann::json::parse(args, nullptr, false);

@@ -6,8 +6,9 @@
 #include "scripts/net/api_error.h"
 
 TEST(HttpResponse, HeadersAndJson) {
-    HttpResponse resp(200, HttpResponse::parse_header_lines({"Set-Auth-Token: abc", "X-Url: http://a:1/b",
-                                                             ": skipped", "no colon", " Dup : 1", "dup: 2 "}),
+    HttpResponse resp(200,
+                      HttpResponse::parse_header_lines({"Set-Auth-Token: abc", "X-Url: http://a:1/b", ": skipped",
+                                                        "no colon", " Dup : 1", "dup: 2 "}),
                       "{\"a\":1}");
     EXPECT_EQ(resp.header("Set-Auth-Token"), "abc");
     EXPECT_EQ(resp.header("x-url"), "http://a:1/b");
@@ -26,7 +27,11 @@ TEST(HttpResponse, HeadersAndJson) {
 }
 
 TEST(ApiShape, ErrorCodes) {
-    struct Case { int status; const char* body; const char* code; };
+    struct Case {
+        int status;
+        const char* body;
+        const char* code;
+    };
     const Case cases[] = {
         {401, "{\"code\":\"INVALID_EMAIL_OR_PASSWORD\"}", "INVALID_EMAIL_OR_PASSWORD"},
         {401, "", ApiError::UNAUTHORIZED},
@@ -58,13 +63,15 @@ TEST(ApiShape, LenientFields) {
 }
 
 TEST(ApiShape, JsonHeaders) {
-    EXPECT_EQ(ApiShape::json_headers(""), (std::vector<std::string>{"Content-Type: application/json", "Accept: application/json"}));
+    EXPECT_EQ(ApiShape::json_headers(""),
+              (std::vector<std::string>{"Content-Type: application/json", "Accept: application/json"}));
     EXPECT_EQ(ApiShape::json_headers("t").back(), "Authorization: Bearer t");
 }
 
 TEST(ApiShape, ErrorMessagesFallBackToUnknown) {
     engine::TranslationServer::clear();
-    engine::TranslationServer::add_catalogue("en", {{"ERR_network", "No connection"}, {"ERR_unknown", "Something went wrong"}});
+    engine::TranslationServer::add_catalogue(
+        "en", {{"ERR_network", "No connection"}, {"ERR_unknown", "Something went wrong"}});
     engine::TranslationServer::set_language("en");
     EXPECT_EQ(ApiShape::error_message(ApiError::NETWORK), "No connection");
     EXPECT_EQ(ApiShape::error_message("no_such_code"), "Something went wrong");

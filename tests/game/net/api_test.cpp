@@ -71,7 +71,11 @@ TEST_F(ApiTest, SignInWithoutTokenHeaderIsOkAndKeepsTheToken) {
 }
 
 TEST_F(ApiTest, ErrorCodesOfDataCalls) {
-    struct Case { int status; const char* body; const char* code; };
+    struct Case {
+        int status;
+        const char* body;
+        const char* code;
+    };
     const Case cases[] = {
         {401, "{\"code\":\"INVALID_EMAIL_OR_PASSWORD\"}", "INVALID_EMAIL_OR_PASSWORD"},
         {401, "", ApiError::UNAUTHORIZED},
@@ -91,13 +95,14 @@ TEST_F(ApiTest, ErrorCodesOfDataCalls) {
 
 // A 429 asks for the call again later: its wait comes with the result, at least a second.
 TEST_F(ApiTest, ATooManyCallsAnswerCarriesItsWait) {
-    struct Case { int status; std::map<std::string, std::string> headers; int64_t wait_s; };
+    struct Case {
+        int status;
+        std::map<std::string, std::string> headers;
+        int64_t wait_s;
+    };
     const Case cases[] = {
-        {429, {{"retry-after", "7"}}, 7},
-        {429, {}, 1},
-        {429, {{"retry-after", "soon"}}, 1},
-        {503, {{"retry-after", "7"}}, 0},
-        {409, {}, 0},
+        {429, {{"retry-after", "7"}}, 7}, {429, {}, 1}, {429, {{"retry-after", "soon"}}, 1},
+        {503, {{"retry-after", "7"}}, 0}, {409, {}, 0},
     };
     for (const Case& c : cases) {
         transport->answer(c.status, R"({"code":"TOO_MANY_ATTEMPTS"})", c.headers);
@@ -201,7 +206,8 @@ TEST_F(ApiTest, FreedApiWhileWaitingDoesNotCrash) {
     std::optional<ApiResult> out;
     auto runner = capture(api->authenticate("a@b.c", "12345678"), out);
     api->queue_free();
-    pump(tree, [&] { return out.has_value(); }, 30);
+    pump(
+        tree, [&] { return out.has_value(); }, 30);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->code, ApiError::NETWORK);
     EXPECT_EQ(store->token_for("a@b.c"), "");

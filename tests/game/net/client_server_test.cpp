@@ -100,7 +100,11 @@ TEST_F(ClientServerTest, SpendsAreCountedOnceAndTheServerBalanceIsAdopted) {
 TEST_F(ClientServerTest, TheSpendRefusalsTheWalletDropsAreTheServersCodes) {
     auto mia = sign_in("mia@example.com", "correct horse");
     ASSERT_TRUE(run(api->spend_coins(Economy::SINK_REROLL, "taken-key")).ok);
-    struct Case { const char* sink; const char* key; const char* code; };
+    struct Case {
+        const char* sink;
+        const char* key;
+        const char* code;
+    };
     const Case cases[] = {
         {"no_such_sink", "fresh-key", ApiError::UNKNOWN_SINK},
         {Economy::SINK_CONTINUE, "taken-key", ApiError::IDEMPOTENCY_KEY_REUSED},  // another spend's key
@@ -109,7 +113,7 @@ TEST_F(ClientServerTest, TheSpendRefusalsTheWalletDropsAreTheServersCodes) {
     for (const Case& c : cases) EXPECT_EQ(run(api->spend_coins(c.sink, c.key)).code, c.code) << c.code;
 
     mia->coins = 10;  // the device's count, off from the server's 49
-    EXPECT_TRUE(CoinWallet::spend(mia, accounts, 1, api, "no_such_sink"));
+    EXPECT_TRUE(CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "no_such_sink"}));
     EXPECT_TRUE(pump([&] { return CoinWallet::queued() == 0 && mia->coins == 49; }));
     EXPECT_EQ(CoinWallet::queued(), 0u);
     EXPECT_EQ(mia->coins, 49);

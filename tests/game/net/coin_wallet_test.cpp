@@ -42,7 +42,7 @@ TEST_F(CoinWalletTest, ReportedSpendAdoptsTheServerBalance) {
     int adopted = 0;
     EXPECT_TRUE(
         CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "reroll", .on_adopt = [&] { ++adopted; }}));
-    EXPECT_EQ(mia->coins, 99);  // debited at once
+    EXPECT_EQ(mia->coins, 99);              // debited at once
     ASSERT_EQ(transport->sent.size(), 1u);  // the first request is already under way
     auto body = transport->sent[0].json();
     EXPECT_EQ(transport->sent[0].url, "http://game.test/api/game/spend");
@@ -73,7 +73,8 @@ TEST_F(CoinWalletTest, InsufficientCoinsReadsTheBalanceAgain) {
 
 TEST_F(CoinWalletTest, MissingAnswersRetryThenWaitForTheNextSpend) {
     CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "reroll"});
-    pump(tree, [&] { return transport->sent.size() == 3; }, 200);
+    pump(
+        tree, [&] { return transport->sent.size() == 3; }, 200);
     for (int i = 0; i < 120; ++i) tree.update(1.0 / 60);
     EXPECT_EQ(transport->sent.size(), static_cast<size_t>(CoinWallet::MAX_ATTEMPTS));
     EXPECT_EQ(mia->coins, 99);
@@ -96,7 +97,8 @@ TEST_F(CoinWalletTest, MissingAnswersRetryThenWaitForTheNextSpend) {
 TEST_F(CoinWalletTest, APageThatIsNotTheServersAnswerKeepsTheReport) {
     for (int i = 0; i < CoinWallet::MAX_ATTEMPTS; ++i) transport->answer(200, "<html>Log in to the Wi-Fi</html>");
     CoinWallet::spend(mia, accounts, {.cost = 1, .api = api, .sink = "reroll"});
-    pump(tree, [&] { return transport->sent.size() == 3; }, 200);
+    pump(
+        tree, [&] { return transport->sent.size() == 3; }, 200);
     for (int i = 0; i < 60; ++i) tree.update(1.0 / 60);
     EXPECT_EQ(transport->sent.size(), static_cast<size_t>(CoinWallet::MAX_ATTEMPTS));
     EXPECT_EQ(CoinWallet::queued(), 1u);

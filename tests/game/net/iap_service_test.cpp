@@ -52,7 +52,8 @@ TEST_F(IapServiceTest, OffIosTheServiceIsUnsupportedAndSilent) {
     iap.products_fetched.connect([&](std::vector<IapService::Product>) { ++fetched; });
     iap.fetch_products({"coins_100"});
     iap.purchase("coins_100");
-    pump(tree, [] { return false; }, 5);
+    pump(
+        tree, [] { return false; }, 5);
     EXPECT_EQ(fetched, 0);
     EXPECT_EQ(store()->purchase_count(), 0);
     auto prices = run_task(tree, iap.fetch_prices(&iap, {"coins_100"}, 1.0));
@@ -147,7 +148,8 @@ TEST_F(IapServiceTest, APriceRequestForAFreedNodeIsEmpty) {
     watcher.queue_free();
     tree.update(1.0 / 60);
     held.answer();
-    pump(tree, [&] { return out.has_value(); }, 10);
+    pump(
+        tree, [&] { return out.has_value(); }, 10);
     ASSERT_TRUE(out);
     EXPECT_TRUE(out->empty());
 }
@@ -166,7 +168,8 @@ TEST_F(IapServiceTest, FetchPricesWithoutIdsAsksNothing) {
     int fetched = 0;
     iap.products_fetched.connect([&](std::vector<IapService::Product>) { ++fetched; });
     auto prices = run_task(tree, iap.fetch_prices(&iap, {}, 15));
-    pump(tree, [] { return false; }, 3);
+    pump(
+        tree, [] { return false; }, 3);
     ASSERT_TRUE(prices);
     EXPECT_TRUE(prices->empty());
     EXPECT_EQ(fetched, 0);
@@ -203,7 +206,8 @@ TEST_F(IapServiceTest, EachPurchaseOutcomeArrivesAsTheServicesOwnSignal) {
         store()->set_next_outcome(outcome);
         iap.purchase("coins_100");
         EXPECT_TRUE(seen.empty());  // answered later, never inside the call
-        pump(tree, [&] { return !seen.empty(); }, 5);
+        pump(
+            tree, [&] { return !seen.empty(); }, 5);
         EXPECT_EQ(seen, std::vector<std::string>{expected});
     }
     EXPECT_EQ(store()->open_transactions().size(), 1u);  // only the success opened one
@@ -220,7 +224,8 @@ protected:
         std::optional<std::pair<std::string, std::string>> got;
         iap.purchase_succeeded.connect([&](std::string, std::string jws, std::string id) { got.emplace(jws, id); });
         iap.purchase("coins_550");
-        pump(tree, [&] { return got.has_value(); }, 5);
+        pump(
+            tree, [&] { return got.has_value(); }, 5);
         return got.value_or(std::pair<std::string, std::string>{});
     }
     std::shared_ptr<Account> account;
@@ -259,7 +264,8 @@ TEST_F(IapCompletionTest, AnEmptyDrainEndsAtDrainCompletedAndFinishesNothing) {
     bool drained = false;
     iap.drain_completed.connect([&] { drained = true; });
     iap.drain_unfinished();
-    EXPECT_TRUE(pump(tree, [&] { return drained; }, 5));
+    EXPECT_TRUE(pump(
+        tree, [&] { return drained; }, 5));
     EXPECT_EQ(updated, 0);
     EXPECT_TRUE(transport->sent.empty());
 }
@@ -278,7 +284,8 @@ TEST_F(IapCompletionTest, AFailedVerificationWarnsKeepsTheTransactionOpenForTheN
     std::vector<std::string> redelivered;
     iap.transaction_updated.connect([&](std::string, std::string, std::string t) { redelivered.push_back(t); });
     iap.drain_unfinished();
-    pump(tree, [&] { return !redelivered.empty(); }, 5);
+    pump(
+        tree, [&] { return !redelivered.empty(); }, 5);
     EXPECT_EQ(redelivered, std::vector<std::string>{id});
 }
 

@@ -94,12 +94,14 @@ TEST(RemoteTrackUrl, TheLastAssetBaseWinsAndOnlyAssetsResolve) {
         std::vector<std::string> args;
         std::string path, url;
     } cases[] = {
-        {{"--server=http://10.0.0.2:8080", "--asset-base=https://cats.example/play/"}, TRACK,
+        {{"--server=http://10.0.0.2:8080", "--asset-base=https://cats.example/play/"},
+         TRACK,
          "https://cats.example/play/music/brindel_nocturne.ogg"},
         {{"--asset-base=https://cats.example/play///"}, TRACK, "https://cats.example/play/music/brindel_nocturne.ogg"},
         {{"--server=http://10.0.0.2:8080"}, TRACK, ""},
         {{}, TRACK, ""},
-        {{"--asset-base=https://a.example/", "--asset-base=https://b.example/web"}, TRACK,
+        {{"--asset-base=https://a.example/", "--asset-base=https://b.example/web"},
+         TRACK,
          "https://b.example/web/music/brindel_nocturne.ogg"},
         {{"--asset-base=https://a.example/", "--asset-base="}, TRACK, ""},
         {{"--asset-base=https://a.example/"}, "music/brindel_nocturne.ogg", ""},

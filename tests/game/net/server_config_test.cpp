@@ -11,7 +11,14 @@
 using Kind = Market::Kind;
 
 TEST(ServerConfig, Resolve) {
-    struct Case { std::string cfg; std::vector<std::string> args; std::string baked; bool release; Kind market; std::string url; };
+    struct Case {
+        std::string cfg;
+        std::vector<std::string> args;
+        std::string baked;
+        bool release;
+        Kind market;
+        std::string url;
+    };
     const std::string dev = ServerConfig::DEV_BASE_URL;
     const Case cases[] = {
         {"", {}, "", false, Kind::GLOBAL, dev},
@@ -27,8 +34,7 @@ TEST(ServerConfig, Resolve) {
         {"", {"--server=", "--server=http://b/"}, "", false, Kind::GLOBAL, "http://b"},
         {"", {"--server="}, "", false, Kind::GLOBAL, dev},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ServerConfig::resolve(c.cfg, c.args, c.baked, c.release, c.market), c.url);
+    for (const Case& c : cases) EXPECT_EQ(ServerConfig::resolve(c.cfg, c.args, c.baked, c.release, c.market), c.url);
     EXPECT_EQ(ServerConfig::PROD_BASE_URL_IOS, ServerConfig::PROD_BASE_URL_GLOBAL);
 }
 

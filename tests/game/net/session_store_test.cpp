@@ -118,8 +118,9 @@ TEST_F(SessionStoreTest, ASealedTokenWithNothingAfterThePrefixCountsAsNone) {
 }
 
 TEST_F(SessionStoreTest, EmptyEmailsAreSkippedAndUnknownActiveDropped) {
-    std::ofstream(file("session.cfg")) << "[session_0]\nemail=\"\"\ntoken=\"x\"\n[session_1]\nemail=\"b@x.com\"\ntoken=\"y\"\n"
-                                          "[meta]\nactive_email=\"c@x.com\"\n";
+    std::ofstream(file("session.cfg"))
+        << "[session_0]\nemail=\"\"\ntoken=\"x\"\n[session_1]\nemail=\"b@x.com\"\ntoken=\"y\"\n"
+           "[meta]\nactive_email=\"c@x.com\"\n";
     SessionStore store(file("session.cfg"));
     store.load();
     ASSERT_EQ(store.sessions().size(), 1u);

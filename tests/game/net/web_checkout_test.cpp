@@ -64,11 +64,12 @@ TEST_F(WebCheckoutTest, PollResultReadsTheRecordTheReadOfWhichIsText) {
         json expected;
     };
     const Case cases[] = {
-        {engine::PageValue(R"({"done":true,"ok":true,"orderId":"o1"})"), json{{"done", true}, {"ok", true}, {"orderId", "o1"}}},
-        {engine::PageValue(""), json::object()},           // no record set
-        {std::nullopt, json::object()},                    // the evaluation failed
-        {engine::PageValue(42), json::object()},           // not text
-        {engine::PageValue("[1,2]"), json::object()},      // not an object
+        {engine::PageValue(R"({"done":true,"ok":true,"orderId":"o1"})"),
+         json{{"done", true}, {"ok", true}, {"orderId", "o1"}}},
+        {engine::PageValue(""), json::object()},       // no record set
+        {std::nullopt, json::object()},                // the evaluation failed
+        {engine::PageValue(42), json::object()},       // not text
+        {engine::PageValue("[1,2]"), json::object()},  // not an object
         {engine::PageValue("{broken"), json::object()},
     };
     for (const Case& c : cases) {
@@ -126,7 +127,8 @@ protected:
         WebCheckoutTest::SetUp();
         node = find_node();
         if (!node) GTEST_SKIP() << "node is not on PATH";
-        scenario_path = std::filesystem::temp_directory_path() / ("checkout_scenario_" + std::to_string(getpid()) + ".json");
+        scenario_path =
+            std::filesystem::temp_directory_path() / ("checkout_scenario_" + std::to_string(getpid()) + ".json");
     }
     void TearDown() override {
         std::filesystem::remove(scenario_path);
@@ -135,7 +137,8 @@ protected:
 
     // The script begin_checkout hands the page, for the body {"packId":"s"}.
     std::string script() {
-        checkout.begin_checkout("http://game.test/api/game/checkout", "tok-9", R"({"packId":"s"})", "Opening the payment page…");
+        checkout.begin_checkout("http://game.test/api/game/checkout", "tok-9", R"({"packId":"s"})",
+                                "Opening the payment page…");
         return page.scripts.back();
     }
 
@@ -147,8 +150,8 @@ protected:
     // Runs the scenario's scripts in one page.
     json run_scripts(const json& scenario) {
         std::ofstream(scenario_path) << scenario.dump();
-        std::string command = "'" + *node + "' '" PROJECT_DATA_DIR "/tests/game/net/checkout_page.js' '" +
-                              scenario_path.string() + "'";
+        std::string command =
+            "'" + *node + "' '" PROJECT_DATA_DIR "/tests/game/net/checkout_page.js' '" + scenario_path.string() + "'";
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;
         char buffer[4096];
@@ -169,13 +172,18 @@ protected:
 TEST_F(CheckoutScriptTest, ASuccessfulOrderSendsTheReservedTabToThePaymentPage) {
     json runs = run_page({{"answers", {answer(200, {{"orderId", "o-1"}, {"checkoutUrl", "https://pay.test/o-1"}})}}});
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0]["result"], (json{{"done", true}, {"ok", true}, {"orderId", "o-1"}, {"url", "https://pay.test/o-1"},
-                                      {"navigated", true}, {"error", ""}}));
+    EXPECT_EQ(runs[0]["result"], (json{{"done", true},
+                                       {"ok", true},
+                                       {"orderId", "o-1"},
+                                       {"url", "https://pay.test/o-1"},
+                                       {"navigated", true},
+                                       {"error", ""}}));
     json request = runs[0]["request"];
     EXPECT_EQ(request["url"], "http://game.test/api/game/checkout");
     EXPECT_EQ(request["method"], "POST");
     EXPECT_EQ(request["body"], R"({"packId":"s"})");
-    EXPECT_EQ(request["headers"], (json{{"Content-Type", "application/json"}, {"Accept", "application/json"},
+    EXPECT_EQ(request["headers"], (json{{"Content-Type", "application/json"},
+                                        {"Accept", "application/json"},
                                         {"Authorization", "Bearer tok-9"}}));
     ASSERT_EQ(runs[0]["tabs"].size(), 1u);
     json tab = runs[0]["tabs"][0];
@@ -246,8 +254,12 @@ TEST_F(CheckoutScriptTest, ATabClosedByThePlayerStopsReservingTabsInThisPage) {
 TEST_F(CheckoutScriptTest, ABlockedPopUpIsOkButNotNavigated) {
     json order = answer(200, {{"orderId", "o-1"}, {"checkoutUrl", "https://pay.test/o-1"}});
     json runs = run_page({{"answers", {order}}, {"block", "all"}});
-    EXPECT_EQ(runs[0]["result"], (json{{"done", true}, {"ok", true}, {"orderId", "o-1"}, {"url", "https://pay.test/o-1"},
-                                      {"navigated", false}, {"error", ""}}));
+    EXPECT_EQ(runs[0]["result"], (json{{"done", true},
+                                       {"ok", true},
+                                       {"orderId", "o-1"},
+                                       {"url", "https://pay.test/o-1"},
+                                       {"navigated", false},
+                                       {"error", ""}}));
     EXPECT_TRUE(runs[0]["tabs"].empty());
 }
 

@@ -164,7 +164,7 @@ class IceArt : public tiles_test::TileTest, public ::testing::WithParamInterface
 // old faint glass washes them by 50 to 72 on average), and it stays the same cat, its hue
 // nearer its own bare hue than any other cat's and its face's light and dark in place.
 TEST_P(IceArt, FrostsTheCatClearlyAndKeepsItRecognisable) {
-    constexpr float MIN_FROST = 80;      // mean RGB distance of a cat's pixels, bare to iced
+    constexpr float MIN_FROST = 80;       // mean RGB distance of a cat's pixels, bare to iced
     constexpr float MIN_LIKENESS = 0.7f;  // luminance correlation of the face, bare to iced
     CatArt::variant = GetParam();
     GameAssets assets;
@@ -209,7 +209,8 @@ float line_share(const engine::Image& image, engine::Vec2 from, engine::Vec2 to,
         const engine::Vec2 p = from + (to - from) * ((float(i) + 0.5f) / SAMPLES);
         auto at = [&](engine::Vec2 q) { return image.pixel(int(q.x), int(q.y)); };
         const engine::Rgba8 on = at(p);
-        lined += picture::colour_distance(on, at(p + off)) > DIFFERENT && picture::colour_distance(on, at(p - off)) > DIFFERENT;
+        lined += picture::colour_distance(on, at(p + off)) > DIFFERENT &&
+                 picture::colour_distance(on, at(p - off)) > DIFFERENT;
     }
     return float(lined) / SAMPLES;
 }

@@ -9,8 +9,8 @@ namespace {
 using board_test::BoardTest;
 
 struct FitCase {
-    float width;        // viewport
-    int first_col;      // playable columns: first_col .. last_col, the rest void
+    float width;    // viewport
+    int first_col;  // playable columns: first_col .. last_col, the rest void
     int last_col;
     float scale;
 };
@@ -27,11 +27,11 @@ protected:
 
 TEST_F(BoardFit, ScaleFollowsTheWidthAndThePlayableColumns) {
     const FitCase cases[] = {
-        {360, 0, 8, (360 - 48) / 612.0f},   // tiles about 32.6 px
-        {540, 0, 8, (540 - 48) / 612.0f},   // about 0.80, tiles about 51.5 px
-        {540, 1, 7, 1.0f},                  // 492 / 476 > 1: never above native size
+        {360, 0, 8, (360 - 48) / 612.0f},  // tiles about 32.6 px
+        {540, 0, 8, (540 - 48) / 612.0f},  // about 0.80, tiles about 51.5 px
+        {540, 1, 7, 1.0f},                 // 492 / 476 > 1: never above native size
         {900, 0, 8, 1.0f},
-        {60, 0, 8, 0.1f},                   // clamped from below
+        {60, 0, 8, 0.1f},  // clamped from below
         {540, 3, 5, 1.0f},
         {300, 2, 6, (300 - 48) / (5 * 68.0f)},
     };
@@ -102,7 +102,8 @@ TEST_F(BoardFit, AllVoidOrNoBoardCountsNineColumnsAndCentresTheSquare) {
     const float scale = (360 - 48) / 612.0f;
     EXPECT_NEAR(view->layout().cell, 68 * scale, 1e-3);
     EXPECT_EQ(view->sprite_count(), 0);
-    EXPECT_EQ(view->position(), (engine::Vec2{std::round((360 - 612 * scale) / 2), std::round((640 - 612 * scale) / 2)}));
+    EXPECT_EQ(view->position(),
+              (engine::Vec2{std::round((360 - 612 * scale) / 2), std::round((640 - 612 * scale) / 2)}));
 
     board.reset();
     auto& bare = root->add_child(std::make_unique<BoardView>());

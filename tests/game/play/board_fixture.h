@@ -21,7 +21,8 @@ namespace board_test {
 inline std::vector<Board::Row> plain_rows() {
     std::vector<Board::Row> rows(Board::HEIGHT);
     for (int y = 0; y < Board::HEIGHT; ++y)
-        for (int x = 0; x < Board::WIDTH; ++x) rows[y][x] = (x + 2 * y) % 5 < 3 ? (x + 2 * y) % 5 : ((x + y) % 2 ? 3 : 4);
+        for (int x = 0; x < Board::WIDTH; ++x)
+            rows[y][x] = (x + 2 * y) % 5 < 3 ? (x + 2 * y) % 5 : ((x + y) % 2 ? 3 : 4);
     return rows;
 }
 
@@ -30,7 +31,8 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         for (int code = 0; code <= Board::CUBE; ++code)
-            textures.push_back(engine::Texture::from_image(engine::Image(8, 8, engine::Rgba8{uint8_t(30 * code), 80, 160, 255})));
+            textures.push_back(
+                engine::Texture::from_image(engine::Image(8, 8, engine::Rgba8{uint8_t(30 * code), 80, 160, 255})));
         cookie = engine::Texture::from_image(engine::Image(8, 8, engine::Rgba8{200, 150, 90, 255}));
         board = std::make_shared<Board>(7);
     }
@@ -59,8 +61,11 @@ protected:
         return view->global_position() + view->cell_pos(c) + engine::Vec2{fx, fy} * view->tile_size();
     }
     void drag(engine::Vec2 from, engine::Vec2 to) {
-        tree->input(engine::PointerEvent{.type = engine::PointerEvent::Type::Drag, .position = to,
-                                         .relative = to - from, .pointer = 0, .button = 1});
+        tree->input(engine::PointerEvent{.type = engine::PointerEvent::Type::Drag,
+                                         .position = to,
+                                         .relative = to - from,
+                                         .pointer = 0,
+                                         .button = 1});
     }
     // Press at `from`, move through `via` and let go at the last point.
     void gesture(engine::Vec2 from, const std::vector<engine::Vec2>& via) {
@@ -107,7 +112,9 @@ protected:
             EXPECT_NEAR(tile->size().x, view->tile_size(), 1e-3) << where;
             EXPECT_EQ(tile->ice_layers(), board->ice_layers(p)) << where;
             EXPECT_EQ(tile->cube_level(), board->cube_level(p)) << where;
-            const int axis = board->is_nod(p) ? NodGeometry::AXIS_NOD : board->is_shake(p) ? NodGeometry::AXIS_SHAKE : -1;
+            const int axis = board->is_nod(p)     ? NodGeometry::AXIS_NOD
+                             : board->is_shake(p) ? NodGeometry::AXIS_SHAKE
+                                                  : -1;
             EXPECT_EQ(tile->nod_axis(), axis) << where;
             EXPECT_EQ(tile->is_sparkle_cat(), board->is_sparkle(p)) << where;
             EXPECT_EQ(tile->scale(), (engine::Vec2{1, 1})) << where;

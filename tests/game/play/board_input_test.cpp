@@ -55,7 +55,7 @@ TEST_F(BoardInput, WhatCountsAsACell) {
 
 struct DragCase {
     Cell from;
-    engine::Vec2 offset;                  // px from the press point, in one move
+    engine::Vec2 offset;  // px from the press point, in one move
     std::optional<std::pair<Cell, Cell>> swap;
     bool tap;
 };
@@ -66,10 +66,10 @@ TEST_F(BoardInput, DragsRequestSwapsOrFallBackToTaps) {
         {{3, 3}, {-22, 0}, {{{3, 3}, {2, 3}}}, false},
         {{3, 3}, {4, 40}, {{{3, 3}, {3, 4}}}, false},
         {{3, 3}, {0, -25}, {{{3, 3}, {3, 2}}}, false},
-        {{3, 3}, {21, 0}, std::nullopt, false},     // not far enough: springs back
-        {{3, 3}, {5, 3}, std::nullopt, true},       // inside the dead zone
-        {{5, 3}, {0, 30}, std::nullopt, true},      // toward a void
-        {{8, 2}, {30, 0}, std::nullopt, true},      // off the grid
+        {{3, 3}, {21, 0}, std::nullopt, false},  // not far enough: springs back
+        {{3, 3}, {5, 3}, std::nullopt, true},    // inside the dead zone
+        {{5, 3}, {0, 30}, std::nullopt, true},   // toward a void
+        {{8, 2}, {30, 0}, std::nullopt, true},   // off the grid
         {{0, 0}, {0, -30}, std::nullopt, true},
         {{2, 5}, {0, 30}, {{{2, 5}, {2, 6}}}, false},  // onto an empty cell: the rules decide
     };

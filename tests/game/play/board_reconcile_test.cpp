@@ -59,8 +59,9 @@ TEST_F(BoardReconcile, ACookieIsOneTileSpanningItsBlock) {
         for (Cell member : {Cell{3, 2}, Cell{2, 3}, Cell{3, 3}}) EXPECT_EQ(view->tile_at(member), nullptr);
         EXPECT_FLOAT_EQ(tile->size().x, view->tile_size() * 2 + (view->layout().cell - view->tile_size()));
         // Centred on the middle of its four cells.
-        const engine::Vec2 middle = (view->cell_pos({2, 2}) + view->cell_pos({3, 3}) +
-                                     engine::Vec2{view->tile_size(), view->tile_size()}) * 0.5f;
+        const engine::Vec2 middle =
+            (view->cell_pos({2, 2}) + view->cell_pos({3, 3}) + engine::Vec2{view->tile_size(), view->tile_size()}) *
+            0.5f;
         const engine::Vec2 centre = tile->position() + tile->size() * 0.5f;
         EXPECT_NEAR(centre.x, middle.x, 1e-3);
         EXPECT_NEAR(centre.y, middle.y, 1e-3);

@@ -64,7 +64,8 @@ TEST_P(BoardScreenshot, FittedBoardWithObstaclesAndSpecials) {
     // The void column shows the background, not a backing square: the board sits centred on
     // its eight playable columns.
     const engine::Vec2 lo = view->global_position() + view->cell_pos({1, 0});
-    const engine::Vec2 hi = view->global_position() + view->cell_pos({8, 8}) + engine::Vec2{view->tile_size(), view->tile_size()};
+    const engine::Vec2 hi =
+        view->global_position() + view->cell_pos({8, 8}) + engine::Vec2{view->tile_size(), view->tile_size()};
     EXPECT_NEAR((lo.x + hi.x) / 2, viewport.x / 2, 0.5f);
     // The whole board shows inside the window, and nothing of it over the void column.
     const std::vector<bool> ink = ink_of(*view, viewport);

@@ -30,7 +30,7 @@ TEST(BoardSteps, SpecialKindOfAStep) {
     StepRecord groups;
     groups.vortex_groups = {{{2, 2}, 1}, {{2, 3}, 4}};
     const std::pair<const StepRecord*, int> cases[] = {
-        {&empty, Special::NONE}, {&line, Special::LINE}, {&sparkle, Special::LINE},
+        {&empty, Special::NONE},     {&line, Special::LINE},      {&sparkle, Special::LINE},
         {&vortex, Special::RAINBOW}, {&groups, Special::RAINBOW},
     };
     for (const auto& [step, kind] : cases) EXPECT_EQ(BoardView::special_kind_for_step(*step), kind);
@@ -47,8 +47,8 @@ TEST(BoardSteps, FishAreBornOnlyFromPlainClearedCats) {
 }
 
 TEST(BoardSteps, VortexGroupsTakeTheirCentreAndTheCatsOfTheirColour) {
-    StepRecord s = step_with({{2, 2}, {2, 3}, {0, 0}, {5, 5}, {6, 1}, {7, 7}},
-                             {Board::RAINBOW, Board::RAINBOW, 1, 4, 1, 2});
+    StepRecord s =
+        step_with({{2, 2}, {2, 3}, {0, 0}, {5, 5}, {6, 1}, {7, 7}}, {Board::RAINBOW, Board::RAINBOW, 1, 4, 1, 2});
     s.vortex_groups = {{{2, 2}, 1}, {{2, 3}, 4}, {{2, 3}, -1}};
     const auto plans = BoardView::vortex_groups_plan(s);
     ASSERT_EQ(plans.size(), 3u);
@@ -87,7 +87,8 @@ TEST_F(BoardSpawns, OpenColumnsFallInAsOneStreamWalledCellsFadeIn) {
     board->set_cell({6, 2}, Board::VOID);
     add_view();
     const float cell = view->layout().cell;
-    const auto starts = view->spawn_starts({{{3, 0}, 1}, {{3, 1}, 2}, {{3, 2}, 0}, {{5, 4}, 1}, {{5, 0}, 2}, {{6, 3}, 4}});
+    const auto starts =
+        view->spawn_starts({{{3, 0}, 1}, {{3, 1}, 2}, {{3, 2}, 0}, {{5, 4}, 1}, {{5, 0}, 2}, {{6, 3}, 4}});
     ASSERT_EQ(starts.size(), 6u);
     for (int y = 0; y < 3; ++y) {
         const auto& s = starts.at({3, y});

@@ -165,7 +165,9 @@ TEST_F(FishFlightTest, ObstacleItemsFlyOnlyToTheirOwnGoalTray) {
     const Case cases[] = {
         {"ice", [&] { FishFlightPeer::ice_collected(*flight, FROM); }, {1}, CAT_HALF},
         {"crumb", [&] { FishFlightPeer::cookie_collected(*flight, FROM, crumb); }, {2}, {crumb, crumb}},
-        {"small crumb", [&] { FishFlightPeer::cookie_collected(*flight, FROM, 2); }, {2},
+        {"small crumb",
+         [&] { FishFlightPeer::cookie_collected(*flight, FROM, 2); },
+         {2},
          {FishFlight::COOKIE_CHUNK_MIN_R, FishFlight::COOKIE_CHUNK_MIN_R}},
         {"cube", [&] { FishFlightPeer::cube_collected(*flight, FROM); }, {}, {}},
     };

@@ -38,6 +38,6 @@ protected:
     void run(double seconds) { frame(int(seconds / STEP) + 1); }
     void run_out() { frame(600); }
 
-    FishFlight* flight = nullptr;         // owned by the tree
+    FishFlight* flight = nullptr;           // owned by the tree
     engine::Control* fish_layer = nullptr;  // owned by the tree
 };

@@ -125,11 +125,10 @@ TEST_F(GameAssetsMissingFiles, AMissingPictureIsLoggedAndLeftEmptyWhileLoadingGo
     EXPECT_FALSE(Tile::ice_texture.lock());
     EXPECT_FALSE(Tile::flower_texture.lock());
     EXPECT_FALSE(assets.bg || assets.fish || assets.backing || assets.cookie_goal);
-    for (const char* path : {GameAssets::RAINBOW_TEXTURE_PATH, GameAssets::CUBE_TEXTURE_PATH,
-                             GameAssets::ICE_TEXTURE_PATH, GameAssets::FLOWER_TEXTURE_PATH,
-                             GameAssets::BLUE_FLOWER_TEXTURE_PATH, GameAssets::BG_TEXTURE_PATH,
-                             GameAssets::FISH_TEXTURE_PATH, GameAssets::BACKING_TEXTURE_PATH,
-                             GameAssets::COOKIE_TEXTURE_PATH})
+    for (const char* path :
+         {GameAssets::RAINBOW_TEXTURE_PATH, GameAssets::CUBE_TEXTURE_PATH, GameAssets::ICE_TEXTURE_PATH,
+          GameAssets::FLOWER_TEXTURE_PATH, GameAssets::BLUE_FLOWER_TEXTURE_PATH, GameAssets::BG_TEXTURE_PATH,
+          GameAssets::FISH_TEXTURE_PATH, GameAssets::BACKING_TEXTURE_PATH, GameAssets::COOKIE_TEXTURE_PATH})
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, std::string("missing texture: ") + path)) << path;
     EXPECT_FALSE(log.contains(engine::LogLevel::Error, "missing texture: assets/cats/cat_"));
 }
@@ -163,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GoalCase{Goal::CLEAR_ICE, 2, CatArt::VARIANT_WOOD, "assets/cats/ice.png"},
                       GoalCase{Goal::SCORE, 0, CatArt::VARIANT_CLASSIC, "assets/fish.png"},
                       GoalCase{Goal::CLEAR_COOKIES, 0, CatArt::VARIANT_RETRO, "assets/ui/cookie.png"}),
-    [](const auto& info) { return "case" + std::to_string(info.index) + "_goal" + std::to_string(int(info.param.goal)); });
+    [](const auto& info) {
+        return "case" + std::to_string(info.index) + "_goal" + std::to_string(int(info.param.goal));
+    });
 
 TEST(GoalIconUnknown, LogsAndFallsBackToTheIce) {
     engine::LogCapture log;

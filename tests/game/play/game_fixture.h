@@ -73,7 +73,8 @@ protected:
     }
 
     // The screen configured with the fixture's profile (or not at all) and added.
-    GameController& show_game(int start_level = -1, std::optional<Services> with = std::nullopt, bool configure = true) {
+    GameController& show_game(int start_level = -1, std::optional<Services> with = std::nullopt,
+                              bool configure = true) {
         auto made = std::make_unique<GameController>();
         if (configure) made->configure(account, with ? *with : services(), start_level);
         made->progress_saved.connect([this](std::shared_ptr<Account>) { ++saves; });
@@ -137,8 +138,11 @@ protected:
         press(from);
         for (int i = 1; i <= 4; ++i) {
             const engine::Vec2 at = from + (to - from) * (float(i) / 4);
-            tree->input(engine::PointerEvent{.type = engine::PointerEvent::Type::Drag, .position = at,
-                                             .relative = (to - from) * 0.25f, .pointer = 0, .button = 1});
+            tree->input(engine::PointerEvent{.type = engine::PointerEvent::Type::Drag,
+                                             .position = at,
+                                             .relative = (to - from) * 0.25f,
+                                             .pointer = 0,
+                                             .button = 1});
         }
         release(to);
         frame();

@@ -62,8 +62,8 @@ struct Moment {
     const char* name;
     // Lays out the board's special cats and names the swap that sets the replay off.
     std::function<std::pair<Cell, Cell>(Board&)> arrange;
-    double after_swap;  // s after the swap slide: the moment the player leaves
-    int special;        // announced before that moment; Special::NONE for a plain match
+    double after_swap;                                // s after the swap slide: the moment the player leaves
+    int special;                                      // announced before that moment; Special::NONE for a plain match
     std::function<bool(const BoardView&)> under_way;  // the part named is what the view shows
 };
 

@@ -56,9 +56,9 @@ constexpr float SLACK = 0.5f;  // px of rounding
             if (auto in = inside(rect, area, "\"" + label->shown_text() + "\""); !in) return in;
             const engine::TextLayout* layout = label->text_layout();
             if (layout && (layout->size.x > rect.size.x + 1 || layout->size.y > rect.size.y + 1))
-                return ::testing::AssertionFailure() << "\"" << label->shown_text() << "\" needs " << layout->size.x
-                                                     << " x " << layout->size.y << ", has " << rect.size.x << " x "
-                                                     << rect.size.y;
+                return ::testing::AssertionFailure()
+                       << "\"" << label->shown_text() << "\" needs " << layout->size.x << " x " << layout->size.y
+                       << ", has " << rect.size.x << " x " << rect.size.y;
         }
         if (auto fit = texts_fit(child, area); !fit) return fit;
     }
@@ -244,8 +244,7 @@ TEST_P(GameScreenshotTest, WinWithTheBurst) {
     auto airborne = [&] {
         int n = 0;
         for (engine::TextureRect* fish : flyers(screen->assets()->fish))
-            n += !tray.has_point(fish->global_rect().center()) &&
-                 screen_rect().has_point(fish->global_rect().center());
+            n += !tray.has_point(fish->global_rect().center()) && screen_rect().has_point(fish->global_rect().center());
         return n;
     };
     // Caught with the count already rising and more fish on their way.
@@ -353,8 +352,8 @@ TEST_P(GameScreenshotTest, TestPanel) {
     TestPopup* panel = screen->test_popup();
     ASSERT_NE(panel, nullptr);
     expect_popup(*panel);
-    expect_buttons_in(*panel->panel(), {panel->rainbow_toggle, panel->line_toggle, panel->backing_toggle,
-                                        panel->level_spin});
+    expect_buttons_in(*panel->panel(),
+                      {panel->rainbow_toggle, panel->line_toggle, panel->backing_toggle, panel->level_spin});
 }
 
 TEST_P(GameScreenshotTest, GuestGate) {

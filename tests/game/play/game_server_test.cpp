@@ -55,7 +55,8 @@ protected:
                     for (int i = 1; i <= 4; ++i)
                         tree.input(engine::PointerEvent{.type = engine::PointerEvent::Type::Drag,
                                                         .position = from + (to - from) * (float(i) / 4),
-                                                        .relative = (to - from) * 0.25f, .button = 1});
+                                                        .relative = (to - from) * 0.25f,
+                                                        .button = 1});
                     tree.input(engine::PointerEvent{.type = engine::PointerEvent::Type::Release, .position = to});
                     return;
                 }

@@ -18,8 +18,7 @@ constexpr double FRAME = 1.0 / 60;  // the fixed clock's step
 // The rotation matches the swing curve at one of the two clock readings a frame allows.
 bool on_curve(float rotation, float amp, int frames) {
     for (int n : {frames - 1, frames})
-        if (std::fabs(rotation - HangingTray::swing_angle(amp, float(n * FRAME))) < 1e-4f)
-            return true;
+        if (std::fabs(rotation - HangingTray::swing_angle(amp, float(n * FRAME))) < 1e-4f) return true;
     return false;
 }
 
@@ -81,7 +80,8 @@ TEST_F(TrayTest, MissingImageLeavesAnEmptyTrayOnItsRope) {
     auto& tray = add(std::make_unique<HangingTray>());
     tray.setup("assets/ui/no_such_tray.png", 100, 100, HangingTray::Placement::TOP_LEFT, 0);
     frame();
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "HangingTray.setup: could not load texture assets/ui/no_such_tray.png"));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Error, "HangingTray.setup: could not load texture assets/ui/no_such_tray.png"));
     ASSERT_NE(tray.tray_image(), nullptr);
     EXPECT_FALSE(tray.tray_image()->texture());
     EXPECT_FLOAT_EQ(tray.rope_len(), HangingTray::ROPE_LEN);
@@ -179,10 +179,14 @@ struct CounterCase {
 };
 
 TEST_F(TrayTest, ScoreSwingsWhenRisingAndStepsWhenFalling) {
-    const CounterCase score_cases[] = {
-        {"first value", {30}, false}, {"rises", {0, 10}, true}, {"reset to 0", {60, 0}, false}, {"same", {5, 5}, false}};
-    const CounterCase step_cases[] = {
-        {"first value", {20}, false}, {"a move spent", {10, 9}, true}, {"more moves", {5, 8}, false}, {"same", {3, 3}, false}};
+    const CounterCase score_cases[] = {{"first value", {30}, false},
+                                       {"rises", {0, 10}, true},
+                                       {"reset to 0", {60, 0}, false},
+                                       {"same", {5, 5}, false}};
+    const CounterCase step_cases[] = {{"first value", {20}, false},
+                                      {"a move spent", {10, 9}, true},
+                                      {"more moves", {5, 8}, false},
+                                      {"same", {3, 3}, false}};
     auto run = [this](auto& tray, const CounterCase& c) {
         SCOPED_TRACE(c.name);
         for (int v : c.values) {

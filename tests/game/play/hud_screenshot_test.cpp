@@ -25,7 +25,7 @@ TEST_P(HudShot, LevelStart) {
     engine::Image shot = shoot_as(c.file, tree->visible_size());
     ASSERT_EQ(shot.width(), 1080);
     // Every tray, the level number and both priced buttons show whole inside the window.
-    std::vector<engine::CanvasItem*> pieces{hud->score_tray(), hud->step_tray(), hud->goal_tray(1),
+    std::vector<engine::CanvasItem*> pieces{hud->score_tray(),  hud->step_tray(),      hud->goal_tray(1),
                                             hud->level_label(), hud->booster_button(), hud->reroll_button()};
     const bool two_goals = hud->goal_tray(2) != hud->goal_tray(1);
     EXPECT_EQ(two_goals, c.level == 11);
@@ -35,8 +35,10 @@ TEST_P(HudShot, LevelStart) {
         EXPECT_TRUE(shows_in_window(*piece)) << piece->name();
     }
     // The trays are wood, and two goal trays hang apart.
-    for (HangingTray* tray : std::initializer_list<HangingTray*>{hud->score_tray(), hud->step_tray(), hud->goal_tray(1)})
-        EXPECT_TRUE(picture::mostly(shot, picture::middle(ink_box_of(*tray), 0.5f), picture::is_warm, 0.3f)) << tray->name();
+    for (HangingTray* tray :
+         std::initializer_list<HangingTray*>{hud->score_tray(), hud->step_tray(), hud->goal_tray(1)})
+        EXPECT_TRUE(picture::mostly(shot, picture::middle(ink_box_of(*tray), 0.5f), picture::is_warm, 0.3f))
+            << tray->name();
     if (two_goals) {
         EXPECT_TRUE(picture::keeps_clear(ink_box_of(*hud->goal_tray(1)), ink_box_of(*hud->goal_tray(2))));
     }
@@ -44,7 +46,8 @@ TEST_P(HudShot, LevelStart) {
 
 INSTANTIATE_TEST_SUITE_P(Hud, HudShot,
                          ::testing::Values(ShotCase{"hud_one_goal_en", 0, "en"}, ShotCase{"hud_two_goals_en", 11, "en"},
-                                           ShotCase{"hud_one_goal_zh", 0, "zh"}, ShotCase{"hud_two_goals_zh", 11, "zh"}));
+                                           ShotCase{"hud_one_goal_zh", 0, "zh"},
+                                           ShotCase{"hud_two_goals_zh", 11, "zh"}));
 
 // The goal tray's icon and its count, the image's two children.
 std::pair<engine::TextureRect*, engine::Label*> icon_and_count(const GoalTray& tray) {

@@ -353,13 +353,17 @@ TEST_F(HudRound, PricedButtonsPressOnlyWhileTheBoardLetsThemHelp) {
              b.set_cell({2, 2}, Board::RAINBOW);
              b.set_cell({6, 6}, Board::RAINBOW);
          },
-         [](Board& b) { b.set_cell({6, 6}, 1); }},
+         [](Board& b) {
+             b.set_cell({6, 6}, 1);
+         }},
         {"reroll: no cats", &Hud::reroll_button, &Hud::reroll_requested,
          [](Board& b) {
              for (int i = 0; i < Board::CELLS; ++i) b.set_cell(Board::cell_at(i), Board::VOID);
              b.set_cell({4, 4}, Board::CUBE);
          },
-         [](Board& b) { b.set_cell({3, 3}, 2); }},
+         [](Board& b) {
+             b.set_cell({3, 3}, 2);
+         }},
     };
     for (const AvailabilityCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,9 +17,8 @@ class IntroCardTest : public CardsTest {
 protected:
     IntroCard& intro(std::vector<std::string> texts, std::vector<std::string> icons,
                      std::string title = "Level 7 · Frosty Paws", std::string moves = "25 moves") {
-        return show_card<IntroCard>([&](IntroCard& card) {
-            card.configure(title, std::move(texts), std::move(icons), moves);
-        });
+        return show_card<IntroCard>(
+            [&](IntroCard& card) { card.configure(title, std::move(texts), std::move(icons), moves); });
     }
     // The goal row's children as "T:<text>" and "I" (an icon), in order.
     static std::vector<std::string> goal_sequence(const IntroCard& card) {
@@ -56,12 +55,11 @@ TEST_P(IntroGoals, EachGoalTextIsFollowedByItsIcon) {
     EXPECT_NEAR(card.goal_row()->global_rect().center().x, card.global_rect().center().x, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Goals, IntroGoals,
-    ::testing::Values(GoalCase{{"Score 3,000"}, {"assets/fish.png"}, {"T:Score 3,000", "I"}},
-                      GoalCase{{"Break 12", "Clear 4"},
-                               {"assets/cats/ice.png", "assets/cats/ice_cube.png"},
-                               {"T:Break 12", "I", "T:Clear 4", "I"}}));
+INSTANTIATE_TEST_SUITE_P(Goals, IntroGoals,
+                         ::testing::Values(GoalCase{{"Score 3,000"}, {"assets/fish.png"}, {"T:Score 3,000", "I"}},
+                                           GoalCase{{"Break 12", "Clear 4"},
+                                                    {"assets/cats/ice.png", "assets/cats/ice_cube.png"},
+                                                    {"T:Break 12", "I", "T:Clear 4", "I"}}));
 
 TEST_F(IntroCardTest, TitleMovesAndStartInOrder) {
     IntroCard& card = intro({"Collect 20"}, {"assets/cats/cat_2.png"});
@@ -177,8 +175,7 @@ TEST_F(IntroCardTest, TheCardKeepsItsMarginInEveryLanguage) {
             const Level level = Levels().get_level(index);
             if (!level.has_second() && index != 0) continue;  // two goals make the widest lines
             SCOPED_TRACE(std::string(code) + " level " + std::to_string(index));
-            IntroCard& card =
-                show_card<IntroCard>([&](IntroCard& c) { GameController::configure_intro(c, level); });
+            IntroCard& card = show_card<IntroCard>([&](IntroCard& c) { GameController::configure_intro(c, level); });
             const engine::Rect2 r = card.global_rect();
             EXPECT_NEAR(r.position.x, margin, 0.5f);
             EXPECT_NEAR(540 - r.end().x, margin, 0.5f);
@@ -186,7 +183,8 @@ TEST_F(IntroCardTest, TheCardKeepsItsMarginInEveryLanguage) {
             int texts = 0;
             for (const auto& line : card.content_box->children())
                 if (dynamic_cast<const engine::HBoxContainer*>(line.get()))
-                    for (const auto& item : line->children()) texts += dynamic_cast<const engine::Label*>(item.get()) != nullptr;
+                    for (const auto& item : line->children())
+                        texts += dynamic_cast<const engine::Label*>(item.get()) != nullptr;
             EXPECT_EQ(texts, level.has_second() ? 2 : 1);
             if (index == 8 && (code == "en" || code == "de" || code == "ja" || code == "ru"))
                 shoot_cards("intro_fit_" + std::string(code));

@@ -74,7 +74,8 @@ TEST(NodGeometry, TheMeshReusesItsStorage) {
 }
 
 TEST(NodGeometry, AtLeastOneStrip) {
-    for (int n : {0, -3, 1}) EXPECT_EQ(NodGeometry::strips(SIZE, NodGeometry::AXIS_NOD, 0.3f, 2.4f, -0.2f, n).size(), 1u);
+    for (int n : {0, -3, 1})
+        EXPECT_EQ(NodGeometry::strips(SIZE, NodGeometry::AXIS_NOD, 0.3f, 2.4f, -0.2f, n).size(), 1u);
     EXPECT_EQ(NodGeometry::strips(SIZE, NodGeometry::AXIS_SHAKE, 0.3f, 2.4f, -0.2f, 16).size(), 16u);
 }
 
@@ -107,8 +108,8 @@ TEST(NodGeometry, AShakeTurnsAboutTheCentreLine) {
     for (int k = 0; k < 4; ++k) expect_near(other_pivot[1].points[k], strips[1].points[k], "pivot unused");
     // The right edge (u = 0.5) comes nearer and grows taller; the left one shrinks.
     const float s_right = 2.4f / (2.4f - 0.5f * std::sin(angle));
-    expect_near(strips[1].points[1], {SIZE.x * (0.5f + 0.5f * std::cos(angle) * s_right), SIZE.y * (0.5f - 0.5f * s_right)},
-                "right top");
+    expect_near(strips[1].points[1],
+                {SIZE.x * (0.5f + 0.5f * std::cos(angle) * s_right), SIZE.y * (0.5f - 0.5f * s_right)}, "right top");
     EXPECT_LT(strips[1].points[1].y, 0);
     EXPECT_GT(strips[0].points[0].y, 0);
     // A negative angle mirrors the picture's perspective.

@@ -16,7 +16,7 @@ struct Event {
     std::string name;  // signal name
     double at = 0;     // s since the replay began
     engine::Vec2 where;
-    int value = 0;     // points, layers, combo number or special kind
+    int value = 0;  // points, layers, combo number or special kind
 };
 
 class ReplayTest : public board_test::BoardTest {
@@ -46,8 +46,12 @@ protected:
         });
         view->ice_collected.connect([this](engine::Vec2 at) { log.push_back({"ice_collected", clock, at, 0}); });
         view->cube_collected.connect([this](engine::Vec2 at) { log.push_back({"cube_collected", clock, at, 0}); });
-        view->cookie_collected.connect([this](engine::Vec2 at, float) { log.push_back({"cookie_collected", clock, at, 0}); });
-        view->cookie_burst.connect([this](engine::Vec2 at, int layers) { log.push_back({"cookie_burst", clock, at, layers}); });
+        view->cookie_collected.connect([this](engine::Vec2 at, float) {
+            log.push_back({"cookie_collected", clock, at, 0});
+        });
+        view->cookie_burst.connect([this](engine::Vec2 at, int layers) {
+            log.push_back({"cookie_burst", clock, at, layers});
+        });
         view->combo_advanced.connect([this](int n) { log.push_back({"combo_advanced", clock, {}, n}); });
         view->combo_ended.connect([this] { log.push_back({"combo_ended", clock, {}, 0}); });
         view->special_fired.connect([this](int k) { log.push_back({"special_fired", clock, {}, k}); });

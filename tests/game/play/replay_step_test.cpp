@@ -97,7 +97,8 @@ TEST_F(ReplayStep, ASparkleWaveReachesEachRingInTurn) {
     tick_for(2);
     ASSERT_TRUE(done);
     EXPECT_EQ(named("cat_cleared").size(), 12u);
-    const std::pair<Cell, double> cases[] = {{{5, 4}, 0.6 / 2.6}, {{4, 3}, 0.6 / 2.6}, {{6, 4}, 1.2 / 2.6}, {{5, 5}, 1.2 / 2.6}};
+    const std::pair<Cell, double> cases[] = {
+        {{5, 4}, 0.6 / 2.6}, {{4, 3}, 0.6 / 2.6}, {{6, 4}, 1.2 / 2.6}, {{5, 5}, 1.2 / 2.6}};
     for (const auto& [cell, flash] : cases)
         EXPECT_NEAR(cleared_at(cell), flash + BoardEffects::SPARKLE_FLASH_TIME, SLACK) << cell.x << "," << cell.y;
     EXPECT_EQ(view->sprite_count(), Board::CELLS - 13);
@@ -283,11 +284,11 @@ TEST(ReplayPlans, TheNearestLineCatClaimsACellAndATieKeepsTheFirst) {
     const std::vector<Cell> cleared = {{0, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {4, 3}, {4, 5}, {6, 6}, {7, 7}};
     const BoardView::SweepPlan plan = SweepClear::plan({row, col, near, blast}, cleared);
     const std::pair<Cell, BoardView::SweepReach> cases[] = {
-        {{0, 4}, {2, {-1, 0}}}, {{2, 4}, {0, {0, 0}}}, {{3, 4}, {1, {1, 0}}},
-        {{4, 4}, {2, {1, 0}}},  // the column cat is as near: the row came first
-        {{5, 4}, {1, {0, 1}}},  // a nearer later cat takes it
-        {{4, 3}, {1, {0, 1}}}, {{4, 5}, {3, {0, 1}}},
-        {{6, 6}, {0, {0, 0}}}, {{7, 7}, {0, {0, 0}}},
+        {{0, 4}, {2, {-1, 0}}}, {{2, 4}, {0, {0, 0}}},
+        {{3, 4}, {1, {1, 0}}},  {{4, 4}, {2, {1, 0}}},  // the column cat is as near: the row came first
+        {{5, 4}, {1, {0, 1}}},                          // a nearer later cat takes it
+        {{4, 3}, {1, {0, 1}}},  {{4, 5}, {3, {0, 1}}},
+        {{6, 6}, {0, {0, 0}}},  {{7, 7}, {0, {0, 0}}},
     };
     EXPECT_EQ(plan.size(), cleared.size());
     for (const auto& [cell, reach] : cases) {

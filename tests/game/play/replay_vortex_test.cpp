@@ -108,7 +108,6 @@ protected:
     std::vector<Fish> school;
 };
 
-
 // A level's board with the swap a, b about to be played by the rules.
 struct Round {
     GameAssets assets;
@@ -238,8 +237,8 @@ TEST_F(ReplayVortex, AMoverStartingInsideTheCaptureRadiusLeansThenVanishes) {
     const engine::Vec2 start = VortexSim::lean_start(view->cell_pos(cat) - view->cell_pos(CENTRE),
                                                      BoardEffects::VORTEX_LEAN_FRAC * view->tile_size());
     ASSERT_LT(start.length(), VortexSim::CAPTURE_RADIUS);
-    const double lean = VortexSim::lean_duration(cat.x * 101 + cat.y, BoardEffects::VORTEX_LEAN_MIN,
-                                                 BoardEffects::VORTEX_LEAN_MAX);
+    const double lean =
+        VortexSim::lean_duration(cat.x * 101 + cat.y, BoardEffects::VORTEX_LEAN_MIN, BoardEffects::VORTEX_LEAN_MAX);
     Tile* tile = view->tile_at(cat);
     play(step);
     tick_for(lean / 2);

@@ -67,14 +67,13 @@ TEST_P(ResultRows, ShowOnlyWhatTheRoundCallsFor) {
     EXPECT_EQ(panel.content_box->child_count(), 2 + int(c.fish_row) + int(c.continue_shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rounds, ResultRows,
-    ::testing::Values(RowsCase{{true, false, false}, true, false, "Level complete!", "Next level"},
-                      // A win never offers a continue, even when asked to.
-                      RowsCase{{true, true, true}, true, false, "Level complete!", "Next level"},
-                      RowsCase{{false, false, false}, false, false, "Out of moves!", "Try again"},
-                      RowsCase{{false, true, true}, false, true, "Out of moves!", "Try again"},
-                      RowsCase{{false, true, false}, false, true, "Out of moves!", "Try again"}));
+INSTANTIATE_TEST_SUITE_P(Rounds, ResultRows,
+                         ::testing::Values(RowsCase{{true, false, false}, true, false, "Level complete!", "Next level"},
+                                           // A win never offers a continue, even when asked to.
+                                           RowsCase{{true, true, true}, true, false, "Level complete!", "Next level"},
+                                           RowsCase{{false, false, false}, false, false, "Out of moves!", "Try again"},
+                                           RowsCase{{false, true, true}, false, true, "Out of moves!", "Try again"},
+                                           RowsCase{{false, true, false}, false, true, "Out of moves!", "Try again"}));
 
 TEST_F(ResultPanelTest, WinShowsTheFishBeforeTheRoundGroupedInGold) {
     ResultPanel& panel = result({true, false, false}, 1327, 640);

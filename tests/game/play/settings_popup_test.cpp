@@ -144,14 +144,15 @@ TEST_P(SettingsLanguage, SelectsTheEffectiveLanguageAmongTheOfferedOnes) {
     SettingsPopup& popup = open_from_game();
     std::vector<std::string> offered = Locale::offered();
     ASSERT_EQ(popup.lang_option->item_count(), int(offered.size()));
-    for (int i = 0; i < int(offered.size()); ++i) EXPECT_EQ(popup.lang_option->item_text(i), Locale::endonym(offered[i]));
+    for (int i = 0; i < int(offered.size()); ++i)
+        EXPECT_EQ(popup.lang_option->item_text(i), Locale::endonym(offered[i]));
     int expected = int(std::find(offered.begin(), offered.end(), GetParam().selected) - offered.begin());
     EXPECT_EQ(popup.lang_option->selected(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, SettingsLanguage,
-                         ::testing::Values(LanguageCase{"fr", "fr"}, LanguageCase{"ru", "ru"},
-                                           LanguageCase{"en", "en"}, LanguageCase{"de", "de"}));
+                         ::testing::Values(LanguageCase{"fr", "fr"}, LanguageCase{"ru", "ru"}, LanguageCase{"en", "en"},
+                                           LanguageCase{"de", "de"}));
 
 TEST_F(SettingsPopupTest, LanguageNamesAreNeverTranslated) {
     engine::TranslationServer::set_language("ja");
@@ -235,14 +236,16 @@ TEST_P(SettingsActions, OnlyTheFlaggedActionsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Openers, SettingsActions,
-    ::testing::Values(
-        ActionsCase{"Game", {}, false, {"Restart level", "Back to map"}},
-        ActionsCase{"GameGuest", {}, true, {"Restart level", "Back to map"}},
-        ActionsCase{"NoRestartNoQuit", {.restart = false, .quit = false}, false, {}},
-        ActionsCase{"OnlyQuit", {.restart = false}, true, {"Back to map"}},
-        ActionsCase{"MapSignedIn", {false, false, true}, false, {"Switch player", "Delete account"}},
-        ActionsCase{"MapGuest", {false, false, true}, true, {"Switch player", "Sign in"}},
-        ActionsCase{"Everything", {true, true, true}, true, {"Restart level", "Back to map", "Switch player", "Sign in"}}),
+    ::testing::Values(ActionsCase{"Game", {}, false, {"Restart level", "Back to map"}},
+                      ActionsCase{"GameGuest", {}, true, {"Restart level", "Back to map"}},
+                      ActionsCase{"NoRestartNoQuit", {.restart = false, .quit = false}, false, {}},
+                      ActionsCase{"OnlyQuit", {.restart = false}, true, {"Back to map"}},
+                      ActionsCase{"MapSignedIn", {false, false, true}, false, {"Switch player", "Delete account"}},
+                      ActionsCase{"MapGuest", {false, false, true}, true, {"Switch player", "Sign in"}},
+                      ActionsCase{"Everything",
+                                  {true, true, true},
+                                  true,
+                                  {"Restart level", "Back to map", "Switch player", "Sign in"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsPopupTest, RestartIsTheRedPillWithoutThePaw) {

@@ -32,8 +32,8 @@ private:
 
 struct Compared {
     long canvas_alpha = 0, soft_alpha = 0;
-    int largest = 0;       // largest difference of one pixel's alpha
-    int lit_outside = 0;   // pixels the soft disc lights where the circle left none
+    int largest = 0;      // largest difference of one pixel's alpha
+    int lit_outside = 0;  // pixels the soft disc lights where the circle left none
 };
 
 struct DiscCase {

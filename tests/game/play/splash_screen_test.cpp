@@ -26,12 +26,14 @@ protected:
     // Nearly every pixel differs from the fixture's backdrop: the video fills the screen.
     static ::testing::AssertionResult covers_the_screen(const engine::Image& shot) {
         constexpr engine::Rgba8 BACKDROP{0x8a, 0x5a, 0x3b, 255};
-        return picture::mostly(shot, picture::window(shot), [](engine::Rgba8 p) { return picture::differs(p, BACKDROP, 6); },
-                               0.95f);
+        return picture::mostly(
+            shot, picture::window(shot), [](engine::Rgba8 p) { return picture::differs(p, BACKDROP, 6); }, 0.95f);
     }
     // Half a second of two solid frames at 4 fps.
     std::string short_video() { return write_solid_video("short.ogv", {{200, 80, 60, 255}, {60, 80, 200, 255}}, 4); }
-    static engine::VideoPlayer& player_of(SplashScreen& splash) { return *splash.get_node<engine::VideoPlayer>("Video"); }
+    static engine::VideoPlayer& player_of(SplashScreen& splash) {
+        return *splash.get_node<engine::VideoPlayer>("Video");
+    }
 
     int finished = 0;
 };
@@ -114,8 +116,8 @@ TEST_F(SplashScreenTest, NothingBehindItReceivesATap) {
 // The video covers the view: scaled to the longer fit, centred, cut evenly on one axis.
 TEST_F(SplashScreenTest, TheVideoCoversTheWindowAndIsCutEvenly) {
     struct Case {
-        engine::Vec2 view;   // canvas units
-        float k;             // expected scale from video pixels to units
+        engine::Vec2 view;  // canvas units
+        float k;            // expected scale from video pixels to units
     };
     // A 1080x2340 window shows 540x1170 units; a landscape window fills the width.
     for (Case c : {Case{{540, 960}, 0.5f}, Case{{540, 1170}, 1170.0f / 1920}, Case{{960, 540}, 960.0f / 1080},

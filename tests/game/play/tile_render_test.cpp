@@ -53,9 +53,10 @@ TEST_F(TileRender, IceCoversTheCatAtEightyPercent) {
     const engine::TextureRef ice = solid(WHITE);
     Tile::ice_texture = ice;
     const Rgba8 iced = render().pixel(CX, CY);
-    expect_color(iced, {Rgba8{uint8_t(220 * 0.2 + 255 * 0.8), uint8_t(40 * 0.2 + 255 * 0.8),
-                              uint8_t(40 * 0.2 + 255 * 0.8), 255}},
-                 3, "iced");
+    expect_color(
+        iced,
+        {Rgba8{uint8_t(220 * 0.2 + 255 * 0.8), uint8_t(40 * 0.2 + 255 * 0.8), uint8_t(40 * 0.2 + 255 * 0.8), 255}}, 3,
+        "iced");
 }
 
 TEST_F(TileRender, TwoLayersOfIceCarryTheFlower) {
@@ -204,7 +205,8 @@ class StripByStripRenderer : public NodRenderer {
 public:
     void draw(engine::Canvas& canvas, const engine::Texture* texture, engine::Vec2 size, int axis, float phase,
               float amp) override {
-        for (const NodGeometry::Strip& strip : NodGeometry::strips(size, axis, amp * std::sin(phase), FOCAL, PIVOT, STRIPS))
+        for (const NodGeometry::Strip& strip :
+             NodGeometry::strips(size, axis, amp * std::sin(phase), FOCAL, PIVOT, STRIPS))
             canvas.draw_textured_polygon(strip.points, strip.uvs, *texture);
     }
 };

@@ -18,7 +18,7 @@ constexpr float INSET = 2;
 constexpr int COLUMNS = 6, ROWS = 6;
 constexpr engine::Vec2 BOARD{30, 30};
 const char* const SET_NAMES[] = {"classic", "wood", "retro"};
-const engine::Vec2 SHOT{BOARD.x * 2 + CELL * COLUMNS, BOARD.y * 2 + CELL * ROWS};
+const engine::Vec2 SHOT{BOARD.x * 2 + CELL * COLUMNS, BOARD.y * 2 + CELL* ROWS};
 // RGB distance of two cats' mean colours; the wood set's nearest pair sits at 28 today.
 constexpr float MIN_CAT_DISTANCE = 24;
 
@@ -102,17 +102,20 @@ TEST_P(TileScreenshot, EveryState) {
     for (Tile* cat : first_row) {
         const std::vector<bool> ink = ink_of(*cat, SHOT);
         const engine::Vec2 cell = Backdrop::cell_origin(cat->grid_pos.x, cat->grid_pos.y);
-        EXPECT_TRUE(picture::lies_inside(picture::ink_box(ink, image.width()), picture::pixels_of({cell, {CELL, CELL}})))
+        EXPECT_TRUE(
+            picture::lies_inside(picture::ink_box(ink, image.width()), picture::pixels_of({cell, {CELL, CELL}})))
             << "cat " << cat->grid_pos.x;
         colours.push_back(picture::mean_colour(image, ink));
     }
     for (size_t a = 0; a < colours.size(); ++a)
         for (size_t b = a + 1; b < colours.size(); ++b)
             EXPECT_GT(picture::colour_distance(colours[a], colours[b]), MIN_CAT_DISTANCE)
-                << "cats " << a << " and " << b << ": " << picture::describe(colours[a]) << " " << picture::describe(colours[b]);
+                << "cats " << a << " and " << b << ": " << picture::describe(colours[a]) << " "
+                << picture::describe(colours[b]);
     // Every tile shows whole inside the picture.
     for (Tile* tile : placed)
-        EXPECT_TRUE(picture::lies_inside(ink_box_of(*tile), picture::window(image))) << tile->grid_pos.x << "," << tile->grid_pos.y;
+        EXPECT_TRUE(picture::lies_inside(ink_box_of(*tile), picture::window(image)))
+            << tile->grid_pos.x << "," << tile->grid_pos.y;
 }
 
 // Line cats tilting at the detonation amplitude and a bitten cookie, large enough to judge

@@ -16,9 +16,9 @@
 namespace {
 
 struct Difference {
-    int largest = 0;        // of one channel of one pixel, premultiplied
-    double mean = 0;        // of every channel of every pixel
-    double alpha_sum = 0;   // of the stamped alpha less the drawn, over the drawn
+    int largest = 0;       // of one channel of one pixel, premultiplied
+    double mean = 0;       // of every channel of every pixel
+    double alpha_sum = 0;  // of the stamped alpha less the drawn, over the drawn
 };
 
 Difference compare(const engine::Image& drawn, const engine::Image& stamped) {

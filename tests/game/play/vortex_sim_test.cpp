@@ -43,8 +43,8 @@ TEST(VortexSim, JitterIsTheIntegerHashWithANonNegativeRemainder) {
         {8, 0.278350830078125f, -0.210723876953125f},
         {-1, 0.7640380859375f, 0.29034423828125f},  // a negative product still lands in [0, 65536)
         {-12345, -0.4222412109375f, 0.19976806640625f},
-        {4404, -0.286224365234375f, -0.287994384765625f},               // x × 101 + y of (43, 61)
-        {(int64_t(1) << 62) + 3, -0.78515625f, 0.73431396484375f},      // the product wraps on 64 bits
+        {4404, -0.286224365234375f, -0.287994384765625f},           // x × 101 + y of (43, 61)
+        {(int64_t(1) << 62) + 3, -0.78515625f, 0.73431396484375f},  // the product wraps on 64 bits
         {std::numeric_limits<int64_t>::min(), -0.623260498046875f, 0.901336669921875f},
     };
     for (const Case& c : cases) {
@@ -108,11 +108,7 @@ TEST(VortexSim, StretchGrowsWithSpeedOverTileSize) {
         float speed, tile, expected;
     };
     const Case cases[] = {
-        {0, 64, 1.0f},
-        {circular_two_tiles_out, 64, 1.3005f},
-        {1e7f, 64, 1.5f},
-        {1000, 0, 1.0f},
-        {1000, -4, 1.0f},
+        {0, 64, 1.0f}, {circular_two_tiles_out, 64, 1.3005f}, {1e7f, 64, 1.5f}, {1000, 0, 1.0f}, {1000, -4, 1.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(VortexSim::stretch(c.speed, c.tile), c.expected, 1e-3) << c.speed << " px/s, " << c.tile << " px";

@@ -51,7 +51,8 @@ TEST_F(WoodCardTest, ColumnIsTheOnlyChildAndTheActionSitsLastBelowItsMargin) {
 
     engine::Button& action = card.add_action("RESULT_NEXT");
     frame(2);
-    auto* wrapper = dynamic_cast<engine::MarginContainer*>(card.content_box->get_child(card.content_box->child_count() - 1));
+    auto* wrapper =
+        dynamic_cast<engine::MarginContainer*>(card.content_box->get_child(card.content_box->child_count() - 1));
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(wrapper->get_theme_constant("margin_top"), 16);
     EXPECT_EQ(action.parent(), wrapper);

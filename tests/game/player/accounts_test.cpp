@@ -67,7 +67,8 @@ TEST_F(AccountsTest, ProfilesReloadInOrderWithTheActiveOne) {
 }
 
 TEST_F(AccountsTest, OutOfRangeActiveIndexAndGapsInSections) {
-    std::ofstream(file("accounts.cfg")) << "[account_0]\nname=\"A\"\n[account_2]\nname=\"C\"\n[meta]\nactive_index=99\n";
+    std::ofstream(file("accounts.cfg"))
+        << "[account_0]\nname=\"A\"\n[account_2]\nname=\"C\"\n[meta]\nactive_index=99\n";
     Accounts accounts(file("accounts.cfg"));
     accounts.load();
     ASSERT_EQ(accounts.list().size(), 1u);
@@ -179,7 +180,10 @@ TEST_F(AccountsTest, SetActiveStampsThePlayTime) {
 }
 
 TEST_F(AccountsTest, FishLeader) {
-    struct Case { std::vector<int> fish; int leader; };
+    struct Case {
+        std::vector<int> fish;
+        int leader;
+    };
     const Case cases[] = {{{}, -1}, {{0, 0}, -1}, {{156, 156}, -1}, {{200, 156}, 0}, {{200, 100, 100}, 0}, {{5, 9}, 1}};
     for (const Case& c : cases) {
         Accounts accounts(file("fish.cfg"));

@@ -7,7 +7,12 @@
 using Kind = Market::Kind;
 
 TEST(Market, Resolve) {
-    struct Case { bool ru; std::vector<std::string> args; bool ios; Kind kind; };
+    struct Case {
+        bool ru;
+        std::vector<std::string> args;
+        bool ios;
+        Kind kind;
+    };
     const Case cases[] = {
         {false, {}, false, Kind::GLOBAL},
         {true, {}, false, Kind::RU},
@@ -49,7 +54,7 @@ TEST(PackCache, FilesUnderTheAnsweredCurrency) {
     EXPECT_EQ(cache.coins_max_for("USD"), 4000);
     EXPECT_EQ(cache.unit_minor_for("INR"), 0);
 
-    cache.store(nlohmann::json::array(), 1, 1);  // ignored
+    cache.store(nlohmann::json::array(), 1, 1);                 // ignored
     cache.store(nlohmann::json::array({{{"id", "x"}}}), 1, 1);  // no currency: ignored
     EXPECT_EQ(cache.packs_for("USD").size(), 1u);
 

@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + std::to_string(getpid()));
+        dir = fs::temp_directory_path() /
+              ("settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "settings.cfg").string();
@@ -79,7 +81,8 @@ TEST_F(SettingsTest, SavingOneChangeKeepsTheRest) {
 // A half-written or hand-damaged file: what can be read is read, nothing crashes, and a save
 // loses none of the other lines.
 TEST_F(SettingsTest, DamagedFileKeepsDefaultsAndLosesNothing) {
-    const std::string damaged = "[test]\nsfx_enabled=fal\ncat_art_variant=\"two\"\n[other]\nkeep=1\n{{{ garbage\nlocale=\"d";
+    const std::string damaged =
+        "[test]\nsfx_enabled=fal\ncat_art_variant=\"two\"\n[other]\nkeep=1\n{{{ garbage\nlocale=\"d";
     std::ofstream(path) << damaged;
     Settings s(path);
     s.load();

@@ -15,8 +15,12 @@ inline void draw_board(Board& board, const std::vector<std::string>& rows) {
     for (int y = 0; y < Board::HEIGHT; ++y) {
         for (int x = 0; x < Board::WIDTH; ++x) {
             char ch = rows.at(y).at(x);
-            int code = ch == '*' ? stripe_suit(x, y) : ch == '.' ? Board::EMPTY : ch == 'R' ? Board::RAINBOW
-                     : ch == 'V' ? Board::VOID : ch == 'C' ? Board::CUBE : ch - '0';
+            int code = ch == '*'   ? stripe_suit(x, y)
+                       : ch == '.' ? Board::EMPTY
+                       : ch == 'R' ? Board::RAINBOW
+                       : ch == 'V' ? Board::VOID
+                       : ch == 'C' ? Board::CUBE
+                                   : ch - '0';
             board.grid[y][x] = code;
             if (code == Board::CUBE) board.cube_layers[Board::index({x, y})] = 1;
         }

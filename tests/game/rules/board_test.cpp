@@ -239,7 +239,9 @@ TEST(BoardSetup, ScatterStopsWhenNoRoom) {
 // The scatter draws x then y for every attempt, placed or not, at most 324 attempts for the
 // ice and a fresh 324 for the cubes; a literal start grid costs no draw.
 TEST(BoardSetup, ScatterDrawsTwicePerAttempt) {
-    struct Case { int ice, cubes; };
+    struct Case {
+        int ice, cubes;
+    };
     const Case cases[] = {{3, 2}, {0, 4}, {17, 0}, {40, 40}};
     auto grid = rows_of(Board::VOID);
     for (int x = 0; x < Board::WIDTH; ++x) {
@@ -275,8 +277,8 @@ TEST(BoardSetup, ScatterDrawsTwicePerAttempt) {
 TEST(BoardSetup, TokensDecode) {
     Board board(9);
     auto grid = rows_of(Board::GRID_ANY);
-    grid[0] = {Board::GRID_ICE, Board::GRID_FLOWER, Board::GRID_CUBE, Board::GRID_CUBE2, Board::GRID_CUBE3,
-               Board::GRID_RAINBOW, Board::GRID_NOD, Board::GRID_SPARKLE, Board::GRID_EMPTY};
+    grid[0] = {Board::GRID_ICE,     Board::GRID_FLOWER, Board::GRID_CUBE,    Board::GRID_CUBE2, Board::GRID_CUBE3,
+               Board::GRID_RAINBOW, Board::GRID_NOD,    Board::GRID_SPARKLE, Board::GRID_EMPTY};
     grid[1][0] = Board::VOID;
     grid[1][1] = 4;
     board.setup_round({.start_grid = grid, .color_count = 3});
@@ -301,7 +303,8 @@ TEST(BoardSetup, TokensDecode) {
 }
 
 TEST(BoardSetup, CatSuitAppliesInsidePalette) {
-    for (auto [suit, colors, expect_all] : {std::tuple{3, 5, true}, std::tuple{4, 3, false}, std::tuple{-1, 5, false}}) {
+    for (auto [suit, colors, expect_all] :
+         {std::tuple{3, 5, true}, std::tuple{4, 3, false}, std::tuple{-1, 5, false}}) {
         Board board(4);
         board.setup_round({.start_grid = rows_of(Board::GRID_ANY), .color_count = colors, .cat_suit = suit});
         int hits = 0;
@@ -326,8 +329,7 @@ TEST(BoardSetup, CookieBlocks) {
     EXPECT_EQ(board.cookie_layers_initial({4, 4}), 4);
     EXPECT_EQ(board.cookie_anchor_of({5, 5}), (Cell{4, 4}));
     EXPECT_EQ(board.cookie_remaining(), 10);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error,
-                             "cookie token at (4,0) is not a clean 2x2 GRID_COOKIE block"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "cookie token at (4,0) is not a clean 2x2 GRID_COOKIE block"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "cookie token at (4,1)"));
     EXPECT_TRUE(Board::is_suit(board.grid[0][4]));
     EXPECT_TRUE(Board::is_suit(board.grid[1][4]));
@@ -421,8 +423,12 @@ Board mixed_board(uint64_t seed) {
     for (int y = 0; y < Board::HEIGHT; ++y) {
         for (int x = 0; x < Board::WIDTH; ++x) {
             int roll = pick.randi_range(0, 19);
-            int code = roll < 14 ? roll % 3 : roll == 14 ? Board::CUBE : roll == 15 ? Board::VOID
-                     : roll == 16 ? Board::RAINBOW : roll == 17 ? Board::COOKIE : Board::EMPTY;
+            int code = roll < 14    ? roll % 3
+                       : roll == 14 ? Board::CUBE
+                       : roll == 15 ? Board::VOID
+                       : roll == 16 ? Board::RAINBOW
+                       : roll == 17 ? Board::COOKIE
+                                    : Board::EMPTY;
             board.grid[y][x] = code;
             if (roll < 14 && pick.randi_range(0, 5) == 0) board.set_ice({x, y}, 1);
             if (roll < 14 && pick.randi_range(0, 6) == 0)

@@ -193,10 +193,10 @@ TEST(Cascade, GoalTable) {
     // State: score 40, 12 plain cats cleared, 5 of the colour, 2 cubes collected, 3 cookie layers,
     // one ice and one cube left on the board.
     const Case cases[] = {
-        {Goal::CLEAR_ICE, 4, false, false, 3},  {Goal::SCORE, 40, false, true, 40},
-        {Goal::SCORE, 0, false, false, 40},     {Goal::COLLECT_COLOR, 6, false, false, 5},
+        {Goal::CLEAR_ICE, 4, false, false, 3},    {Goal::SCORE, 40, false, true, 40},
+        {Goal::SCORE, 0, false, false, 40},       {Goal::COLLECT_COLOR, 6, false, false, 5},
         {Goal::CLEAR_TOTAL, 12, false, true, 12}, {Goal::CLEAR_CUBES, 2, true, true, 2},
-        {Goal::CLEAR_CUBES, 5, false, false, 4}, {Goal::CLEAR_COOKIES, 2, false, true, 2},
+        {Goal::CLEAR_CUBES, 5, false, false, 4},  {Goal::CLEAR_COOKIES, 2, false, true, 2},
     };
     for (const Case& c : cases) {
         auto r = make_round(stripes_with({{0, "C********"}}));

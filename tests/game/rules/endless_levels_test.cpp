@@ -23,15 +23,17 @@
 namespace {
 
 const char* const TOKENS[] = {
-    "SNOWMAN", "BUTTERFLY", "FORTRESS", "DAM", "GEM", "FROST", "HOURGLASS", "ROCKET", "LATTICE", "JAR",
-    "LADYBUG", "VAULT", "BOLT", "STAIRCASE", "ANCHOR", "TRAIN", "VOLCANO", "OWL", "BRIDGE", "BALLOON",
-    "WINDMILL", "WATERFALL", "CROWN", "BEEHIVE", "BULLSEYE", "SHIP", "MAZE", "TURTLE", "LANTERN", "METEORS",
-    "DICE", "KITE", "MUSHROOM", "PIANO", "GLACIER", "LIGHTHOUSE", "CAT", "ABACUS", "WHIRLPOOL", "PYRAMID",
-    "LADDER", "BICYCLE", "NEST", "ARC", "COMPASS", "CHANDELIER", "CABLECAR", "CORAL", "MOSAIC", "FOUNTAIN",
-    "SUBMARINE", "HARP", "KALEIDOSCOPE", "SPIDER", "AVALANCHE", "TREE", "KEY", "WAVE", "GEAR", "PORTCULLIS",
-    "CATACOMBS", "CHIMES", "PRISM", "QUARRY", "SLEIGH", "IGLOO", "PEACOCK", "LOOM", "CANYON", "FAN",
-    "ANTHILL", "JELLYFISH", "COMET", "HELIX", "PLANE", "CATHEDRAL", "OCTOPUS", "CONSTELLATION", "CAROUSEL", "MANDALA",
-    "CITADEL", "DRAGON", "AURORA", "ORRERY", "SUMMIT",
+    "SNOWMAN",  "BUTTERFLY", "FORTRESS",  "DAM",        "GEM",          "FROST",         "HOURGLASS", "ROCKET",
+    "LATTICE",  "JAR",       "LADYBUG",   "VAULT",      "BOLT",         "STAIRCASE",     "ANCHOR",    "TRAIN",
+    "VOLCANO",  "OWL",       "BRIDGE",    "BALLOON",    "WINDMILL",     "WATERFALL",     "CROWN",     "BEEHIVE",
+    "BULLSEYE", "SHIP",      "MAZE",      "TURTLE",     "LANTERN",      "METEORS",       "DICE",      "KITE",
+    "MUSHROOM", "PIANO",     "GLACIER",   "LIGHTHOUSE", "CAT",          "ABACUS",        "WHIRLPOOL", "PYRAMID",
+    "LADDER",   "BICYCLE",   "NEST",      "ARC",        "COMPASS",      "CHANDELIER",    "CABLECAR",  "CORAL",
+    "MOSAIC",   "FOUNTAIN",  "SUBMARINE", "HARP",       "KALEIDOSCOPE", "SPIDER",        "AVALANCHE", "TREE",
+    "KEY",      "WAVE",      "GEAR",      "PORTCULLIS", "CATACOMBS",    "CHIMES",        "PRISM",     "QUARRY",
+    "SLEIGH",   "IGLOO",     "PEACOCK",   "LOOM",       "CANYON",       "FAN",           "ANTHILL",   "JELLYFISH",
+    "COMET",    "HELIX",     "PLANE",     "CATHEDRAL",  "OCTOPUS",      "CONSTELLATION", "CAROUSEL",  "MANDALA",
+    "CITADEL",  "DRAGON",    "AURORA",    "ORRERY",     "SUMMIT",
 };
 static_assert(std::size(TOKENS) == EndlessLevels::SIZE);
 
@@ -39,7 +41,7 @@ constexpr int SUMMIT = 84;
 
 // No slot sets a SCORE goal, so it has no range.
 const std::map<Goal, std::pair<int, int>> TARGET_RANGES{
-    {Goal::CLEAR_ICE, {4, 22}},      {Goal::CLEAR_CUBES, {2, 32}},      {Goal::CLEAR_COOKIES, {10, 24}},
+    {Goal::CLEAR_ICE, {4, 22}},      {Goal::CLEAR_CUBES, {2, 32}},    {Goal::CLEAR_COOKIES, {10, 24}},
     {Goal::COLLECT_COLOR, {20, 70}}, {Goal::CLEAR_TOTAL, {150, 150}},
 };
 constexpr int METEORS = 29;
@@ -50,9 +52,7 @@ std::vector<Level> all_slots() {
     return slots;
 }
 
-bool names(const Level& level, Goal g) {
-    return level.goal.kind == g || level.goal2.kind == g;
-}
+bool names(const Level& level, Goal g) { return level.goal.kind == g || level.goal2.kind == g; }
 
 int obstacle_count(const Level& level, const GridCensus& n, Goal g) {
     switch (g) {
@@ -130,8 +130,12 @@ TEST(EndlessLevels, PrologueNamesEverySlotByItsToken) {
 TEST(EndlessLevels, SlotsGivenInFull) {
     struct Case {
         int slot;
-        Goal goal; int target; int color;
-        Goal goal2; int target2; int color2;
+        Goal goal;
+        int target;
+        int color;
+        Goal goal2;
+        int target2;
+        int color2;
         int moves;
     };
     const Case cases[] = {
@@ -184,20 +188,24 @@ TEST(EndlessLevels, SlotFieldsBeyondTheGoals) {
 }
 
 TEST(EndlessLevels, GridsGivenInWords) {
-    struct Case { int slot; int voids; int cube1; int cube2; int cube3; int ice; int flower; int empty; int rainbow; int nod; int sparkle; };
+    struct Case {
+        int slot;
+        int voids;
+        int cube1;
+        int cube2;
+        int cube3;
+        int ice;
+        int flower;
+        int empty;
+        int rainbow;
+        int nod;
+        int sparkle;
+    };
     const Case cases[] = {
-        {0, 20, 26, 3, 0, 0, 0, 0, 0, 2, 0},
-        {1, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0},
-        {2, 0, 0, 24, 8, 0, 0, 0, 1, 0, 0},
-        {3, 0, 18, 0, 0, 0, 0, 36, 0, 0, 0},
-        {4, 40, 0, 0, 0, 0, 0, 0, 0, 0, 4},
-        {5, 0, 0, 0, 0, 16, 4, 0, 0, 0, 0},
-        {8, 0, 0, 0, 26, 0, 0, 0, 0, 0, 0},
-        {11, 0, 11, 0, 0, 0, 0, 21, 0, 0, 0},
-        {26, 0, 20, 6, 0, 0, 0, 0, 0, 0, 0},
-        {29, 0, 0, 0, 0, 18, 0, 0, 0, 0, 0},
-        {54, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0},
-        {62, 0, 12, 0, 0, 0, 0, 0, 3, 0, 0},
+        {0, 20, 26, 3, 0, 0, 0, 0, 0, 2, 0}, {1, 8, 0, 8, 0, 0, 0, 0, 0, 0, 0},    {2, 0, 0, 24, 8, 0, 0, 0, 1, 0, 0},
+        {3, 0, 18, 0, 0, 0, 0, 36, 0, 0, 0}, {4, 40, 0, 0, 0, 0, 0, 0, 0, 0, 4},   {5, 0, 0, 0, 0, 16, 4, 0, 0, 0, 0},
+        {8, 0, 0, 0, 26, 0, 0, 0, 0, 0, 0},  {11, 0, 11, 0, 0, 0, 0, 21, 0, 0, 0}, {26, 0, 20, 6, 0, 0, 0, 0, 0, 0, 0},
+        {29, 0, 0, 0, 0, 18, 0, 0, 0, 0, 0}, {54, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0},  {62, 0, 12, 0, 0, 0, 0, 0, 3, 0, 0},
         {63, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -214,8 +222,7 @@ TEST(EndlessLevels, GridsGivenInWords) {
         EXPECT_EQ(n[Board::GRID_NOD], c.nod);
         EXPECT_EQ(n[Board::GRID_SPARKLE], c.sparkle);
     }
-    EXPECT_EQ(GridCensus(EndlessLevels::get_level(0))[Board::GRID_ANY],
-              81 - 20 - 29 - 2);
+    EXPECT_EQ(GridCensus(EndlessLevels::get_level(0))[Board::GRID_ANY], 81 - 20 - 29 - 2);
     // The spine, the wall, the keep, the lid and the rings stand where they were drawn.
     Level butterfly = EndlessLevels::get_level(1);
     for (int y = 0; y < 8; ++y) EXPECT_EQ(butterfly.start_grid[y][4], Board::GRID_CUBE2) << y;
@@ -238,27 +245,27 @@ TEST(EndlessLevels, GridsGivenInWords) {
 
 TEST(EndlessLevels, SnowmanAndSummitAsDrawn) {
     EXPECT_EQ(EndlessLevels::get_level(0).start_grid, StartGrid::parse({
-        "V V V C1 C1 C1 V V V",
-        "V V V C1 . C1 V V V",
-        "V V C1 . . . C1 V V",
-        "V C1 . . C2 . . C1 V",
-        "V C1 . . C2 . . C1 V",
-        "C1 N . . C2 . . N C1",
-        "C1 . . . . . . . C1",
-        "C1 . . . . . . . C1",
-        "C1 C1 C1 C1 C1 C1 C1 C1 C1",
-    }));
+                                                          "V V V C1 C1 C1 V V V",
+                                                          "V V V C1 . C1 V V V",
+                                                          "V V C1 . . . C1 V V",
+                                                          "V C1 . . C2 . . C1 V",
+                                                          "V C1 . . C2 . . C1 V",
+                                                          "C1 N . . C2 . . N C1",
+                                                          "C1 . . . . . . . C1",
+                                                          "C1 . . . . . . . C1",
+                                                          "C1 C1 C1 C1 C1 C1 C1 C1 C1",
+                                                      }));
     EXPECT_EQ(EndlessLevels::get_level(SUMMIT).start_grid, StartGrid::parse({
-        "V V V N . N V V V",
-        "V V . . . . . V V",
-        "V . C3 C3 C3 C3 C3 . V",
-        ". . K K . K K . .",
-        ". . K K . K K . .",
-        ". I . . R . . I .",
-        ". . I . . . I . .",
-        "V . . I S I . . V",
-        "V V . . . . . V V",
-    }));
+                                                               "V V V N . N V V V",
+                                                               "V V . . . . . V V",
+                                                               "V . C3 C3 C3 C3 C3 . V",
+                                                               ". . K K . K K . .",
+                                                               ". . K K . K K . .",
+                                                               ". I . . R . . I .",
+                                                               ". . I . . . I . .",
+                                                               "V . . I S I . . V",
+                                                               "V V . . . . . V V",
+                                                           }));
 }
 
 // Rules 1 to 11 of the endless catalogue, slot by slot.
@@ -417,7 +424,10 @@ TEST(EndlessLevels, CatalogueDistribution) {
 }
 
 TEST(EndlessLevels, SlotsOutOfRangeFallBackWithTheirMessage) {
-    struct Case { int slot; const char* message; };
+    struct Case {
+        int slot;
+        const char* message;
+    };
     const Case cases[] = {
         {85, "EndlessLevels.get_level: slot 85 out of range"},
         {1000, "EndlessLevels.get_level: slot 1000 out of range"},
@@ -431,7 +441,12 @@ TEST(EndlessLevels, SlotsOutOfRangeFallBackWithTheirMessage) {
 }
 
 TEST(EndlessLevels, PackAskedForAForeignSlotServesItsFirst) {
-    struct Case { Level (*get)(int); int slot; const char* message; const char* name; };
+    struct Case {
+        Level (*get)(int);
+        int slot;
+        const char* message;
+        const char* name;
+    };
     const Case cases[] = {
         {EndlessPack00::get_level, 10, "EndlessPack00.get_level: slot 10 out of range", "ELV_SNOWMAN"},
         {EndlessPack10::get_level, 9, "EndlessPack10.get_level: slot 9 out of range", "ELV_LADYBUG"},

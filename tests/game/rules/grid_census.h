@@ -20,9 +20,7 @@ struct GridCensus {
     }
     int fixed_cats() const { return (*this)[0] + (*this)[1] + (*this)[2] + (*this)[3] + (*this)[4]; }
     int iced() const { return (*this)[Board::GRID_ICE] + (*this)[Board::GRID_FLOWER]; }
-    int cubes() const {
-        return (*this)[Board::GRID_CUBE] + (*this)[Board::GRID_CUBE2] + (*this)[Board::GRID_CUBE3];
-    }
+    int cubes() const { return (*this)[Board::GRID_CUBE] + (*this)[Board::GRID_CUBE2] + (*this)[Board::GRID_CUBE3]; }
 };
 
 inline int cookie_layer_sum(const Level& level) {

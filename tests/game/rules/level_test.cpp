@@ -14,14 +14,15 @@ TEST(Level, FreshRecordDefaults) {
 }
 
 TEST(Level, ObjectiveKeys) {
-    struct Case { Goal goal; const char* key; const char* count_key; };
+    struct Case {
+        Goal goal;
+        const char* key;
+        const char* count_key;
+    };
     const Case cases[] = {
-        {Goal::CLEAR_ICE, "OBJ_ICE", "OBJ2_ICE"},
-        {Goal::SCORE, "OBJ_SCORE", "OBJ2_SCORE"},
-        {Goal::COLLECT_COLOR, "OBJ_COLOR", "OBJ2_COLOR"},
-        {Goal::CLEAR_TOTAL, "OBJ_TOTAL", "OBJ2_TOTAL"},
-        {Goal::CLEAR_CUBES, "OBJ_CUBES", "OBJ2_CUBES"},
-        {Goal::CLEAR_COOKIES, "OBJ_COOKIES", "OBJ2_COOKIES"},
+        {Goal::CLEAR_ICE, "OBJ_ICE", "OBJ2_ICE"},         {Goal::SCORE, "OBJ_SCORE", "OBJ2_SCORE"},
+        {Goal::COLLECT_COLOR, "OBJ_COLOR", "OBJ2_COLOR"}, {Goal::CLEAR_TOTAL, "OBJ_TOTAL", "OBJ2_TOTAL"},
+        {Goal::CLEAR_CUBES, "OBJ_CUBES", "OBJ2_CUBES"},   {Goal::CLEAR_COOKIES, "OBJ_COOKIES", "OBJ2_COOKIES"},
     };
     for (const Case& c : cases) {
         Level level;

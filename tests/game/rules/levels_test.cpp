@@ -46,25 +46,17 @@ const CampaignCase CAMPAIGN[] = {
 };
 
 struct CensusCase {
-    int voids, any, fixed, ice, flower, cube1, cube2, cube3, cookie_blocks, cookie_layers, empty,
-        rainbow, nod, sparkle;
+    int voids, any, fixed, ice, flower, cube1, cube2, cube3, cookie_blocks, cookie_layers, empty, rainbow, nod, sparkle;
 };
 
 const CensusCase CENSUS[] = {
-    {33, 0, 48, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32, 49, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {32, 49, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {49, 25, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {17, 16, 0, 0, 0, 48, 0, 0, 0, 0, 0, 0, 0, 0},
-    {17, 24, 0, 0, 0, 32, 8, 0, 0, 0, 0, 0, 0, 0},
-    {12, 2, 0, 0, 0, 22, 45, 0, 0, 0, 0, 0, 0, 0},
-    {0, 21, 0, 0, 0, 28, 11, 0, 0, 0, 20, 1, 0, 0},
-    {25, 19, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0, 7, 0},
-    {4, 8, 0, 0, 0, 32, 16, 16, 0, 0, 0, 1, 0, 4},
-    {0, 65, 0, 0, 0, 0, 0, 0, 4, 28, 0, 0, 0, 0},
-    {16, 9, 0, 24, 0, 0, 0, 0, 8, 24, 0, 0, 0, 0},
-    {9, 12, 0, 12, 0, 0, 0, 0, 8, 34, 16, 0, 0, 0},
-    {2, 0, 0, 13, 0, 0, 0, 0, 16, 48, 0, 2, 0, 0},
+    {33, 0, 48, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},   {32, 49, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {32, 49, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},   {49, 25, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {17, 16, 0, 0, 0, 48, 0, 0, 0, 0, 0, 0, 0, 0},  {17, 24, 0, 0, 0, 32, 8, 0, 0, 0, 0, 0, 0, 0},
+    {12, 2, 0, 0, 0, 22, 45, 0, 0, 0, 0, 0, 0, 0},  {0, 21, 0, 0, 0, 28, 11, 0, 0, 0, 20, 1, 0, 0},
+    {25, 19, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0, 7, 0},  {4, 8, 0, 0, 0, 32, 16, 16, 0, 0, 0, 1, 0, 4},
+    {0, 65, 0, 0, 0, 0, 0, 0, 4, 28, 0, 0, 0, 0},   {16, 9, 0, 24, 0, 0, 0, 0, 8, 24, 0, 0, 0, 0},
+    {9, 12, 0, 12, 0, 0, 0, 0, 8, 34, 16, 0, 0, 0}, {2, 0, 0, 13, 0, 0, 0, 0, 16, 48, 0, 2, 0, 0},
     {0, 27, 0, 0, 0, 22, 0, 0, 8, 28, 0, 0, 0, 0},
 };
 
@@ -190,8 +182,7 @@ TEST(Levels, EmptyCellsSitUnderAnObstacle) {
                 bool lid = false;
                 for (int above = 0; above < y; ++above) {
                     int code = level.start_grid[above][x];
-                    lid = lid || code == Board::GRID_CUBE || code == Board::GRID_CUBE2 ||
-                          code == Board::GRID_COOKIE;
+                    lid = lid || code == Board::GRID_CUBE || code == Board::GRID_CUBE2 || code == Board::GRID_COOKIE;
                 }
                 EXPECT_TRUE(lid) << i << " at " << x << "," << y;
             }
@@ -200,10 +191,23 @@ TEST(Levels, EmptyCellsSitUnderAnObstacle) {
 }
 
 TEST(Levels, EndlessIndexMapping) {
-    struct Case { int index; int slot; int cut; };
+    struct Case {
+        int index;
+        int slot;
+        int cut;
+    };
     const Case cases[] = {
-        {15, 0, 0}, {16, 1, 0}, {99, 84, 0}, {100, 0, 1}, {184, 84, 1}, {185, 0, 2},
-        {270, 0, 3}, {354, 84, 3}, {355, 0, 3}, {440, 0, 3}, {1000000, (1000000 - 15) % 85, 3},
+        {15, 0, 0},
+        {16, 1, 0},
+        {99, 84, 0},
+        {100, 0, 1},
+        {184, 84, 1},
+        {185, 0, 2},
+        {270, 0, 3},
+        {354, 84, 3},
+        {355, 0, 3},
+        {440, 0, 3},
+        {1000000, (1000000 - 15) % 85, 3},
     };
     Levels levels;
     for (const Case& c : cases) {

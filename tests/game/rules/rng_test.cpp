@@ -22,7 +22,9 @@ TEST(Rng, SameSeedSameSequence) {
 }
 
 TEST(Rng, ClosedRangeCoversBothEnds) {
-    struct Case { int lo, hi; };
+    struct Case {
+        int lo, hi;
+    };
     for (Case c : {Case{0, 4}, Case{-3, 3}, Case{5, 5}, Case{0, 80}}) {
         Rng rng(99);
         std::array<int, 200> seen{};

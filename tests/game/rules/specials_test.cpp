@@ -146,7 +146,7 @@ TEST(SpecialsSwaps, RainbowWithAPlainCat) {
     }
     const auto* shake = find_det(first, Kind::SHAKE);
     ASSERT_NE(shake, nullptr);
-    EXPECT_EQ(shake->cells.size(), 9u);  // sweeps cells of other suits too
+    EXPECT_EQ(shake->cells.size(), 9u);                  // sweeps cells of other suits too
     EXPECT_EQ(find_det(first, Kind::RAINBOW), nullptr);  // consumed without a record
 }
 
@@ -207,11 +207,8 @@ TEST(SpecialsCharging, CapsHold) {
     };
     // After the first rainbow the second comes at 1 % per spawn.
     const Case cases[] = {
-        {1.0, 0.0, 0.0, 4, 0, 0, 0},
-        {0.0, 1.0, 0.0, 0, 2, 0, 0},
-        {0.0, 0.0, 1.0, 0, 0, 1, 2},
-        {1.0, 1.0, 1.0, 4, 2, 1, 2},
-        {0.0, 0.0, 0.0, 0, 0, 0, 0},
+        {1.0, 0.0, 0.0, 4, 0, 0, 0}, {0.0, 1.0, 0.0, 0, 2, 0, 0}, {0.0, 0.0, 1.0, 0, 0, 1, 2},
+        {1.0, 1.0, 1.0, 4, 2, 1, 2}, {0.0, 0.0, 0.0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         auto r = make_round(stripes());
@@ -248,7 +245,7 @@ TEST(SpecialsCharging, SecondRainbowIsRare) {
             r.board->grid[4][4] = 2;
         }
     }
-    EXPECT_GT(rainbows, 10);   // about 40 at 1 %
+    EXPECT_GT(rainbows, 10);  // about 40 at 1 %
     EXPECT_LT(rainbows, 100);
 }
 

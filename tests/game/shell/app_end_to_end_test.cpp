@@ -78,9 +78,10 @@ protected:
     // A start of the program: a window, the root as its first screen, one frame.
     void start() {
         loop = std::make_unique<engine::MainLoop>(engine::make_sdl_backend());
-        ASSERT_TRUE(loop->open({.window = {.title = GameIdentity::TITLE, .fit_screen = true, .offscreen = true,
-                                           .vsync = false},
-                                .clock = engine::MainLoop::Clock::Fixed, .audio = false}));
+        ASSERT_TRUE(
+            loop->open({.window = {.title = GameIdentity::TITLE, .fit_screen = true, .offscreen = true, .vsync = false},
+                        .clock = engine::MainLoop::Clock::Fixed,
+                        .audio = false}));
         auto made = std::make_unique<App>();
         // Every run deals the same boards.
         made->game_screen_factory = [deal = made->game_screen_factory](App& root, std::shared_ptr<Account> account,
@@ -175,7 +176,8 @@ protected:
         }
         loop->step();
         engine::Backend& b = loop->backend();
-        loop->renderer()->capture_framebuffer(b.drawable_width(), b.drawable_height())
+        loop->renderer()
+            ->capture_framebuffer(b.drawable_width(), b.drawable_height())
             .save_png(std::string(SCREENSHOT_DIR) + "/app_run_" + name + ".png");
     }
 

@@ -71,8 +71,9 @@ TEST_F(AppOverlaysTest, AGuestSigningInThroughTheOverlayKeepsItsProgressOnTheAcc
     type(*auth->password_field, "correct horse");
     click(*auth->consent_check);
     click(*auth->submit_button);
-    ASSERT_TRUE(pump([&] { return app->sign_in_overlay() == nullptr && shown<LevelMap>() &&
-                                  shown<LevelMap>()->account()->email == BOB; }));
+    ASSERT_TRUE(pump([&] {
+        return app->sign_in_overlay() == nullptr && shown<LevelMap>() && shown<LevelMap>()->account()->email == BOB;
+    }));
     auto account = accounts->get_active();
     EXPECT_EQ(account->email, BOB);
     EXPECT_EQ(account->current_level, 6);

@@ -53,8 +53,8 @@ TEST_F(AppScreenshotTest, FirstFramesInThreeLanguages) {
         ASSERT_NE(shown<SplashScreen>(), nullptr);
         const engine::Image intro = shoot(std::string("intro_") + language);
         // The video fills the screen: hardly a pixel of the clear colour shows.
-        EXPECT_TRUE(picture::mostly(intro, picture::window(intro), [](engine::Rgba8 p) { return p.a == 255 && p.r + p.g + p.b > 24; },
-                                    0.95f));
+        EXPECT_TRUE(picture::mostly(
+            intro, picture::window(intro), [](engine::Rgba8 p) { return p.a == 255 && p.r + p.g + p.b > 24; }, 0.95f));
         click({270, 480});
         frames(3);
         StartMenu* menu = shown<StartMenu>();
@@ -64,8 +64,10 @@ TEST_F(AppScreenshotTest, FirstFramesInThreeLanguages) {
         for (engine::Button* pill : {menu->login_button, menu->create_button}) {
             const engine::PixelRect box = picture::pixels_of(pill->global_rect(), 1);
             EXPECT_TRUE(picture::lies_inside(box, picture::window(menu_shot)));
-            const engine::PixelRect top_band{box.x + box.width / 8, box.y + box.height / 6, box.width * 3 / 4, box.height / 8};
-            EXPECT_TRUE(picture::mostly(menu_shot, top_band, pill == menu->login_button ? picture::is_red : picture::is_green));
+            const engine::PixelRect top_band{box.x + box.width / 8, box.y + box.height / 6, box.width * 3 / 4,
+                                             box.height / 8};
+            EXPECT_TRUE(
+                picture::mostly(menu_shot, top_band, pill == menu->login_button ? picture::is_red : picture::is_green));
         }
         restart();
 
@@ -120,11 +122,11 @@ TEST_F(AppScreenshotTest, PickerOverTheMapSettingsHidesThem) {
         map->switch_user_requested.emit();
         frames(3);
         const engine::Image over_map = shoot(std::string("picker_over_map_") + language);
-        const engine::PixelRect below = picture::clipped(
-            picture::pixels_of({{settings_panel.position.x, upper.end().y + 6},
-                                {settings_panel.size.x, settings_panel.end().y - upper.end().y - 12}},
-                               1),
-            over_map);
+        const engine::PixelRect below =
+            picture::clipped(picture::pixels_of({{settings_panel.position.x, upper.end().y + 6},
+                                                 {settings_panel.size.x, settings_panel.end().y - upper.end().y - 12}},
+                                                1),
+                             over_map);
         int differ = 0;
         for (int y = below.y; y < below.y + below.height; ++y)
             for (int x = below.x; x < below.x + below.width; ++x)

@@ -17,9 +17,11 @@ void answer_signed_in(QueueTransport& transport, const std::string& email, const
 }
 
 void answer_profile(QueueTransport& transport, int level, int fish, int coins) {
-    transport.answer(200, nlohmann::json{{"name", "mia"}, {"avatarIndex", 2}, {"currentLevel", level},
-                                         {"totalFish", fish}, {"coinBalance", coins}}
-                              .dump());
+    transport.answer(
+        200,
+        nlohmann::json{
+            {"name", "mia"}, {"avatarIndex", 2}, {"currentLevel", level}, {"totalFish", fish}, {"coinBalance", coins}}
+            .dump());
 }
 
 using SignIn = SigninTest;
@@ -69,7 +71,7 @@ TEST_F(SignIn, IncompleteFormsSendNothing) {
         {"", "secret pw", true, "AUTH_NEED_FIELDS"},
         {"mia@example.com", "", true, "AUTH_NEED_FIELDS"},
         {" \t ", "secret pw", true, "AUTH_NEED_FIELDS"},  // blanks are no address
-        {"", "", false, "AUTH_NEED_FIELDS"},               // the fields are asked for first
+        {"", "", false, "AUTH_NEED_FIELDS"},              // the fields are asked for first
         {"mia@example.com", "secret pw", false, "AUTH_NEED_CONSENT"},
     };
     for (const Case& c : cases) {
@@ -120,9 +122,9 @@ TEST_F(SignIn, EveryRefusalReachesThePlayerAsItsErrorText) {
         {400, R"({"code":"invalid_input"})", "ERR_invalid_input"},
         {429, R"({"code":"TOO_MANY_ATTEMPTS","retryAfterSeconds":30})", "ERR_TOO_MANY_ATTEMPTS"},
         {503, R"({"code":"unavailable"})", "ERR_unavailable"},
-        {0, "", "ERR_network"},               // no answer
-        {401, "", "ERR_unauthorized"},        // refused without a code
-        {500, "<html>", "ERR_unknown"},       // any other failure
+        {0, "", "ERR_network"},                                // no answer
+        {401, "", "ERR_unauthorized"},                         // refused without a code
+        {500, "<html>", "ERR_unknown"},                        // any other failure
         {418, R"({"code":"BRAND_NEW_CODE"})", "ERR_unknown"},  // a code the table does not know
     };
     const std::string unknown_text = tr("ERR_unknown");
@@ -266,7 +268,8 @@ TEST_F(SignIn, LegalLinkWithNoBrowserShowsTheAddressToCopy) {
         EXPECT_TRUE(shows_inside(*auth.link_address_field, *auth.panel()));
     }
     int fields = 0;
-    for (const auto& child : auth.content_box->children()) fields += dynamic_cast<engine::LineEdit*>(child.get()) != nullptr;
+    for (const auto& child : auth.content_box->children())
+        fields += dynamic_cast<engine::LineEdit*>(child.get()) != nullptr;
     EXPECT_EQ(fields, 3);  // e-mail, password, the address
     EXPECT_FALSE(auth.consent_check->is_pressed());
     shoot_as("signin_link_failed", {540, 960});
@@ -309,7 +312,7 @@ TEST_F(DeveloperPanel, ThreeTapsOnTheTitleToggleItInDebugAndBetaBuildsOnly) {
         std::vector<std::string> features;
         bool shown;
     } cases[] = {
-        {{}, true},                  // debug
+        {{}, true},  // debug
         {{"beta"}, true},
         {{"release", "beta"}, true},
         {{"release"}, false},

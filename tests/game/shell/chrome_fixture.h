@@ -36,8 +36,7 @@ protected:
         Locale::install();
         engine::TranslationServer::set_language("en");
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        tmp = std::filesystem::temp_directory_path() /
-              ("chrome_" + std::to_string(::getpid()) + "_" + test->name());
+        tmp = std::filesystem::temp_directory_path() / ("chrome_" + std::to_string(::getpid()) + "_" + test->name());
         std::filesystem::create_directories(tmp);
         services = std::make_unique<Services>(std::make_shared<Accounts>((tmp / "accounts.cfg").string()),
                                               std::make_shared<Settings>((tmp / "settings.cfg").string()));
@@ -80,15 +79,17 @@ protected:
     static std::string currency() { return Market::default_currency(Market::kind()); }
     void answer_one_pack(nlohmann::json extra = nlohmann::json::object()) {
         nlohmann::json body = extra;
-        body["packs"] = nlohmann::json::array(
-            {{{"id", "p0"}, {"coins", 100}, {"priceMinor", 199}, {"currency", currency()}}});
+        body["packs"] =
+            nlohmann::json::array({{{"id", "p0"}, {"coins", 100}, {"priceMinor", 199}, {"currency", currency()}}});
         transport->answer(200, body.dump());
     }
     void answer_board(int count) {
         nlohmann::json entries = nlohmann::json::array();
         for (int i = 0; i < count; ++i)
-            entries.push_back({{"name", "P" + std::to_string(i + 1) + "***"}, {"currentLevel", 30 - i},
-                               {"totalFish", 9000 - 500 * i}, {"isMe", false}});
+            entries.push_back({{"name", "P" + std::to_string(i + 1) + "***"},
+                               {"currentLevel", 30 - i},
+                               {"totalFish", 9000 - 500 * i},
+                               {"isMe", false}});
         transport->answer(200, nlohmann::json{{"entries", entries}}.dump());
     }
     void answer_failure() { transport->answer(500, R"({"error":"server_error"})"); }

@@ -14,8 +14,8 @@ TEST(DeleteAccountPhrase, OnlyTheExactWordPasses) {
         const char* text;
         bool ok;
     } cases[] = {
-        {"DELETE", true}, {"delete", false}, {"Delete", false}, {" DELETE ", false},
-        {"DELETE ", false}, {"", false},     {"DELET", false},  {"DELETEE", false},
+        {"DELETE", true},   {"delete", false}, {"Delete", false}, {" DELETE ", false},
+        {"DELETE ", false}, {"", false},       {"DELET", false},  {"DELETEE", false},
     };
     for (const Case& c : cases) EXPECT_EQ(DeleteAccountPopup::confirm_ok(c.text), c.ok) << '"' << c.text << '"';
 }

@@ -30,8 +30,8 @@ TEST(LeaderRow, IndexOfMeIsMinusOneWithoutAFlaggedRow) {
 }
 
 TEST(LeaderRow, AnswersWithoutAListGiveAnEmptyBoard) {
-    for (const char* text : {R"({})", R"({"entries": "many"})", R"({"entries": {"name": "a"}})",
-                             R"({"entries": null})", R"([{"name": "a"}])", R"("entries")"})
+    for (const char* text : {R"({})", R"({"entries": "many"})", R"({"entries": {"name": "a"}})", R"({"entries": null})",
+                             R"([{"name": "a"}])", R"("entries")"})
         EXPECT_TRUE(LeaderRow::parse(json::parse(text)).empty()) << text;
 }
 

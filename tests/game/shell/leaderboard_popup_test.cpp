@@ -80,7 +80,7 @@ TEST_F(LeadersTest, ViewerOnTheBoardIsMarkedInTheirOwnRow) {
     ASSERT_EQ(board.row_banners.size(), 3u);
     EXPECT_EQ(board.you_banner, nullptr);
     const AccountBanner& mine = *board.row_banners[1];
-    EXPECT_EQ(fish(mine), "777");       // the local profile's values, not the server's
+    EXPECT_EQ(fish(mine), "777");  // the local profile's values, not the server's
     EXPECT_EQ(level(mine), "7");
     EXPECT_EQ(name(mine), "mia.cat");
     EXPECT_EQ(tag(mine), "#2 " + tr("LEADERBOARD_YOU"));
@@ -299,7 +299,7 @@ TEST_F(LeadersTest, PopupFreedWithItsApiGoneIsLeftAlone) {
 }
 
 TEST(LeaderboardCap, RowsShownBeforeTheListScrolls) {
-    const std::pair<float, int> cases[] = {{0, 3}, {960, 3}, {1280, 3}, {1373, 3}, {1374, 4},
+    const std::pair<float, int> cases[] = {{0, 3},    {960, 3},  {1280, 3}, {1373, 3}, {1374, 4},
                                            {1600, 4}, {1723, 4}, {1724, 5}, {1920, 5}, {4000, 5}};
     for (auto [view_h, cap] : cases) EXPECT_EQ(LeaderboardPopup::visible_cap(view_h), cap) << view_h;
 }
@@ -319,7 +319,8 @@ TEST_F(LeadersTest, MoreRowsThanTheCapScrollInAListOfCapRows) {
         EXPECT_EQ(board.list_scroll != nullptr, c.scrolls) << c.view_h << " " << c.rows;
         if (board.list_scroll) {
             const float row_h = board.row_hosts[0]->size().y;
-            const float want = c.cap * row_h + (c.cap - 1) * LeaderboardPopup::ROW_GAP + LeaderboardPopup::BADGE_CLEARANCE;
+            const float want =
+                c.cap * row_h + (c.cap - 1) * LeaderboardPopup::ROW_GAP + LeaderboardPopup::BADGE_CLEARANCE;
             EXPECT_NEAR(board.list_scroll->size().y, want, 1.0f) << c.view_h;
             // The crown stays inside the clipped list.
             EXPECT_GE(board.leader_badge->global_rect().position.y, board.list_scroll->global_rect().position.y - 0.5f);

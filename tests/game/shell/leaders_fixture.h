@@ -51,15 +51,19 @@ protected:
     static std::vector<LeaderRow> board_of(int count, int me = -1) {
         std::vector<LeaderRow> rows;
         for (int i = 0; i < count; ++i)
-            rows.push_back({.name = "P" + std::to_string(i + 1) + "***", .current_level = 41 - i,
-                            .total_fish = 5000 - 100 * int64_t(i), .is_me = i == me});
+            rows.push_back({.name = "P" + std::to_string(i + 1) + "***",
+                            .current_level = 41 - i,
+                            .total_fish = 5000 - 100 * int64_t(i),
+                            .is_me = i == me});
         return rows;
     }
     static std::string entries_json(int count, int me = -1) {
         nlohmann::json entries = nlohmann::json::array();
         for (const LeaderRow& row : board_of(count, me))
-            entries.push_back({{"name", row.name}, {"currentLevel", row.current_level},
-                               {"totalFish", row.total_fish}, {"isMe", row.is_me}});
+            entries.push_back({{"name", row.name},
+                               {"currentLevel", row.current_level},
+                               {"totalFish", row.total_fish},
+                               {"isMe", row.is_me}});
         return nlohmann::json{{"entries", entries}}.dump();
     }
 

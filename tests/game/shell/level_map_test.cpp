@@ -15,7 +15,9 @@ using engine::Vec2;
 constexpr float NODE_W = 92;
 
 TEST_F(MapTest, StatesLocksGlowAndPlaquesFollowTheProfilesLevel) {
-    struct Case { int level; };
+    struct Case {
+        int level;
+    };
     for (Case c : {Case{0}, {3}, {6}, {39}, {500}}) {
         SCOPED_TRACE("level index " + std::to_string(c.level));
         LevelMap& map = open_map(c.level);
@@ -144,7 +146,10 @@ TEST_F(MapTest, TheTilesStartAtTheTopAndReachTheCanvasBottom) {
 }
 
 TEST_F(MapTest, TheMapScrollsSoTheFrontierSitsAtSixtyPercentOfTheView) {
-    struct Case { int level; Vec2 view; };
+    struct Case {
+        int level;
+        Vec2 view;
+    };
     for (Case c : {Case{6, {540, 960}}, {20, {540, 960}}, {39, {540, 1280}}, {500, {540, 1170}}}) {
         SCOPED_TRACE("level index " + std::to_string(c.level));
         LevelMap& map = open_map(c.level, c.view);
@@ -183,7 +188,10 @@ TEST_F(MapTest, TheFrontierIsInViewOnTheFirstFrameDrawn) {
 
 TEST_F(MapTest, TappingCompletedOrCurrentNodesChoosesTheirLevelAndLockedOnesNothing) {
     LevelMap& map = open_map(3);
-    struct Case { int node; bool emits; };
+    struct Case {
+        int node;
+        bool emits;
+    };
     for (Case c : {Case{2, true}, {3, true}, {0, true}, {4, false}, {5, false}}) {
         chosen.clear();
         show_node(map, c.node);

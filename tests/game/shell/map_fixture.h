@@ -84,8 +84,8 @@ protected:
         engine::Vec2 at = from;
         for (int s = 1; s <= steps; ++s) {
             engine::Vec2 next = from + (to - from) * (float(s) / float(steps));
-            tree->input(engine::PointerEvent{.type = engine::PointerEvent::Type::Drag, .position = next,
-                                             .relative = next - at});
+            tree->input(engine::PointerEvent{
+                .type = engine::PointerEvent::Type::Drag, .position = next, .relative = next - at});
             at = next;
             frame();
         }

@@ -10,9 +10,23 @@ constexpr double MIN = 180.64;
 
 TEST(MapPath, GapsFollowTheHandRhythmButNeverFallBelowTheMinimum) {
     EXPECT_NEAR(MapPath::MIN_NODE_GAP, MIN, 1e-9);
-    struct Case { int k; double gap; };
-    for (Case c : {Case{1, MIN}, {2, 194.7}, {3, MIN}, {4, 206.25}, {6, MIN}, {7, MIN}, {8, 201.3},
-                   {11, 198}, {12, MIN}, {14, 184.8}, {15, MIN}, {17, 194.7}, {19, 206.25}})
+    struct Case {
+        int k;
+        double gap;
+    };
+    for (Case c : {Case{1, MIN},
+                   {2, 194.7},
+                   {3, MIN},
+                   {4, 206.25},
+                   {6, MIN},
+                   {7, MIN},
+                   {8, 201.3},
+                   {11, 198},
+                   {12, MIN},
+                   {14, 184.8},
+                   {15, MIN},
+                   {17, 194.7},
+                   {19, 206.25}})
         EXPECT_NEAR(MapPath::gap(c.k), c.gap, 1e-9) << "gap below node " << c.k;
     for (int k = 1; k < 200; ++k) EXPECT_GE(MapPath::gap(k), MIN - 1e-9) << k;
 }
@@ -41,7 +55,10 @@ TEST(MapPath, FirstAtFindsTheLowestNodeAtOrAboveADistanceAnywhereOnThePath) {
 }
 
 TEST(MapPath, TheCanvasHoldsTheFrontierAndTenMoreWithTheirMargins) {
-    struct Case { int level; int count; };
+    struct Case {
+        int level;
+        int count;
+    };
     for (Case c : {Case{0, 11}, {3, 14}, {39, 50}, {1000, 1011}, {-4, 11}}) {
         EXPECT_EQ(MapPath::node_count(c.level), c.count) << c.level;
         double h = MapPath::canvas_height(c.count);
@@ -56,10 +73,18 @@ TEST(MapPath, TheCanvasHoldsTheFrontierAndTenMoreWithTheirMargins) {
 
 TEST(MapPath, TheCentreTracesTheTableAndJoinsFromTileToTile) {
     const double th = 1080;
-    struct Case { double y; double center; };
-    for (Case c : {Case{0, 0.5432}, {th * 26 / 64, 0.367}, {th * 42 / 64, 0.6496},
-                   {th * 26.5 / 64, (0.367 + 0.3776) / 2}, {th * 63.5 / 64, (0.5243 + 0.5432) / 2},
-                   {th, 0.5432}, {th * 3 + th * 42 / 64, 0.6496}, {-th * 22 / 64, 0.6496},
+    struct Case {
+        double y;
+        double center;
+    };
+    for (Case c : {Case{0, 0.5432},
+                   {th * 26 / 64, 0.367},
+                   {th * 42 / 64, 0.6496},
+                   {th * 26.5 / 64, (0.367 + 0.3776) / 2},
+                   {th * 63.5 / 64, (0.5243 + 0.5432) / 2},
+                   {th, 0.5432},
+                   {th * 3 + th * 42 / 64, 0.6496},
+                   {-th * 22 / 64, 0.6496},
                    {-th / 128, (0.5243 + 0.5432) / 2}})
         EXPECT_NEAR(MapPath::center(c.y, th), c.center, 1e-9) << "y " << c.y;
     EXPECT_EQ(MapPath::center(500, 0), 0.5) << "no tile: the middle";

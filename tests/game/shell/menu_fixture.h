@@ -61,8 +61,9 @@ protected:
     // The answers of a valid session check and the profile fetch that follows it.
     void answer_valid_session(int coins) {
         transport->answer(200, R"({"user":{"id":"u1"},"session":{"id":"s1"}})");
-        transport->answer(200, nlohmann::json{{"name", "mia"}, {"currentLevel", 3}, {"totalFish", 120},
-                                              {"coinBalance", coins}}.dump());
+        transport->answer(
+            200,
+            nlohmann::json{{"name", "mia"}, {"currentLevel", 3}, {"totalFish", 120}, {"coinBalance", coins}}.dump());
     }
 
     // Runs frames until the transport's queue has been answered and the menu settled.
@@ -82,7 +83,8 @@ protected:
 
     std::vector<std::string> sent_paths() const {
         std::vector<std::string> paths;
-        for (const SentRequest& r : transport->sent) paths.push_back(r.url.substr(std::string(SigninTest::SERVER).size()));
+        for (const SentRequest& r : transport->sent)
+            paths.push_back(r.url.substr(std::string(SigninTest::SERVER).size()));
         return paths;
     }
 

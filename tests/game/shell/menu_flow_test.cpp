@@ -134,7 +134,7 @@ TEST_F(MenuTest, ACardWithAValidSessionIsChosenWithoutAPassword) {
 
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0], mia);
-    EXPECT_EQ(mia->coins, 77);      // the server's balance
+    EXPECT_EQ(mia->coins, 77);         // the server's balance
     EXPECT_EQ(mia->current_level, 0);  // the device's progress stays
     EXPECT_EQ(sent_paths(), (std::vector<std::string>{"/api/auth/get-session", "/api/game/profile"}));
     for (const SentRequest& r : transport->sent) EXPECT_TRUE(r.has_header("Authorization: Bearer tok-mia")) << r.url;
@@ -310,8 +310,8 @@ TEST_F(MenuDeletionTest, ADeletedAccountLeavesTheDeviceAndThePickerShowsTheRest)
     EXPECT_TRUE(popup.is_loading());
     settle();
 
-    EXPECT_EQ(sent_paths(), (std::vector<std::string>{"/api/auth/get-session", "/api/game/profile",
-                                                      "/api/game/account/delete"}));
+    EXPECT_EQ(sent_paths(),
+              (std::vector<std::string>{"/api/auth/get-session", "/api/game/profile", "/api/game/account/delete"}));
     EXPECT_TRUE(transport->sent.back().has_header("Authorization: Bearer tok-mia"));
     EXPECT_EQ(services.accounts->find_by_email("mia@example.com"), nullptr);
     EXPECT_EQ(session->token_for("mia@example.com"), "");

@@ -12,8 +12,8 @@
 
 namespace {
 
-using menu_test::MenuTest;
 using menu_test::labels_under;
+using menu_test::MenuTest;
 using menu_test::texts_under;
 
 void expect_rect(const engine::Control& control, engine::Rect2 want, const char* what) {
@@ -42,14 +42,44 @@ struct ViewCase {
 TEST_F(MenuTest, LayoutFollowsTheView) {
     const ViewCase cases[] = {
         // The canvas itself: the board is as wide as the width allows.
-        {{540, 960}, {{21.6f, 104.76f}, {496.8f, 710.57f}}, 377.57f, 250.43f, 337.82f, 410.31f, 98, 60,
-         531.1f, 655.45f, 733.61f, 387.5f},
+        {{540, 960},
+         {{21.6f, 104.76f}, {496.8f, 710.57f}},
+         377.57f,
+         250.43f,
+         337.82f,
+         410.31f,
+         98,
+         60,
+         531.1f,
+         655.45f,
+         733.61f,
+         387.5f},
         // A tall phone: the same board, lower down.
-        {{540, 1170}, {{21.6f, 192.96f}, {496.8f, 710.57f}}, 377.57f, 338.63f, 337.82f, 498.51f, 98, 60,
-         619.3f, 743.65f, 821.81f, 387.5f},
+        {{540, 1170},
+         {{21.6f, 192.96f}, {496.8f, 710.57f}},
+         377.57f,
+         338.63f,
+         337.82f,
+         498.51f,
+         98,
+         60,
+         619.3f,
+         743.65f,
+         821.81f,
+         387.5f},
         // A wide view: the height limits the board.
-        {{720, 960}, {{71.39f, 56.45f}, {577.23f, 825.6f}}, 438.69f, 225.7f, 392.51f, 411.46f, 113, 70,
-         551.81f, 696.29f, 787.1f, 450.24f},
+        {{720, 960},
+         {{71.39f, 56.45f}, {577.23f, 825.6f}},
+         438.69f,
+         225.7f,
+         392.51f,
+         411.46f,
+         113,
+         70,
+         551.81f,
+         696.29f,
+         787.1f,
+         450.24f},
     };
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.view.x << "x" << c.view.y);

@@ -37,8 +37,8 @@ protected:
         Locale::install();
         engine::TranslationServer::set_language("en");
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("picker_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() / ("picker_" + std::string(info->test_suite_name()) + "_" +
+                                                        info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -81,7 +81,8 @@ protected:
             events.push_back("selected " + a->name);
             selected_card = card;
         });
-        picker.account_delete_requested.connect([this](std::shared_ptr<Account> a) { events.push_back("delete " + a->name); });
+        picker.account_delete_requested.connect(
+            [this](std::shared_ptr<Account> a) { events.push_back("delete " + a->name); });
         picker.add_account_requested.connect([this] { events.push_back("add"); });
         picker.closed.connect([this] { events.push_back("closed"); });
         frame(3);
@@ -95,7 +96,8 @@ protected:
     // The action pill showing that key.
     static engine::Button* action(PlayerPicker& picker, const std::string& key) {
         for (const auto& child : picker.actions()->children())
-            if (auto* button = dynamic_cast<engine::Button*>(child.get()); button && label_of(*button) == key) return button;
+            if (auto* button = dynamic_cast<engine::Button*>(child.get()); button && label_of(*button) == key)
+                return button;
         return nullptr;
     }
     engine::Image shoot_picker(const std::string& name) { return shoot_as("picker_" + name, {540, 960}); }

@@ -15,10 +15,14 @@ using picker_test::Profile;
 constexpr int64_t DAY = 86400;
 
 const std::vector<Profile> EIGHT = {
-    {"Noor", 12840, "noor@example.com", JUNE_28 + 2 * DAY}, {"Guest", 410, Account::GUEST_EMAIL, JUNE_28 + DAY},
-    {"Mia", 1327, "mia@example.com", JUNE_28},              {"Leo", 96, "", JUNE_28 - 9 * DAY},
-    {"Sam", 0, "", 0},                          {"Ivy", 77, "", JUNE_28 - 30 * DAY},
-    {"Kai", 5150, "kai@example.com", JUNE_28},  {"Ren", 3, "", JUNE_28 - 60 * DAY},
+    {"Noor", 12840, "noor@example.com", JUNE_28 + 2 * DAY},
+    {"Guest", 410, Account::GUEST_EMAIL, JUNE_28 + DAY},
+    {"Mia", 1327, "mia@example.com", JUNE_28},
+    {"Leo", 96, "", JUNE_28 - 9 * DAY},
+    {"Sam", 0, "", 0},
+    {"Ivy", 77, "", JUNE_28 - 30 * DAY},
+    {"Kai", 5150, "kai@example.com", JUNE_28},
+    {"Ren", 3, "", JUNE_28 - 60 * DAY},
 };
 
 struct Shot {

@@ -80,8 +80,8 @@ TEST_F(PickerTest, ActiveAndLeaderMarks) {
 }
 
 TEST_F(PickerTest, TrailingTagShowsCurrentOrTheLastPlayedDay) {
-    PlayerPicker& picker = open_picker(profiles(
-        {{"Ada", 1327, "", JUNE_28}, {"Bo", 0, "", 0}, {"Cy", 4, "", JUNE_28 + 86400 * 3}}, 2));
+    PlayerPicker& picker =
+        open_picker(profiles({{"Ada", 1327, "", JUNE_28}, {"Bo", 0, "", 0}, {"Cy", 4, "", JUNE_28 + 86400 * 3}}, 2));
     const engine::Label& dated = *picker.cards[0]->banner->trailing_label;
     EXPECT_EQ(dated.text(), "06/28");
     EXPECT_EQ(dated.get_theme_font_size("font_size"), 14);
@@ -97,7 +97,8 @@ TEST_F(PickerTest, TrailingTagShowsCurrentOrTheLastPlayedDay) {
 
 TEST_F(PickerTest, GuestCardShowsTheTranslatedGuestName) {
     engine::TranslationServer::set_language("de");
-    PlayerPicker& picker = open_picker(profiles({{"whatever", 0, Account::GUEST_EMAIL}, {"old", 0, Account::OFFLINE_EMAIL}}));
+    PlayerPicker& picker =
+        open_picker(profiles({{"whatever", 0, Account::GUEST_EMAIL}, {"old", 0, Account::OFFLINE_EMAIL}}));
     EXPECT_EQ(picker.cards[0]->banner->name_label->text(), "Gast");
     EXPECT_EQ(picker.cards[1]->banner->name_label->text(), "Gast");
     EXPECT_EQ(picker.title_label->text(), "Wer spielt?");

@@ -130,7 +130,7 @@ TEST_F(ProgramTest, AFirstStartStaysUpAndClosesCleanlyWhenAsked) {
     ASSERT_TRUE(server.start());
     pid_t pid = launch({"--server=" + server.base_url(), "--market=global"});
     ASSERT_EQ(wait_exit(pid, 3), -1) << output();  // still running
-    kill(pid, SIGTERM);                              // as closing the window does
+    kill(pid, SIGTERM);                            // as closing the window does
     EXPECT_EQ(wait_exit(pid, EXIT_SECONDS), 0) << output();
     EXPECT_EQ(output().find("ERROR"), std::string::npos) << output();
 }
@@ -169,10 +169,10 @@ TEST_F(ProgramTest, HoweverItsWindowGoesAwayTheGameEndsCleanlyAndKeepsWhatItSave
         // The intro plays to its end, which the game saves: the run has saved something.
         ASSERT_TRUE(wait_for_file(dir / "data" / "settings.cfg", 60)) << output();
         switch (c.way) {
-        case Way::Close: x.close(window); break;
-        case Way::Destroy: x.destroy(window); break;
-        case Way::KillClient: x.kill_client(window); break;
-        case Way::EndServer: x.stop(); break;
+            case Way::Close: x.close(window); break;
+            case Way::Destroy: x.destroy(window); break;
+            case Way::KillClient: x.kill_client(window); break;
+            case Way::EndServer: x.stop(); break;
         }
         EXPECT_EQ(wait_exit(pid, 30), 0) << output();
         EXPECT_EQ(output().find("X Error"), std::string::npos) << output();

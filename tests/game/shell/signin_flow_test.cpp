@@ -35,7 +35,6 @@ protected:
         screen->remove_child(auth);
         return chosen;
     }
-
 };
 
 TEST_F(SigninFlowTest, RegisterSignInAgainAndAWrongPassword) {

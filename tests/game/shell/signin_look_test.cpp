@@ -27,8 +27,8 @@ protected:
 
 TEST_P(SigninLook, EmptyForm) {
     AuthScreen& auth = open_auth();
-    expect_inside_panel(auth, {auth.email_field, auth.password_field, auth.consent_text, auth.submit_button,
-                               auth.back_button});
+    expect_inside_panel(
+        auth, {auth.email_field, auth.password_field, auth.consent_text, auth.submit_button, auth.back_button});
     shoot_signin("empty");
 }
 

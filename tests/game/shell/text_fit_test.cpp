@@ -21,12 +21,11 @@ namespace {
 
 using engine::tr;
 
-
 // A popup with one title or one action, built as every popup builds them.
 class OnePiecePopup : public BasePopup {
 public:
-    OnePiecePopup(std::string title, std::string action, int action_kind) :
-        _title(std::move(title)), _action(std::move(action)), _kind(action_kind) {}
+    OnePiecePopup(std::string title, std::string action, int action_kind)
+        : _title(std::move(title)), _action(std::move(action)), _kind(action_kind) {}
     static constexpr int NONE = 0, PRIMARY = 1, PRIMARY_PAW = 2, SECONDARY = 3;
 
 protected:
@@ -142,7 +141,9 @@ public:
         clear_shown();
         StartMenu& shown = open_menu();
         const std::string_view k = key;
-        engine::Button* button = k == "MENU_LOGIN" ? shown.login_button : k == "MENU_CREATE" ? shown.create_button : shown.guest_button;
+        engine::Button* button = k == "MENU_LOGIN"    ? shown.login_button
+                                 : k == "MENU_CREATE" ? shown.create_button
+                                                      : shown.guest_button;
         if (k != "MENU_GUEST") return pill(*button);
         auto* carving = button->get_node<engine::Control>("Carving");
         return {button, carving, {}, dynamic_cast<engine::Label*>(carving->get_child(0))->get_theme_font_size()};

@@ -55,8 +55,12 @@ protected:
     }
 
     void page_result(bool ok, bool navigated, const std::string& error = "") {
-        record = json{{"done", true}, {"ok", ok}, {"orderId", ok ? "w1" : ""},
-                      {"url", ok ? "https://pay.test/w1" : ""}, {"navigated", navigated}, {"error", error}};
+        record = json{{"done", true},
+                      {"ok", ok},
+                      {"orderId", ok ? "w1" : ""},
+                      {"url", ok ? "https://pay.test/w1" : ""},
+                      {"navigated", navigated},
+                      {"error", error}};
     }
     std::string expected_checkout(const std::string& body) const {
         return WebCheckout::checkout_script("http://game.test/api/game/checkout", "tok-web", body,
@@ -79,7 +83,8 @@ TEST_F(WebPurchaseTest, ANavigatedHandOffWatchesTheOrderTheGameSendsOnlyThePollA
     int offers = 0;
     purchase->manual_pay_offered.connect([&] { ++offers; });
     purchase->buy(0, {.pack_id = "s"});
-    ASSERT_TRUE(pump(tree, [&] { return settled(); }, 1000));
+    ASSERT_TRUE(pump(
+        tree, [&] { return settled(); }, 1000));
 
     ASSERT_EQ(checkouts.size(), 1u);
     EXPECT_EQ(checkouts[0], expected_checkout(R"({"packId":"s"})"));
@@ -129,7 +134,8 @@ TEST_F(WebPurchaseTest, ABlockedTabOffersTheManualButtonAndSendsNothing) {
     EXPECT_EQ(withdrawn, 1);
     EXPECT_EQ(busy.back(), 1);  // the button that started the purchase
     EXPECT_EQ(last_status(), engine::tr("STORE_WAITING"));
-    ASSERT_TRUE(pump(tree, [&] { return settled(); }, 1000));
+    ASSERT_TRUE(pump(
+        tree, [&] { return settled(); }, 1000));
     EXPECT_EQ(redirects, 1);
     EXPECT_EQ(last_status(), engine::tr("STORE_PAID"));
     EXPECT_EQ(account->coins, 75);
@@ -175,7 +181,8 @@ TEST_F(WebPurchaseTest, NoResultWithinTheReadsCancelsTheHandOff) {
     // Seven waits of a quarter second between the eight reads.
     for (int i = 0; i < 7 * 15 - 5; ++i) tree.update(FRAME_S);
     EXPECT_EQ(cancels, 0);
-    ASSERT_TRUE(pump(tree, [&] { return settled(); }, 30));
+    ASSERT_TRUE(pump(
+        tree, [&] { return settled(); }, 30));
     EXPECT_EQ(reads, 8);
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(last_status(), ApiShape::error_message(ApiError::NETWORK));
@@ -258,7 +265,8 @@ TEST_F(IosPurchaseTest, NoOutcomeWithinTheLimitTimesOut) {
     purchase->buy_product(0, "coins_100");
     for (int i = 0; i < 50; ++i) tree.update(FRAME_S);
     EXPECT_TRUE(purchase->is_busy());
-    ASSERT_TRUE(pump(tree, [&] { return settled(); }, 30));
+    ASSERT_TRUE(pump(
+        tree, [&] { return settled(); }, 30));
     EXPECT_EQ(last_status(), engine::tr("STORE_TIMEOUT"));
     EXPECT_DOUBLE_EQ(StorePurchase().ios_purchase_timeout_s, 120.0);
 }
@@ -268,7 +276,8 @@ TEST_F(IosPurchaseTest, AnOutcomeForAnotherProductDoesNotCount) {
     purchase->ios_purchase_timeout_s = 0.5;
     purchase->buy_product(0, "coins_100");
     iap->purchase_succeeded.emit("coins_550", "jws", "t-1");
-    ASSERT_TRUE(pump(tree, [&] { return settled(); }, 60));
+    ASSERT_TRUE(pump(
+        tree, [&] { return settled(); }, 60));
     EXPECT_EQ(last_status(), engine::tr("STORE_TIMEOUT"));
     EXPECT_TRUE(transport->sent.empty());
 }

@@ -65,7 +65,8 @@ TEST_F(StoreLookTest, TheAddressToPayAtAndACancelledPayment) {
         expect_popup_whole(store);
         EXPECT_TRUE(shows_inside(*store.pay_address_field, *store.panel()));
 
-        ASSERT_TRUE(pump(*tree, [&] { return !UITheme::is_busy(*store.pack_buttons[1]); }, 400));
+        ASSERT_TRUE(pump(
+            *tree, [&] { return !UITheme::is_busy(*store.pack_buttons[1]); }, 400));
         frame(3);
         EXPECT_EQ(store.status_label->text(), engine::tr("STORE_CANCELLED"));
         EXPECT_EQ(store.pay_address_field, nullptr);
@@ -94,7 +95,8 @@ TEST_F(StoreLookTest, BannersInBothLayouts) {
 }
 
 TEST_F(StoreLookTest, ThreePortraits) {
-    const engine::TextureRef portraits[] = {AvatarArt::portrait(), AvatarArt::portrait(true), AvatarArt::portrait_green()};
+    const engine::TextureRef portraits[] = {AvatarArt::portrait(), AvatarArt::portrait(true),
+                                            AvatarArt::portrait_green()};
     float x = 30;
     std::vector<engine::TextureRect*> shown;
     for (const engine::TextureRef& portrait : portraits) {
@@ -122,8 +124,9 @@ TEST_F(StoreLookTest, OrderFailedPageInThreeLanguages) {
         OrderFailedScreen& page = OrderFailedScreen::present(*root);
         frame(3);
         shoot_store(std::string("order_failed_") + language);
-        for (engine::Control* piece : {static_cast<engine::Control*>(page.title_label), static_cast<engine::Control*>(page.body_label),
-                                       static_cast<engine::Control*>(page.back_button)})
+        for (engine::Control* piece :
+             {static_cast<engine::Control*>(page.title_label), static_cast<engine::Control*>(page.body_label),
+              static_cast<engine::Control*>(page.back_button)})
             EXPECT_TRUE(shows_in_window(*piece));
         expect_texts_inside(page);
         page.back_button->pressed.emit();

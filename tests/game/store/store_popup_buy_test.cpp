@@ -43,10 +43,12 @@ TEST_F(StorePopupBuyTest, ARoublePackIsPaidThroughTheCheckoutAndTheBalanceArrive
 }
 
 TEST_F(StorePopupBuyTest, GlobalTapsAskForTheOrderFailedPageAndSendNothing) {
-    StorePopup& store = open_store([](StorePopup& s) {
-        s.market = Market::Kind::GLOBAL;
-        s.custom_amount_enabled = true;
-    }, packs_json("USD", {{100, 199}, {550, 999}}));
+    StorePopup& store = open_store(
+        [](StorePopup& s) {
+            s.market = Market::Kind::GLOBAL;
+            s.custom_amount_enabled = true;
+        },
+        packs_json("USD", {{100, 199}, {550, 999}}));
     int failed = 0;
     store.order_failed.connect([&] { ++failed; });
     click(center_of(*store.pack_buttons[0]));
@@ -60,8 +62,8 @@ TEST_F(StorePopupBuyTest, GlobalTapsAskForTheOrderFailedPageAndSendNothing) {
 }
 
 TEST_F(StorePopupBuyTest, TheAnyAmountButtonBuysTheTypedAmountOnly) {
-    StorePopup& store = open_store([](StorePopup& s) { s.custom_amount_enabled = true; },
-                                   packs_json("RUB", {{1, 10000}}));
+    StorePopup& store =
+        open_store([](StorePopup& s) { s.custom_amount_enabled = true; }, packs_json("RUB", {{1, 10000}}));
     engine::LineEdit& field = *store.custom_amount_input;
     engine::Button& buy = *store.custom_amount_button;
 
@@ -93,10 +95,14 @@ TEST_F(StorePopupBuyTest, ABlockedWebTabShowsTheManualPayButton) {
     bool blocked = true;
     page.responder = [&blocked](const std::string& script) -> std::optional<engine::PageValue> {
         if (script.find("JSON.stringify(r)") == std::string::npos) return std::nullopt;
-        return engine::PageValue(json{{"done", true}, {"ok", blocked}, {"orderId", "w1"},
-                                      {"url", "https://pay.test/w1"}, {"navigated", false},
-                                      {"error", ApiError::NETWORK}}
-                                     .dump());
+        return engine::PageValue(json{
+            {"done", true},
+            {"ok", blocked},
+            {"orderId", "w1"},
+            {"url", "https://pay.test/w1"},
+            {"navigated", false},
+            {"error",
+             ApiError::NETWORK}}.dump());
     };
     engine::OS::set_web_page(&page);
     {
@@ -141,7 +147,8 @@ TEST_F(StorePopupBuyTest, TheWebFlowFollowsThePopupsSettings) {
         store.web_result_poll_s = 0.1;
         click(center_of(*store.pack_buttons[0]));
         // Three reads a tenth of a second apart, far short of the default minute.
-        ASSERT_TRUE(pump(*tree, [&] { return !UITheme::is_busy(*store.pack_buttons[0]); }, 30));
+        ASSERT_TRUE(pump(
+            *tree, [&] { return !UITheme::is_busy(*store.pack_buttons[0]); }, 30));
         EXPECT_EQ(reads, 3);
         EXPECT_EQ(cancels, 1);
         EXPECT_EQ(store.status_label->text(), ApiShape::error_message(ApiError::NETWORK));

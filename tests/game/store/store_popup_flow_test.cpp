@@ -152,7 +152,8 @@ protected:
         const size_t action = page->body.rfind("action=\"", at);
         if (at == std::string::npos || action == std::string::npos) return 0;
         const size_t from = action + 8, to = page->body.find('"', from);
-        httplib::Result res = browser.Post(page->body.substr(from, to - from).c_str(), "", "application/x-www-form-urlencoded");
+        httplib::Result res =
+            browser.Post(page->body.substr(from, to - from).c_str(), "", "application/x-www-form-urlencoded");
         return res ? res->status : 0;
     }
     size_t order_polls() const {

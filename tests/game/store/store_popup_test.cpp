@@ -179,10 +179,12 @@ TEST_F(StorePopupTest, TiersAndThePopularPack) {
 }
 
 TEST_F(StorePopupTest, TheAnyAmountRowFiltersTypingAndPricesTheButton) {
-    StorePopup& store = open_store([](StorePopup& s) {
-        s.market = Market::Kind::APPLE;
-        s.custom_amount_enabled = true;
-    }, packs_json("USD", {{100, 10000}, {550, 49900}}));
+    StorePopup& store = open_store(
+        [](StorePopup& s) {
+            s.market = Market::Kind::APPLE;
+            s.custom_amount_enabled = true;
+        },
+        packs_json("USD", {{100, 10000}, {550, 49900}}));
     ASSERT_NE(store.custom_amount_input, nullptr);
     ASSERT_NE(store.custom_amount_button, nullptr);
     EXPECT_EQ(store.pack_buttons.size(), 2u);
@@ -235,14 +237,17 @@ TEST_F(StorePopupTest, WithoutTheAnyAmountRowThereIsNoField) {
 }
 
 TEST_F(StorePopupTest, RoubleBoundsAreCappedByTheFlatLimit) {
-    StorePopup& store = open_store([](StorePopup& s) { s.custom_amount_enabled = true; },
-                                   packs_json("RUB", {{1, 10000}}));
+    StorePopup& store =
+        open_store([](StorePopup& s) { s.custom_amount_enabled = true; }, packs_json("RUB", {{1, 10000}}));
     EXPECT_EQ(store.custom_bounds().min_major, 100);
     EXPECT_EQ(store.custom_bounds().max_major, 99999);
 }
 
 TEST_F(StorePopupTest, FourPacksFitTheViewportAndALowViewportCapsTheList) {
-    StorePopup& store = open_store([](StorePopup& s) { s.market = Market::Kind::GLOBAL; s.custom_amount_enabled = true; });
+    StorePopup& store = open_store([](StorePopup& s) {
+        s.market = Market::Kind::GLOBAL;
+        s.custom_amount_enabled = true;
+    });
     answer_packs("INR", {{100, 8000}, {550, 40000}, {1200, 80000}, {2500, 160000}});
     store.selected_currency = "INR";
     ASSERT_TRUE(load(store));
@@ -290,7 +295,8 @@ protected:
         ios.reset();
     }
     static json ios_packs() {
-        return json::parse(R"({"packs":[{"id":"usd_100","coins":100,"priceMinor":199,"currency":"USD","productId":"coins_100"},
+        return json::parse(
+            R"({"packs":[{"id":"usd_100","coins":100,"priceMinor":199,"currency":"USD","productId":"coins_100"},
             {"id":"usd_x","coins":300,"priceMinor":499,"currency":"USD"},
             {"id":"usd_550","coins":550,"priceMinor":999,"currency":"USD","productId":"coins_550"}]})");
     }
@@ -330,7 +336,8 @@ TEST_F(IosStorePopupTest, AnAppStorePurchaseWaitsAsLongAsThePopupSays) {
     store.ios_purchase_timeout_s = 0.5;
     click(center_of(*store.pack_buttons[0]));
     EXPECT_EQ(store.status_label->text(), engine::tr("STORE_PURCHASING"));
-    ASSERT_TRUE(pump(*tree, [&] { return store.status_label->text() == engine::tr("STORE_TIMEOUT"); }, 60));
+    ASSERT_TRUE(pump(
+        *tree, [&] { return store.status_label->text() == engine::tr("STORE_TIMEOUT"); }, 60));
     frame();
     EXPECT_FALSE(UITheme::is_busy(*store.pack_buttons[0]));
 }

@@ -17,7 +17,8 @@ TEST_F(StorePurchaseTest, CheckoutOpensThePayPageAndAdoptsTheServerBalanceWhenPa
     purchase->buy(2, {.pack_id = "m"});
     EXPECT_EQ(busy, std::vector<int>{2});
     EXPECT_EQ(last_status(), engine::tr("STORE_OPENING"));
-    ASSERT_TRUE(pump(tree, [&] { return settled(); }, 1000));
+    ASSERT_TRUE(pump(
+        tree, [&] { return settled(); }, 1000));
 
     ASSERT_EQ(transport->sent.size(), 4u);
     EXPECT_EQ(transport->sent[0].method, "POST");
@@ -50,8 +51,10 @@ TEST_F(StorePurchaseTest, AnOrderNeverPaidTimesOutAfterTheLastPoll) {
     answer_checkout();
     for (int i = 0; i < StorePurchase::POLL_MAX_TRIES + 5; ++i) answer_status(i % 2 ? "pending" : "failed");
     purchase->buy(0, {.pack_id = "s"});
-    const int limit = static_cast<int>(StorePurchase::POLL_MAX_TRIES * (StorePurchase::POLL_INTERVAL_S + 0.2) / FRAME_S);
-    ASSERT_TRUE(pump(tree, [&] { return settled(); }, limit));
+    const int limit =
+        static_cast<int>(StorePurchase::POLL_MAX_TRIES * (StorePurchase::POLL_INTERVAL_S + 0.2) / FRAME_S);
+    ASSERT_TRUE(pump(
+        tree, [&] { return settled(); }, limit));
     EXPECT_EQ(sent_to("/api/game/orders/o1"), StorePurchase::POLL_MAX_TRIES);
     EXPECT_EQ(sent_to("/api/game/profile"), 0);
     EXPECT_EQ(last_status(), engine::tr("STORE_TIMEOUT"));
@@ -65,7 +68,8 @@ TEST_F(StorePurchaseTest, FailedPollsAreRetriedUntilPaid) {
     answer_status("paid");
     transport->answer(200, R"({"coinBalance":40})");
     purchase->buy(0, {.pack_id = "s"});
-    ASSERT_TRUE(pump(tree, [&] { return settled(); }, 1000));
+    ASSERT_TRUE(pump(
+        tree, [&] { return settled(); }, 1000));
     EXPECT_EQ(sent_to("/api/game/orders/o1"), 3);
     EXPECT_EQ(refreshed, std::vector<int64_t>{40});
 }
@@ -75,7 +79,8 @@ TEST_F(StorePurchaseTest, PaidButProfileUnreadableStillSaysPaidAndKeepsTheBalanc
     answer_status("paid");
     transport->answer(500, "{}");
     purchase->buy(0, {.pack_id = "s"});
-    ASSERT_TRUE(pump(tree, [&] { return settled(); }, 1000));
+    ASSERT_TRUE(pump(
+        tree, [&] { return settled(); }, 1000));
     EXPECT_TRUE(refreshed.empty());
     EXPECT_EQ(account->coins, 10);
     EXPECT_EQ(last_status(), engine::tr("STORE_PAID"));
@@ -86,7 +91,8 @@ TEST_F(StorePurchaseTest, ACheckoutWithoutAddressIsWatchedWithoutOpeningAPage) {
     answer_status("paid");
     transport->answer(200, R"({"coinBalance":11})");
     purchase->buy(0, {.pack_id = "s"});
-    ASSERT_TRUE(pump(tree, [&] { return settled(); }, 1000));
+    ASSERT_TRUE(pump(
+        tree, [&] { return settled(); }, 1000));
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(sent_to("/api/game/orders/o7"), 1);
 }

@@ -46,8 +46,8 @@ TEST(KeyOut, WhiteBorderKeysReachableWhiteAndKeepsEnclosedWhite) {
 
 TEST(KeyOut, WhiteBorderNeverCrossesATransparentPixel) {
     Image img(9, 9, WHITE);
-    fill(img, 2, 2, 5, 5, CLEAR);     // a transparent wall ...
-    fill(img, 3, 3, 3, 3, WHITE);     // ... around white reachable only through it
+    fill(img, 2, 2, 5, 5, CLEAR);  // a transparent wall ...
+    fill(img, 3, 3, 3, 3, WHITE);  // ... around white reachable only through it
     art::KeyOut::white_border(img);
     EXPECT_EQ(img.pixel(4, 4), WHITE);
     EXPECT_EQ(img.pixel(0, 4), CLEAR);
@@ -78,8 +78,11 @@ TEST(KeyOut, GreyClassification) {
     struct Case {
         Rgba8 p;
         bool grey;
-    } cases[] = {{{230, 230, 230, 255}, true}, {{255, 247, 232, 255}, true}, {{130, 130, 130, 255}, false},
-                 {{255, 200, 150, 255}, false}, {{0, 0, 0, 255}, false}};
+    } cases[] = {{{230, 230, 230, 255}, true},
+                 {{255, 247, 232, 255}, true},
+                 {{130, 130, 130, 255}, false},
+                 {{255, 200, 150, 255}, false},
+                 {{0, 0, 0, 255}, false}};
     for (const auto& c : cases) EXPECT_EQ(art::KeyOut::is_light_grey(c.p), c.grey) << int(c.p.r);
 }
 
@@ -146,10 +149,10 @@ TEST(ContentBox, ColumnBandsSplitAtEmptyColumns) {
 
 TEST(Recolour, BluePixelsTurnPinkWithClampedSaturation) {
     Image img(4, 1);
-    img.set_pixel(0, 0, {40, 90, 220, 255});   // strong blue
-    img.set_pixel(1, 0, {40, 90, 220, 100});   // blue, alpha below 0.5
-    img.set_pixel(2, 0, {200, 205, 215, 255}); // blue hue, saturation below 0.12
-    img.set_pixel(3, 0, {220, 90, 40, 255});   // orange
+    img.set_pixel(0, 0, {40, 90, 220, 255});    // strong blue
+    img.set_pixel(1, 0, {40, 90, 220, 100});    // blue, alpha below 0.5
+    img.set_pixel(2, 0, {200, 205, 215, 255});  // blue hue, saturation below 0.12
+    img.set_pixel(3, 0, {220, 90, 40, 255});    // orange
     EXPECT_EQ(art::Recolour::blue_to_pink(img), 1);
     engine::Rgba8 p = img.pixel(0, 0);
     engine::Hsv hsv = engine::rgb_to_hsv(p.r / 255.f, p.g / 255.f, p.b / 255.f);

@@ -137,7 +137,8 @@ TEST(ArtReview, MockStartMenuAndMap) {
     ASSERT_FALSE(tile.empty());
     int tile_h = 540 * tile.height() / tile.width();
     for (int y = 0; y < 960; y += tile_h) stretch(map, tile, 0, y, 540, tile_h);
-    Image nodes[3] = {load("assets/ui/node_red.png"), load("assets/ui/node_current.png"), load("assets/ui/node_locked.png")};
+    Image nodes[3] = {load("assets/ui/node_red.png"), load("assets/ui/node_current.png"),
+                      load("assets/ui/node_locked.png")};
     const float centre[] = {0.5432f, 0.5524f, 0.5531f, 0.5652f, 0.5926f, 0.6064f, 0.601f, 0.5877f};
     for (int i = 0; i < 5; ++i) {
         int y = 820 - i * 180, x = int(centre[(y * 64 / tile_h) % 8] * 540);

@@ -81,7 +81,8 @@ TEST(Manifest, TheFiveCatsDifferInSilhouette) {
                         both += in_a && in_b;
                         either += in_a || in_b;
                     }
-                EXPECT_LT(double(both) / either, 0.97) << set << " cats " << a << " and " << b << ": " << double(both) / either;
+                EXPECT_LT(double(both) / either, 0.97)
+                    << set << " cats " << a << " and " << b << ": " << double(both) / either;
             }
     }
 }

@@ -41,8 +41,8 @@ protected:
 
     ToolResult run(const std::string& tool) {
         std::string out = (_root / "out.txt").string(), err = (_root / "err.txt").string();
-        std::string cmd = "ART_PROJECT_DIR='" + _root.string() + "' ASAN_OPTIONS=detect_leaks=0 '" TOOLS_DIR "/" + tool +
-                          "' >'" + out + "' 2>'" + err + "'";
+        std::string cmd = "ART_PROJECT_DIR='" + _root.string() + "' ASAN_OPTIONS=detect_leaks=0 '" TOOLS_DIR "/" +
+                          tool + "' >'" + out + "' 2>'" + err + "'";
         ToolResult r;
         int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -146,8 +146,8 @@ TEST_F(ToolRunTest, SliceMapUiWritesAllSpritesOrNone) {
     EXPECT_NE(empty.err.find("empty after keying (rect too small or all-background?): home_button"), std::string::npos);
     EXPECT_FALSE(exists("assets/ui/home_button.png"));
 
-    const int rects[10][4] = {{28, 66, 162, 158}, {224, 66, 158, 158}, {416, 84, 352, 130}, {784, 88, 234, 404},
-                              {32, 266, 200, 208}, {272, 266, 200, 206}, {512, 264, 204, 212}, {30, 532, 202, 210},
+    const int rects[10][4] = {{28, 66, 162, 158},   {224, 66, 158, 158},  {416, 84, 352, 130},  {784, 88, 234, 404},
+                              {32, 266, 200, 208},  {272, 266, 200, 206}, {512, 264, 204, 212}, {30, 532, 202, 210},
                               {64, 1016, 112, 112}, {228, 1016, 114, 114}};
     for (int i = 0; i < 9; ++i)  // every sprite but the last (star_brown)
         for (int y = 0; y < 30; ++y)
