@@ -133,7 +133,7 @@ const std::vector<Call>& calls() {
         [](Client& c, auto&, auto&) { expect(c, c.api->spend_coins("reroll", "reroll-1")); },
         [](Client& c, auto&, auto&) { expect(c, c.api->delete_account()); },
         [](Client& c, auto& accounts, auto& mia) {
-            FUZZ_CHECK(CoinWallet::spend(mia, accounts, 1, c.api, "reroll"));
+            FUZZ_CHECK(CoinWallet::spend(mia, accounts, {.cost = 1, .api = c.api, .sink = "reroll"}));
             for (int i = 0; i < MAX_FRAMES; ++i) c.tree.update(1.0 / 60);
             // Only the server's own success (a JSON object) settles the report; one the server
             // may still take later stays for the next spend.
