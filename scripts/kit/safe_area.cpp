@@ -7,7 +7,6 @@
 #include "engine/core/scene_tree.h"
 
 SafeArea::Insets SafeArea::insets(const engine::Control& c) {
-    if (debug_insets[0] >= 0) return {debug_insets[0], debug_insets[1], debug_insets[2], debug_insets[3]};
     if (!c.tree()) return {};
     engine::Vec2 canvas = c.tree()->visible_size();
     return compute(engine::OS::display_safe_area(), engine::OS::window_rect(), canvas.x, canvas.y);

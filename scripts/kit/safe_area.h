@@ -1,9 +1,7 @@
 #pragma once
 // How much of each edge of the canvas the device covers (a notch, a home bar), in canvas
-// units, so screens keep their bars clear of it. A developer override replaces the
-// device's insets while its left value is 0 or more.
-
-#include <array>
+// units, so screens keep their bars clear of it. Computed afresh from the display's safe
+// area and the window that the platform reports (engine::OS).
 
 namespace engine {
 class Control;
@@ -15,9 +13,6 @@ public:
     struct Insets {
         float left = 0, top = 0, right = 0, bottom = 0;
     };
-
-    // Left, top, right, bottom; (-1, -1, -1, -1) means "use the device's".
-    static inline std::array<float, 4> debug_insets = {-1, -1, -1, -1};
 
     static float top(const engine::Control& c) { return insets(c).top; }
     static float bottom(const engine::Control& c) { return insets(c).bottom; }

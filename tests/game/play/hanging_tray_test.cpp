@@ -9,6 +9,7 @@
 #include "scripts/play/goal_tray.h"
 #include "scripts/play/score_tray.h"
 #include "scripts/play/step_tray.h"
+#include "tests/support/pretend_notch.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
 struct LayoutCase {
     const char* name;
     std::function<std::unique_ptr<HangingTray>()> make;
-    float top_inset;
+    int top_inset;
     engine::Rect2 rect;  // global, at rest
     float rope;
 };
@@ -49,7 +50,7 @@ TEST_F(TrayTest, HangsWhereItsPlacementSaysBelowTheNotch) {
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SafeArea::debug_insets = {0, c.top_inset, 0, 0};
+        PretendNotch notch({540, 960}, c.top_inset, 0);
         HangingTray& tray = add(c.make());
         EXPECT_EQ(tray.global_rect(), c.rect);
         EXPECT_FLOAT_EQ(tray.rope_len(), c.rope);

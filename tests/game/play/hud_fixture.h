@@ -18,7 +18,6 @@
 #include "scripts/play/hud.h"
 #include "scripts/rules/levels.h"
 #include "scripts/locale/locale.h"
-#include "scripts/kit/safe_area.h"
 
 class HudTest : public kit_test::KitTest {
 protected:
@@ -35,7 +34,6 @@ protected:
     }
     void TearDown() override {
         engine::TranslationServer::set_language("en");  // process-wide state back as found
-        SafeArea::debug_insets = {-1, -1, -1, -1};
         CatArt::variant = CatArt::VARIANT_CLASSIC;
         KitTest::TearDown();
     }

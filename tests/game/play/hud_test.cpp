@@ -11,6 +11,7 @@
 #include "scripts/play/shared_textures.h"
 #include "scripts/play/tile.h"
 #include "tests/support/game_logic_peer.h"
+#include "tests/support/pretend_notch.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ TEST_F(HudRound, GearAndLevelNumberSitAtTheBottomLeft) {
 }
 
 TEST_F(HudRound, SafeAreaRaisesTheBottomAndLowersTheTrays) {
-    SafeArea::debug_insets = {0, 60, 0, 34};
+    PretendNotch phone({540, 960}, 60, 34);
     start_level(11);
     show_hud();
     EXPECT_EQ(hud->global_rect(), (engine::Rect2{{0, 0}, {540, 960 - 34}}));

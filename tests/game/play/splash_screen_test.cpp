@@ -9,7 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/base/log.h"
 #include "scripts/locale/locale.h"
-#include "scripts/kit/safe_area.h"
+#include "tests/support/pretend_notch.h"
 #include "tests/support/video_fixture.h"
 
 namespace {
@@ -151,8 +151,8 @@ TEST_F(SplashScreenTest, ItRefitsWhenTheWindowChanges) {
 }
 
 TEST_F(SplashScreenTest, TheSkipHintSitsBottomRightAboveTheHomeBar) {
-    for (float inset : {0.0f, 34.0f}) {
-        SafeArea::debug_insets = {0, 0, 0, inset};
+    for (int inset : {0, 34}) {
+        PretendNotch home_bar({540, 960}, 0, inset);
         auto& splash = add_splash(short_video());
         frame(2);
         auto* hint = splash.get_node<engine::Label>("SkipHint");
@@ -166,7 +166,6 @@ TEST_F(SplashScreenTest, TheSkipHintSitsBottomRightAboveTheHomeBar) {
         splash.queue_free();
         frame();
     }
-    SafeArea::debug_insets = {-1, -1, -1, -1};
 }
 
 TEST_F(SplashScreenTest, TheSkipHintIsTranslatedAndFollowsTheLanguage) {
@@ -208,7 +207,7 @@ TEST_F(SplashScreenTest, ScreenshotOnATallPhoneWithAHomeBar) {
     ASSERT_TRUE(std::filesystem::exists(PROJECT_DATA_DIR "/" + std::string(SplashScreen::VIDEO_PATH)));
     Locale::install();
     Locale::apply("en");
-    SafeArea::debug_insets = {0, 0, 0, 34};
+    PretendNotch home_bar({540, 1170}, 0, 34);
     tree->set_visible_size({540, 1170});
     SplashScreen& splash = add_splash(PROJECT_DATA_DIR "/" + std::string(SplashScreen::VIDEO_PATH));
     frame();
@@ -220,7 +219,6 @@ TEST_F(SplashScreenTest, ScreenshotOnATallPhoneWithAHomeBar) {
     auto* hint = splash.get_node<engine::Label>("SkipHint");
     ASSERT_TRUE(hint);
     EXPECT_TRUE(picture::lies_inside(ink_box_of(*hint), {0, 0, 1080, (1170 - 34) * 2}));
-    SafeArea::debug_insets = {-1, -1, -1, -1};
     tree->set_visible_size({540, 960});
     EXPECT_EQ(finished, 0);
 }

@@ -25,7 +25,6 @@
 #include "scripts/player/market.h"
 #include "scripts/net/api.h"
 #include "scripts/player/pack_cache.h"
-#include "scripts/kit/safe_area.h"
 #include "scripts/net/services.h"
 #include "scripts/player/settings.h"
 
@@ -51,7 +50,6 @@ protected:
     void TearDown() override {
         engine::TranslationServer::set_language("en");
         engine::OS::set_features(features);
-        SafeArea::debug_insets = {-1, -1, -1, -1};
         CatArt::variant = CatArt::VARIANT_CLASSIC;
         KitTest::TearDown();
         std::filesystem::remove_all(tmp);

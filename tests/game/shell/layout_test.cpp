@@ -3,6 +3,7 @@
 
 #include "tests/game/shell/chrome_fixture.h"
 #include "engine/ui/texture_button.h"
+#include "tests/support/pretend_notch.h"
 
 using engine::Vec2;
 
@@ -10,7 +11,7 @@ namespace {
 
 struct Frame {
     Vec2 view;
-    float top, bottom;  // safe-area insets
+    int top, bottom;  // safe-area insets
 };
 
 }  // namespace
@@ -18,7 +19,7 @@ struct Frame {
 TEST_F(ChromeTest, TheCentredStripShowsTheProfileAndTheGearSitsInTheBottomLeftCorner) {
     for (Frame f : {Frame{{540, 960}, 0, 0}, Frame{{540, 1170}, 47, 34}, Frame{{720, 1280}, 20, 0}}) {
         SCOPED_TRACE(testing::Message() << f.view.x << "x" << f.view.y << " insets " << f.top << "/" << f.bottom);
-        SafeArea::debug_insets = {0, f.top, 0, f.bottom};
+        PretendNotch phone(f.view, f.top, f.bottom);
         LevelMap& map = open_map(player, f.view);
         ASSERT_TRUE(map.top_panel());
         EXPECT_EQ(map.name_label()->text(), "Mia");
@@ -55,7 +56,7 @@ TEST_F(ChromeTest, AResizeLaysTheChromeOutAgain) {
 
 TEST_F(ChromeTest, ARememberedBoardShowsTheCrownStackAtOnceInEveryLanguage) {
     services->settings->leaderboard_seen = true;
-    SafeArea::debug_insets = {0, 0, 0, 34};
+    PretendNotch home_bar({540, 960}, 0, 34);
     for (std::string_view code : Locale::LOCALES) {
         SCOPED_TRACE(code);
         engine::TranslationServer::set_language(std::string(code));
@@ -81,7 +82,7 @@ TEST_F(ChromeTest, ARememberedBoardShowsTheCrownStackAtOnceInEveryLanguage) {
 
 TEST_F(ChromeTest, TheRecentUpdatesStackSitsAboveTheCrownStack) {
     services->settings->leaderboard_seen = true;
-    SafeArea::debug_insets = {0, 0, 0, 34};
+    PretendNotch home_bar({540, 960}, 0, 34);
     LevelMap& map = open_map(player);
     ASSERT_TRUE(map.whats_new_button());
     const engine::Rect2 icon = map.whats_new_button()->global_rect();
@@ -119,7 +120,7 @@ TEST_F(ChromeTest, TheRecentUpdatesButtonExistsOnlyInDeveloperBuilds) {
 
 TEST_F(ChromeTest, ScreenshotSignedInPlayerWithTheCrown) {
     BuildFeatures as_players(BuildFeatures::PLAYERS);
-    SafeArea::debug_insets = {0, 47, 0, 34};
+    PretendNotch phone({540, 1170}, 47, 34);
     answer_one_pack();
     answer_board(3);
     LevelMap& map = open_map(player, {540, 1170});

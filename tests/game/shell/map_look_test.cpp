@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "scripts/kit/safe_area.h"
 #include "scripts/store/account_banner.h"
 #include "tests/game/shell/map_fixture.h"
 #include "tests/support/picture_checks.h"
 #include "tests/support/build_features.h"
+#include "tests/support/pretend_notch.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ using engine::Vec2;
 struct Frame {
     int level;
     Vec2 view;
-    float top = 0, bottom = 0;  // safe-area insets
+    int top = 0, bottom = 0;  // safe-area insets
 };
 
 std::string name_of(const Frame& f) {
@@ -55,10 +55,6 @@ std::string name_of(const Frame& f) {
 
 class MapFrontierTest : public MapTest, public ::testing::WithParamInterface<Frame> {
 protected:
-    void TearDown() override {
-        SafeArea::debug_insets = {-1, -1, -1, -1};
-        MapTest::TearDown();
-    }
     // Node i's paw (tilted, by its bounding box) and its plaque, on screen.
     static engine::Rect2 node_rect(const LevelMap& map, int i) {
         const auto& plaque = dynamic_cast<const engine::Control&>(*map.pill_label(i)->parent());
@@ -71,7 +67,7 @@ protected:
 
 TEST_P(MapFrontierTest, TheCurrentAndTheNextNodeStandClearOfThePlayerStripAndInsideTheWindow) {
     const Frame f = GetParam();
-    SafeArea::debug_insets = {0, f.top, 0, f.bottom};
+    PretendNotch phone(f.view, f.top, f.bottom);
     LevelMap& map = open_map(f.level - 1, f.view);
     frame(36);  // the glow halfway up its pulse
     engine::Image shot = shoot_as("map_frontier_" + name_of(f), f.view);

@@ -8,7 +8,6 @@
 #include "tests/game/shell/signin_fixture.h"
 #include "scripts/shell/player_card.h"
 #include "scripts/shell/player_picker.h"
-#include "scripts/kit/safe_area.h"
 #include "scripts/net/services.h"
 #include "scripts/shell/start_menu.h"
 
@@ -35,7 +34,6 @@ class MenuTest : public SigninTest {
 protected:
     void TearDown() override {
         if (menu) root->remove_child(*menu);  // textures go before the GL context
-        SafeArea::debug_insets = {-1, -1, -1, -1};
         SigninTest::TearDown();
     }
 

@@ -9,6 +9,7 @@
 #include "scripts/kit/pill_button.h"
 #include "scripts/kit/wood_text_button.h"
 #include "tests/game/shell/menu_fixture.h"
+#include "tests/support/pretend_notch.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST_F(MenuTest, TheSellerLinePerMarket) {
         {Market::Kind::RU, "Tallow Reach Co., Limited"},
         {Market::Kind::APPLE, nullptr},
     };
-    SafeArea::debug_insets = {0, 44, 0, 34};  // a phone with a home bar
+    PretendNotch phone({540, 1170}, 44, 34);  // with a home bar
     tree->set_visible_size({540, 1170});
     for (const SellerCase& c : cases) {
         SCOPED_TRACE(c.seller ? c.seller : "APPLE");
@@ -249,7 +250,7 @@ TEST_F(MenuTest, EveryLanguageFitsItsButtons) {
 }
 
 TEST_F(MenuTest, Screenshots) {
-    SafeArea::debug_insets = {0, 44, 0, 34};
+    PretendNotch phone({540, 1170}, 44, 34);
     tree->set_visible_size({540, 1170});
     for (const char* language : {"en", "de", "zh", "ru", "ja"}) {
         engine::TranslationServer::set_language(language);
