@@ -5,7 +5,6 @@
 #include "scripts/play/cat_art.h"
 #include "scripts/play/shared_textures.h"
 #include "scripts/play/soft_discs.h"
-#include "scripts/play/tile.h"
 
 namespace {
 
@@ -36,17 +35,13 @@ void GameAssets::load_all() {
     size_t next = Board::COLORS + 2;  // after the cats, rainbow and cube, in the order of `paths`
     cat_textures.assign(board.begin(), board.begin() + long(next));
     for (int pad : {0, 0, 1}) cat_textures.push_back(cat_textures[pad]);
-    ice = board[next++];
-    flower = board[next++];
-    blue_flower = board[next++];
-    Tile::ice_texture = ice;
-    Tile::flower_texture = flower;
-    Tile::blue_flower_texture = blue_flower;
+    tile_art->ice = board[next++];
+    tile_art->flower = board[next++];
+    tile_art->blue_flower = board[next++];
     backing = board[next++];
     discs = board[next++];
     SoftDiscs::share(discs);
-    stamps = board[next] ? std::make_shared<engine::StampSheet>(board[next]) : nullptr;
-    Tile::shared_stamps = stamps;
+    tile_art->stamps = board[next] ? std::make_shared<engine::StampSheet>(board[next]) : nullptr;
 
     bg = load_logged(BG_TEXTURE_PATH);
     fish = load_logged(FISH_TEXTURE_PATH);

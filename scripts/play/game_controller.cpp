@@ -166,6 +166,7 @@ void GameController::_build_view() {
     auto made = std::make_unique<BoardView>();
     made->setup(_board, _assets->cat_textures, _assets->backing);
     made->set_cookie_texture(_assets->cookie_goal);
+    made->set_tile_art(_assets->tile_art);
     const bool showing_backing = _view ? _view->is_showing_backing() : true;
     made->set_show_backing(showing_backing);
     if (BoardView* old = _view.get()) {

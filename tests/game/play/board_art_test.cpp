@@ -75,7 +75,8 @@ TEST_P(OverlayInk, StaysInsideItsCell) {
     constexpr engine::Vec2 AT{16, 16};
     GameAssets assets;
     assets.load_all();
-    ASSERT_TRUE(Tile::flower_texture.lock() && Tile::blue_flower_texture.lock());
+    art = assets.tile_art;
+    ASSERT_TRUE(art->flower && art->blue_flower);
     Tile& tile = add_tile(AT);
     tile.set_texture(assets.cat_textures[GetParam().code]);
     tile.set_ice(GetParam().ice_layers);
@@ -169,6 +170,7 @@ TEST_P(IceArt, FrostsTheCatClearlyAndKeepsItRecognisable) {
     CatArt::variant = GetParam();
     GameAssets assets;
     assets.load_all();
+    art = assets.tile_art;
     Tile& tile = add_tile();
     engine::Image bare[Board::COLORS];
     art_test::Lab bare_colour[Board::COLORS];

@@ -36,11 +36,12 @@ TEST_F(GameAssetsTest, LoadAllFillsTenCatEntriesWithThePads) {
 TEST_F(GameAssetsTest, LoadAllSetsTheSharedOverlaysAndTheOtherPictures) {
     GameAssets assets;
     assets.load_all();
-    EXPECT_EQ(Tile::ice_texture.lock(), SharedTextures::load(GameAssets::ICE_TEXTURE_PATH));
-    EXPECT_EQ(Tile::flower_texture.lock(), SharedTextures::load(GameAssets::FLOWER_TEXTURE_PATH));
-    EXPECT_EQ(Tile::blue_flower_texture.lock(), SharedTextures::load(GameAssets::BLUE_FLOWER_TEXTURE_PATH));
-    EXPECT_NE(Tile::flower_texture.lock(), Tile::blue_flower_texture.lock());
-    EXPECT_EQ(Tile::ice_texture.lock(), assets.ice);
+    const TileArt& art = *assets.tile_art;
+    EXPECT_EQ(art.ice, SharedTextures::load(GameAssets::ICE_TEXTURE_PATH));
+    EXPECT_EQ(art.flower, SharedTextures::load(GameAssets::FLOWER_TEXTURE_PATH));
+    EXPECT_EQ(art.blue_flower, SharedTextures::load(GameAssets::BLUE_FLOWER_TEXTURE_PATH));
+    EXPECT_NE(art.flower, art.blue_flower);
+    EXPECT_TRUE(art.stamps && art.nod_renderer);
     ASSERT_TRUE(assets.bg && assets.fish && assets.backing && assets.cookie_goal);
     EXPECT_EQ(assets.bg, SharedTextures::load(GameAssets::BG_TEXTURE_PATH));
     EXPECT_EQ(assets.fish, SharedTextures::load(GameAssets::FISH_TEXTURE_PATH));
@@ -52,15 +53,20 @@ TEST_F(GameAssetsTest, LoadAllSetsTheSharedOverlaysAndTheOtherPictures) {
 // may outlive the screen's assets, or a later context would draw, or delete, a name of a
 // context that is gone.
 TEST_F(GameAssetsTest, TheTilesOverlaysGoWithTheAssetsThatLoadedThem) {
+    std::weak_ptr<TileArt> art;
     std::weak_ptr<engine::Texture> ice, flower, bloom;
     {
         GameAssets assets;
         assets.load_all();
-        ice = Tile::ice_texture;
-        flower = Tile::flower_texture;
-        bloom = Tile::blue_flower_texture;
+        Tile tile;  // as the board's tiles hold it
+        tile.set_art(assets.tile_art);
+        art = assets.tile_art;
+        ice = assets.tile_art->ice;
+        flower = assets.tile_art->flower;
+        bloom = assets.tile_art->blue_flower;
         ASSERT_FALSE(ice.expired() || flower.expired() || bloom.expired());
     }
+    EXPECT_TRUE(art.expired());
     EXPECT_TRUE(ice.expired());
     EXPECT_TRUE(flower.expired());
     EXPECT_TRUE(bloom.expired());
@@ -112,18 +118,17 @@ protected:
 };
 
 TEST_F(GameAssetsMissingFiles, AMissingPictureIsLoggedAndLeftEmptyWhileLoadingGoesOn) {
-    const engine::TextureRef stale = solid({1, 2, 3, 255});
-    Tile::ice_texture = stale;  // a stale overlay is replaced by none
     engine::LogCapture log;
     GameAssets assets;
+    assets.tile_art->ice = solid({1, 2, 3, 255});  // a stale overlay is replaced by none
     assets.load_all();
     ASSERT_EQ(assets.cat_textures.size(), size_t(GameAssets::CAT_TEXTURE_COUNT));
     for (int color = 0; color < Board::COLORS; ++color) EXPECT_TRUE(assets.cat_textures[color]) << color;
     EXPECT_FALSE(assets.cat_textures[Board::RAINBOW]);
     EXPECT_FALSE(assets.cat_textures[Board::CUBE]);
     EXPECT_TRUE(assets.cat_textures[9]);
-    EXPECT_FALSE(Tile::ice_texture.lock());
-    EXPECT_FALSE(Tile::flower_texture.lock());
+    EXPECT_FALSE(assets.tile_art->ice);
+    EXPECT_FALSE(assets.tile_art->flower);
     EXPECT_FALSE(assets.bg || assets.fish || assets.backing || assets.cookie_goal);
     for (const char* path :
          {GameAssets::RAINBOW_TEXTURE_PATH, GameAssets::CUBE_TEXTURE_PATH, GameAssets::ICE_TEXTURE_PATH,

@@ -164,7 +164,7 @@ struct IconCase {
 
 TEST_F(HudRound, EachGoalKindShowsItsIconAndAnUnknownOneNone) {
     const IconCase cases[] = {
-        {Goal::CLEAR_ICE, -1, [](const GameAssets& a) { return a.ice; }},
+        {Goal::CLEAR_ICE, -1, [](const GameAssets& a) { return a.tile_art->ice; }},
         {Goal::SCORE, -1, [](const GameAssets& a) { return a.fish; }},
         {Goal::COLLECT_COLOR, 3, [](const GameAssets& a) { return a.cat_textures[3]; }},
         {Goal::COLLECT_COLOR, 9, [](const GameAssets& a) { return a.cat_textures[9]; }},
