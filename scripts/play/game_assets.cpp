@@ -19,9 +19,9 @@ engine::TextureRef load_logged(const std::string& path) {
 // Everything a board cell draws with the default shader (the tiles' soft discs and effect
 // stamps too) shares one atlas page, so the board is one batch with the one-sampler shader.
 // The cookie stays apart: its bite shader reads the picture's own uvs.
-void GameAssets::load_all() {
+void GameAssets::load_all(int cat_art) {
     std::vector<std::string> paths;
-    for (int color = 0; color < Board::COLORS; ++color) paths.push_back(CatArt::cat_path(color));
+    for (int color = 0; color < Board::COLORS; ++color) paths.push_back(CatArt::cat_path(cat_art, color));
     for (const char* path : {RAINBOW_TEXTURE_PATH, CUBE_TEXTURE_PATH, ICE_TEXTURE_PATH, FLOWER_TEXTURE_PATH,
                              BLUE_FLOWER_TEXTURE_PATH, BACKING_TEXTURE_PATH})
         paths.emplace_back(path);
@@ -48,9 +48,9 @@ void GameAssets::load_all() {
     cookie_goal = load_logged(COOKIE_TEXTURE_PATH);
 }
 
-std::string GameAssets::goal_icon_path(Goal goal, int color) {
+std::string GameAssets::goal_icon_path(Goal goal, int color, int cat_art) {
     switch (goal) {
-        case Goal::COLLECT_COLOR: return CatArt::cat_path(color);
+        case Goal::COLLECT_COLOR: return CatArt::cat_path(cat_art, color);
         case Goal::CLEAR_TOTAL: return RAINBOW_TEXTURE_PATH;
         case Goal::CLEAR_CUBES: return CUBE_TEXTURE_PATH;
         case Goal::CLEAR_ICE: return ICE_TEXTURE_PATH;

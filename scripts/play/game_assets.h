@@ -3,7 +3,7 @@
 // value, the rainbow, cube and ice pictures, background, fish, cell backing and cookie. It
 // also holds the art the tiles share and names each goal's icon.
 //
-//   GameAssets assets;  assets.load_all();        // again after CatArt::variant changes
+//   GameAssets assets;  assets.load_all(settings.cat_art_variant);   // again when it changes
 //   const auto& cats = assets.cat_textures;       // refilled in place by load_all
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/texture.h"
+#include "scripts/play/cat_art.h"
 #include "scripts/play/tile_art.h"
 #include "scripts/rules/level.h"
 
@@ -41,10 +42,11 @@ public:
     std::shared_ptr<TileArt> tile_art = std::make_shared<TileArt>();
     static constexpr int STAMP_AREA_WIDTH = 1024, STAMP_AREA_HEIGHT = 768;  // pixels
 
-    // (Re)loads everything for the current cat art, the tiles' shared art too.
+    // (Re)loads everything with the cats of art set `cat_art` (CatArt::VARIANT_*), the
+    // tiles' shared art too.
     // A picture that cannot be loaded is logged and left empty; loading goes on.
-    void load_all();
+    void load_all(int cat_art = CatArt::VARIANT_CLASSIC);
 
-    // The icon of a goal; COLLECT_COLOR shows the cat of `color` in the current set.
-    static std::string goal_icon_path(Goal goal, int color);
+    // The icon of a goal; COLLECT_COLOR shows the cat of `color` in art set `cat_art`.
+    static std::string goal_icon_path(Goal goal, int color, int cat_art);
 };

@@ -22,7 +22,8 @@ TEST_F(GameAssetsTest, LoadAllFillsTenCatEntriesWithThePads) {
     ASSERT_EQ(assets.cat_textures.size(), size_t(GameAssets::CAT_TEXTURE_COUNT));
     for (const auto& texture : assets.cat_textures) EXPECT_TRUE(texture);
     for (int color = 0; color < Board::COLORS; ++color)
-        EXPECT_EQ(assets.cat_textures[color], SharedTextures::load(CatArt::cat_path(color))) << color;
+        EXPECT_EQ(assets.cat_textures[color], SharedTextures::load(CatArt::cat_path(CatArt::VARIANT_CLASSIC, color)))
+            << color;
     EXPECT_EQ(assets.cat_textures[Board::RAINBOW], SharedTextures::load(GameAssets::RAINBOW_TEXTURE_PATH));
     EXPECT_EQ(assets.cat_textures[Board::CUBE], SharedTextures::load(GameAssets::CUBE_TEXTURE_PATH));
     EXPECT_EQ(assets.cat_textures[7], assets.cat_textures[0]);
@@ -78,8 +79,7 @@ TEST_F(GameAssetsTest, ReloadingUnderAnotherSetRefillsTheSameArray) {
     const std::vector<engine::TextureRef>& held = assets.cat_textures;  // as the board view keeps it
     const engine::TextureRef classic_0 = held[0];
     const engine::TextureRef rainbow = held[Board::RAINBOW];
-    CatArt::variant = CatArt::VARIANT_RETRO;
-    assets.load_all();
+    assets.load_all(CatArt::VARIANT_RETRO);
     ASSERT_EQ(held.size(), size_t(GameAssets::CAT_TEXTURE_COUNT));
     EXPECT_EQ(held[0], SharedTextures::load("assets/cats/retro/cat_0.png"));
     EXPECT_NE(held[0], classic_0);
@@ -145,15 +145,11 @@ struct GoalCase {
     std::string path;
 };
 
-class GoalIcon : public ::testing::TestWithParam<GoalCase> {
-protected:
-    void TearDown() override { CatArt::variant = CatArt::VARIANT_CLASSIC; }
-};
+using GoalIcon = ::testing::TestWithParam<GoalCase>;
 
 TEST_P(GoalIcon, NamesThePictureOfTheGoal) {
-    CatArt::variant = GetParam().variant;
     engine::LogCapture log;
-    EXPECT_EQ(GameAssets::goal_icon_path(GetParam().goal, GetParam().color), GetParam().path);
+    EXPECT_EQ(GameAssets::goal_icon_path(GetParam().goal, GetParam().color, GetParam().variant), GetParam().path);
     EXPECT_TRUE(log.entries().empty());
 }
 
@@ -173,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GoalIconUnknown, LogsAndFallsBackToTheIce) {
     engine::LogCapture log;
-    EXPECT_EQ(GameAssets::goal_icon_path(static_cast<Goal>(42), 0), GameAssets::ICE_TEXTURE_PATH);
+    EXPECT_EQ(GameAssets::goal_icon_path(static_cast<Goal>(42), 0, CatArt::VARIANT_CLASSIC),
+              GameAssets::ICE_TEXTURE_PATH);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "GameAssets.goal_icon_path: unhandled goal 42"));
 }
 

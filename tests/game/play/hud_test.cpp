@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "tests/game/play/hud_fixture.h"
 #include "scripts/rules/economy.h"
+#include "scripts/play/cat_art.h"
 #include "scripts/play/shared_textures.h"
 #include "scripts/play/tile.h"
 #include "tests/support/game_logic_peer.h"
@@ -197,8 +198,7 @@ TEST_F(HudRound, ACatArtChangeReachesTheGoalIconsAtTheNextRefresh) {
     const engine::TextureRef classic = hud->goal_tray(2)->icon();
     ASSERT_TRUE(classic);
     const engine::TextureRef booster_image = hud->booster_button()->texture_normal();
-    CatArt::variant = CatArt::VARIANT_WOOD;
-    assets->load_all();
+    assets->load_all(CatArt::VARIANT_WOOD);
     hud->refresh();
     EXPECT_NE(hud->goal_tray(2)->icon(), classic);
     EXPECT_EQ(hud->goal_tray(2)->icon(), assets->cat_textures[logic->goal2.color]);

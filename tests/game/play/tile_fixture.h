@@ -12,7 +12,6 @@
 #include "engine/image/image.h"
 #include "engine/render/render_target.h"
 #include "engine/core/tree_renderer.h"
-#include "scripts/play/cat_art.h"
 #include "scripts/play/tile.h"
 #include "tests/support/kit_fixture.h"
 
@@ -22,10 +21,7 @@ class TileTest : public kit_test::KitTest {
 protected:
     static constexpr float EDGE = 64;  // tile edge, canvas units
 
-    void TearDown() override {
-        CatArt::variant = CatArt::VARIANT_CLASSIC;
-        KitTest::TearDown();
-    }
+    void TearDown() override { KitTest::TearDown(); }
 
     static engine::TextureRef solid(engine::Rgba8 color, int edge = 32) {
         return engine::Texture::from_image(engine::Image(edge, edge, color));

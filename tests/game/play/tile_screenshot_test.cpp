@@ -56,8 +56,7 @@ protected:
 };
 
 TEST_P(TileScreenshot, EveryState) {
-    CatArt::variant = GetParam();
-    assets.load_all();
+    assets.load_all(GetParam());
     add(std::make_unique<Backdrop>(assets), {0, 0}, SHOT);
 
     // Row 0: the five cats and the rainbow.
