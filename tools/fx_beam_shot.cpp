@@ -44,6 +44,7 @@ int main() {
     board->load_grid(BeamStage::rows());
     auto made = std::make_unique<BoardView>();
     made->setup(board, assets.cat_textures, assets.backing);
+    made->set_tile_art(assets.tile_art);
     BoardView& view = loop.tree().root().add_child(std::move(made));
     loop.run_frames(2);
     view.reconcile();

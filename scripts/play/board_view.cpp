@@ -89,9 +89,16 @@ void BoardView::free_sprite(Cell p) {
     detach_sprite(p);
 }
 
+void BoardView::set_tile_art(std::weak_ptr<TileArt> art) {
+    _tile_art = std::move(art);
+    for (const auto& sprite : _sprites)
+        if (Tile* tile = sprite.get()) tile->set_art(_tile_art);
+}
+
 Tile& BoardView::make_sprite(Cell p) {
     auto made = std::make_unique<Tile>();
     made->grid_pos = p;
+    made->set_art(_tile_art);
     Tile& tile = add_child(std::move(made));
     const float edge = _layout.tile;  // a cookie anchor's span comes with reconcile
     tile.set_size({edge, edge});

@@ -6,6 +6,7 @@
 // the tiles back into line with it after anything changed it.
 //
 //   view.setup(board, assets.cat_textures, assets.backing);  view.set_cookie_texture(...);
+//   view.set_tile_art(assets.tile_art);
 //   screen.add_child(...);  view.center();  view.reconcile();   // again after every change
 //
 // [SECTION] Constants, records and signals
@@ -117,6 +118,8 @@ public:
     void set_cat_textures(std::vector<engine::TextureRef> textures) { _cat_textures = std::move(textures); }
     const std::vector<engine::TextureRef>& cat_textures() const { return _cat_textures; }
     void set_cookie_texture(engine::TextureRef texture) { _cookie_texture = std::move(texture); }
+    // The overlays, stamps and tilt every tile of this board shares (GameAssets::tile_art).
+    void set_tile_art(std::weak_ptr<TileArt> art);
     const std::shared_ptr<const Board>& board() const { return _board; }
     BoardEffects* effects() const { return _effects.get(); }
 
@@ -211,6 +214,7 @@ private:
     std::shared_ptr<const Board> _board;
     std::vector<engine::TextureRef> _cat_textures;
     engine::TextureRef _cookie_texture;
+    std::weak_ptr<TileArt> _tile_art;
     engine::TextureRef _backing_texture;
     std::array<engine::Ref<Tile>, Board::CELLS> _sprites;  // by Board::index
     bool _show_backing = true;

@@ -1,7 +1,7 @@
 #pragma once
-// The process-wide choice between the three art sets of the five cats, and the path of a
-// cat colour's image under the current set. Screens set `variant` from the device setting;
-// everything that shows a cat asks cat_path or texture.
+// The three art sets of the five cats, and the path of a cat colour's image in one. The
+// device setting (Settings::cat_art_variant) says which set shows; whatever shows a cat
+// passes it to cat_path or texture.
 
 #include <string>
 
@@ -16,13 +16,11 @@ public:
     static constexpr int VARIANT_WOOD = 1;
     static constexpr int VARIANT_RETRO = 2;
 
-    // The current set; any value other than wood or retro reads as classic.
-    static inline int variant = VARIANT_CLASSIC;
-
     CatArt() = delete;
 
-    // The image path of cat colour `index` (0-4) under the current set.
-    static std::string cat_path(int index);
-    // The shared texture of cat_path(index), nullptr when it cannot be loaded.
-    static engine::TextureRef texture(int index);
+    // The image path of cat colour `index` (0-4) in set `variant`; any variant other than
+    // wood or retro reads as classic.
+    static std::string cat_path(int variant, int index);
+    // The shared texture of cat_path(variant, index), nullptr when it cannot be loaded.
+    static engine::TextureRef texture(int variant, int index);
 };

@@ -220,7 +220,7 @@ void FishFlight::fish_leg_to_score(engine::TextureRect& fish, int points) {
 }
 
 void FishFlight::_on_ice_collected(engine::Vec2 global_center) {
-    fly_goal_item(_assets ? _assets->ice : nullptr, global_center, Goal::CLEAR_ICE);
+    fly_goal_item(_assets ? _assets->tile_art->ice : nullptr, global_center, Goal::CLEAR_ICE);
 }
 
 void FishFlight::_on_cube_collected(engine::Vec2 global_center) {

@@ -5,7 +5,6 @@
 #include "scripts/play/cat_art.h"
 #include "scripts/play/shared_textures.h"
 #include "scripts/play/soft_discs.h"
-#include "scripts/play/tile.h"
 
 namespace {
 
@@ -20,9 +19,9 @@ engine::TextureRef load_logged(const std::string& path) {
 // Everything a board cell draws with the default shader (the tiles' soft discs and effect
 // stamps too) shares one atlas page, so the board is one batch with the one-sampler shader.
 // The cookie stays apart: its bite shader reads the picture's own uvs.
-void GameAssets::load_all() {
+void GameAssets::load_all(int cat_art) {
     std::vector<std::string> paths;
-    for (int color = 0; color < Board::COLORS; ++color) paths.push_back(CatArt::cat_path(color));
+    for (int color = 0; color < Board::COLORS; ++color) paths.push_back(CatArt::cat_path(cat_art, color));
     for (const char* path : {RAINBOW_TEXTURE_PATH, CUBE_TEXTURE_PATH, ICE_TEXTURE_PATH, FLOWER_TEXTURE_PATH,
                              BLUE_FLOWER_TEXTURE_PATH, BACKING_TEXTURE_PATH})
         paths.emplace_back(path);
@@ -36,26 +35,22 @@ void GameAssets::load_all() {
     size_t next = Board::COLORS + 2;  // after the cats, rainbow and cube, in the order of `paths`
     cat_textures.assign(board.begin(), board.begin() + long(next));
     for (int pad : {0, 0, 1}) cat_textures.push_back(cat_textures[pad]);
-    ice = board[next++];
-    flower = board[next++];
-    blue_flower = board[next++];
-    Tile::ice_texture = ice;
-    Tile::flower_texture = flower;
-    Tile::blue_flower_texture = blue_flower;
+    tile_art->ice = board[next++];
+    tile_art->flower = board[next++];
+    tile_art->blue_flower = board[next++];
     backing = board[next++];
     discs = board[next++];
     SoftDiscs::share(discs);
-    stamps = board[next] ? std::make_shared<engine::StampSheet>(board[next]) : nullptr;
-    Tile::shared_stamps = stamps;
+    tile_art->stamps = board[next] ? std::make_shared<engine::StampSheet>(board[next]) : nullptr;
 
     bg = load_logged(BG_TEXTURE_PATH);
     fish = load_logged(FISH_TEXTURE_PATH);
     cookie_goal = load_logged(COOKIE_TEXTURE_PATH);
 }
 
-std::string GameAssets::goal_icon_path(Goal goal, int color) {
+std::string GameAssets::goal_icon_path(Goal goal, int color, int cat_art) {
     switch (goal) {
-        case Goal::COLLECT_COLOR: return CatArt::cat_path(color);
+        case Goal::COLLECT_COLOR: return CatArt::cat_path(cat_art, color);
         case Goal::CLEAR_TOTAL: return RAINBOW_TEXTURE_PATH;
         case Goal::CLEAR_CUBES: return CUBE_TEXTURE_PATH;
         case Goal::CLEAR_ICE: return ICE_TEXTURE_PATH;

@@ -1,17 +1,18 @@
 #pragma once
 // The play screen's texture catalogue: the cats of the current art set indexed by cell
 // value, the rainbow, cube and ice pictures, background, fish, cell backing and cookie. It
-// also hands the tiles their shared overlays and names each goal's icon.
+// also holds the art the tiles share and names each goal's icon.
 //
-//   GameAssets assets;  assets.load_all();        // again after CatArt::variant changes
+//   GameAssets assets;  assets.load_all(settings.cat_art_variant);   // again when it changes
 //   const auto& cats = assets.cat_textures;       // refilled in place by load_all
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/render/stamp_sheet.h"
 #include "engine/render/texture.h"
+#include "scripts/play/cat_art.h"
+#include "scripts/play/tile_art.h"
 #include "scripts/rules/level.h"
 
 class GameAssets {
@@ -35,17 +36,17 @@ public:
     engine::TextureRef backing;
     engine::TextureRef cookie_goal;
     engine::TextureRef discs;  // the tiles' soft discs, on the board's page while held here
-    // The tiles' drawn-once effect frames, in a blank part of the board's page, shared with
-    // the tiles while held here.
-    std::shared_ptr<engine::StampSheet> stamps;
+    // What the board's tiles share: the ice and flowers, and the drawn-once effect frames
+    // in a blank part of the board's page. Refilled in place by load_all, so tiles given it
+    // before a reload follow it.
+    std::shared_ptr<TileArt> tile_art = std::make_shared<TileArt>();
     static constexpr int STAMP_AREA_WIDTH = 1024, STAMP_AREA_HEIGHT = 768;  // pixels
-    // The tiles' shared overlays (Tile::ice_texture and the flowers), held here.
-    engine::TextureRef ice, flower, blue_flower;
 
-    // (Re)loads everything for the current cat art and sets the tiles' shared overlays.
+    // (Re)loads everything with the cats of art set `cat_art` (CatArt::VARIANT_*), the
+    // tiles' shared art too.
     // A picture that cannot be loaded is logged and left empty; loading goes on.
-    void load_all();
+    void load_all(int cat_art = CatArt::VARIANT_CLASSIC);
 
-    // The icon of a goal; COLLECT_COLOR shows the cat of `color` in the current set.
-    static std::string goal_icon_path(Goal goal, int color);
+    // The icon of a goal; COLLECT_COLOR shows the cat of `color` in art set `cat_art`.
+    static std::string goal_icon_path(Goal goal, int color, int cat_art);
 };

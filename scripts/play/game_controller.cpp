@@ -20,7 +20,6 @@
 #include "scripts/net/server_config.h"
 #include "scripts/play/board_probe.h"
 #include "scripts/play/board_view.h"
-#include "scripts/play/cat_art.h"
 #include "scripts/play/combo_overlay.h"
 #include "scripts/play/fish_flight.h"
 #include "scripts/play/game_assets.h"
@@ -104,8 +103,7 @@ void GameController::ready() {
     _begin_level(_playing_level);
 
     _assets = std::make_shared<GameAssets>();
-    CatArt::variant = _settings->cat_art_variant;
-    _assets->load_all();
+    _assets->load_all(_settings->cat_art_variant);
 
     auto hud = std::make_unique<Hud>();
     hud->configure(logic, _assets);
@@ -166,6 +164,7 @@ void GameController::_build_view() {
     auto made = std::make_unique<BoardView>();
     made->setup(_board, _assets->cat_textures, _assets->backing);
     made->set_cookie_texture(_assets->cookie_goal);
+    made->set_tile_art(_assets->tile_art);
     const bool showing_backing = _view ? _view->is_showing_backing() : true;
     made->set_show_backing(showing_backing);
     if (BoardView* old = _view.get()) {
@@ -231,22 +230,22 @@ void GameController::_begin_level(int index) {
     _start_level(index);
 }
 
-void GameController::configure_intro(IntroCard& card, const Level& level) {
+void GameController::configure_intro(IntroCard& card, const Level& level, int cat_art) {
     const std::string title = engine::fill(tr("INTRO_TITLE"), {level.index + 1, level_name(level)});
     std::vector<std::string> goals{engine::fill(tr(level.objective_count_key()), {level.goal.target})};
-    std::vector<std::string> icons{GameAssets::goal_icon_path(level.goal.kind, level.goal.color)};
+    std::vector<std::string> icons{GameAssets::goal_icon_path(level.goal.kind, level.goal.color, cat_art)};
     if (level.has_second()) {
         const std::string key =
             level.goal2.kind == level.goal.kind ? "INTRO_GOAL_MORE" : Level::count_key_for(level.goal2.kind);
         goals.push_back(engine::fill(tr(key), {level.goal2.target}));
-        icons.push_back(GameAssets::goal_icon_path(level.goal2.kind, level.goal2.color));
+        icons.push_back(GameAssets::goal_icon_path(level.goal2.kind, level.goal2.color, cat_art));
     }
     card.configure(title, std::move(goals), std::move(icons), engine::fill(tr("INTRO_IN_MOVES"), {level.moves}));
 }
 
 void GameController::_show_intro_card() {
     auto card = std::make_unique<IntroCard>();
-    configure_intro(*card, _current_level);
+    configure_intro(*card, _current_level, _settings->cat_art_variant);
     _intro_card = &add_child(std::move(card));
     slip_under_popups(*this, *_intro_card.get());
     _intro_card->build();
@@ -615,8 +614,7 @@ void GameController::_retranslate_cards() {
 void GameController::_set_cat_art_variant(int variant) {
     _settings->cat_art_variant = variant;
     _settings->save();
-    CatArt::variant = variant;
-    _assets->load_all();
+    _assets->load_all(variant);
     _view->set_cat_textures(_assets->cat_textures);
     _view->set_cookie_texture(_assets->cookie_goal);
     _view->reconcile();

@@ -48,8 +48,9 @@ public:
     static constexpr float TEST_BUTTON_LEFT = 20;     // px from the left edge
     static constexpr float TEST_BUTTON_BOTTOM = 132;  // px above the bottom, plus the safe area
 
-    // Gives an intro card the level's title, goals and move budget in the current language.
-    static void configure_intro(IntroCard& card, const Level& level);
+    // Gives an intro card the level's title, goals and move budget in the current language,
+    // a cat goal's icon in art set `cat_art`.
+    static void configure_intro(IntroCard& card, const Level& level, int cat_art);
 
     engine::Signal<> exit_to_map;
     engine::Signal<std::shared_ptr<Account>> progress_saved;

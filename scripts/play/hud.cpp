@@ -177,7 +177,7 @@ void Hud::refresh() {
 engine::TextureRef Hud::_goal_icon(Goal goal, int color) const {
     if (!_assets) return nullptr;
     switch (goal) {
-        case Goal::CLEAR_ICE: return _assets->ice;
+        case Goal::CLEAR_ICE: return _assets->tile_art->ice;
         case Goal::SCORE: return _assets->fish;
         case Goal::COLLECT_COLOR: return color >= 0 ? texture_at(_assets->cat_textures, color) : nullptr;
         case Goal::CLEAR_TOTAL: return texture_at(_assets->cat_textures, Board::RAINBOW);

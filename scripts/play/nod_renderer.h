@@ -1,7 +1,7 @@
 #pragma once
-// The drawing hook for a line cat's tilted picture, shared by every tile (Tile::nod_renderer).
-// This base draws nothing; PolygonNodRenderer is the game's own. Install another to change
-// how every line cat tilts.
+// The drawing hook for a line cat's tilted picture, shared by the tiles of a board
+// (TileArt::nod_renderer). This base draws nothing; PolygonNodRenderer is the game's own.
+// Install another to change how the board's line cats tilt.
 
 #include "engine/render/canvas.h"
 

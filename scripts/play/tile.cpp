@@ -6,11 +6,8 @@
 #include <span>
 
 #include "engine/render/shader.h"
-#include "scripts/play/polygon_nod_renderer.h"
 #include "scripts/play/soft_discs.h"
 #include "scripts/kit/ui_theme.h"
-
-std::unique_ptr<NodRenderer> Tile::nod_renderer = std::make_unique<PolygonNodRenderer>();
 
 namespace {
 
@@ -267,25 +264,29 @@ void Tile::chomp() {
 
 void Tile::draw(engine::Canvas& canvas) {
     const engine::Vec2 edge = size();
+    const std::shared_ptr<TileArt> art = _art.lock();
     if (_texture) {
-        if (_nod_axis >= 0 && nod_amp > 0 && nod_renderer)
-            nod_renderer->draw(canvas, _texture.get(), edge, _nod_axis, nod_phase, nod_amp);
+        if (_nod_axis >= 0 && nod_amp > 0 && art && art->nod_renderer)
+            art->nod_renderer->draw(canvas, _texture.get(), edge, _nod_axis, nod_phase, nod_amp);
         else canvas.draw_texture(*_texture, {{0, 0}, edge});
     }
     if (_sparkle || _nod_axis >= 0 || _selected) {  // the board's, once loaded
         _discs = SoftDiscs::strip();
         // Only at rest: a tile swelling, popping or spinning would need new stamps each frame.
-        _stamps = scale() == engine::Vec2{1, 1} && rotation() == 0 ? shared_stamps.lock() : nullptr;
+        _stamps = art && scale() == engine::Vec2{1, 1} && rotation() == 0 ? art->stamps : nullptr;
     }
     if (_sparkle) draw_sparkle(canvas);
-    if (_ice_layers >= 1)
-        if (const engine::TextureRef ice = ice_texture.lock())
-            canvas.draw_texture(*ice, {{0, 0}, edge}, {1, 1, 1, ICE_ALPHA});
-    if (_ice_layers >= 2) draw_overlay(canvas, flower_texture.lock(), FLOWER_EDGE, 0);
-    if (_cube_level >= 3) draw_overlay(canvas, blue_flower_texture.lock(), BLOOM_EDGE, BLOOM_TURN);
-    if (_cube_level >= 2) draw_overlay(canvas, flower_texture.lock(), FLOWER_EDGE, 0);
+    if (art) draw_overlays(canvas, *art);
     if (_nod_axis >= 0) draw_chevrons(canvas);
     if (_selected) draw_brackets(canvas);
+}
+
+// The ice, its flower and the cube's blooms, each skipped while its picture is missing.
+void Tile::draw_overlays(engine::Canvas& canvas, const TileArt& art) const {
+    if (_ice_layers >= 1 && art.ice) canvas.draw_texture(*art.ice, {{0, 0}, size()}, {1, 1, 1, ICE_ALPHA});
+    if (_ice_layers >= 2) draw_overlay(canvas, art.flower, FLOWER_EDGE, 0);
+    if (_cube_level >= 3) draw_overlay(canvas, art.blue_flower, BLOOM_EDGE, BLOOM_TURN);
+    if (_cube_level >= 2) draw_overlay(canvas, art.flower, FLOWER_EDGE, 0);
 }
 
 // A square picture of edge_scale x the shorter edge, centred and turned by `turn` (rad).

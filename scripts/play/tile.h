@@ -7,8 +7,9 @@
 //
 //   auto tile = std::make_unique<Tile>();  tile->set_size({56, 56});
 //   tile->set_texture(assets.cat_textures[code]);  tile->set_nod(NodGeometry::AXIS_SHAKE);
+//   tile->set_art(assets.tile_art);                 // the overlays, stamps and tilt it shares
 //
-// [SECTION] Shared state and constants
+// [SECTION] Constants
 // [SECTION] Cell state: picture, ice, cube, line axis, sparkle, selection
 // [SECTION] Cookie bites
 
@@ -23,24 +24,12 @@
 #include "engine/core/tween.h"
 #include "scripts/rules/cell.h"
 #include "scripts/play/cloud_arrows.h"
-#include "scripts/play/nod_renderer.h"
+#include "scripts/play/tile_art.h"
 #include "scripts/rules/rng.h"
 
 class Tile : public engine::Control {
 public:
-    // --- Shared state and constants
-    // The overlays every tile shares, set by GameAssets::load_all; a missing one skips its
-    // layer. Not owned here: the assets that loaded them hold them, so they go with their
-    // screen, before the GL context that made them.
-    static inline std::weak_ptr<engine::Texture> ice_texture;
-    static inline std::weak_ptr<engine::Texture> flower_texture;
-    static inline std::weak_ptr<engine::Texture> blue_flower_texture;
-    // How every line cat's tilted picture is drawn.
-    static std::unique_ptr<NodRenderer> nod_renderer;
-    // Where chevrons and sparks are drawn once and stamped after (GameAssets::load_all);
-    // without one they are drawn as shapes every frame.
-    static inline std::weak_ptr<engine::StampSheet> shared_stamps;
-
+    // --- Constants
     static constexpr const char* BITE_SHADER_PATH = "scripts/play/cookie_bite.glsl";
 
     // Fractions are of the tile's width unless said otherwise.
@@ -118,6 +107,11 @@ public:
     Tile();
 
     // --- Cell state
+    // The art this tile shares with the rest of its board; not owned here.
+    void set_art(std::weak_ptr<TileArt> art) {
+        _art = std::move(art);
+        queue_redraw();
+    }
     void set_texture(engine::TextureRef texture) { change(_texture, texture); }
     const engine::TextureRef& texture() const { return _texture; }
     // 0-2 layers; 2 adds the flower.
@@ -162,6 +156,7 @@ private:
     Spark new_spark();
     void push_bite_params();
     void chomp();
+    void draw_overlays(engine::Canvas& canvas, const TileArt& art) const;
     void draw_overlay(engine::Canvas& canvas, const engine::TextureRef& texture, float edge_scale, float turn) const;
     void draw_sparkle(engine::Canvas& canvas) const;
     void draw_spark(engine::Canvas& canvas, const Spark& spark) const;
@@ -169,6 +164,7 @@ private:
     void draw_chevron(engine::Canvas& canvas, const CloudArrows::Chevron& chevron) const;
     void draw_brackets(engine::Canvas& canvas) const;
 
+    std::weak_ptr<TileArt> _art;
     engine::TextureRef _texture;
     int _ice_layers = 0;
     int _cube_level = 0;

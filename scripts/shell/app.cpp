@@ -21,7 +21,6 @@
 #include "scripts/net/real_transport.h"
 #include "scripts/net/server_config.h"
 #include "scripts/net/session_store.h"
-#include "scripts/play/cat_art.h"
 #include "scripts/play/game_controller.h"
 #include "scripts/player/account.h"
 #include "scripts/player/accounts.h"
@@ -94,7 +93,6 @@ void App::enter_tree() {
         _settings = std::make_shared<Settings>();
         _settings->load();
     }
-    CatArt::variant = _settings->cat_art_variant;
     Locale::install();
     Locale::apply(_settings->effective_locale());
     WebLocale::install([ref = engine::Ref<App>(this)](const std::string& code) {

@@ -355,7 +355,6 @@ void LevelMap::connect_settings(SettingsPopup& popup) {
     popup.cat_art_selected.connect(this, [this](int variant) {
         _services->settings->cat_art_variant = variant;
         _services->settings->save();
-        CatArt::variant = variant;
         if (SettingsPopup* shown = settings_popup()) shown->set_cat_images(cat_images());
     });
 }
@@ -378,7 +377,7 @@ void LevelMap::on_locale_selected(int index) {
 
 std::vector<engine::TextureRef> LevelMap::cat_images() const {
     std::vector<engine::TextureRef> images;
-    for (int i = 0; i < Board::COLORS; ++i) images.push_back(CatArt::texture(i));
+    for (int i = 0; i < Board::COLORS; ++i) images.push_back(CatArt::texture(_services->settings->cat_art_variant, i));
     return images;
 }
 

@@ -52,6 +52,8 @@ TEST_F(BeamStageTest, WhileTheStepPlaysOnlyRowFourChanges) {
     board->load_grid(BeamStage::rows());
     auto made = std::make_unique<BoardView>();
     made->setup(board, textures);
+    const auto art = std::make_shared<TileArt>();
+    made->set_tile_art(art);
     BoardView& view = root->add_child(std::move(made));
     frame(2);
     view.reconcile();

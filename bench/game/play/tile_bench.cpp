@@ -30,6 +30,7 @@ protected:
 };
 
 void dress(Tile& tile, int i, const GameAssets& assets) {
+    tile.set_art(assets.tile_art);
     tile.set_texture(assets.cat_textures[size_t(i % Board::COLORS)]);
     if (i % 8 == 0) {
         tile.set_nod(i % 16 == 0 ? NodGeometry::AXIS_NOD : NodGeometry::AXIS_SHAKE);
@@ -68,9 +69,6 @@ void BM_TileBoard(benchmark::State& state) {
     FrameTimer timer;
     for (auto _ : state) timer.frame(app);
     timer.report(state);
-    Tile::ice_texture.reset();
-    Tile::flower_texture.reset();
-    Tile::blue_flower_texture.reset();
 }
 BENCHMARK(BM_TileBoard)->Unit(benchmark::kMillisecond);
 

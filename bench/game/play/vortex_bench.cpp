@@ -74,6 +74,7 @@ void run_frames(benchmark::State& state, const std::function<std::vector<Board::
     auto board = std::make_shared<Board>(3);
     auto made = std::make_unique<BoardView>();
     made->setup(board, assets.cat_textures, assets.backing);
+    made->set_tile_art(assets.tile_art);
     BoardView& view = app.tree().root().add_child(std::move(made));
     view.center();
 
@@ -102,9 +103,6 @@ void run_frames(benchmark::State& state, const std::function<std::vector<Board::
     }
     timer.report(state);
     state.counters["steps"] = double(steps);
-    Tile::ice_texture.reset();
-    Tile::flower_texture.reset();
-    Tile::blue_flower_texture.reset();
 }
 
 void BM_DoubleVortexFullBoard(benchmark::State& state) { run_frames(state, two_colours, double_vortex); }

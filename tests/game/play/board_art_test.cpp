@@ -26,28 +26,24 @@ const char* const SET_NAMES[] = {"classic", "wood", "retro"};
 
 class CatPictures : public ::testing::TestWithParam<int> {
 protected:
-    void TearDown() override { CatArt::variant = CatArt::VARIANT_CLASSIC; }
-
-    static engine::Image cat(int color) {
-        std::optional<engine::Image> image = engine::Image::load(CatArt::cat_path(color));
-        EXPECT_TRUE(image) << CatArt::cat_path(color);
+    engine::Image cat(int color) const {
+        std::optional<engine::Image> image = engine::Image::load(CatArt::cat_path(GetParam(), color));
+        EXPECT_TRUE(image) << CatArt::cat_path(GetParam(), color);
         return image ? *image : engine::Image{};
     }
 };
 
 TEST_P(CatPictures, EveryCatIsAboutAsWideAsTall) {
-    CatArt::variant = GetParam();
     for (int color = 0; color < Board::COLORS; ++color) {
         const art_test::InkBox box = ArtMeasure::ink_box(cat(color));
-        ASSERT_FALSE(box.empty()) << CatArt::cat_path(color);
-        EXPECT_GE(box.aspect(), 0.85f) << CatArt::cat_path(color);
-        EXPECT_LE(box.aspect(), 1.15f) << CatArt::cat_path(color);
+        ASSERT_FALSE(box.empty()) << CatArt::cat_path(GetParam(), color);
+        EXPECT_GE(box.aspect(), 0.85f) << CatArt::cat_path(GetParam(), color);
+        EXPECT_LE(box.aspect(), 1.15f) << CatArt::cat_path(GetParam(), color);
     }
 }
 
 TEST_P(CatPictures, TheFiveMeanColoursAreClearlyApart) {
     constexpr float MIN_DELTA_E = 25;  // CIE76; about ten times what the eye just notices
-    CatArt::variant = GetParam();
     art_test::Lab means[Board::COLORS];
     for (int color = 0; color < Board::COLORS; ++color) means[color] = ArtMeasure::mean_lab(cat(color));
     for (int i = 0; i < Board::COLORS; ++i)
@@ -75,7 +71,8 @@ TEST_P(OverlayInk, StaysInsideItsCell) {
     constexpr engine::Vec2 AT{16, 16};
     GameAssets assets;
     assets.load_all();
-    ASSERT_TRUE(Tile::flower_texture.lock() && Tile::blue_flower_texture.lock());
+    art = assets.tile_art;
+    ASSERT_TRUE(art->flower && art->blue_flower);
     Tile& tile = add_tile(AT);
     tile.set_texture(assets.cat_textures[GetParam().code]);
     tile.set_ice(GetParam().ice_layers);
@@ -166,9 +163,9 @@ class IceArt : public tiles_test::TileTest, public ::testing::WithParamInterface
 TEST_P(IceArt, FrostsTheCatClearlyAndKeepsItRecognisable) {
     constexpr float MIN_FROST = 80;       // mean RGB distance of a cat's pixels, bare to iced
     constexpr float MIN_LIKENESS = 0.7f;  // luminance correlation of the face, bare to iced
-    CatArt::variant = GetParam();
     GameAssets assets;
-    assets.load_all();
+    assets.load_all(GetParam());
+    art = assets.tile_art;
     Tile& tile = add_tile();
     engine::Image bare[Board::COLORS];
     art_test::Lab bare_colour[Board::COLORS];

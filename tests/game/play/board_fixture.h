@@ -36,18 +36,13 @@ protected:
         cookie = engine::Texture::from_image(engine::Image(8, 8, engine::Rgba8{200, 150, 90, 255}));
         board = std::make_shared<Board>(7);
     }
-    void TearDown() override {
-        Tile::ice_texture.reset();
-        Tile::flower_texture.reset();
-        Tile::blue_flower_texture.reset();
-        KitTest::TearDown();
-    }
 
     // The view set up over `board`, added, centred and reconciled, as the play screen does.
     BoardView& add_view(engine::TextureRef backing = nullptr) {
         auto made = std::make_unique<BoardView>();
         made->setup(board, textures, std::move(backing));
         made->set_cookie_texture(cookie);
+        made->set_tile_art(art);
         BoardView& v = root->add_child(std::move(made));
         v.center();
         v.reconcile();
@@ -125,6 +120,7 @@ protected:
 
     std::vector<engine::TextureRef> textures;  // by cell value 0..CUBE
     engine::TextureRef cookie;
+    std::shared_ptr<TileArt> art = std::make_shared<TileArt>();  // no overlays unless a test loads some
     std::shared_ptr<Board> board;
     BoardView* view = nullptr;  // owned by the tree
 };

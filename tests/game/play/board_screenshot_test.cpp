@@ -31,6 +31,7 @@ TEST_P(BoardScreenshot, FittedBoardWithObstaclesAndSpecials) {
     assets.load_all();
     textures = assets.cat_textures;
     cookie = assets.cookie_goal;
+    art = assets.tile_art;
     ASSERT_TRUE(assets.backing);
 
     board->load_grid(board_test::plain_rows());
@@ -92,7 +93,6 @@ TEST_P(BoardScreenshot, FittedBoardWithObstaclesAndSpecials) {
     EXPECT_GE(ArtMeasure::delta_e(hollow, ArtMeasure::mean_lab(*backing)), PLAINLY) << "like a backing square";
     EXPECT_GE(ArtMeasure::delta_e(hollow, cell_colour({4, 8})), PLAINLY) << "like a cat";
     EXPECT_GE(ArtMeasure::delta_e(hollow, cell_colour({0, 4})), PLAINLY) << "like the background";
-    Tile::ice_texture.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, BoardScreenshot, ::testing::Values(540.0f, 360.0f),

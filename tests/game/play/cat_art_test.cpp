@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "scripts/play/cat_art.h"
 #include "scripts/play/shared_textures.h"
+#include "scripts/player/settings.h"
 #include "tests/game/play/tile_fixture.h"
 
 namespace {
@@ -15,14 +16,10 @@ struct PathCase {
     const char* path;
 };
 
-class CatArtPath : public ::testing::TestWithParam<PathCase> {
-protected:
-    void TearDown() override { CatArt::variant = CatArt::VARIANT_CLASSIC; }
-};
+using CatArtPath = ::testing::TestWithParam<PathCase>;
 
 TEST_P(CatArtPath, FillsTheColourIntoThePathOfTheSet) {
-    CatArt::variant = GetParam().variant;
-    EXPECT_EQ(CatArt::cat_path(GetParam().index), GetParam().path);
+    EXPECT_EQ(CatArt::cat_path(GetParam().variant, GetParam().index), GetParam().path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, CatArtPath,
@@ -35,24 +32,22 @@ INSTANTIATE_TEST_SUITE_P(Variants, CatArtPath,
                                            PathCase{-1, 1, "assets/cats/cat_1.png"}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
-TEST(CatArtDefault, StartsWithTheClassicSet) { EXPECT_EQ(CatArt::variant, CatArt::VARIANT_CLASSIC); }
+TEST(CatArtDefault, StartsWithTheClassicSet) { EXPECT_EQ(Settings{}.cat_art_variant, CatArt::VARIANT_CLASSIC); }
 
 using CatArtTexture = tiles_test::TileTest;
 
 TEST_F(CatArtTexture, LoadsTheCatOfTheCurrentSetAndSharesIt) {
-    CatArt::variant = CatArt::VARIANT_WOOD;
-    engine::TextureRef wood = CatArt::texture(2);
+    engine::TextureRef wood = CatArt::texture(CatArt::VARIANT_WOOD, 2);
     ASSERT_TRUE(wood);
-    EXPECT_EQ(CatArt::texture(2), wood);  // the same shared texture while held
+    EXPECT_EQ(CatArt::texture(CatArt::VARIANT_WOOD, 2), wood);  // the same shared texture while held
     EXPECT_EQ(SharedTextures::load("assets/cats/v2/cat_2.png"), wood);
-    CatArt::variant = CatArt::VARIANT_RETRO;
-    EXPECT_NE(CatArt::texture(2), wood);
+    EXPECT_NE(CatArt::texture(CatArt::VARIANT_RETRO, 2), wood);
 }
 
 TEST_F(CatArtTexture, AColourWithoutAPictureGivesNone) {
     engine::LogCapture log;
-    EXPECT_EQ(CatArt::texture(7), nullptr);
-    EXPECT_EQ(CatArt::texture(-1), nullptr);
+    EXPECT_EQ(CatArt::texture(CatArt::VARIANT_CLASSIC, 7), nullptr);
+    EXPECT_EQ(CatArt::texture(CatArt::VARIANT_CLASSIC, -1), nullptr);
 }
 
 }  // namespace

@@ -371,6 +371,7 @@ TEST_F(FishFlightTest, CountersEndOnTheRulesNumbersAfterARealMove) {
     auto view_owner = std::make_unique<BoardView>();
     BoardView& view = root->add_child(std::move(view_owner));
     view.setup(logic->board, assets->cat_textures, assets->backing);
+    view.set_tile_art(assets->tile_art);
     view.center();
     view.reconcile();
     FishFlightPeer::follow(*flight, view);

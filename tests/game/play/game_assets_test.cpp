@@ -22,7 +22,8 @@ TEST_F(GameAssetsTest, LoadAllFillsTenCatEntriesWithThePads) {
     ASSERT_EQ(assets.cat_textures.size(), size_t(GameAssets::CAT_TEXTURE_COUNT));
     for (const auto& texture : assets.cat_textures) EXPECT_TRUE(texture);
     for (int color = 0; color < Board::COLORS; ++color)
-        EXPECT_EQ(assets.cat_textures[color], SharedTextures::load(CatArt::cat_path(color))) << color;
+        EXPECT_EQ(assets.cat_textures[color], SharedTextures::load(CatArt::cat_path(CatArt::VARIANT_CLASSIC, color)))
+            << color;
     EXPECT_EQ(assets.cat_textures[Board::RAINBOW], SharedTextures::load(GameAssets::RAINBOW_TEXTURE_PATH));
     EXPECT_EQ(assets.cat_textures[Board::CUBE], SharedTextures::load(GameAssets::CUBE_TEXTURE_PATH));
     EXPECT_EQ(assets.cat_textures[7], assets.cat_textures[0]);
@@ -36,11 +37,12 @@ TEST_F(GameAssetsTest, LoadAllFillsTenCatEntriesWithThePads) {
 TEST_F(GameAssetsTest, LoadAllSetsTheSharedOverlaysAndTheOtherPictures) {
     GameAssets assets;
     assets.load_all();
-    EXPECT_EQ(Tile::ice_texture.lock(), SharedTextures::load(GameAssets::ICE_TEXTURE_PATH));
-    EXPECT_EQ(Tile::flower_texture.lock(), SharedTextures::load(GameAssets::FLOWER_TEXTURE_PATH));
-    EXPECT_EQ(Tile::blue_flower_texture.lock(), SharedTextures::load(GameAssets::BLUE_FLOWER_TEXTURE_PATH));
-    EXPECT_NE(Tile::flower_texture.lock(), Tile::blue_flower_texture.lock());
-    EXPECT_EQ(Tile::ice_texture.lock(), assets.ice);
+    const TileArt& art = *assets.tile_art;
+    EXPECT_EQ(art.ice, SharedTextures::load(GameAssets::ICE_TEXTURE_PATH));
+    EXPECT_EQ(art.flower, SharedTextures::load(GameAssets::FLOWER_TEXTURE_PATH));
+    EXPECT_EQ(art.blue_flower, SharedTextures::load(GameAssets::BLUE_FLOWER_TEXTURE_PATH));
+    EXPECT_NE(art.flower, art.blue_flower);
+    EXPECT_TRUE(art.stamps && art.nod_renderer);
     ASSERT_TRUE(assets.bg && assets.fish && assets.backing && assets.cookie_goal);
     EXPECT_EQ(assets.bg, SharedTextures::load(GameAssets::BG_TEXTURE_PATH));
     EXPECT_EQ(assets.fish, SharedTextures::load(GameAssets::FISH_TEXTURE_PATH));
@@ -52,15 +54,20 @@ TEST_F(GameAssetsTest, LoadAllSetsTheSharedOverlaysAndTheOtherPictures) {
 // may outlive the screen's assets, or a later context would draw, or delete, a name of a
 // context that is gone.
 TEST_F(GameAssetsTest, TheTilesOverlaysGoWithTheAssetsThatLoadedThem) {
+    std::weak_ptr<TileArt> art;
     std::weak_ptr<engine::Texture> ice, flower, bloom;
     {
         GameAssets assets;
         assets.load_all();
-        ice = Tile::ice_texture;
-        flower = Tile::flower_texture;
-        bloom = Tile::blue_flower_texture;
+        Tile tile;  // as the board's tiles hold it
+        tile.set_art(assets.tile_art);
+        art = assets.tile_art;
+        ice = assets.tile_art->ice;
+        flower = assets.tile_art->flower;
+        bloom = assets.tile_art->blue_flower;
         ASSERT_FALSE(ice.expired() || flower.expired() || bloom.expired());
     }
+    EXPECT_TRUE(art.expired());
     EXPECT_TRUE(ice.expired());
     EXPECT_TRUE(flower.expired());
     EXPECT_TRUE(bloom.expired());
@@ -72,8 +79,7 @@ TEST_F(GameAssetsTest, ReloadingUnderAnotherSetRefillsTheSameArray) {
     const std::vector<engine::TextureRef>& held = assets.cat_textures;  // as the board view keeps it
     const engine::TextureRef classic_0 = held[0];
     const engine::TextureRef rainbow = held[Board::RAINBOW];
-    CatArt::variant = CatArt::VARIANT_RETRO;
-    assets.load_all();
+    assets.load_all(CatArt::VARIANT_RETRO);
     ASSERT_EQ(held.size(), size_t(GameAssets::CAT_TEXTURE_COUNT));
     EXPECT_EQ(held[0], SharedTextures::load("assets/cats/retro/cat_0.png"));
     EXPECT_NE(held[0], classic_0);
@@ -112,18 +118,17 @@ protected:
 };
 
 TEST_F(GameAssetsMissingFiles, AMissingPictureIsLoggedAndLeftEmptyWhileLoadingGoesOn) {
-    const engine::TextureRef stale = solid({1, 2, 3, 255});
-    Tile::ice_texture = stale;  // a stale overlay is replaced by none
     engine::LogCapture log;
     GameAssets assets;
+    assets.tile_art->ice = solid({1, 2, 3, 255});  // a stale overlay is replaced by none
     assets.load_all();
     ASSERT_EQ(assets.cat_textures.size(), size_t(GameAssets::CAT_TEXTURE_COUNT));
     for (int color = 0; color < Board::COLORS; ++color) EXPECT_TRUE(assets.cat_textures[color]) << color;
     EXPECT_FALSE(assets.cat_textures[Board::RAINBOW]);
     EXPECT_FALSE(assets.cat_textures[Board::CUBE]);
     EXPECT_TRUE(assets.cat_textures[9]);
-    EXPECT_FALSE(Tile::ice_texture.lock());
-    EXPECT_FALSE(Tile::flower_texture.lock());
+    EXPECT_FALSE(assets.tile_art->ice);
+    EXPECT_FALSE(assets.tile_art->flower);
     EXPECT_FALSE(assets.bg || assets.fish || assets.backing || assets.cookie_goal);
     for (const char* path :
          {GameAssets::RAINBOW_TEXTURE_PATH, GameAssets::CUBE_TEXTURE_PATH, GameAssets::ICE_TEXTURE_PATH,
@@ -140,15 +145,11 @@ struct GoalCase {
     std::string path;
 };
 
-class GoalIcon : public ::testing::TestWithParam<GoalCase> {
-protected:
-    void TearDown() override { CatArt::variant = CatArt::VARIANT_CLASSIC; }
-};
+using GoalIcon = ::testing::TestWithParam<GoalCase>;
 
 TEST_P(GoalIcon, NamesThePictureOfTheGoal) {
-    CatArt::variant = GetParam().variant;
     engine::LogCapture log;
-    EXPECT_EQ(GameAssets::goal_icon_path(GetParam().goal, GetParam().color), GetParam().path);
+    EXPECT_EQ(GameAssets::goal_icon_path(GetParam().goal, GetParam().color, GetParam().variant), GetParam().path);
     EXPECT_TRUE(log.entries().empty());
 }
 
@@ -168,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GoalIconUnknown, LogsAndFallsBackToTheIce) {
     engine::LogCapture log;
-    EXPECT_EQ(GameAssets::goal_icon_path(static_cast<Goal>(42), 0), GameAssets::ICE_TEXTURE_PATH);
+    EXPECT_EQ(GameAssets::goal_icon_path(static_cast<Goal>(42), 0, CatArt::VARIANT_CLASSIC),
+              GameAssets::ICE_TEXTURE_PATH);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "GameAssets.goal_icon_path: unhandled goal 42"));
 }
 

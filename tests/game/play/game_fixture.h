@@ -13,7 +13,6 @@
 #include "scripts/locale/locale.h"
 #include "scripts/net/coin_wallet.h"
 #include "scripts/play/board_view.h"
-#include "scripts/play/cat_art.h"
 #include "scripts/play/fish_flight.h"
 #include "scripts/play/game_controller.h"
 #include "scripts/play/hud.h"
@@ -58,7 +57,6 @@ protected:
     void TearDown() override {
         if (screen) root->remove_child(*screen);
         CoinWallet::reset();
-        CatArt::variant = CatArt::VARIANT_CLASSIC;
         engine::TranslationServer::set_language("en");
         engine::OS::set_user_data_dir("");
         KitTest::TearDown();

@@ -8,7 +8,9 @@
 #include "engine/ui/spin_box.h"
 #include "scripts/kit/candy_toggle.h"
 #include "scripts/kit/confirm_popup.h"
+#include "scripts/play/cat_art.h"
 #include "scripts/play/settings_popup.h"
+#include "scripts/play/shared_textures.h"
 #include "scripts/play/splash_screen.h"
 #include "scripts/play/test_popup.h"
 #include "scripts/rules/economy.h"
@@ -300,7 +302,7 @@ TEST_F(GamePaidTest, CatArtChoicePutsTheNewSetOnTheBoardAndInTheSettings) {
     GameController& game = show_game();
     const engine::TextureRef classic = view().cat_textures()[0];
     GameControllerPeer::set_cat_art_variant(game, CatArt::VARIANT_RETRO);
-    EXPECT_EQ(CatArt::variant, CatArt::VARIANT_RETRO);
+    EXPECT_EQ(view().cat_textures()[0], SharedTextures::load(CatArt::cat_path(CatArt::VARIANT_RETRO, 0)));
     EXPECT_NE(view().cat_textures()[0], classic);
     EXPECT_EQ(view().cat_textures()[0], game.assets()->cat_textures[0]);
     Settings read(settings->path());

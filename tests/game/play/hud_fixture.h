@@ -12,7 +12,6 @@
 #include "engine/image/image.h"
 #include "engine/ui/texture_rect.h"
 #include "scripts/rules/board.h"
-#include "scripts/play/cat_art.h"
 #include "scripts/play/game_assets.h"
 #include "scripts/rules/game_logic.h"
 #include "scripts/play/hud.h"
@@ -34,7 +33,6 @@ protected:
     }
     void TearDown() override {
         engine::TranslationServer::set_language("en");  // process-wide state back as found
-        CatArt::variant = CatArt::VARIANT_CLASSIC;
         KitTest::TearDown();
     }
 

@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "tests/game/play/hud_fixture.h"
 #include "scripts/rules/economy.h"
+#include "scripts/play/cat_art.h"
 #include "scripts/play/shared_textures.h"
 #include "scripts/play/tile.h"
 #include "tests/support/game_logic_peer.h"
@@ -165,7 +166,7 @@ struct IconCase {
 
 TEST_F(HudRound, EachGoalKindShowsItsIconAndAnUnknownOneNone) {
     const IconCase cases[] = {
-        {Goal::CLEAR_ICE, -1, [](const GameAssets& a) { return a.ice; }},
+        {Goal::CLEAR_ICE, -1, [](const GameAssets& a) { return a.tile_art->ice; }},
         {Goal::SCORE, -1, [](const GameAssets& a) { return a.fish; }},
         {Goal::COLLECT_COLOR, 3, [](const GameAssets& a) { return a.cat_textures[3]; }},
         {Goal::COLLECT_COLOR, 9, [](const GameAssets& a) { return a.cat_textures[9]; }},
@@ -198,8 +199,7 @@ TEST_F(HudRound, ACatArtChangeReachesTheGoalIconsAtTheNextRefresh) {
     const engine::TextureRef classic = hud->goal_tray(2)->icon();
     ASSERT_TRUE(classic);
     const engine::TextureRef booster_image = hud->booster_button()->texture_normal();
-    CatArt::variant = CatArt::VARIANT_WOOD;
-    assets->load_all();
+    assets->load_all(CatArt::VARIANT_WOOD);
     hud->refresh();
     EXPECT_NE(hud->goal_tray(2)->icon(), classic);
     EXPECT_EQ(hud->goal_tray(2)->icon(), assets->cat_textures[logic->goal2.color]);

@@ -4,6 +4,7 @@
 #include "tests/game/play/cards_fixture.h"
 #include "engine/base/log.h"
 #include "engine/core/ref.h"
+#include "scripts/play/cat_art.h"
 #include "scripts/play/intro_card.h"
 #include "scripts/kit/ui_theme.h"
 #include "scripts/locale/locale.h"
@@ -175,7 +176,8 @@ TEST_F(IntroCardTest, TheCardKeepsItsMarginInEveryLanguage) {
             const Level level = Levels().get_level(index);
             if (!level.has_second() && index != 0) continue;  // two goals make the widest lines
             SCOPED_TRACE(std::string(code) + " level " + std::to_string(index));
-            IntroCard& card = show_card<IntroCard>([&](IntroCard& c) { GameController::configure_intro(c, level); });
+            IntroCard& card = show_card<IntroCard>(
+                [&](IntroCard& c) { GameController::configure_intro(c, level, CatArt::VARIANT_CLASSIC); });
             const engine::Rect2 r = card.global_rect();
             EXPECT_NEAR(r.position.x, margin, 0.5f);
             EXPECT_NEAR(540 - r.end().x, margin, 0.5f);

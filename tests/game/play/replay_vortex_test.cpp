@@ -124,6 +124,7 @@ TEST_F(ReplayVortex, ARainbowSwappedWithAPlainCatSpiralsInAndEndsOnTheBoard) {
     Round round(board);
     GameLogic& rules = round.rules;
     textures = round.assets.cat_textures;
+    art = round.assets.tile_art;
     board->set_cell(CENTRE, Board::RAINBOW);
     const int color = board->get_cell({CENTRE.x + 1, CENTRE.y});
     ASSERT_GE(color, 0);
@@ -257,6 +258,7 @@ TEST_F(ReplayVortex, AMoverStartingInsideTheCaptureRadiusLeansThenVanishes) {
 TEST_F(ReplayVortex, ARainbowSwappedWithALineCatSweepsTheLineThenDrawsTheRestIn) {
     Round round(board);
     textures = round.assets.cat_textures;
+    art = round.assets.tile_art;
     const Cell cat{CENTRE.x + 1, CENTRE.y};
     board->set_cell(CENTRE, Board::RAINBOW);
     const int color = board->get_cell(cat);
@@ -297,6 +299,7 @@ TEST_F(ReplayVortex, ARainbowSwappedWithALineCatSweepsTheLineThenDrawsTheRestIn)
 TEST_F(ReplayVortex, TwoSwappedRainbowsDrawTwoVorticesAtOnce) {
     Round round(board);
     textures = round.assets.cat_textures;
+    art = round.assets.tile_art;
     const Cell other{CENTRE.x, CENTRE.y + 1};
     board->set_cell(CENTRE, Board::RAINBOW);
     board->set_cell(other, Board::RAINBOW);
@@ -394,6 +397,7 @@ TEST_F(ReplayVortex, ScreenshotsOfTheLeanTheOrbitAndTheRing) {
     GameAssets assets;
     assets.load_all();
     textures = assets.cat_textures;
+    art = assets.tile_art;
     board->load_grid(board_test::plain_rows());
     board->set_cell(CENTRE, Board::RAINBOW);
     add_view(assets.backing);

@@ -1,7 +1,8 @@
 #pragma once
 // Shared set-up of the tile tests: the kit's off-screen GL scene on the fixed clock, solid
 // test pictures, a tile placed under the screen, and a render of the tree read back (or
-// saved as tiles_<name>.png). The tiles' shared overlays go before the GL context does.
+// saved as tiles_<name>.png). The tiles' shared art is the fixture's, gone before the GL
+// context is.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include "engine/image/image.h"
 #include "engine/render/render_target.h"
 #include "engine/core/tree_renderer.h"
-#include "scripts/play/cat_art.h"
 #include "scripts/play/tile.h"
 #include "tests/support/kit_fixture.h"
 
@@ -21,13 +21,7 @@ class TileTest : public kit_test::KitTest {
 protected:
     static constexpr float EDGE = 64;  // tile edge, canvas units
 
-    void TearDown() override {
-        Tile::ice_texture.reset();
-        Tile::flower_texture.reset();
-        Tile::blue_flower_texture.reset();
-        CatArt::variant = CatArt::VARIANT_CLASSIC;
-        KitTest::TearDown();
-    }
+    void TearDown() override { KitTest::TearDown(); }
 
     static engine::TextureRef solid(engine::Rgba8 color, int edge = 32) {
         return engine::Texture::from_image(engine::Image(edge, edge, color));
@@ -35,7 +29,9 @@ protected:
 
     // A tile of EDGE x EDGE under the screen at `position`, run two frames.
     Tile& add_tile(engine::Vec2 position = {16, 16}, engine::Vec2 size = {EDGE, EDGE}) {
-        return add(std::make_unique<Tile>(), position, size);
+        auto tile = std::make_unique<Tile>();
+        tile->set_art(art);
+        return add(std::move(tile), position, size);
     }
 
     // The tree's top-left `size` units at 1x over a transparent background.
@@ -48,6 +44,9 @@ protected:
         renderer.end_frame();
         return target->read_pixels();
     }
+
+    // What add_tile's tiles share; no overlays unless a test gives some.
+    std::shared_ptr<TileArt> art = std::make_shared<TileArt>();
 };
 
 }  // namespace tiles_test

@@ -51,7 +51,7 @@ TEST_F(TileRender, IceCoversTheCatAtEightyPercent) {
     tile.set_ice(1);
     expect_color(render().pixel(CX, CY), RED, 2, "no ice picture: the layer is skipped");
     const engine::TextureRef ice = solid(WHITE);
-    Tile::ice_texture = ice;
+    art->ice = ice;
     const Rgba8 iced = render().pixel(CX, CY);
     expect_color(
         iced,
@@ -63,8 +63,8 @@ TEST_F(TileRender, TwoLayersOfIceCarryTheFlower) {
     Tile& tile = add_tile();
     tile.set_texture(solid(RED));
     const engine::TextureRef ice = solid(WHITE), flower = solid(BLUE);
-    Tile::ice_texture = ice;
-    Tile::flower_texture = flower;
+    art->ice = ice;
+    art->flower = flower;
     tile.set_ice(1);
     EXPECT_GT(render().pixel(CX, CY).r, 200) << "one layer: no flower";
     tile.set_ice(2);
@@ -87,8 +87,8 @@ TEST_P(TileCube, ShowsItsLevel) {
     Tile& tile = add_tile();
     tile.set_texture(solid(RED));
     const engine::TextureRef flower = solid(BLUE), bloom = solid(GREEN);
-    Tile::flower_texture = flower;
-    Tile::blue_flower_texture = bloom;
+    art->flower = flower;
+    art->blue_flower = bloom;
     tile.set_cube_level(GetParam().level);
     engine::Image image = render();
     // The flower lies above the bloom; the bloom, turned 36 degrees, reaches past the edges.
@@ -192,9 +192,9 @@ TEST_F(TileRender, AnInstalledNodRendererDrawsEveryTiltedPicture) {
     tile.set_texture(solid(RED));
     tile.set_nod(NodGeometry::AXIS_NOD);
     tile.nod_amp = 0.4f;
-    Tile::nod_renderer = std::make_unique<NodRenderer>();  // draws nothing
+    art->nod_renderer = std::make_unique<NodRenderer>();  // draws nothing
     const engine::Image hooked = render();
-    Tile::nod_renderer = std::make_unique<PolygonNodRenderer>();
+    art->nod_renderer = std::make_unique<PolygonNodRenderer>();
     EXPECT_EQ(hooked.pixel(CX, CY).a, 0);
     expect_color(render().pixel(CX, CY), RED, 2, "the game's renderer back");
 }
@@ -224,9 +224,9 @@ TEST_F(TileRender, TheTiltedPictureIsTheSameAsItsStripsDrawnOneByOne) {
             tile.set_nod(axis);
             tile.nod_amp = 0.75f;
             tile.nod_phase = phase;
-            Tile::nod_renderer = std::make_unique<StripByStripRenderer>();
+            art->nod_renderer = std::make_unique<StripByStripRenderer>();
             const engine::Image expected = render();
-            Tile::nod_renderer = std::make_unique<PolygonNodRenderer>();
+            art->nod_renderer = std::make_unique<PolygonNodRenderer>();
             const engine::Image image = render();
             int differing = 0;
             for (int y = 0; y < image.height(); ++y)

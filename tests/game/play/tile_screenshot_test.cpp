@@ -44,6 +44,7 @@ protected:
         auto tile = std::make_unique<Tile>();
         tile->grid_pos = {x, y};
         tile->set_texture(code >= 0 ? assets.cat_textures[code] : assets.cookie_goal);
+        tile->set_art(assets.tile_art);
         const float edge = CELL * cells - 2 * INSET;
         tile->set_size({edge, edge});
         Tile& added = add(std::move(tile), Backdrop::cell_origin(x, y) + engine::Vec2{INSET, INSET}, {edge, edge});
@@ -55,8 +56,7 @@ protected:
 };
 
 TEST_P(TileScreenshot, EveryState) {
-    CatArt::variant = GetParam();
-    assets.load_all();
+    assets.load_all(GetParam());
     add(std::make_unique<Backdrop>(assets), {0, 0}, SHOT);
 
     // Row 0: the five cats and the rainbow.
@@ -130,6 +130,7 @@ TEST_F(TileScreenshot, UpClose) {
     for (int i = 0; i < 2; ++i) {
         Tile& tile = *(tiles[i] = &add(std::make_unique<Tile>(), {10 + i * (BIG + 10), 30}, {BIG, BIG}));
         tile.set_texture(assets.cat_textures[i]);
+        tile.set_art(assets.tile_art);
         tile.set_nod(axes[i]);
         tile.nod_amp = 0.75f;
         tile.nod_phase = 1.2f;

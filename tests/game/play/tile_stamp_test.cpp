@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "scripts/play/game_assets.h"
 #include "scripts/play/nod_geometry.h"
@@ -47,10 +48,9 @@ protected:
     void SetUp() override {
         TileTest::SetUp();
         assets.load_all();
-        ASSERT_TRUE(assets.stamps);
+        ASSERT_TRUE(assets.tile_art->stamps);
     }
     void TearDown() override {
-        Tile::shared_stamps.reset();
         assets = {};
         TileTest::TearDown();
     }
@@ -64,15 +64,16 @@ protected:
         tile.set_position(at);
         tile.set_size({64, 64});
         tile.set_texture(assets.cat_textures[1]);
+        tile.set_art(assets.tile_art);
         return tile;
     }
     // The frame drawn with the stamps and with the shapes, saved as tiles_<name>_stamped.png
     // and tiles_<name>_drawn.png.
     Difference both_ways(const std::string& name) {
-        Tile::shared_stamps = assets.stamps;
         const engine::Image stamped = render({160, 96});
-        Tile::shared_stamps.reset();
+        const std::shared_ptr<engine::StampSheet> stamps = std::exchange(assets.tile_art->stamps, nullptr);
         const engine::Image drawn = render({160, 96});
+        assets.tile_art->stamps = stamps;
         std::filesystem::create_directories(SCREENSHOT_DIR);
         stamped.save_png(std::string(SCREENSHOT_DIR) + "/tiles_" + name + "_stamped.png");
         drawn.save_png(std::string(SCREENSHOT_DIR) + "/tiles_" + name + "_drawn.png");
@@ -100,7 +101,7 @@ TEST_F(TileStamps, ChevronsLookTheSameOverTheirSwing) {
         nod.nod_phase = 6.28f - phase;
         expect_alike(both_ways("chevrons"), "phase " + std::to_string(phase));
     }
-    EXPECT_GT(assets.stamps->count(), 0) << "the stamps were used";
+    EXPECT_GT(assets.tile_art->stamps->count(), 0) << "the stamps were used";
 }
 
 TEST_F(TileStamps, SparksLookTheSameOverTheirLives) {
@@ -110,7 +111,7 @@ TEST_F(TileStamps, SparksLookTheSameOverTheirLives) {
         frame(13);
         expect_alike(both_ways("sparks"), "frame " + std::to_string(13 * (i + 1)));
     }
-    EXPECT_GT(assets.stamps->count(), 0) << "the stamps were used";
+    EXPECT_GT(assets.tile_art->stamps->count(), 0) << "the stamps were used";
 }
 
 // A tile swelling or popping would need new stamps every frame: it draws its shapes.
@@ -123,10 +124,10 @@ TEST_F(TileStamps, OnlyATileAtRestIsStamped) {
     frame(30);
     tile.set_scale({1.1f, 1.1f});
     both_ways("swelling");
-    EXPECT_EQ(assets.stamps->count(), 0);
+    EXPECT_EQ(assets.tile_art->stamps->count(), 0);
     tile.set_scale({1, 1});
     both_ways("at_rest");
-    EXPECT_GT(assets.stamps->count(), 0);
+    EXPECT_GT(assets.tile_art->stamps->count(), 0);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "scripts/player/account.h"
 #include "scripts/store/account_banner.h"
 #include "scripts/player/accounts.h"
-#include "scripts/play/cat_art.h"
 #include "scripts/shell/level_map.h"
 #include "scripts/locale/locale.h"
 #include "scripts/player/market.h"
@@ -50,7 +49,6 @@ protected:
     void TearDown() override {
         engine::TranslationServer::set_language("en");
         engine::OS::set_features(features);
-        CatArt::variant = CatArt::VARIANT_CLASSIC;
         KitTest::TearDown();
         std::filesystem::remove_all(tmp);
     }

@@ -7,6 +7,7 @@
 #include "scripts/shell/leaderboard_popup.h"
 #include "scripts/audio/music_player.h"
 #include "scripts/store/order_failed_screen.h"
+#include "scripts/play/cat_art.h"
 #include "scripts/play/settings_popup.h"
 #include "scripts/audio/sfx_player.h"
 #include "scripts/store/store_popup.h"
@@ -111,7 +112,7 @@ TEST_F(ChromeTest, SwitchesAreStoredSavedAndApplied) {
     EXPECT_EQ(playing(), 0) << "and fades out";
 
     popup.cat_art_selected.emit(CatArt::VARIANT_RETRO);
-    EXPECT_EQ(CatArt::variant, CatArt::VARIANT_RETRO);
+    EXPECT_EQ(services->settings->cat_art_variant, CatArt::VARIANT_RETRO);  // what the map's cat pictures follow
     EXPECT_EQ(saved_settings().cat_art_variant, CatArt::VARIANT_RETRO);
     EXPECT_EQ(map.settings_popup(), &popup) << "the popup stays";
     services->music.reset();
