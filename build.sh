@@ -6,10 +6,10 @@
 #   ./build.sh run --developer [ARGS]  the same with a developer build (build/dev/cats): the
 #                     play screen's test panel, the sign-in popup's server panel, the map's
 #                     recent updates
-#   ./build.sh test   build, then run every test (sanitized build in build/asan, a developer
-#                     build), then the server's tests under ThreadSanitizer (build/tsan), the
-#                     web build's tests in headless chromium (build/web), each fuzz target
-#                     and each benchmark briefly
+#   ./build.sh test   check the sources' layout (clang-format), build, then run every test
+#                     (sanitized build in build/asan, a developer build), then the server's
+#                     tests under ThreadSanitizer (build/tsan), the web build's tests in
+#                     headless chromium (build/web), each fuzz target and each benchmark briefly
 #   ./build.sh bench  build, then run every benchmark under build/bench and print its figures
 #   ./build.sh web [--developer]  build the game for the browser (build/web/release, the
 #                     features "web" and "release"; --developer: build/web/dev, "web" alone),
