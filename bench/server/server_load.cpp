@@ -9,7 +9,11 @@
 //                 wal_max_mb is the largest the write-ahead log grew meanwhile. Its anchor,
 //                 the bare turns: the same turns against handlers on the same HTTP stack that
 //                 answer at once, the most turns this machine serves; run in slices between
-//                 the mixed phase's, so that both meet the same load of the machine;
+//                 the mixed phase's, so that both meet the same load of the machine. Every
+//                 answered spend waits for a sync of the log, so sync_p50_ms and sync_p99_ms
+//                 time this disk's syncs alone beforehand; memory_disk:1 runs the phase with
+//                 the database on a memory file system (/dev/shm), whose syncs cost nothing:
+//                 the server's own cost apart from the disk's;
 //   ProfileReadsBesideSlowClients  the profile reads while 1,000 more connections send a
 //                 header line every 2 s each (one the server drops is opened again);
 //   ProfileReadsBesideBadRequests  the profile reads while other clients send 64 MB chunked
@@ -26,9 +30,11 @@
 // three requests of a turn in both, so the ratio can reach 1).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <httplib.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -115,8 +121,8 @@ struct LoadResult {
     }
 };
 
-std::string temp_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "server_load_XXXXXX").string();
+std::string temp_dir(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    std::string pattern = (parent / "server_load_XXXXXX").string();
     return mkdtemp(pattern.data());
 }
 
@@ -264,12 +270,15 @@ struct BareTurnServer {
 };
 
 struct GameFixture {
-    std::string dir = temp_dir();
+    std::string dir;
     std::unique_ptr<GameServer> server;
 
     // `one_address`: every client comes from 127.0.0.1, so the per-address limits of a public
-    // server (new accounts, hashes at once) are opened to the whole load.
-    explicit GameFixture(bool one_address = true) {
+    // server (new accounts, hashes at once) are opened to the whole load. The database lives
+    // in a fresh folder under `parent`.
+    explicit GameFixture(bool one_address = true,
+                         const std::filesystem::path& parent = std::filesystem::temp_directory_path())
+        : dir(temp_dir(parent)) {
         // The server's own log lines would only interleave with the table.
         ServerLog::set_sink([](const std::string&) {});
         ServerSettings settings;
@@ -599,8 +608,32 @@ private:
     std::thread _thread;
 };
 
+// The p50 and p99 of `rounds` appends of one 4 KiB page to a file in `folder`, each synced
+// as a commit syncs the log (fdatasync).
+std::pair<double, double> sync_ms(const std::string& folder, int rounds) {
+    const std::string path = folder + "/sync_probe";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (fd < 0) return {0, 0};
+    const std::vector<char> page(4096, 'x');
+    std::vector<std::uint32_t> us;
+    for (int i = 0; i < rounds; ++i) {
+        const Clock::time_point start = Clock::now();
+        if (write(fd, page.data(), page.size()) != ssize_t(page.size()) || fdatasync(fd) != 0) break;
+        us.push_back(
+            std::uint32_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count()));
+    }
+    close(fd);
+    std::filesystem::remove(path);
+    return {percentile_ms(us, 50), p99_ms(us)};
+}
+
 void BM_Mixed(benchmark::State& state) {
-    GameFixture game;
+    const bool in_memory = state.range(0) == 1 && std::filesystem::is_directory("/dev/shm");
+    GameFixture game(true, in_memory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path());
+    state.counters["memory_disk"] = in_memory ? 1 : 0;
+    const auto [sync_p50, sync_p99] = sync_ms(game.dir, 200 / brief_divisor());
+    state.counters["sync_p50_ms"] = sync_p50;
+    state.counters["sync_p99_ms"] = sync_p99;
     BareTurnServer bare;
     std::vector<Player> players(CLIENTS);
     std::vector<Player> bare_players(CLIENTS);
@@ -642,7 +675,7 @@ void BM_Mixed(benchmark::State& state) {
 
 BENCHMARK(BM_Ceiling)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProfileReads)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_Mixed)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Mixed)->ArgName("memory_disk")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProfileReadsBesideSlowClients)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProfileReadsBesideBadRequests)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_SignInFlood)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

@@ -17,6 +17,7 @@
 #include "engine/ui/label.h"
 #include "scripts/kit/ui_theme.h"
 #include "scripts/locale/locale.h"
+#include "scripts/player/game_identity.h"
 #include "scripts/play/board_view.h"
 #include "scripts/play/fish_flight.h"
 #include "scripts/play/game_controller.h"
@@ -26,7 +27,8 @@
 
 namespace {
 
-// The screen on a fixed-clock main loop over a fresh user data folder, its intro card gone.
+// The screen of the build this bench is part of (the players' build has no test button) on a
+// fixed-clock main loop over a fresh user data folder, its intro card gone.
 struct Stage {
     engine::MainLoop app{engine::make_sdl_backend()};
     GameController* game = nullptr;
@@ -35,6 +37,7 @@ struct Stage {
 
     bool open(benchmark::State& state) {
         if (!open_offscreen(app, state)) return false;
+        GameIdentity::install();
         anchor.emplace();
         const auto dir = std::filesystem::temp_directory_path() / ("game_bench_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
